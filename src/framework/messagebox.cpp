@@ -1,0 +1,31 @@
+#include "messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "messages.h"
+
+namespace velk {
+
+void installMessageBoxPresenter()
+{
+    Messages::setPresenter([](const Message &message) {
+        QMessageBox box(QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setText(message.text);
+        if (!message.detail.isEmpty())
+            box.setInformativeText(message.detail);
+        const QStringList captions =
+            message.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : message.buttons;
+        QList<QAbstractButton *> buttons;
+        for (const QString &caption : captions)
+            buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+        box.exec();
+        const qsizetype chosen = buttons.indexOf(box.clickedButton());
+        return chosen < 0 ? static_cast<int>(captions.size() - 1) : static_cast<int>(chosen);
+    });
+}
+
+} // namespace velk

@@ -1,0 +1,120 @@
+#include "textvalue.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velk {
+
+double val(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == u'-' || text[j] == u'+'))
+            ++j;
+        const qsizetype expStart = j;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
+            ++j;
+        if (j > expStart)
+            i = j;
+    }
+    bool ok = false;
+    const double v = text.mid(start, i - start).toString().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+namespace {
+
+// Whole part under a mask part such as "#", "##", "0#", "00", "000".
+QString formatWhole(qint64 whole, QStringView mask)
+{
+    // Digits from the first "0" of the mask on are always printed.
+    const qsizetype firstZero = mask.indexOf(u'0');
+    const qsizetype zeros = firstZero < 0 ? 0 : mask.size() - firstZero;
+    if (whole == 0 && zeros == 0)
+        return {};
+    QString digits = QString::number(whole);
+    while (digits.size() < zeros)
+        digits.prepend(u'0');
+    return digits;
+}
+
+} // namespace
+
+QString format(double value, QStringView mask)
+{
+    QStringView body = mask;
+    if (body.startsWith(u'-'))
+        body = body.mid(1);
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value);
+
+    const qsizetype point = body.indexOf(u'.');
+    QString text;
+    if (point < 0) {
+        const auto whole = static_cast<qint64>(std::llround(magnitude));
+        text = formatWhole(whole, body);
+    } else {
+        const qsizetype decimals = body.size() - point - 1;
+        const double scale = std::pow(10.0, static_cast<double>(decimals));
+        const auto scaled = static_cast<qint64>(std::llround(magnitude * scale));
+        const auto divisor = static_cast<qint64>(scale);
+        const qint64 whole = scaled / divisor;
+        const qint64 fraction = scaled % divisor;
+        text = formatWhole(whole, body.left(point));
+        text += u'.';
+        if (decimals > 0)
+            text += QStringLiteral("%1").arg(fraction, static_cast<int>(decimals), 10, QChar(u'0'));
+    }
+    // A negative value keeps its sign whether or not the mask asks for it,
+    // unless it formats to nothing at all.
+    // A negative value keeps its sign (with or without "-" in the mask)
+    // unless it rounds to zero.
+    const bool nonZero = std::any_of(text.cbegin(), text.cend(),
+                                     [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (negative && nonZero)
+        text.prepend(u'-');
+    return text;
+}
+
+QString mid(const QString &text, qsizetype start, qsizetype length)
+{
+    if (start < 1 || length <= 0 || start > text.size())
+        return {};
+    return text.mid(start - 1, length);
+}
+
+QString mid(const QString &text, qsizetype start)
+{
+    if (start < 1 || start > text.size())
+        return {};
+    return text.mid(start - 1);
+}
+
+bool sameText(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace velk

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace velk {
+
+// The numeric value of a text: the number at its start, leading blanks
+// skipped, 0 when there is none ("12abc" is 12, "  -3.5x" is -3.5).
+double val(QStringView text);
+
+// Formats a number with one of the masks the package and settings texts use:
+// "#", "##", "0#", "00", "000", "0.000", "#.0", "#.00", "-#" and the like.
+// A "#" before the point prints nothing for a zero whole part, so 0.5 under
+// "#.00" is ".50" and 0 under "#" is the empty text.
+QString format(double value, QStringView mask);
+
+// Characters [start, start + length) of a text, counting from 1, as far as
+// they exist: a field beyond the end of a record reads as what is there.
+QString mid(const QString &text, qsizetype start, qsizetype length);
+// Characters from start (counting from 1) to the end.
+QString mid(const QString &text, qsizetype start);
+
+// Text comparison without regard to letter case.
+bool sameText(QStringView a, QStringView b);
+
+} // namespace velk

@@ -1,0 +1,8 @@
+#include "velkglobals.h"
+
+namespace VelkGlobals {
+
+QString domicile;
+qint32 receiptNumber = 0;
+
+} // namespace VelkGlobals

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "support/testsupport.h"
+#include "framework/textvalue.h"
+
+using velk::format;
+using velk::mid;
+using velk::val;
+
+TEST(TextValue, NumberAtTheStartOfAText)
+{
+    const struct
+    {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"", 0},          {"abc", 0},      {"12abc", 12},   {"  42", 42},    {"0630", 630},
+        {"-3.5x", -3.5},  {"+7", 7},       {".5", 0.5},     {"1e3", 1000},   {"1e", 1},
+        {"12 34", 12},    {"-", 0},        {" 0530", 530},  {"5.", 5},       {"\t9", 9},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(TextValue, NumberMasks)
+{
+    const struct
+    {
+        double value;
+        const char *mask;
+        const char *text;
+    } cases[] = {
+        {0, "#", ""},          {7, "#", "7"},          {123, "##", "123"},  {0, "##", ""},
+        {5, "0#", "05"},       {12, "0#", "12"},       {0, "00", "00"},     {7, "00", "07"},
+        {0.5, "#.00", ".50"},  {0, "#.00", ".00"},     {12.5, "#.00", "12.50"},
+        {5.5, "#.0", "5.5"},   {0.04, "#.0", ".0"},    {20.25, "#.0", "20.3"},
+        {0.5, "0.000", "0.500"}, {-4, "-#", "-4"},     {4, "-#", "4"},      {2.6, "#", "3"},
+        {-0.01, "#.0", ".0"},  {1015, "##", "1015"},   {3, "000", "003"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(format(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text))
+            << c.value << " with " << c.mask;
+}
+
+TEST(TextValue, FieldsCutByPositionReadWhatExists)
+{
+    const QString record = QStringLiteral("ABCDEFG");
+    EXPECT_EQ(mid(record, 1, 4), QStringLiteral("ABCD"));
+    EXPECT_EQ(mid(record, 5, 10), QStringLiteral("EFG"));
+    EXPECT_EQ(mid(record, 8, 3), QString());
+    EXPECT_EQ(mid(record, 0, 3), QString());
+    EXPECT_EQ(mid(record, 3), QStringLiteral("CDEFG"));
+    EXPECT_EQ(mid(QString(), 1, 4), QString());
+}

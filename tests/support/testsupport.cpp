@@ -1,0 +1,42 @@
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velktest {
+
+TestProfile::TestProfile()
+{
+    const QByteArray root = m_dir.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    QDir().mkpath(m_dir.path() + QStringLiteral("/config"));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
+}
+
+QString fixturePath(const QString &relative)
+{
+    return QStringLiteral(VELK_FIXTURES "/") + relative;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace velktest
