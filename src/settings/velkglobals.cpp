@@ -4,5 +4,6 @@ namespace VelkGlobals {
 
 QString domicile;
 qint32 receiptNumber = 0;
+QStringList overlapReleaseTime;
 
 } // namespace VelkGlobals

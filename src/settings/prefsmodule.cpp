@@ -1,0 +1,9 @@
+#include "prefsmodule.h"
+
+namespace prefsModule {
+
+QList<velk::Date> myOverlapDates;
+QStringList myAirportCode;
+QStringList myCityName;
+
+} // namespace prefsModule
