@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velk {
 
@@ -42,6 +43,24 @@ double val(QStringView text)
     bool ok = false;
     const double v = text.mid(start, i - start).toString().toDouble(&ok);
     return ok ? v : 0.0;
+}
+
+qint32 valInt(QStringView text)
+{
+    const double v = std::trunc(val(text));
+    if (std::isnan(v))
+        return 0;
+    if (v <= static_cast<double>(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    if (v >= static_cast<double>(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    return static_cast<qint32>(v);
+}
+
+qint32 toInt32(qint64 value)
+{
+    return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
 }
 
 namespace {

@@ -9,6 +9,14 @@ namespace velk {
 // skipped, 0 when there is none ("12abc" is 12, "  -3.5x" is -3.5).
 double val(QStringView text);
 
+// The numeric value of a text stored into a 32-bit integer: the fraction is
+// dropped, and a value beyond the range (a damaged file's "9e99") is held at
+// the range's end instead of overflowing.
+qint32 valInt(QStringView text);
+
+// A wide count narrowed to 32 bits, held at the range's ends.
+qint32 toInt32(qint64 value);
+
 // Formats a number with one of the masks the package and settings texts use:
 // "#", "##", "0#", "00", "000", "0.000", "#.0", "#.00", "-#" and the like.
 // A "#" before the point prints nothing for a zero whole part, so 0.5 under

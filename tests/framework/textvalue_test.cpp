@@ -52,3 +52,25 @@ TEST(TextValue, FieldsCutByPositionReadWhatExists)
     EXPECT_EQ(mid(record, 3), QStringLiteral("CDEFG"));
     EXPECT_EQ(mid(QString(), 1, 4), QString());
 }
+
+TEST(TextValue, WholeNumberOfATextStaysInRange)
+{
+    const struct
+    {
+        const char *text;
+        qint32 value;
+    } cases[] = {
+        {"0630", 630},
+        {"12.9", 12},
+        {"-12.9", -12},
+        {"", 0},
+        {"x", 0},
+        {"9e99", 2147483647},
+        {"-9e99", -2147483647 - 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(velk::valInt(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(velk::toInt32(qint64{1} << 40), 2147483647);
+    EXPECT_EQ(velk::toInt32(-(qint64{1} << 40)), -2147483647 - 1);
+    EXPECT_EQ(velk::toInt32(-1560), -1560);
+}

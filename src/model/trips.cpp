@@ -1,0 +1,398 @@
+#include "model/trips.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "framework/checked.h"
+#include "framework/textvalue.h"
+#include "model/timetexts.h"
+
+using velk::checkedAt;
+using velk::mid;
+using velk::val;
+using velk::valInt;
+
+namespace {
+
+constexpr qsizetype kRecordLength = 80;
+constexpr qsizetype kDayEntries = 10;
+constexpr qsizetype kTimeRecordText = 72;
+constexpr qsizetype kDescriptorLength = 15;
+
+bool startsDutyDay(const Legs &leg)
+{
+    return leg.newDay == u"9";
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+// Minutes of a clock time held as a number: 645 is 6:45.
+qint64 clockNumberMinutes(qint32 hhmm)
+{
+    return qint64{hhmm / 100} * 60 + hhmm % 100;
+}
+
+// Last leg of day n as a walk over the marks: the index of the leg before the
+// first leg of day n + 1 (which is -1 for day 0), or nothing when the legs run
+// out first.
+std::optional<qsizetype> lastLegIndex(const QList<Legs> &legs, qint32 n)
+{
+    qint64 counter = 0;
+    for (qsizetype j = 0; j < legs.size(); ++j) {
+        if (startsDutyDay(legs[j]))
+            ++counter;
+        if (counter == n)
+            return j - 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Trips::Trips(const QString &tripsData)
+{
+    const QString &p = tripsData;
+    myTripsData = tripsData;
+
+    myTrip = mid(p, 1, 4);
+    myTripLineType = mid(p, 5, 1);
+    myTripLength = valInt(mid(p, 19, 1));
+    myDepartCity = mid(p, 20, 3);
+    myDepartTime = valInt(mid(p, 23, 4));
+    myArriveCity = mid(p, 27, 3);
+    myArriveTime = valInt(mid(p, 30, 4));
+    myAMPM = valInt(mid(p, 37, 1));
+    myTripFlightTime = valInt(mid(p, 38, 4));
+    myStartFltNumber = mid(p, 46, 4);
+    myEndFltNumber = mid(p, 52, 4);
+
+    // Record 2 lists the paid days: a station and the day's pay as HHMM.
+    qsizetype pos = kRecordLength + 6;
+    for (qsizetype i = 0; i < kDayEntries; ++i) {
+        const QString station = mid(p, pos, 3);
+        pos += station.size();
+        QString pay = mid(p, pos, 4);
+        pos += pay.size();
+        pay.replace(u' ', u'0');
+        if (val(pay) > 0) {
+            myDayPay.append(val(mid(pay, 1, 2)) + val(pay.right(2)) / 60.0);
+            myOvernightCitys.append(station);
+        }
+    }
+
+    myBriefTime = mid(p, 230, 4);
+    myDebriefTime = mid(p, 234, 4);
+
+    const qint32 timeRecords = valInt(mid(p, 2 * kRecordLength, 1));
+    QString timeText;
+    for (qint32 j = 1; j <= timeRecords; ++j)
+        timeText += mid(p, kRecordLength * (j + 2) + 7, kTimeRecordText);
+    myType5Data = timeText;
+
+    myTAFB = static_cast<float>(static_cast<double>(tafbMinutes()) / 60.0);
+
+    const qint32 flightRecords = valInt(mid(p, 4 * kRecordLength, 1));
+    QString flightText;
+    for (qint32 j = 1; j <= flightRecords; ++j)
+        flightText += mid(p, kRecordLength * (timeRecords + j + 2) + 6, kTimeRecordText);
+
+    // Leg k's time fields are the 2k+1-th and 2k+2-th six-character fields.
+    for (qsizetype k = 0;; ++k) {
+        const QString descriptor = mid(flightText, kDescriptorLength * k + 1, kDescriptorLength);
+        if (isBlank(descriptor))
+            break;
+        myLegs.append(
+            Legs(mid(timeText, 12 * k + 1, 12), mid(timeText, 12 * k + 7, 12), descriptor));
+    }
+}
+
+QString Trips::operator_convert() const
+{
+    return {};
+}
+
+QString Trips::Trip() const
+{
+    return myTrip;
+}
+
+QString Trips::ArriveCity() const
+{
+    return myArriveCity;
+}
+
+QString Trips::tripAMPM() const
+{
+    return myAMPM == 1 ? QStringLiteral("AM") : QStringLiteral("PM");
+}
+
+QString Trips::DepartCity() const
+{
+    return myDepartCity;
+}
+
+qint32 Trips::DepartTime() const
+{
+    return myDepartTime;
+}
+
+qint32 Trips::ArriveTime() const
+{
+    return myArriveTime;
+}
+
+qint32 Trips::legCount() const
+{
+    return velk::toInt32(myLegs.size());
+}
+
+QString Trips::reportTimeForDay(qint32 n) const
+{
+    if (isReserve())
+        return MinsToHrsAndMinutes4(reserveReportMinutes());
+    if (n == 1)
+        return MinsToHrsAndMinutes4(qint64{checkedAt(myLegs, 0).myDepartMinutes} -
+                                    stringToMinutes(myBriefTime));
+    const qsizetype first = firstLegOfDay(n);
+    if (first < 0)
+        return {};
+    // Later days report a fixed 30 minutes before their first departure.
+    return MinsToHrsAndMinutes4(qint64{myLegs[first].myDepartMinutes} - 30);
+}
+
+// The per-day lists hold paid days only, while callers ask per duty day: a
+// day without an entry has no station and no pay.
+QString Trips::overnightForDay(qint32 n) const
+{
+    const qint64 i = qint64{n} - 1;
+    return i >= 0 && i < myOvernightCitys.size() ? myOvernightCitys[i] : QString();
+}
+
+QString Trips::payForDay(qint32 n) const
+{
+    const qint64 i = qint64{n} - 1;
+    return velk::format(i >= 0 && i < myDayPay.size() ? myDayPay[i] : 0.0, u"#.0");
+}
+
+QString Trips::tripFlightTime() const
+{
+    if (isReserve())
+        return {};
+    return QString::number(myTripFlightTime);
+}
+
+QString Trips::releaseTimeForDay(qint32 n) const
+{
+    if (isReserve())
+        return MinsToHrsAndMinutes4(reserveReleaseMinutes());
+    return MinsToHrsAndMinutes4(qint64{lastLegOfDay(n).myArriveMinutes} +
+                                stringToMinutes(myDebriefTime));
+}
+
+QString Trips::dutyTimeForDay(qint32 n) const
+{
+    if (isReserve())
+        return MinsToHrsAndMinutes3(reserveReleaseMinutes() - reserveReportMinutes());
+    return MinsToHrsAndMinutes3(dutyMinutesForDay(n));
+}
+
+QString Trips::crewRest(qint32 n) const
+{
+    if (isReserve())
+        return QStringLiteral("900");
+    const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
+    if (!last)
+        return {};
+    // The ground time less 30 minutes after release and 30 before the next report.
+    return MinsToHrsAndMinutes3(qint64{checkedAt(myLegs, *last).myGroundMinutes} - 60);
+}
+
+QString Trips::timeAwayFromBase() const
+{
+    if (isReserve())
+        return {};
+    return durationText(tafbMinutes());
+}
+
+QString Trips::MinsToHrsAndMinutes4(qint64 m)
+{
+    return clockText(m);
+}
+
+QString Trips::tripPay() const
+{
+    double sum = 0;
+    for (const double pay : myDayPay)
+        sum += pay;
+    return velk::format(sum, u"#.0");
+}
+
+QString Trips::flightTimeForDay(qint32 n) const
+{
+    if (isReserve())
+        return {};
+    return MinsToHrsAndMinutes3(flightMinutesForDay(n));
+}
+
+QString Trips::MinsToHrsAndMinutes3(qint64 m)
+{
+    return durationText(m);
+}
+
+QString Trips::departTimeForDay(qint32 n) const
+{
+    const qsizetype first = firstLegOfDay(n);
+    if (first < 0)
+        return {};
+    return MinsToHrsAndMinutes4(checkedAt(myLegs, first).myDepartMinutes);
+}
+
+QString Trips::arriveTimeForDay(qint32 n) const
+{
+    return MinsToHrsAndMinutes4(lastLegOfDay(n).myArriveMinutes);
+}
+
+qint32 Trips::flightMinutesForDay(qint32 n) const
+{
+    qint64 counter = 0;
+    qint64 sum = 0;
+    for (const Legs &leg : myLegs) {
+        if (startsDutyDay(leg))
+            ++counter;
+        if (counter == n)
+            break;
+        if (counter == qint64{n} - 1)
+            sum += leg.myFlightMinutes;
+    }
+    return velk::toInt32(sum);
+}
+
+qint32 Trips::stringToMinutes(const QString &text)
+{
+    return valInt(mid(text, 1, 2)) * 60 + valInt(text.right(2));
+}
+
+float Trips::dutyTimeForTrip()
+{
+    float sum = 0;
+    for (qint32 n = 1; n <= myTripLength; ++n)
+        sum += dutyTimeForDay2(n);
+    myTripDutyTime = sum;
+    return sum;
+}
+
+float Trips::dutyTimeForDay2(qint32 n) const
+{
+    if (isReserve())
+        return 0;
+    return static_cast<float>(static_cast<double>(dutyMinutesForDay(n)) / 60.0);
+}
+
+float Trips::allTripPay()
+{
+    double sum = 0;
+    for (const double pay : myDayPay)
+        sum += pay;
+    myTripPay = static_cast<float>(sum);
+    return myTripPay;
+}
+
+void Trips::maxLegsPerDay()
+{
+    if (myLegs.isEmpty())
+        return;
+    qint32 count = 0;
+    qint32 most = 0;
+    for (const Legs &leg : myLegs) {
+        if (startsDutyDay(leg)) {
+            most = std::max(most, count);
+            count = 0;
+        }
+        ++count;
+    }
+    myMaxLegsPerDay = std::max(most, count);
+}
+
+void Trips::tripDeadheads()
+{
+    if (myLegs.isEmpty())
+        return;
+    myTripDeadheads = 0;
+    for (const Legs &leg : myLegs) {
+        if (velk::sameText(leg.deadHead, u"DH"))
+            ++myTripDeadheads;
+    }
+}
+
+bool Trips::isReserve() const
+{
+    const QString second = mid(myTrip, 2, 1).toUpper();
+    return second == u"W" || second == u"X" || second == u"Y" || second == u"Z";
+}
+
+qint64 Trips::tafbMinutes() const
+{
+    // Dropping every " 0" joins the zero-padded fields so that the first five
+    // characters are the first departure and the last four the last arrival.
+    QString joined = myType5Data;
+    joined.replace(QStringLiteral(" 0"), QString());
+    qsizetype end = joined.size();
+    while (end > 0 && joined[end - 1] == u' ')
+        --end;
+    const qint64 report = qint64{valInt(joined.left(5))} - 60;
+    const qint64 release = qint64{valInt(joined.left(end).right(4))} + 30;
+    return release - report;
+}
+
+qsizetype Trips::firstLegOfDay(qint32 n) const
+{
+    if (n < 1)
+        return -1;
+    if (n == 1)
+        return 0;
+    qint64 counter = 1;
+    for (qsizetype i = 0; i < myLegs.size(); ++i) {
+        if (startsDutyDay(myLegs[i]) && ++counter == n)
+            return i;
+    }
+    return -1;
+}
+
+const Legs &Trips::lastLegOfDay(qint32 n) const
+{
+    const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
+    return checkedAt(myLegs, last ? *last : myLegs.size() - 1);
+}
+
+qint64 Trips::reserveReportMinutes() const
+{
+    return clockNumberMinutes(myDepartTime) - stringToMinutes(myBriefTime);
+}
+
+qint64 Trips::reserveReleaseMinutes() const
+{
+    return clockNumberMinutes(myArriveTime) + stringToMinutes(myDebriefTime);
+}
+
+qint64 Trips::dutyMinutesForDay(qint32 n) const
+{
+    // Duty counts fixed allowances (60 before day 1, 30 before later days,
+    // 30 after each day), not the pairing's brief and debrief times.
+    qint64 report = 0;
+    if (n == 1) {
+        report = qint64{checkedAt(myLegs, 0).myDepartMinutes} - 60;
+    } else {
+        const qsizetype first = firstLegOfDay(n);
+        if (first >= 0)
+            report = qint64{myLegs[first].myDepartMinutes} - 30;
+    }
+    const qint64 release = qint64{lastLegOfDay(n).myArriveMinutes} + 30;
+    return release - report;
+}
