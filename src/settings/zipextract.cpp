@@ -1,0 +1,220 @@
+#include "zipextract.h"
+
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "cguiutilities.h"
+#include "framework/messages.h"
+#include "velkglobals.h"
+
+namespace velk {
+
+namespace {
+
+struct ArchiveCloser
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser
+{
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
+
+// An entry's stored name as a path relative to the target folder, or the
+// reason it may not be extracted.
+struct RelativePath
+{
+    QString path;
+    QString refusal;
+};
+
+RelativePath relativePathOf(const QString &storedName)
+{
+    // Archives made on other systems may separate folders with a backslash.
+    QString name = storedName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool drive = name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter();
+    if (name.startsWith(QLatin1Char('/')) || drive)
+        return {{}, QStringLiteral("its path is absolute")};
+    QStringList parts;
+    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return {{}, QStringLiteral("its path leads outside the folder")};
+        if (part != QLatin1String("."))
+            parts.append(part);
+    }
+    return {parts.join(QLatin1Char('/')), {}};
+}
+
+// The file type an entry records (S_IFREG, S_IFDIR, S_IFLNK ...), 0 when it
+// records none.
+mode_t recordedType(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX)
+        return 0;
+    return static_cast<mode_t>(attributes >> 16) & S_IFMT;
+}
+
+// A link on disk between the target folder and the destination would let
+// an entry land elsewhere.
+bool passesThroughLink(const QString &targetFolder, const QString &relative)
+{
+    QString path = targetFolder;
+    for (const QString &part : relative.split(QLatin1Char('/'))) {
+        path += QLatin1Char('/') + part;
+        if (QFileInfo(path).isSymLink())
+            return true;
+    }
+    return false;
+}
+
+QString archiveError(zip_t *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+// Writes one file entry whole; answers the reason on failure.
+std::optional<QString> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64_t size,
+                                  const QString &destination)
+{
+    EntryPtr entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        return archiveError(archive);
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    char buffer[64 * 1024];
+    zip_uint64_t written = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            out.cancelWriting();
+            return QString::fromUtf8(zip_file_strerror(entry.get()));
+        }
+        if (got == 0)
+            break;
+        written += static_cast<zip_uint64_t>(got);
+        // Never more than the entry declared, whatever its data says.
+        if (written > size) {
+            out.cancelWriting();
+            return QStringLiteral("its data is longer than its recorded size");
+        }
+        if (out.write(buffer, got) != got) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            return reason;
+        }
+    }
+    if (!out.commit())
+        return out.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qint64 totalLimit)
+{
+    using Status = ZipExtraction::Status;
+    int openError = 0;
+    ArchivePtr zip(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &openError));
+    if (!zip)
+        return {Status::NotOpened, {}, {}};
+
+    const QString target = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+            return {Status::EntryFailed, QString(), archiveError(zip.get())};
+        const QString stored = QString::fromUtf8(stat.name);
+        const auto fail = [&stored](const QString &reason) {
+            return ZipExtraction{Status::EntryFailed, stored, reason};
+        };
+
+        const RelativePath relative = relativePathOf(stored);
+        if (!relative.refusal.isEmpty())
+            return fail(relative.refusal);
+        const mode_t type = recordedType(zip.get(), index);
+        if (type == S_IFLNK)
+            return fail(QStringLiteral("it is a link"));
+        if (type != 0 && type != S_IFREG && type != S_IFDIR)
+            return fail(QStringLiteral("it is not a plain file or folder"));
+        const zip_uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        total += size;
+        if (total > static_cast<zip_uint64_t>(totalLimit))
+            return fail(QStringLiteral("the archive holds more than %1 bytes").arg(totalLimit));
+
+        const bool folderEntry = stored.endsWith(QLatin1Char('/')) || type == S_IFDIR;
+        if (relative.path.isEmpty()) {
+            if (folderEntry)
+                continue; // the target folder itself
+            return fail(QStringLiteral("it has no file name"));
+        }
+        if (passesThroughLink(target, relative.path))
+            return fail(QStringLiteral("its path passes through a link"));
+        const QString destination = target + QLatin1Char('/') + relative.path;
+        if (folderEntry) {
+            if (!QDir().mkpath(destination))
+                return fail(QStringLiteral("the folder could not be created"));
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(destination).path()))
+            return fail(QStringLiteral("the folder could not be created"));
+        if (const auto reason = writeEntry(zip.get(), index, size, destination))
+            return fail(*reason);
+    }
+
+    // A read-only archive closes without writing; release it either way.
+    zip_t *raw = zip.release();
+    if (zip_close(raw) != 0) {
+        const QString reason = archiveError(raw);
+        zip_discard(raw);
+        return {Status::CloseFailed, {}, reason};
+    }
+    return {Status::Done, {}, {}};
+}
+
+} // namespace velk
+
+bool VelkGlobals::unStuff(const QString &archive)
+{
+    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
+    switch (result.status) {
+    case velk::ZipExtraction::Status::Done:
+        return true;
+    case velk::ZipExtraction::Status::NotOpened:
+        return false;
+    case velk::ZipExtraction::Status::EntryFailed:
+        velk::Messages::msgBox(QStringLiteral("Extraction of \"") + result.entry +
+                               QStringLiteral("\" failed: ") + result.reason);
+        return false;
+    case velk::ZipExtraction::Status::CloseFailed:
+        velk::Messages::msgBox(QStringLiteral("Error: ") + result.reason);
+        return false;
+    }
+    return false;
+}
+
+bool cGUIUtilities::DecompZip(const QString &archive)
+{
+    if (archive.isEmpty())
+        return false;
+    return velk::extractZip(archive, QFileInfo(archive).absolutePath()).status ==
+           velk::ZipExtraction::Status::Done;
+}

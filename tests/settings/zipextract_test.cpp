@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "framework/messages.h"
+#include "settings/cguiutilities.h"
+#include "settings/velkglobals.h"
+#include "settings/zipextract.h"
+#include "support/testsupport.h"
+
+namespace {
+
+// One entry of a test archive. A name ending in "/" is a folder; a mode
+// other than 0 is recorded as the entry's Unix file type and permissions.
+struct Entry
+{
+    QString name;
+    QByteArray data;
+    quint32 mode = 0;
+};
+
+// Builds a ZIP archive with libzip, entries stored uncompressed so that
+// their sizes can be found and patched in the file.
+void makeZip(const QString &path, const QList<Entry> &entries)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr) << "zip_open failed: " << error;
+    for (const Entry &e : entries) {
+        const QByteArray name = e.name.toUtf8();
+        zip_int64_t index = -1;
+        if (e.name.endsWith(QLatin1Char('/'))) {
+            index = zip_dir_add(zip, name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            // libzip keeps the buffer until zip_close; the entries outlive it.
+            zip_source_t *source = zip_source_buffer(zip, e.data.constData(),
+                                                     static_cast<zip_uint64_t>(e.data.size()), 0);
+            ASSERT_NE(source, nullptr);
+            index = zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0)
+                zip_source_free(source);
+        }
+        ASSERT_GE(index, 0) << "cannot add " << name.constData() << ": " << zip_strerror(zip);
+        const auto at = static_cast<zip_uint64_t>(index);
+        zip_set_file_compression(zip, at, ZIP_CM_STORE, 0);
+        if (e.mode != 0)
+            zip_file_set_external_attributes(zip, at, 0, ZIP_OPSYS_UNIX, e.mode << 16);
+    }
+    ASSERT_EQ(zip_close(zip), 0) << zip_strerror(zip);
+}
+
+// Sets the uncompressed size that the central directory records for an
+// entry, as a damaged or hostile archive might.
+void patchRecordedSize(const QString &path, const QByteArray &name, quint32 size)
+{
+    QByteArray bytes = velktest::readFile(path);
+    const QByteArray central("PK\x01\x02", 4);
+    for (qsizetype at = bytes.indexOf(central); at >= 0; at = bytes.indexOf(central, at + 4)) {
+        const auto nameLength = quint8(bytes[at + 28]) | quint8(bytes[at + 29]) << 8;
+        if (bytes.mid(at + 46, nameLength) != name)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 24 + i] = char((size >> (8 * i)) & 0xff);
+        velktest::writeFile(path, bytes);
+        return;
+    }
+    FAIL() << "no central entry for " << name.constData();
+}
+
+class ZipExtract : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        velk::Messages::takeShown();
+    }
+
+    // The archive lives two folders down, so that a ".." entry would land
+    // in a folder the test can inspect.
+    QString outer() const { return m_dir.path() + QStringLiteral("/outer"); }
+    QString target() const { return outer() + QStringLiteral("/target"); }
+    QString archive(const QString &name = QStringLiteral("package.zip")) const
+    {
+        return target() + QLatin1Char('/') + name;
+    }
+    QString extracted(const QString &relative) const
+    {
+        return target() + QLatin1Char('/') + relative;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ZipExtract, EntriesLandInSubFoldersBesideTheArchive)
+{
+    makeZip(archive(), {{"top.txt", "top"},
+                        {"sub/", {}},
+                        {"sub/inner/deep.txt", "deep"},
+                        {"other/implied.txt", "implied"},
+                        {"./dot/./x.txt", "x"}});
+
+    EXPECT_TRUE(VelkGlobals::unStuff(archive()));
+
+    EXPECT_EQ(velktest::readFile(extracted("top.txt")), "top");
+    EXPECT_TRUE(QFileInfo(extracted("sub")).isDir());
+    EXPECT_EQ(velktest::readFile(extracted("sub/inner/deep.txt")), "deep");
+    EXPECT_EQ(velktest::readFile(extracted("other/implied.txt")), "implied");
+    EXPECT_EQ(velktest::readFile(extracted("dot/x.txt")), "x");
+    EXPECT_TRUE(QFileInfo::exists(archive())) << "the archive is the caller's to delete";
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+}
+
+TEST_F(ZipExtract, ExistingFilesAreReplaced)
+{
+    velktest::writeFile(extracted("top.txt"), "an older and longer text");
+    makeZip(archive(), {{"top.txt", "new"}});
+
+    EXPECT_TRUE(VelkGlobals::unStuff(archive()));
+    EXPECT_EQ(velktest::readFile(extracted("top.txt")), "new");
+}
+
+TEST_F(ZipExtract, AnArchiveWithoutEntriesSucceeds)
+{
+    // libzip writes no file for an empty archive: the end record alone.
+    velktest::writeFile(archive(), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+
+    EXPECT_TRUE(VelkGlobals::unStuff(archive()));
+    EXPECT_TRUE(cGUIUtilities::DecompZip(archive()));
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+}
+
+TEST_F(ZipExtract, WhatIsNoArchiveFailsSilently)
+{
+    velktest::writeFile(archive(), "PK but not a ZIP archive at all");
+
+    EXPECT_FALSE(VelkGlobals::unStuff(archive()));
+    EXPECT_FALSE(VelkGlobals::unStuff(archive("missing.zip")));
+    EXPECT_FALSE(cGUIUtilities::DecompZip(archive()));
+    EXPECT_FALSE(cGUIUtilities::DecompZip(QString()));
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+}
+
+// The third of five entries is refused: the two before it are on disk, the
+// two after it are not, one message names it, and nothing is written
+// outside the archive's folder.
+struct RefusedEntry
+{
+    const char *label;
+    Entry entry;
+    const char *reason;
+};
+
+void PrintTo(const RefusedEntry &entry, std::ostream *os)
+{
+    *os << entry.label;
+}
+
+class RefusedEntries : public ZipExtract, public ::testing::WithParamInterface<RefusedEntry>
+{
+};
+
+TEST_P(RefusedEntries, StopExtractionWithOneMessage)
+{
+    const Entry bad = GetParam().entry;
+    makeZip(
+        archive(),
+        {{"one.txt", "1"}, {"two/two.txt", "2"}, bad, {"four.txt", "4"}, {"five/five.txt", "5"}});
+
+    EXPECT_FALSE(VelkGlobals::unStuff(archive()));
+
+    EXPECT_TRUE(QFileInfo::exists(extracted("one.txt")));
+    EXPECT_TRUE(QFileInfo::exists(extracted("two/two.txt")));
+    EXPECT_FALSE(QFileInfo::exists(extracted("four.txt")));
+    EXPECT_FALSE(QFileInfo::exists(extracted("five")));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Extraction of \"") + bad.name +
+                                 QStringLiteral("\" failed: ") +
+                                 QString::fromUtf8(GetParam().reason));
+
+    // Only the target folder and the test's own folder exist above.
+    EXPECT_EQ(QDir(outer()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("target")});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs-velk-test.txt")));
+
+    // The silent form fails on the same entry without a message.
+    EXPECT_FALSE(cGUIUtilities::DecompZip(archive()));
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extraction, RefusedEntries,
+    ::testing::Values(
+        RefusedEntry{"ParentStep", {"../escape.txt", "x"}, "its path leads outside the folder"},
+        RefusedEntry{
+            "NestedParentStep", {"sub/../../escape.txt", "x"}, "its path leads outside the folder"},
+        RefusedEntry{
+            "BackslashParentStep", {"..\\escape.txt", "x"}, "its path leads outside the folder"},
+        RefusedEntry{"AbsolutePath", {"/abs-velk-test.txt", "x"}, "its path is absolute"},
+        RefusedEntry{"DrivePath", {"C:/escape.txt", "x"}, "its path is absolute"},
+        RefusedEntry{"Link", {"link", "/etc/passwd", S_IFLNK | 0777}, "it is a link"},
+        RefusedEntry{"Fifo", {"pipe", {}, S_IFIFO | 0644}, "it is not a plain file or folder"}),
+    [](const ::testing::TestParamInfo<RefusedEntry> &info) { return info.param.label; });
+
+TEST_F(ZipExtract, AFileWhereAFolderStandsFails)
+{
+    QDir().mkpath(extracted("three.txt"));
+    makeZip(archive(), {{"one.txt", "1"}, {"three.txt", "3"}, {"four.txt", "4"}});
+
+    EXPECT_FALSE(VelkGlobals::unStuff(archive()));
+
+    EXPECT_TRUE(QFileInfo::exists(extracted("one.txt")));
+    EXPECT_FALSE(QFileInfo::exists(extracted("four.txt")));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Extraction of \"three.txt\" failed: ")))
+        << shown[0].text.toStdString();
+    EXPECT_GT(shown[0].text.size(), QStringLiteral("Extraction of \"three.txt\" failed: ").size())
+        << "the reason is given";
+}
+
+TEST_F(ZipExtract, ALinkOnDiskDoesNotLeadEntriesOutside)
+{
+    const QString elsewhere = outer() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(target());
+    ASSERT_TRUE(QFile::link(elsewhere, extracted("linked")));
+    makeZip(archive(), {{"linked/planted.txt", "x"}});
+
+    EXPECT_FALSE(VelkGlobals::unStuff(archive()));
+
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/planted.txt")));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Extraction of \"linked/planted.txt\" failed: its path passes "
+                             "through a link"));
+}
+
+TEST_F(ZipExtract, AnEntryRecordedAsLargerThanOneGibibyteIsRefusedBeforeReading)
+{
+    makeZip(archive(), {{"small.txt", "small"}, {"huge.bin", "tiny data"}, {"after.txt", "a"}});
+    patchRecordedSize(archive(), "huge.bin", 0x40000001u);
+
+    EXPECT_FALSE(VelkGlobals::unStuff(archive()));
+
+    EXPECT_TRUE(QFileInfo::exists(extracted("small.txt")));
+    EXPECT_FALSE(QFileInfo::exists(extracted("huge.bin")));
+    EXPECT_FALSE(QFileInfo::exists(extracted("after.txt")));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Extraction of \"huge.bin\" failed: the archive holds more than "
+                             "1073741824 bytes"));
+}
+
+TEST_F(ZipExtract, TheSizeLimitCountsAllEntriesTogether)
+{
+    const QByteArray hundred(100, 'x');
+    makeZip(archive(), {{"a", hundred}, {"b", hundred}, {"c", hundred}});
+
+    const velk::ZipExtraction result = velk::extractZip(archive(), target(), 250);
+
+    EXPECT_EQ(result.status, velk::ZipExtraction::Status::EntryFailed);
+    EXPECT_EQ(result.entry, QStringLiteral("c"));
+    EXPECT_TRUE(QFileInfo::exists(extracted("b")));
+    EXPECT_FALSE(QFileInfo::exists(extracted("c")));
+    EXPECT_EQ(velk::extractZip(archive(), target(), 300).status, velk::ZipExtraction::Status::Done);
+}
+
+TEST_F(ZipExtract, DecompZipHandlesNamesWithBlanks)
+{
+    const QString spaced = archive(QStringLiteral("hotel data \"Jan\" 09.zip"));
+    makeZip(spaced, {{"Hotels/ATL.txt", "Hotel line"}});
+
+    EXPECT_TRUE(cGUIUtilities::DecompZip(spaced));
+
+    EXPECT_EQ(velktest::readFile(extracted("Hotels/ATL.txt")), "Hotel line");
+    EXPECT_TRUE(QFileInfo::exists(spaced));
+}
+
+} // namespace
