@@ -443,27 +443,6 @@ TEST(Trips, TruncatedPairingTextsNeverReadOutOfRange)
         Trips t(full.left(cut));
         EXPECT_LE(t.legCount(), 6);
         EXPECT_EQ(t.myOvernightCitys.size(), t.myDayPay.size());
-        for (qint32 day = -1; day <= 5; ++day) {
-            t.overnightForDay(day);
-            t.payForDay(day);
-            t.flightMinutesForDay(day);
-            t.flightTimeForDay(day);
-            for (auto query :
-                 {&Trips::reportTimeForDay, &Trips::releaseTimeForDay, &Trips::dutyTimeForDay,
-                  &Trips::crewRest, &Trips::departTimeForDay, &Trips::arriveTimeForDay}) {
-                try {
-                    (t.*query)(day);
-                } catch (const velk::OutOfBounds &) {
-                }
-            }
-        }
-        t.tripPay();
-        t.timeAwayFromBase();
-        t.maxLegsPerDay();
-        t.tripDeadheads();
-        try {
-            t.dutyTimeForTrip();
-        } catch (const velk::OutOfBounds &) {
-        }
+        tripsfixture::askEverything(t);
     }
 }

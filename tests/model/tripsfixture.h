@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "framework/checked.h"
+#include "model/trips.h"
+
 // Writes pairings in the pairings file's layout: 80-column records, each
 // beginning with the pairing name, fields at their columns.
 namespace tripsfixture {
@@ -90,6 +93,37 @@ inline QString descriptor(const QString &number, const QString &from, const QStr
                           const QString &change = QStringLiteral(" "))
 {
     return mark + number.rightJustified(4, u' ') + from + to + change + QStringLiteral("7 ");
+}
+
+// Asks a pairing every per-day question for days -1 to 10 and every total.
+// Each query answers or raises OutOfBounds; anything else fails the test,
+// and the sanitizers watch for reads out of range.
+inline void askEverything(Trips &t)
+{
+    const auto answersOrRaises = [](auto &&query) {
+        try {
+            query();
+        } catch (const velk::OutOfBounds &) {
+        }
+    };
+    for (qint32 day = -1; day <= 10; ++day) {
+        t.overnightForDay(day);
+        t.payForDay(day);
+        t.flightMinutesForDay(day);
+        t.flightTimeForDay(day);
+        for (auto query :
+             {&Trips::reportTimeForDay, &Trips::releaseTimeForDay, &Trips::dutyTimeForDay,
+              &Trips::crewRest, &Trips::departTimeForDay, &Trips::arriveTimeForDay})
+            answersOrRaises([&] { (t.*query)(day); });
+        answersOrRaises([&] { t.dutyTimeForDay2(day); });
+    }
+    t.tripFlightTime();
+    t.tripPay();
+    t.timeAwayFromBase();
+    t.allTripPay();
+    t.maxLegsPerDay();
+    t.tripDeadheads();
+    answersOrRaises([&] { t.dutyTimeForTrip(); });
 }
 
 } // namespace tripsfixture
