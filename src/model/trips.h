@@ -25,8 +25,13 @@ public:
     qint32 ArriveTime() const;
     qint32 legCount() const;
 
-    // Duty days are told by the legs' new-day marks, numbered from 1.
+    // Duty days are told by the legs' new-day marks, numbered from 1. The
+    // leg-based answers raise velk::OutOfBounds for a pairing without legs,
+    // and release, arrival, rest and duty do so for day 0. Reserve pairings
+    // answer report, release, duty, rest and flying from fixed times.
     QString reportTimeForDay(qint32 n) const;
+    // The station and pay lists hold paid days only: a day without an entry
+    // answers "" and the pay text of 0.
     QString overnightForDay(qint32 n) const;
     QString payForDay(qint32 n) const;
     QString tripFlightTime() const;
