@@ -1,0 +1,259 @@
+#include "plist/plist.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "framework/files.h"
+#include "framework/records.h"
+#include "framework/textvalue.h"
+#include "plist/linesource.h"
+#include "plist/plistdict.h"
+
+namespace velk {
+
+namespace {
+
+const QString kRootName = QStringLiteral("root");
+
+QString savingFailed(const QString &reason)
+{
+    return QStringLiteral("Could not save the settings: ") + reason;
+}
+
+} // namespace
+
+plist::plist(const QString &file, const QString &alternate)
+    : m_root(std::make_unique<plistDict>())
+{
+    Load(file, alternate);
+}
+
+plist::plist(const QString &file) : plist(file, file) {}
+
+plist::~plist() = default;
+
+QStringList plist::standardHeaders()
+{
+    return {
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+        QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"),
+        QStringLiteral("<plist version=\"1.0\">"),
+        QStringLiteral("<dict>"),
+    };
+}
+
+void plist::startEmpty()
+{
+    m_headers = standardHeaders();
+    m_root->Load(nullptr, kRootName, false, nullptr, this, false);
+}
+
+void plist::Load(const QString &file, const QString &alternate)
+{
+    m_root = std::make_unique<plistDict>();
+    m_savePath = file;
+    m_headers.clear();
+    m_isBinary = false;
+    m_org.clear();
+    m_unreadable = false;
+    foundDict = nullptr;
+
+    const QString source = QFileInfo::exists(file) ? file : alternate;
+    if (!QFileInfo::exists(source)) {
+        error = true;
+        errorMessage = QFileInfo(source).absoluteFilePath() + QStringLiteral(" does not exist");
+        startEmpty();
+        return;
+    }
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        // Saving over a file that could not be read would lose it.
+        error = true;
+        errorMessage = QStringLiteral("Could not read ") + QFileInfo(source).absoluteFilePath() +
+                       QStringLiteral(": ") + in.errorString();
+        m_unreadable = true;
+        startEmpty();
+        return;
+    }
+    QByteArray bytes = in.readAll();
+    in.close();
+
+    if (bytes.left(6).compare("bplist", Qt::CaseInsensitive) == 0) {
+        const std::optional<QByteArray> xml = binaryToXml(bytes);
+        if (!xml) {
+            error = true;
+            errorMessage = QStringLiteral("Could not convert the binary property list ") +
+                           QFileInfo(source).absoluteFilePath();
+            startEmpty();
+            return;
+        }
+        m_isBinary = true;
+        m_org = source;
+        bytes = *xml;
+    }
+    readText(QString::fromUtf8(bytes));
+}
+
+void plist::readText(const QString &text)
+{
+    LineSource lines(splitRecords(text));
+    bool found = false;
+    bool emptyRoot = false;
+    while (!lines.atEnd()) {
+        const QString line = lines.readLine();
+        if (sameText(line, QStringLiteral("<dict/>"))) {
+            // An empty top-level dict, as libplist writes it.
+            m_headers.append(QStringLiteral("<dict>"));
+            found = true;
+            emptyRoot = true;
+            break;
+        }
+        m_headers.append(line);
+        if (sameText(line, QStringLiteral("<dict>"))) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        // The lines are not kept: the next save writes a valid document.
+        startEmpty();
+        error = true;
+        errorMessage = QStringLiteral("Not a plist file");
+        return;
+    }
+    m_root->Load(&lines, kRootName, false, nullptr, this, !emptyRoot);
+}
+
+QByteArray plist::toXml() const
+{
+    QString text;
+    for (const QString &line : m_headers)
+        text += line + u'\n';
+    m_root->Write(text, 1);
+    text += QStringLiteral("</dict>\n</plist>\n");
+    return text.toUtf8();
+}
+
+void plist::Save(bool cleanup)
+{
+    error = false;
+    errorMessage.clear();
+    if (m_unreadable) {
+        error = true;
+        errorMessage = savingFailed(QStringLiteral("the settings file could not be read"));
+        return;
+    }
+    QByteArray bytes = toXml();
+    if (m_isBinary) {
+        const std::optional<QByteArray> binary = xmlToBinary(bytes);
+        if (!binary) {
+            error = true;
+            errorMessage = savingFailed(QStringLiteral("the conversion to a binary property list failed"));
+            return;
+        }
+        bytes = *binary;
+    }
+    if (const std::optional<QString> reason = writeFileWhole(m_savePath, bytes)) {
+        error = true;
+        errorMessage = savingFailed(*reason);
+        return;
+    }
+    if (cleanup)
+        Cleanup();
+}
+
+void plist::Cleanup()
+{
+    // A binary document is converted in memory: there is no temporary copy
+    // to delete.
+}
+
+// ---------------------------------------------------------------------------
+// Value search
+
+bool plist::Find(const QString &searchText)
+{
+    foundDict = nullptr;
+    foundKey.clear();
+    foundValue.clear();
+    foundType.clear();
+    ClearSearch(*m_root);
+    lastSearch = searchText;
+    return ReadStructure(*m_root, searchText, QStringLiteral("valueSearch"));
+}
+
+bool plist::FindNext(const QString &searchText)
+{
+    if (!sameText(searchText, lastSearch)) {
+        ClearSearch(*m_root);
+        lastSearch = searchText;
+    }
+    findingNext = true;
+    const bool found = ReadStructure(*m_root, searchText, QStringLiteral("valueSearch"));
+    findingNext = false;
+    return found;
+}
+
+void plist::ClearSearch(plistDict &node)
+{
+    const QStringList keys = node.m_types.keys();
+    for (const QString &key : keys) {
+        if (sameText(node.m_types.value(key), QStringLiteral("dict")) ||
+            sameText(node.m_types.value(key), QStringLiteral("array"))) {
+            if (plistDict *childNode = node.findChild(key))
+                ClearSearch(*childNode);
+        } else {
+            node.m_searched.setValue(key, false);
+        }
+    }
+}
+
+bool plist::ReadStructure(plistDict &node, const QString &searchText, const QString &searchMode)
+{
+    const QStringList keys = node.m_types.keys();
+    for (const QString &key : keys) {
+        const QString type = node.GetType(key);
+        if (sameText(type, QStringLiteral("dict")) || sameText(type, QStringLiteral("array"))) {
+            plistDict *childNode = node.findChild(key);
+            if (childNode && ReadStructure(*childNode, searchText, searchMode))
+                return true;
+            continue;
+        }
+        const QString value = node.GetValue(key);
+        const bool matches =
+            (sameText(searchMode, QStringLiteral("valueSearch")) &&
+             value.contains(searchText, Qt::CaseInsensitive)) ||
+            (sameText(searchMode, QStringLiteral("keySearch")) &&
+             key.contains(searchText, Qt::CaseInsensitive));
+        if (!matches)
+            continue;
+        if (!node.m_searched.hasKey(key))
+            node.m_searched.setValue(key, false);
+        if (!node.m_searched.value(key)) {
+            foundDict = &node;
+            foundKey = key;
+            foundValue = value;
+            foundType = type;
+            node.m_searched.setValue(key, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Dump
+
+QString plist::DumpText() const
+{
+    QString text;
+    for (const QString &line : m_headers)
+        text += line + u'\r';
+    text += m_root->DumpText(1);
+    text += QStringLiteral("</dict>\r</plist>\r");
+    return text;
+}
+
+} // namespace velk
