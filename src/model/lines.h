@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "framework/cidict.h"
+#include "framework/date.h"
+
+class BidMonth;
+class Trips;
+
+// One bid line: one line record of the lines file with its continuation
+// records, linked to its pairings, with every value computed from them.
+class Lines final
+{
+public:
+    // Builds the record fields from the line text (the line's records joined).
+    // Pairings are linked by the lines-file reader, not here.
+    explicit Lines(const QString &lineText);
+
+    // The line as one text: number, type, each pairing with its start day,
+    // credit and block time.
+    QString operator_convert() const;
+    qint32 timeInMinutes() const { return myFlightMinutes; }
+    // Block time as hours ("##") and minutes ("00"): ":30", "7:45".
+    QString timeInHrsAndMins() const;
+    qint32 lineNumber() const { return myLineNumber; }
+    QString lineType() const { return myLineType; }
+    qint32 pairCount() const { return static_cast<qint32>(myPairings.size()); }
+    // The first pairing's name and start day; empty and 0 without pairings.
+    QString pairings() const;
+    qint32 pairDays() const;
+
+    // Keeps only the pairings the pairings file holds, so that myPairings,
+    // myPairDays and myTripsReference stay parallel.
+    void linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips);
+
+    // Line statistics.
+    void ampm();
+    void daysOff(const BidMonth &month);
+    void T234();
+    QString lock() const { return myLock; }
+    void aircraftChanges();
+    void datesOfMonth(const BidMonth &month);
+    // Month-boundary days.
+    void pairingOverlap(const BidMonth &month);
+    void pairingConflict(const BidMonth &month);
+    // Pay rates.
+    void payPerDay(const BidMonth &month);
+    qint32 workDays(const BidMonth &month) const;
+    void payPerTAFB();
+    void payPerDutyDay(const BidMonth &month);
+    void payPerHour();
+    void carryOutPay();
+    void legs();
+    void datePay();
+    void maxLegs();
+    void deadHeads();
+    void daysOffVacation();
+    void TAFB();
+
+    QString myLineData;
+    QString myLineType;
+    qint32 myLineNumber = 0;
+    QStringList myPairings;
+    QList<qint32> myPairDays;
+    double myPay = 0;
+    qint32 myFlightMinutes = 0;
+    QList<std::shared_ptr<Trips>> myTripsReference;
+    QString myDaysOff;
+    bool sortable = false;
+    QString myLock;
+    qint32 myCellTag = 0;
+    qint32 myAircraftChanges = 0;
+    bool myConstraint = false;
+    QString myConstraintString;
+    QList<velk::Date> myDatesOfMonth;
+    QList<velk::Date> myPairingStartDates;
+    QList<velk::Date> myPairingEndDates;
+    QMap<velk::Date, QString> myPairingOverlap;
+    QList<velk::Date> myPairingOverlapDates;
+    QStringList myPairingOverlapFlighttime;
+    QString myOverlapReleaseTime;
+    QList<velk::Date> bidMonthOverlapDates;
+    QMap<velk::Date, QString> pairingConflictDict;
+    QList<velk::Date> pairingConflictDates;
+    QStringList pairingConflictFlighttime;
+    QString conflictReportTime;
+    bool overlapConstraint = false;
+    std::optional<velk::Date> overlapReportDate;
+    std::optional<velk::Date> myOverlapReleaseDate;
+    float myPayPerDay = 0;
+    float myPayPerTAFB = 0;
+    float myPayPerHour = 0;
+    float myPayPerDutyDay = 0;
+    qint32 myDaysOffInteger = 0;
+    float myPoints = 0;
+    QString myAMPM;
+    QString myT234;
+    double myCarryOutPay = 0;
+    qint32 myLegs = 0;
+    // Duty date (short date text) to the pay of that day; absent until
+    // datePay has run on a line with pairings.
+    std::optional<velk::CaseInsensitiveDict<double>> myDatePay;
+    double myVacationPay = 0;
+    double myVacationLinePay = 0;
+    qint32 myMaxLegs = 0;
+    qint32 myDeadheads = 0;
+    QList<velk::Date> myVacationDates;
+    qint32 myDaysOffVacation = 0;
+    float myLineTAFB = 0;
+    double myTotalLinePay = 0;
+    bool myMarkedLine = false;
+};
