@@ -83,3 +83,8 @@ void Lines::linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>>
     myPairings = names;
     myPairDays = days;
 }
+
+Trips *Lines::tripAt(qsizetype i) const
+{
+    return i >= 0 && i < myTripsReference.size() ? myTripsReference[i].get() : nullptr;
+}

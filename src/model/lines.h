@@ -116,4 +116,8 @@ public:
     float myLineTAFB = 0;
     double myTotalLinePay = 0;
     bool myMarkedLine = false;
+
+private:
+    // The pairing at position i, or none where the line has no record for it.
+    Trips *tripAt(qsizetype i) const;
 };
