@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include <QList>
 #include <QString>
 
 #include "framework/cidict.h"
+#include "model/lines.h"
 #include "model/trips.h"
 
 // The open bid month: its pairings and lines, its year and month, and its
@@ -17,6 +20,22 @@ public:
     // Reads the package's "TRIPS" file into AllTrips; an empty path (no
     // file) returns at once. Raises velk::FileError when it cannot be read.
     void readTripsFile(const QString &path);
+    // Reads the package's "PS" file into AllLines, each line linked to its
+    // pairings in AllTrips, then applies the "Sort Order" file. An empty path
+    // returns at once. Raises velk::FileError when it cannot be read.
+    void readPSFile(const QString &path);
+
+    // The "Sort Order" file of the package folder. storeSortOrder takes the
+    // bid order as indices of AllLines, top row first. saveSortOrder writes
+    // the file whole (reporting a failure to the pilot) and answers whether
+    // it did. getSortOrder answers whether a sound file was read; a damaged
+    // one is ignored as if absent, and a stored order that does not name
+    // every line once leaves sortOrder empty. loadSortOrder does nothing.
+    void storeSortOrder(const QList<qint32> &rowTags);
+    bool saveSortOrder();
+    bool getSortOrder();
+    void deleteSortOrder();
+    void loadSortOrder();
 
     velk::CaseInsensitiveDict<TripsRef> AllTrips; // by pairing name
     qint32 bidYear = 0;
@@ -24,6 +43,8 @@ public:
     QString bidMonth;             // English month name
     QString selectedBidDataFolder;
     QString sortOrderFolder;
+    QList<std::shared_ptr<Lines>> AllLines; // in "PS" file order
+    QList<qint32> sortOrder;                // the bid order as indices of AllLines
 
     // Refills the main window's pairing finder; called once at the end of
     // readTripsFile when set.

@@ -1,0 +1,128 @@
+// The package's "Sort Order" file: the bid order, each line's lock and
+// constraint marks, the bid year and the receipt number.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/textvalue.h"
+#include "model/bidmonth.h"
+#include "model/sortorderfile.h"
+#include "settings/velkglobals.h"
+
+namespace {
+
+const QString kSortOrderName = QStringLiteral("Sort Order");
+// No file of the format reaches this size: 32,768 order entries and as many
+// records with marks of the longest length.
+constexpr qint64 kLargestFile = 2 + 2 * 32768 + 2 + 32768 * (4 + 2 * 256) + 4 + 2;
+
+// Whether an order names every line exactly once.
+bool namesEveryLineOnce(const QList<qint32> &order, qsizetype lineCount)
+{
+    if (order.size() != lineCount)
+        return false;
+    QList<bool> seen(lineCount, false);
+    for (const qint32 index : order) {
+        if (index < 0 || index >= lineCount || seen[index])
+            return false;
+        seen[index] = true;
+    }
+    return true;
+}
+
+} // namespace
+
+void BidMonth::storeSortOrder(const QList<qint32> &rowTags)
+{
+    sortOrder = rowTags;
+}
+
+bool BidMonth::saveSortOrder()
+{
+    if (sortOrderFolder.isEmpty())
+        return false;
+    QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
+    if (path.isEmpty())
+        path = QDir(sortOrderFolder).filePath(kSortOrderName);
+
+    velk::SortOrderContents contents;
+    contents.order = sortOrder;
+    contents.records.reserve(AllLines.size());
+    for (const auto &line : std::as_const(AllLines))
+        contents.records.append({line->myCellTag, line->myLock, line->myConstraintString});
+    contents.bidYear = bidYear;
+    contents.receiptNumber = VelkGlobals::receiptNumber;
+
+    const auto bytes = velk::encodeSortOrder(contents);
+    std::optional<QString> failure;
+    if (!bytes)
+        failure = QStringLiteral("the bid has more lines than the file can hold.");
+    else
+        failure = velk::writeFileWhole(path, *bytes);
+    if (failure) {
+        velk::Messages::msgBox(QStringLiteral("Could not save the bid order: ") + *failure);
+        return false;
+    }
+    return true;
+}
+
+bool BidMonth::getSortOrder()
+{
+    if (sortOrderFolder.isEmpty())
+        return false;
+    const QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+        return false;
+    // A file that does not read whole is treated as if it were not there.
+    const auto contents = velk::decodeSortOrder(file.readAll());
+    if (!contents)
+        return false;
+
+    // Records find their lines by line number (cell tag + 1), wherever the
+    // line stands; every line of that number takes the record.
+    QHash<qint64, QList<Lines *>> byNumber;
+    for (const auto &line : std::as_const(AllLines))
+        byNumber[line->myLineNumber].append(line.get());
+    for (const velk::SortOrderRecord &record : contents->records) {
+        const auto it = byNumber.constFind(qint64(record.cellTag) + 1);
+        if (it == byNumber.constEnd())
+            continue;
+        for (Lines *line : *it) {
+            line->myCellTag = record.cellTag;
+            line->myLock = record.lock;
+            line->myConstraintString = record.constraint;
+        }
+    }
+
+    // The line list shows a stored order only when it names every line once;
+    // any other order gives way to a fresh sort.
+    sortOrder =
+        namesEveryLineOnce(contents->order, AllLines.size()) ? contents->order : QList<qint32>();
+    bidYear = contents->bidYear;
+    VelkGlobals::receiptNumber = contents->receiptNumber;
+    return true;
+}
+
+void BidMonth::deleteSortOrder()
+{
+    // Only a package folder of the data root loses its file.
+    const QString root = velk::dataRoot();
+    const QString folderName = QFileInfo(selectedBidDataFolder).fileName();
+    if (folderName.isEmpty() || !QFileInfo(root).isDir() ||
+        velk::findInFolder(root, folderName).isEmpty())
+        return;
+    const QFileInfoList entries =
+        QDir(selectedBidDataFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (velk::sameText(entry.fileName(), kSortOrderName))
+            QFile::remove(entry.filePath());
+    }
+}
+
+void BidMonth::loadSortOrder() {}
