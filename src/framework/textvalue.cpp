@@ -16,9 +16,20 @@ double val(QStringView text)
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
         ++i;
     qsizetype digits = 0;
+    qint64 whole = 0;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        if (digits < 18)
+            whole = whole * 10 + (text[i].unicode() - u'0');
         ++i;
         ++digits;
+    }
+    // Package fields are short whole numbers: these need no text-to-double
+    // conversion, which would dominate reading a package. Up to 15 digits the
+    // whole number is exact in a double.
+    if (digits > 0 && digits <= 15 &&
+        !(i < n && (text[i] == u'.' || text[i] == u'e' || text[i] == u'E'))) {
+        const double v = static_cast<double>(whole);
+        return text[start] == u'-' ? -v : v;
     }
     if (i < n && text[i] == u'.') {
         ++i;
