@@ -10,8 +10,10 @@
 #include "framework/cidict.h"
 #include "framework/date.h"
 
-class plistDict;
+namespace velk {
 class plist;
+class plistDict;
+} // namespace velk
 
 // The settings globals, filled from the settings file at start-up and
 // written back by the settings windows.
@@ -252,12 +254,12 @@ extern bool myBidReceiptboolean;
 // the settings document; the caller saves the document afterwards. A fault
 // while reading stops it with "loadPrefsFromPlist NilObjectException" or
 // "loadPrefsFromPlist OutOfBoundsException"; what was read before stays.
-void loadPrefsFromPlist(plistDict &root);
+void loadPrefsFromPlist(velk::plistDict &root);
 
 // Saves the settings document, creating the settings file's folder first.
 // A failed save is reported ("Could not save the settings: " and the reason)
 // and answered false; the old file stays.
-bool savePrefs(plist &prefs);
+bool savePrefs(velk::plist &prefs);
 
 // Puts every global back to its initial value (tests and a fresh start).
 void resetToInitialValues();
