@@ -1,4 +1,10 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +16,6 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
-#include "support/testsupport.h"
 
 namespace {
 
@@ -484,7 +489,13 @@ TEST_F(OddSettings, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(prefsModule::myNewBidDomicile, QStringLiteral("HOU"));
     EXPECT_TRUE(prefsModule::myBlankLockedLineCheckbox);
     // Found under their stored spelling; no second entry was made.
-    EXPECT_EQ(root().types().keys().count(QStringLiteral("newbidwindow"), Qt::CaseInsensitive), 1);
+    const QStringList keys = root().types().keys();
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                            [](const QString &key) {
+                                return key.compare(QStringLiteral("newBidWindow"),
+                                                   Qt::CaseInsensitive) == 0;
+                            }),
+              1);
 }
 
 TEST_F(OddSettings, MistypedValuesGiveTheGettersAnswerAndStayAsStored)

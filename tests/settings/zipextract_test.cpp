@@ -1,3 +1,6 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,7 +15,6 @@
 #include "settings/cguiutilities.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
-#include "support/testsupport.h"
 
 namespace {
 
