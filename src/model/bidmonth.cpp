@@ -4,6 +4,7 @@
 
 #include "framework/records.h"
 #include "framework/textvalue.h"
+#include "model/packagenames.h"
 
 BidMonth::BidMonth() = default;
 
@@ -51,4 +52,9 @@ void BidMonth::readTripsFile(const QString &path)
 
     if (pairingNumberInComboBox)
         pairingNumberInComboBox();
+}
+
+void BidMonth::mainWindowName(const QString &packageId)
+{
+    title = PackageNames::mainWindowName(packageId, bidYear);
 }

@@ -37,10 +37,15 @@ public:
     void deleteSortOrder();
     void loadSortOrder();
 
+    // Names the month after its package ("ATL Captain March 2010") in title
+    // and makes the package's domicile the open one.
+    void mainWindowName(const QString &packageId);
+
     velk::CaseInsensitiveDict<TripsRef> AllTrips; // by pairing name
     qint32 bidYear = 0;
     qint32 folderMonthNumber = 0; // 1-12; 0 for an unknown month character
     QString bidMonth;             // English month name
+    QString title;                // the main window's title for the month
     QString selectedBidDataFolder;
     QString sortOrderFolder;
     QList<std::shared_ptr<Lines>> AllLines; // in "PS" file order

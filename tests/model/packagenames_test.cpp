@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/messages.h"
+#include "model/bidmonth.h"
 #include "model/packagenames.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
@@ -57,6 +58,20 @@ TEST(PackageNames, WindowTitleAndDomicileFromThePackageId)
             << c.id;
         EXPECT_EQ(VelkGlobals::domicile, QString::fromLatin1(c.domicile)) << c.id;
     }
+}
+
+TEST(PackageNames, TheBidMonthKeepsItsTitle)
+{
+    BidMonth month;
+    month.bidYear = 2010;
+    month.mainWindowName(QStringLiteral("CDATL3.737"));
+    EXPECT_EQ(month.title, QStringLiteral("ATL Captain March 2010"));
+    EXPECT_EQ(VelkGlobals::domicile, QStringLiteral("ATL"));
+
+    month.bidYear = 2011;
+    month.mainWindowName(QStringLiteral("FDMDW1.737"));
+    EXPECT_EQ(month.title, QStringLiteral("MDW First Officer January 2011"));
+    EXPECT_EQ(VelkGlobals::domicile, QStringLiteral("MDW"));
 }
 
 TEST(PackageNames, DaysOfAMonth)

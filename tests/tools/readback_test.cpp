@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "model/bidmonth.h"
+#include "model/lines.h"
 #include "packagegen.h"
 #include "support/testsupport.h"
 
@@ -71,5 +72,84 @@ TEST(GeneratedPackage, PairingsReadBackThroughTheReader)
             EXPECT_FLOAT_EQ(got.myTAFB, tafb);
         }
         EXPECT_EQ(legs, package.legCount());
+    }
+}
+
+// The lines file reads back with every line, its pairings and start days,
+// credit and block, and the whole month goes through the line computations
+// without running off any list.
+TEST(GeneratedPackage, LinesReadBackAndCompute)
+{
+    PackageGen::Options options;
+    options.seed = 12;
+    options.blankLines = 2;
+    options.lineEnd = QByteArray("\r");
+    const PackageGen::Package package = PackageGen::generate(options);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_FALSE(PackageGen::writePackage(package, dir.path()).has_value());
+
+    BidMonth month;
+    month.bidYear = options.year;
+    month.folderMonthNumber = options.month;
+    month.readTripsFile(dir.filePath(package.packageId + QStringLiteral("/TRIPS")));
+    month.readPSFile(dir.filePath(package.packageId + QStringLiteral("/PS")));
+    ASSERT_EQ(month.AllLines.size(), package.lines.size());
+
+    QHash<QString, const PackageGen::Pairing *> byName;
+    for (const PackageGen::Pairing &p : package.pairings)
+        byName.insert(p.name, &p);
+
+    for (qsizetype i = 0; i < package.lines.size(); ++i) {
+        const PackageGen::Line &want = package.lines.at(i);
+        Lines &got = *month.AllLines.at(i);
+        SCOPED_TRACE(want.number);
+        EXPECT_EQ(got.myLineNumber, want.number);
+        EXPECT_EQ(got.myLineType, QString(want.type));
+        EXPECT_EQ(got.myPairings, want.pairings);
+        EXPECT_EQ(got.myPairDays, want.startDays);
+        EXPECT_EQ(got.myTripsReference.size(), want.pairings.size());
+        EXPECT_NEAR(got.myPay, want.creditMinutes / 60.0, 1e-9);
+        EXPECT_EQ(got.myFlightMinutes, want.blockMinutes);
+    }
+
+    for (const auto &line : std::as_const(month.AllLines)) {
+        ASSERT_NO_THROW({
+            line->datesOfMonth(month);
+            line->pairingConflict(month);
+            line->payPerDay(month);
+            line->payPerHour();
+            line->payPerDutyDay(month);
+            line->daysOff(month);
+            line->aircraftChanges();
+            line->payPerTAFB();
+            line->ampm();
+            line->T234();
+            line->carryOutPay();
+            line->legs();
+            line->datePay();
+            line->maxLegs();
+            line->deadHeads();
+            line->daysOffVacation();
+            line->TAFB();
+            line->pairingOverlap(month);
+        }) << line->myLineNumber;
+    }
+
+    for (qsizetype i = 0; i < package.lines.size(); ++i) {
+        const PackageGen::Line &want = package.lines.at(i);
+        const Lines &got = *month.AllLines.at(i);
+        SCOPED_TRACE(want.number);
+        int legs = 0, deadheads = 0, changes = 0;
+        for (const QString &name : want.pairings) {
+            for (const PackageGen::Leg &leg : byName.value(name)->legs) {
+                ++legs;
+                deadheads += leg.deadhead;
+                changes += leg.aircraftChange;
+            }
+        }
+        EXPECT_EQ(got.myLegs, legs);
+        EXPECT_EQ(got.myDeadheads, deadheads);
+        EXPECT_EQ(got.myAircraftChanges, changes);
     }
 }
