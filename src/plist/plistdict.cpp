@@ -52,12 +52,14 @@ bool readsAsNumber(const QString &text, double *number)
     return true;
 }
 
-// A tag name the writer can put back between angle brackets; anything else
-// (comments, processing instructions, attributes) is passed over.
-bool isTagName(const QString &text)
+// A value element's name that the writer can put back between angle
+// brackets; anything else (comments, processing instructions, attributes, a
+// stray key or plist tag) is passed over.
+bool isValueTag(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
-    return pattern.match(text).hasMatch();
+    return pattern.match(text).hasMatch() && !sameText(text, QStringLiteral("key")) &&
+           !sameText(text, QStringLiteral("plist"));
 }
 
 // Cuts a prepared line into pieces: between ">" and a following "<" that
@@ -218,7 +220,7 @@ void plistDict::readBody(LineSource *in, int depth)
             const bool empty = type.endsWith(u'/');
             if (empty)
                 type.chop(1);
-            if (!isTagName(type))
+            if (!isValueTag(type))
                 continue;
             openType = type;
             if (!isContainer(type)) {
