@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include "app/app.h"
+#include "app/windowlist.h"
 #include "framework/messagebox.h"
 #include "mainwindow/mainwindow.h"
 
@@ -8,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
     velk::installMessageBoxPresenter();
-    MainWindow::instance()->show();
+    app velk;
+    App().windows().bringToFront(MainWindow::instance());
     return QApplication::exec();
 }

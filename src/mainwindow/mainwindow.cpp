@@ -2,18 +2,52 @@
 
 #include <QPointer>
 
-MainWindow *MainWindow::instance()
+#include "app/app.h"
+#include "app/menubar1.h"
+#include "app/menuhandlers.h"
+#include "app/windowlist.h"
+#include "app/windowplacement.h"
+
+namespace {
+
+QPointer<MainWindow> &slot()
 {
     static QPointer<MainWindow> window;
-    if (!window)
-        window = new MainWindow;
     return window;
+}
+
+} // namespace
+
+MainWindow *MainWindow::instance()
+{
+    if (!slot())
+        slot() = new MainWindow;
+    return slot();
+}
+
+MainWindow *MainWindow::openInstance()
+{
+    return slot();
 }
 
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("MainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    App().menuBar().install(this);
     setWindowTitle(QStringLiteral(" Velk"));
-    resize(kDesignWidth, kDesignHeight);
+    setCentralWidget(new QWidget(this));
+    setContentSize(this, QSize(kDesignWidth, kDesignHeight));
+    AddMenuHandlers();
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    MenuHandlers &h = *MenuHandlers::of(this);
+    // These leave the command to the application's handler of the same name.
+    const auto notHandled = [] { return false; };
+    h.add(QStringLiteral("FileSaveAs"), notHandled);
+    h.add(QStringLiteral("EditPreferences"), notHandled);
+    h.add(QStringLiteral("FileNewBid"), notHandled);
+    h.add(QStringLiteral("EditCut"), notHandled);
 }

@@ -11,10 +11,13 @@ class MainWindow final : public QMainWindow
 public:
     // The one main window, created on first use.
     static MainWindow *instance();
+    // The open main window, or none (creates nothing).
+    static MainWindow *openInstance();
 
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 700;
 
 private:
     MainWindow();
+    void AddMenuHandlers();
 };

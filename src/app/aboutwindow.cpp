@@ -1,0 +1,87 @@
+#include "aboutwindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+constexpr QRect kCanvas1{82, 14, 129, 99};
+constexpr QRect kStaticText2{78, 140, 140, 20};
+constexpr QRect kStaticText3{76, 154, 140, 20};
+constexpr int kVersionSize = 12;
+constexpr int kCopyrightSize = 9;
+
+QPointer<aboutWindow> &slot()
+{
+    static QPointer<aboutWindow> window;
+    return window;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QString &text,
+              int pointSize)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setText(text);
+    QFont font = l->font();
+    font.setPointSize(pointSize);
+    l->setFont(font);
+    return l;
+}
+
+} // namespace
+
+const QPixmap &velk3()
+{
+    // Kept for the rest of the run, past the application object's end.
+    static const QPixmap *picture = new QPixmap(QStringLiteral(":/images/velk3.png"));
+    return *picture;
+}
+
+aboutWindow *aboutWindow::instance()
+{
+    if (!slot())
+        slot() = new aboutWindow;
+    return slot();
+}
+
+aboutWindow::aboutWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("aboutWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Velk"));
+    setFixedSize(kDesignSize);
+
+    m_staticText2 = label(this, QStringLiteral("StaticText2"), kStaticText2,
+                          QStringLiteral("Version 1.6.7"), kVersionSize);
+    m_staticText3 = label(this, QStringLiteral("StaticText3"), kStaticText3,
+                          QStringLiteral("\u00A9 2026 The Velk developers"), kCopyrightSize);
+    m_canvas1 = new QLabel(this);
+    m_canvas1->setObjectName(QStringLiteral("Canvas1"));
+    m_canvas1->setGeometry(kCanvas1);
+    m_canvas1->setFocusPolicy(Qt::NoFocus);
+    m_canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_canvas1->setPixmap(velk3());
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), kDesignSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void aboutWindow::closeEvent(QCloseEvent *event)
+{
+    if (slot() == this)
+        slot() = nullptr;
+    event->accept();
+}

@@ -1,0 +1,191 @@
+#include "app.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QWidget>
+
+#include <exception>
+
+#include "aboutwindow.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "mainwindow/mainwindow.h"
+#include "menubar1.h"
+#include "menuhandlers.h"
+#include "textediting.h"
+#include "windowlist.h"
+
+namespace {
+
+app *theApp = nullptr;
+
+const QString kNotConnected = QStringLiteral("You are not connected to the internet.");
+
+} // namespace
+
+app &App()
+{
+    Q_ASSERT(theApp);
+    return *theApp;
+}
+
+app::app()
+    : showURL([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      m_windows(new WindowList(this)), m_menuBar(new MenuBar1(m_windows, this)),
+      m_handlers(MenuHandlers::of(this))
+{
+    Q_ASSERT(!theApp);
+    theApp = this;
+    addMenuHandlers();
+    connect(m_menuBar, &MenuBar1::itemChosen, this, &app::dispatch);
+    connect(m_menuBar, &MenuBar1::aboutToShowMenu, this, &app::updateMenus);
+    connect(m_windows, &WindowList::changed, this, &app::updateMenus);
+    updateMenus();
+}
+
+app::~app()
+{
+    theApp = nullptr;
+}
+
+void app::addMenuHandlers()
+{
+    MenuHandlers &h = *m_handlers;
+    auto when = [](const auto &neighbour) { return [&neighbour] { return bool(neighbour); }; };
+    h.add(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); },
+          when(neighbours.showPrefsWindow));
+    h.add(QStringLiteral("FileOpenBid"), [this] { return FileOpenBid_Action(); },
+          when(neighbours.showOpenExistingBid));
+    h.add(QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    h.add(QStringLiteral("HelpVelkemailSupport"), [this] { return HelpVelkemailSupport_Action(); });
+    h.add(QStringLiteral("HelpVelkwebsite"), [this] { return HelpVelkwebsite_Action(); });
+    h.add(QStringLiteral("helpCheckForUpdates"), [this] { return helpCheckForUpdates_Action(); });
+    h.add(QStringLiteral("FileDeleteOldFiles"), [this] { return FileDeleteOldFiles_Action(); },
+          when(neighbours.offerOldFiles));
+    h.add(QStringLiteral("AppleAboutVelk"), [this] { return AppleAboutVelk_Action(); });
+    // The Edit commands act on the focused text field.
+    for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"}) {
+        const QString item = QString::fromLatin1(name);
+        h.add(item, [item] { return textEditing::run(item); },
+              [item] { return textEditing::canRun(item); });
+    }
+}
+
+void app::dispatch(const QString &itemName)
+{
+    // A command's failure is reported, never thrown out of the event loop.
+    try {
+        if (const MenuHandlers *front = MenuHandlers::find(m_windows->frontWindow())) {
+            if (front->run(itemName).value_or(false))
+                return;
+        }
+        if (itemName == QLatin1String("FileQuit")) {
+            quit();
+            return;
+        }
+        m_handlers->run(itemName);
+    } catch (const std::exception &e) {
+        velk::Messages::msgBox(itemName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+    updateMenus();
+}
+
+bool app::isAvailable(const QString &itemName) const
+{
+    if (const MenuHandlers *front = MenuHandlers::find(m_windows->frontWindow())) {
+        if (front->has(itemName))
+            return true;
+    }
+    return m_handlers->has(itemName);
+}
+
+void app::updateMenus()
+{
+    for (const MenuEntry &e : MenuBar1::entries()) {
+        QAction *action = m_menuBar->item(e.name);
+        if (!action || action->isSeparator())
+            continue;
+        action->setEnabled(e.kind == MenuKind::Quit || isAvailable(e.name));
+    }
+    m_menuBar->updateWindowMembers();
+}
+
+void app::quit()
+{
+    QApplication::closeAllWindows();
+    for (QWidget *w : m_windows->windows()) {
+        // A window that refused to close keeps the program running.
+        if (w->isVisible())
+            return;
+    }
+    QCoreApplication::quit();
+}
+
+bool app::EditPreferences_Action()
+{
+    if (neighbours.showPrefsWindow)
+        neighbours.showPrefsWindow();
+    return false;
+}
+
+bool app::FileOpenBid_Action()
+{
+    if (neighbours.showOpenExistingBid)
+        neighbours.showOpenExistingBid();
+    return false;
+}
+
+bool app::FileCloseWindow_Action()
+{
+    const QList<QWidget *> open = m_windows->windows();
+    for (QWidget *w : open) {
+        if (WindowList::isDocumentWindow(w) && w->isVisible()) {
+            w->close();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool app::HelpVelkemailSupport_Action()
+{
+    showURL(QUrl(QStringLiteral("mailto:") + QLatin1String(kSupportMailAddress)));
+    return false;
+}
+
+bool app::HelpVelkwebsite_Action()
+{
+    showURL(QUrl(QLatin1String(kWebSite)));
+    return false;
+}
+
+bool app::helpCheckForUpdates_Action()
+{
+    if (neighbours.hideUpdateWindow)
+        neighbours.hideUpdateWindow();
+    if (!velk::Network::isConnected()) {
+        velk::Messages::msgBox(kNotConnected);
+        return false;
+    }
+    if (neighbours.automaticUpdateCheckConnected && neighbours.automaticUpdateCheckConnected()) {
+        velk::Messages::msgBox(QStringLiteral("Velk is already checking for updates."));
+        return false;
+    }
+    if (neighbours.startUpdateCheck)
+        neighbours.startUpdateCheck();
+    return false;
+}
+
+bool app::FileDeleteOldFiles_Action()
+{
+    if (neighbours.offerOldFiles)
+        neighbours.offerOldFiles();
+    return false;
+}
+
+bool app::AppleAboutVelk_Action()
+{
+    m_windows->bringToFront(aboutWindow::instance());
+    return false;
+}
+

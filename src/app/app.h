@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class MenuBar1;
+class MenuHandlers;
+class WindowList;
+
+// The application object: the menu bar, the window list, the application's
+// own menu commands and the start-up. One exists for the run, reached
+// everywhere through App().
+class app final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(app)
+
+public:
+    // What the application's commands reach in windows that other parts of
+    // the program own. Each part sets its entry when it is built in; until
+    // then the command that needs it stays disabled (or, for the update
+    // check, ends after its own checks).
+    struct Neighbours
+    {
+        std::function<void()> showPrefsWindow;
+        std::function<void()> showOpenExistingBid;
+        std::function<void()> showNewBid;
+        // The main window's bid order and month-end overlap data into the
+        // open package's files, before a new package is fetched.
+        std::function<void()> saveMainWindowPackage;
+        // Hides the old-files window, fills its list and shows it (or says
+        // there is nothing to delete).
+        std::function<void()> offerOldFiles;
+        // Hides the update window (creating it when needed).
+        std::function<void()> hideUpdateWindow;
+        // Whether the start-up's automatic update check holds a connection.
+        std::function<bool()> automaticUpdateCheckConnected;
+        // Shows the progress window and logs the manual update check on.
+        std::function<void()> startUpdateCheck;
+    };
+
+    // The maker's support address and web site.
+    static constexpr const char *kSupportMailAddress = "support@velk.example";
+    static constexpr const char *kWebSite = "https://velk.example/";
+
+    app();
+    ~app() override;
+
+    MenuBar1 &menuBar() const { return *m_menuBar; }
+    WindowList &windows() const { return *m_windows; }
+    MenuHandlers &handlers() const { return *m_handlers; }
+    Neighbours neighbours;
+    // Hands a link to the system (tests replace it).
+    std::function<void(const QUrl &)> showURL;
+
+    // Runs an item: the front window's handler of its name first, then,
+    // when the window has none or it answers false, the application's.
+    void dispatch(const QString &itemName);
+    // Whether the front window or the application has a handler of the name.
+    bool isAvailable(const QString &itemName) const;
+    // Enables the items by their handlers and brings the Window menu up to date.
+    void updateMenus();
+    // Closes every window (each runs its close sequence), then quits.
+    void quit();
+
+    // The application's menu handlers.
+    bool EditPreferences_Action();
+    bool FileOpenBid_Action();
+    bool FileCloseWindow_Action();
+    bool HelpVelkemailSupport_Action();
+    bool HelpVelkwebsite_Action();
+    bool helpCheckForUpdates_Action();
+    bool FileDeleteOldFiles_Action();
+    bool AppleAboutVelk_Action();
+
+private:
+    void addMenuHandlers();
+
+    WindowList *m_windows;
+    MenuBar1 *m_menuBar;
+    MenuHandlers *m_handlers;
+};
+
+// The application object; valid while one exists.
+app &App();

@@ -1,0 +1,170 @@
+#include "textediting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "framework/textvalue.h"
+
+namespace textEditing {
+
+namespace {
+
+enum class Command
+{
+    None,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Clear
+};
+
+Command commandOf(const QString &itemName)
+{
+    using velk::sameText;
+    if (sameText(itemName, u"EditUndo"))
+        return Command::Undo;
+    if (sameText(itemName, u"EditCut"))
+        return Command::Cut;
+    if (sameText(itemName, u"EditCopy"))
+        return Command::Copy;
+    if (sameText(itemName, u"EditPaste"))
+        return Command::Paste;
+    if (sameText(itemName, u"EditClear"))
+        return Command::Clear;
+    return Command::None;
+}
+
+bool clipboardHasText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+// What a text field offers, whatever its kind.
+struct Field
+{
+    bool readOnly = true;
+    bool hasSelection = false;
+    bool canUndo = false;
+    bool secret = false;
+};
+
+template <typename Edit> Field documentField(const Edit *edit)
+{
+    return Field{edit->isReadOnly(), edit->textCursor().hasSelection(),
+                 edit->document()->isUndoAvailable(), false};
+}
+
+bool allowed(Command command, const Field &f)
+{
+    switch (command) {
+    case Command::Undo:
+        return !f.readOnly && f.canUndo;
+    case Command::Cut:
+    case Command::Clear:
+        return !f.readOnly && f.hasSelection && !f.secret;
+    case Command::Copy:
+        return f.hasSelection && !f.secret;
+    case Command::Paste:
+        return !f.readOnly && clipboardHasText();
+    case Command::None:
+        break;
+    }
+    return false;
+}
+
+template <typename Edit> void runOnDocument(Edit *edit, Command command)
+{
+    switch (command) {
+    case Command::Undo:
+        edit->undo();
+        break;
+    case Command::Cut:
+        edit->cut();
+        break;
+    case Command::Copy:
+        edit->copy();
+        break;
+    case Command::Paste:
+        edit->paste();
+        break;
+    case Command::Clear: {
+        QTextCursor cursor = edit->textCursor();
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+        break;
+    }
+    case Command::None:
+        break;
+    }
+}
+
+bool handle(const QString &itemName, bool execute)
+{
+    const Command command = commandOf(itemName);
+    QWidget *focus = QApplication::focusWidget();
+    if (command == Command::None || !focus)
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        const Field f{line->isReadOnly(), line->hasSelectedText(), line->isUndoAvailable(),
+                      line->echoMode() != QLineEdit::Normal};
+        if (!allowed(command, f))
+            return false;
+        if (execute) {
+            switch (command) {
+            case Command::Undo:
+                line->undo();
+                break;
+            case Command::Cut:
+                line->cut();
+                break;
+            case Command::Copy:
+                line->copy();
+                break;
+            case Command::Paste:
+                line->paste();
+                break;
+            case Command::Clear:
+                line->del();
+                break;
+            case Command::None:
+                break;
+            }
+        }
+        return true;
+    }
+    if (auto *text = qobject_cast<QTextEdit *>(focus)) {
+        if (!allowed(command, documentField(text)))
+            return false;
+        if (execute)
+            runOnDocument(text, command);
+        return true;
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+        if (!allowed(command, documentField(plain)))
+            return false;
+        if (execute)
+            runOnDocument(plain, command);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool canRun(const QString &itemName)
+{
+    return handle(itemName, false);
+}
+
+bool run(const QString &itemName)
+{
+    return handle(itemName, true);
+}
+
+} // namespace textEditing

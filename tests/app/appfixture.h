@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+#include "app/app.h"
+
+class QAction;
+class QMenu;
+
+// A fresh application object per test; every window is gone afterwards.
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A document window that shows the menu bar, shown and in front.
+    QMainWindow *documentWindow(const QString &title);
+    // A window of another kind (floating window or dialog), shown and in front.
+    QWidget *otherWindow(const QString &title, Qt::WindowType kind);
+    // The item's action after the menus were brought up to date.
+    QAction *item(const QString &name);
+    // The visible Window menu captions, top to bottom.
+    QStringList windowMenuCaptions();
+
+    std::unique_ptr<app> application;
+};
+
+// Deletes every window, runs pending deletions.
+void deleteAllWindows();
