@@ -7,11 +7,13 @@
 #include <exception>
 
 #include "aboutwindow.h"
+#include "disclaimerwindow.h"
 #include "framework/messages.h"
 #include "framework/network.h"
 #include "mainwindow/mainwindow.h"
 #include "menubar1.h"
 #include "menuhandlers.h"
+#include "settings/velkglobals.h"
 #include "textediting.h"
 #include "windowlist.h"
 
@@ -56,6 +58,8 @@ void app::addMenuHandlers()
           when(neighbours.showPrefsWindow));
     h.add(QStringLiteral("FileOpenBid"), [this] { return FileOpenBid_Action(); },
           when(neighbours.showOpenExistingBid));
+    h.add(QStringLiteral("FileNewBid"), [this] { return FileNewBid_Action(); },
+          when(neighbours.showNewBid));
     h.add(QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
     h.add(QStringLiteral("HelpVelkemailSupport"), [this] { return HelpVelkemailSupport_Action(); });
     h.add(QStringLiteral("HelpVelkwebsite"), [this] { return HelpVelkwebsite_Action(); });
@@ -63,6 +67,7 @@ void app::addMenuHandlers()
     h.add(QStringLiteral("FileDeleteOldFiles"), [this] { return FileDeleteOldFiles_Action(); },
           when(neighbours.offerOldFiles));
     h.add(QStringLiteral("AppleAboutVelk"), [this] { return AppleAboutVelk_Action(); });
+    h.add(QStringLiteral("WindowNoteToUser"), [this] { return WindowNoteToUser_Action(); });
     // The Edit commands act on the focused text field.
     for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"}) {
         const QString item = QString::fromLatin1(name);
@@ -135,6 +140,20 @@ bool app::FileOpenBid_Action()
     return false;
 }
 
+bool app::FileNewBid_Action()
+{
+    if (!velk::Network::isConnected()) {
+        velk::Messages::msgBox(kNotConnected);
+        return false;
+    }
+    if (MainWindow::openInstance() && neighbours.saveMainWindowPackage)
+        neighbours.saveMainWindowPackage();
+    VelkGlobals::connectNewBid = true;
+    if (neighbours.showNewBid)
+        neighbours.showNewBid();
+    return false;
+}
+
 bool app::FileCloseWindow_Action()
 {
     const QList<QWidget *> open = m_windows->windows();
@@ -189,3 +208,9 @@ bool app::AppleAboutVelk_Action()
     return false;
 }
 
+
+bool app::WindowNoteToUser_Action()
+{
+    m_windows->bringToFront(disclaimerWindow::instance());
+    return false;
+}

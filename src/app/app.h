@@ -69,12 +69,14 @@ public:
     // The application's menu handlers.
     bool EditPreferences_Action();
     bool FileOpenBid_Action();
+    bool FileNewBid_Action();
     bool FileCloseWindow_Action();
     bool HelpVelkemailSupport_Action();
     bool HelpVelkwebsite_Action();
     bool helpCheckForUpdates_Action();
     bool FileDeleteOldFiles_Action();
     bool AppleAboutVelk_Action();
+    bool WindowNoteToUser_Action();
 
 private:
     void addMenuHandlers();

@@ -1,0 +1,86 @@
+#include "viewtextwindow.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QPointer>
+#include <QTextEdit>
+
+#include "app.h"
+#include "framework/anchor.h"
+#include "framework/textvalue.h"
+#include "menubar1.h"
+#include "settings/velkglobals.h"
+#include "windowlist.h"
+#include "windowplacement.h"
+
+namespace {
+
+constexpr QRect kEditField1{2, 2, 561, 630};
+constexpr int kTextSize = 10;
+
+QPointer<viewTextWindow> &slot()
+{
+    static QPointer<viewTextWindow> window;
+    return window;
+}
+
+} // namespace
+
+viewTextWindow *viewTextWindow::instance()
+{
+    if (!slot()) {
+        slot() = new viewTextWindow;
+        slot()->Event_Open();
+    }
+    return slot();
+}
+
+viewTextWindow::viewTextWindow()
+{
+    setObjectName(QStringLiteral("viewTextWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    App().menuBar().install(this);
+    auto *content = new QWidget(this);
+    content->setMinimumSize(kMinimumSize);
+    setCentralWidget(content);
+
+    m_editField1 = new QTextEdit(content);
+    m_editField1->setObjectName(QStringLiteral("EditField1"));
+    m_editField1->setGeometry(kEditField1);
+    m_editField1->setReadOnly(true);
+    m_editField1->setTabChangesFocus(true);
+    m_editField1->setAcceptRichText(false);
+    m_editField1->setLineWrapMode(QTextEdit::NoWrap);
+    m_editField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editField1->setFrameShape(QFrame::NoFrame);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kTextSize);
+    m_editField1->setFont(font);
+    QPalette colours = m_editField1->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    m_editField1->setPalette(colours);
+    velk::lockToEdges(m_editField1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
+                      kDesignSize);
+
+    setContentSize(this, kDesignSize);
+    placeOver(this, App().windows().frontWindow());
+}
+
+void viewTextWindow::Event_Open()
+{
+    const QString &title = VelkGlobals::viewTextWindowTitle;
+    setWindowTitle(title);
+    m_editField1->setPlainText(VelkGlobals::viewTextWindowText);
+    // A lines text ("L" after the domicile and seat) gets the lines view's size.
+    if (velk::sameText(velk::mid(title, 6, 1), u"L"))
+        setContentSize(this, kLinesSize);
+}
+
+void viewTextWindow::closeEvent(QCloseEvent *event)
+{
+    if (slot() == this)
+        slot() = nullptr;
+    event->accept();
+}

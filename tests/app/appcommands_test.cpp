@@ -1,0 +1,212 @@
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/aboutwindow.h"
+#include "app/disclaimerwindow.h"
+#include "app/menubar1.h"
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+namespace {
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const velk::Message &m : velk::Messages::takeShown())
+        out.append(m.text);
+    return out;
+}
+
+} // namespace
+
+class AppCommandsTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        VelkGlobals::connectNewBid = false;
+        application->neighbours.saveMainWindowPackage = [this] { steps.append("save"); };
+        application->neighbours.showNewBid = [this] { steps.append("newBid"); };
+        application->neighbours.hideUpdateWindow = [this] { steps.append("hide"); };
+        application->neighbours.automaticUpdateCheckConnected = [this] { return autoCheck; };
+        application->neighbours.startUpdateCheck = [this] { steps.append("check"); };
+    }
+    void TearDown() override
+    {
+        VelkGlobals::connectNewBid = false;
+        prefsModule::myDisclaimer = false;
+        AppTest::TearDown();
+    }
+
+    QStringList steps;
+    bool autoCheck = false;
+};
+
+TEST_F(AppCommandsTest, NewBidWithoutANetworkOnlySaysSo)
+{
+    velk::Network::setTest([] { return false; });
+    application->windows().bringToFront(MainWindow::instance());
+    application->dispatch(QStringLiteral("FileNewBid"));
+    EXPECT_EQ(shownTexts(), QStringList{"You are not connected to the internet."});
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(VelkGlobals::connectNewBid);
+}
+
+TEST_F(AppCommandsTest, NewBidSavesTheOpenMainWindowsPackageThenAsksForTheNewOne)
+{
+    application->windows().bringToFront(MainWindow::instance());
+    // The main window's own handler leaves the command to the application.
+    application->dispatch(QStringLiteral("FileNewBid"));
+    EXPECT_EQ(steps, (QStringList{"save", "newBid"}));
+    EXPECT_TRUE(VelkGlobals::connectNewBid);
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(AppCommandsTest, NewBidWithoutAMainWindowSavesNothing)
+{
+    documentWindow(QStringLiteral("CBATL3.737"));
+    application->dispatch(QStringLiteral("FileNewBid"));
+    EXPECT_EQ(steps, QStringList{"newBid"});
+    EXPECT_TRUE(VelkGlobals::connectNewBid);
+}
+
+TEST_F(AppCommandsTest, CheckForUpdatesStopsAtEachOfItsChecks)
+{
+    const struct
+    {
+        bool network;
+        bool automatic;
+        QStringList steps;
+        QStringList messages;
+    } cases[] = {
+        {false, false, {"hide"}, {"You are not connected to the internet."}},
+        {true, true, {"hide"}, {"Velk is already checking for updates."}},
+        {true, false, {"hide", "check"}, {}},
+    };
+    for (const auto &c : cases) {
+        steps.clear();
+        autoCheck = c.automatic;
+        velk::Network::setTest([&c] { return c.network; });
+        application->dispatch(QStringLiteral("helpCheckForUpdates"));
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(shownTexts(), c.messages);
+    }
+}
+
+TEST_F(AppCommandsTest, SupportLinksGoToTheMakersAddresses)
+{
+    QList<QUrl> opened;
+    application->showURL = [&](const QUrl &url) { opened.append(url); };
+    application->dispatch(QStringLiteral("HelpVelkemailSupport"));
+    application->dispatch(QStringLiteral("HelpVelkwebsite"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(opened[0].path(), QLatin1String(app::kSupportMailAddress));
+    EXPECT_EQ(opened[1].scheme(), QStringLiteral("https"));
+}
+
+TEST_F(AppCommandsTest, AboutShowsOneWindowUntilItIsClosed)
+{
+    application->dispatch(QStringLiteral("AppleAboutVelk"));
+    QPointer<aboutWindow> first = aboutWindow::instance();
+    application->dispatch(QStringLiteral("AppleAboutVelk"));
+    EXPECT_EQ(aboutWindow::instance(), first);
+    EXPECT_EQ(application->windows().frontWindow(), first);
+    EXPECT_EQ(first->size(), aboutWindow::kDesignSize);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("About Velk"));
+    EXPECT_EQ(first->StaticText2()->text(), QStringLiteral("Version 1.6.7"));
+    EXPECT_EQ(first->StaticText2()->geometry(), QRect(78, 140, 140, 20));
+    EXPECT_EQ(first->Canvas1()->geometry(), QRect(82, 14, 129, 99));
+    ASSERT_FALSE(velk3().isNull());
+    EXPECT_EQ(velk3().size(), QSize(129, 99));
+
+    first->close();
+    application->dispatch(QStringLiteral("AppleAboutVelk"));
+    EXPECT_NE(aboutWindow::instance(), first.data());
+    EXPECT_TRUE(aboutWindow::instance()->isVisible());
+}
+
+TEST_F(AppCommandsTest, NoteToUserKeepsItsCheckBoxInTheDisclaimerSetting)
+{
+    prefsModule::myDisclaimer = false;
+    application->dispatch(QStringLiteral("WindowNoteToUser"));
+    disclaimerWindow *note = disclaimerWindow::instance();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->isModal());
+    EXPECT_EQ(note->windowTitle(), QStringLiteral("Note To User"));
+    EXPECT_EQ(note->size(), disclaimerWindow::kDesignSize);
+    EXPECT_FALSE(note->noShowCheckBox()->isChecked());
+
+    note->noShowCheckBox()->setChecked(true);
+    EXPECT_FALSE(prefsModule::myDisclaimer) << "nothing reacts before the window closes";
+    QTest::mouseClick(note->PushButton1(), Qt::LeftButton);
+    EXPECT_TRUE(prefsModule::myDisclaimer);
+
+    // Shown again in the same run: ticked. Return ("Roger") closes it.
+    application->dispatch(QStringLiteral("WindowNoteToUser"));
+    note = disclaimerWindow::instance();
+    EXPECT_TRUE(note->noShowCheckBox()->isChecked());
+    note->noShowCheckBox()->setChecked(false);
+    QTest::keyClick(note, Qt::Key_Return);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_FALSE(prefsModule::myDisclaimer);
+}
+
+TEST_F(AppCommandsTest, TheNoteNamesThisPlatformsKeysAsTheMenuBarHasThem)
+{
+    const QStringList lines = disclaimerWindow::noteLines();
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.mid(7),
+              (QStringList{"Ctrl+L - Lock Top Lines", "Ctrl+B - Lock Bottom Lines",
+                           "Ctrl+T - Move Line to Top", "Ctrl+R - (Re-) Sort Lines", "",
+                           "Ctrl+Alt+X - Trash Line", "Ctrl+Alt+L - Unlock Top Lines",
+                           "Ctrl+Alt+B - Unlock Bottom Lines", "Ctrl+Alt+S - Submit Bid"}));
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("Command"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("Option"))) << line.toStdString();
+    }
+}
+
+TEST_F(AppCommandsTest, EditCommandsActOnTheFocusedTextField)
+{
+    QMainWindow *w = documentWindow(QStringLiteral("Doc"));
+    auto *field = new QLineEdit(QStringLiteral("ATL DFW"), w);
+    w->setCentralWidget(field);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    field->setFocus();
+    field->deselect();
+    EXPECT_FALSE(item(QStringLiteral("EditCopy"))->isEnabled());
+    field->setSelection(0, 3);
+    EXPECT_TRUE(item(QStringLiteral("EditCopy"))->isEnabled());
+    application->dispatch(QStringLiteral("EditCopy"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ATL"));
+
+    application->dispatch(QStringLiteral("EditCut"));
+    EXPECT_EQ(field->text(), QStringLiteral(" DFW"));
+    application->dispatch(QStringLiteral("EditUndo"));
+    EXPECT_EQ(field->text(), QStringLiteral("ATL DFW"));
+
+    field->setReadOnly(true);
+    field->setSelection(0, 3);
+    EXPECT_FALSE(item(QStringLiteral("EditCut"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("EditPaste"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("EditCopy"))->isEnabled());
+}
