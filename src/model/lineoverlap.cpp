@@ -36,13 +36,14 @@ std::optional<QString> creditText(LineKind kind, const Trips &trip, qint32 day)
     return std::nullopt;
 }
 
-bool isOverlapDate(const QDate &day)
+// The overlap dates as calendar days, whatever their time of day.
+QList<QDate> overlapDays()
 {
-    for (const velk::Date &d : std::as_const(prefsModule::myOverlapDates)) {
-        if (d.date() == day)
-            return true;
-    }
-    return false;
+    QList<QDate> days;
+    days.reserve(prefsModule::myOverlapDates.size());
+    for (const velk::Date &d : std::as_const(prefsModule::myOverlapDates))
+        days.append(d.date());
+    return days;
 }
 
 } // namespace
@@ -55,6 +56,7 @@ void Lines::pairingOverlap(const BidMonth &month)
     VelkGlobals::overlapReleaseTime.clear();
 
     const LineKind kind = kindOf(myLineType);
+    const QList<QDate> overlap = myPairings.isEmpty() ? QList<QDate>() : overlapDays();
     for (qsizetype i = 0; i < myPairings.size(); ++i) {
         const Trips *trip = tripAt(i);
         if (!trip)
@@ -62,7 +64,7 @@ void Lines::pairingOverlap(const BidMonth &month)
         const velk::Date start = velk::bidMonthDay(month, myPairDays[i]);
         for (qint32 j = 1; j <= trip->myTripLength; ++j) {
             const velk::Date day = start.addDays(j - 1);
-            if (!isOverlapDate(day.date()))
+            if (!overlap.contains(day.date()))
                 continue;
             myPairingOverlapDates.append(day);
             if (const auto credit = creditText(kind, *trip, j)) {

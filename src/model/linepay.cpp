@@ -87,8 +87,9 @@ void Lines::datePay()
         for (qint32 k = 0; k < trip->myTripLength; ++k)
             pays.append(dayPay(*trip, k));
     }
-    velk::CaseInsensitiveDict<double> byDate;
+    QHash<QDate, double> byDate;
+    byDate.reserve(myDatesOfMonth.size());
     for (qsizetype i = 0; i < myDatesOfMonth.size(); ++i)
-        byDate.setValue(myDatesOfMonth[i].shortDate(), i < pays.size() ? pays[i] : 0.0);
+        byDate.insert(myDatesOfMonth[i].date(), i < pays.size() ? pays[i] : 0.0);
     myDatePay = std::move(byDate);
 }

@@ -15,7 +15,7 @@ constexpr int kEntriesPerRecord = 10;
 
 Lines::Lines(const QString &lineText) : myLineData(lineText)
 {
-    myLineNumber = static_cast<qint32>(val(mid(lineText, 1, 6)));
+    myLineNumber = velk::valInt(mid(lineText, 1, 6));
     myLineType = mid(lineText, 7, 1);
     myPay = val(mid(lineText, 75, 2)) / 60 + val(mid(lineText, 72, 3));
     myFlightMinutes =
@@ -32,7 +32,7 @@ Lines::Lines(const QString &lineText) : myLineData(lineText)
             QString day = mid(lineText, p, 2);
             p += day.size();
             day.replace(u' ', u'0');
-            const auto startDay = static_cast<qint32>(val(day));
+            const qint32 startDay = velk::valInt(day);
             if (startDay != 0) {
                 myPairings.append(name);
                 myPairDays.append(startDay);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -104,9 +106,9 @@ public:
     QString myT234;
     double myCarryOutPay = 0;
     qint32 myLegs = 0;
-    // Duty date (short date text) to the pay of that day; absent until
-    // datePay has run on a line with pairings.
-    std::optional<velk::CaseInsensitiveDict<double>> myDatePay;
+    // Duty date to the pay of that day; absent until datePay has run on a
+    // line with pairings. Keyed by calendar date: one key per short date text.
+    std::optional<QHash<QDate, double>> myDatePay;
     double myVacationPay = 0;
     double myVacationLinePay = 0;
     qint32 myMaxLegs = 0;

@@ -28,9 +28,9 @@ TripSpec dailyTrip(const QString &name, int length, const QStringList &pay, int 
     return trip;
 }
 
-QString key(int year, int month, int day)
+QDate key(int year, int month, int day)
 {
-    return Date(year, month, day).shortDate();
+    return QDate(year, month, day);
 }
 
 class LineValues : public ::testing::Test
@@ -127,12 +127,12 @@ TEST_F(LineValues, EveryDutyDateHasItsDayPay)
     ASSERT_TRUE(flying.myDatePay.has_value());
     const auto &pay = *flying.myDatePay;
     EXPECT_EQ(pay.count(), 9);
-    const std::pair<QString, double> expected[] = {
+    const std::pair<QDate, double> expected[] = {
         {key(2010, 3, 3), 5.0},  {key(2010, 3, 4), 5.0},  {key(2010, 3, 10), 5.0},
         {key(2010, 3, 11), 6.0}, {key(2010, 3, 12), 7.0}, {key(2010, 3, 30), 5.5},
         {key(2010, 3, 31), 6.0}, {key(2010, 4, 1), 6.5},  {key(2010, 4, 2), 7.0}};
     for (const auto &[date, value] : expected)
-        EXPECT_DOUBLE_EQ(pay.lookup(date, -1), value) << date.toStdString();
+        EXPECT_DOUBLE_EQ(pay.value(date, -1), value) << date.toString().toStdString();
 }
 
 TEST_F(LineValues, ALineWithoutPairings)
@@ -186,12 +186,12 @@ TEST(LineValuesEdges, DaysWithoutAPayEntryPayNothing)
     const Lines &read = *package.month.AllLines[0];
     EXPECT_DOUBLE_EQ(read.myCarryOutPay, 0.0);
     ASSERT_TRUE(read.myDatePay.has_value());
-    const std::pair<QString, double> expected[] = {{key(2010, 4, 5), 5.0},  {key(2010, 4, 6), 0.0},
-                                                   {key(2010, 4, 20), 4.0}, {key(2010, 4, 21), 6.0},
-                                                   {key(2010, 4, 22), 7.0}, {key(2010, 4, 29), 8.0},
-                                                   {key(2010, 4, 30), 9.0}, {key(2010, 5, 1), 0.0}};
+    const std::pair<QDate, double> expected[] = {{key(2010, 4, 5), 5.0},  {key(2010, 4, 6), 0.0},
+                                                 {key(2010, 4, 20), 4.0}, {key(2010, 4, 21), 6.0},
+                                                 {key(2010, 4, 22), 7.0}, {key(2010, 4, 29), 8.0},
+                                                 {key(2010, 4, 30), 9.0}, {key(2010, 5, 1), 0.0}};
     for (const auto &[date, value] : expected)
-        EXPECT_DOUBLE_EQ(read.myDatePay->lookup(date, -1), value) << date.toStdString();
+        EXPECT_DOUBLE_EQ(read.myDatePay->value(date, -1), value) << date.toString().toStdString();
 }
 
 TEST(LineValuesEdges, RatesWithZeroDivisorsKeepTheirValues)

@@ -1,0 +1,100 @@
+// Opening a month of 1,000 lines and 3,000 pairings: reading "TRIPS" and
+// "PS", then every line method in the order the property pass runs them,
+// and the month-end overlap.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "linepass.h"
+#include "model/bidmonth.h"
+#include "packagegen.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+struct GeneratedPackage
+{
+    GeneratedPackage()
+    {
+        PackageGen::Options options;
+        options.pairings = 3000;
+        options.lines = 1000;
+        options.year = 2010;
+        options.month = 3;
+        const PackageGen::Package package = PackageGen::generate(options);
+        if (PackageGen::writePackage(package, dir.path()))
+            std::abort();
+        folder = QDir(dir.path()).filePath(package.packageId);
+        prefsModule::myOverlapDates.clear();
+        for (int back = 5; back >= 0; --back)
+            prefsModule::myOverlapDates.append(velk::Date(2010, 3, 31).addDays(-back));
+        for (int day = 1; day <= 3; ++day)
+            prefsModule::myOverlapDates.append(velk::Date(2010, 4, day));
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+};
+
+const GeneratedPackage &generated()
+{
+    static const GeneratedPackage package;
+    return package;
+}
+
+void readPackage(BidMonth &month, const QString &folder)
+{
+    month.sortOrderFolder = folder;
+    month.selectedBidDataFolder = folder;
+    month.bidYear = 2010;
+    month.folderMonthNumber = 3;
+    month.readTripsFile(folder + QStringLiteral("/TRIPS"));
+    month.readPSFile(folder + QStringLiteral("/PS"));
+}
+
+void runOverlap(const BidMonth &month)
+{
+    for (const auto &line : month.AllLines)
+        line->pairingOverlap(month);
+}
+
+void BM_OpenMonth(benchmark::State &state)
+{
+    const QString folder = generated().folder;
+    for (auto _ : state) {
+        BidMonth month;
+        readPackage(month, folder);
+        velktest::runLineMethods(month);
+        runOverlap(month);
+        benchmark::DoNotOptimize(month.AllLines.last()->myPayPerTAFB);
+    }
+}
+BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTripsAndLines(benchmark::State &state)
+{
+    const QString folder = generated().folder;
+    for (auto _ : state) {
+        BidMonth month;
+        readPackage(month, folder);
+        benchmark::DoNotOptimize(month.AllLines.size());
+    }
+}
+BENCHMARK(BM_ReadTripsAndLines)->Unit(benchmark::kMillisecond);
+
+void BM_LineMethods(benchmark::State &state)
+{
+    BidMonth month;
+    readPackage(month, generated().folder);
+    for (auto _ : state) {
+        velktest::runLineMethods(month);
+        runOverlap(month);
+        benchmark::DoNotOptimize(month.AllLines.last()->myPayPerTAFB);
+    }
+}
+BENCHMARK(BM_LineMethods)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

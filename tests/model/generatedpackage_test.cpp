@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "linepass.h"
+#include "model/bidmonth.h"
+#include "model/lines.h"
+#include "model/trips.h"
+#include "packagegen.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+
+// A whole generated month read back: every line as the generator wrote it,
+// its values as its pairings make them, and its bid order kept on disk.
+class GeneratedMonth : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PackageGen::Options options;
+        options.pairings = 300;
+        options.lines = 200;
+        options.blankLines = 4;
+        options.year = 2010;
+        options.month = 4;
+        options.lineEnd = QByteArrayLiteral("\r");
+        generated = PackageGen::generate(options);
+        ASSERT_FALSE(PackageGen::writePackage(generated, dir.path()).has_value());
+        folder = QDir(dir.path()).filePath(generated.packageId);
+        read(month);
+    }
+
+    void read(BidMonth &into) const
+    {
+        into.sortOrderFolder = folder;
+        into.selectedBidDataFolder = folder;
+        into.bidYear = 2010;
+        into.folderMonthNumber = 4;
+        into.readTripsFile(QDir(folder).filePath(QStringLiteral("TRIPS")));
+        into.readPSFile(QDir(folder).filePath(QStringLiteral("PS")));
+    }
+
+    const PackageGen::Pairing &pairing(const QString &name) const
+    {
+        return *std::find_if(generated.pairings.cbegin(), generated.pairings.cend(),
+                             [&](const PackageGen::Pairing &p) { return p.name == name; });
+    }
+
+    QTemporaryDir dir;
+    PackageGen::Package generated;
+    QString folder;
+    BidMonth month;
+};
+
+TEST_F(GeneratedMonth, EveryLineReadsAsWritten)
+{
+    ASSERT_EQ(month.AllLines.size(), generated.lines.size());
+    for (qsizetype i = 0; i < generated.lines.size(); ++i) {
+        const PackageGen::Line &want = generated.lines[i];
+        const Lines &got = *month.AllLines[i];
+        SCOPED_TRACE(want.number);
+        EXPECT_EQ(got.myLineNumber, want.number);
+        EXPECT_EQ(got.myLineType, QString(want.type));
+        EXPECT_EQ(got.myPairings, want.pairings);
+        EXPECT_EQ(got.myPairDays, QList<qint32>(want.startDays.cbegin(), want.startDays.cend()));
+        EXPECT_NEAR(got.myPay, want.creditMinutes / 60.0, 1e-9);
+        EXPECT_EQ(got.myFlightMinutes, want.blockMinutes);
+        ASSERT_EQ(got.myTripsReference.size(), want.pairings.size());
+        for (qsizetype k = 0; k < want.pairings.size(); ++k)
+            EXPECT_EQ(got.myTripsReference[k]->myTrip, want.pairings[k]);
+    }
+}
+
+TEST_F(GeneratedMonth, LineValuesFollowThePairingsAsGenerated)
+{
+    velktest::runLineMethods(month);
+    for (qsizetype i = 0; i < generated.lines.size(); ++i) {
+        const PackageGen::Line &want = generated.lines[i];
+        const Lines &got = *month.AllLines[i];
+        SCOPED_TRACE(want.number);
+        int legs = 0, deadheads = 0, changes = 0, dutyDates = 0, worked = 0;
+        int mix[4] = {0, 0, 0, 0};
+        double carried = 0;
+        for (qsizetype k = 0; k < want.pairings.size(); ++k) {
+            const PackageGen::Pairing &p = pairing(want.pairings[k]);
+            legs += static_cast<int>(p.legs.size());
+            for (const PackageGen::Leg &leg : p.legs) {
+                deadheads += leg.deadhead;
+                changes += leg.aircraftChange;
+            }
+            dutyDates += p.days;
+            worked += std::min(p.days, 30 - want.startDays[k] + 1);
+            if (p.days >= 1 && p.days <= 4)
+                ++mix[p.days - 1];
+            if (k + 1 == want.pairings.size()) {
+                for (int d = 30 - want.startDays[k] + 1; d < p.days; ++d)
+                    carried += d < p.dayPayMinutes.size() ? p.dayPayMinutes[d] / 60.0 : 0.0;
+            }
+        }
+        if (!want.pairings.isEmpty()) {
+            EXPECT_EQ(got.myLegs, legs);
+            EXPECT_EQ(got.myDeadheads, deadheads);
+        }
+        EXPECT_EQ(got.myAircraftChanges, changes);
+        EXPECT_EQ(got.myDatesOfMonth.size(), dutyDates);
+        EXPECT_EQ(got.workDays(month), want.pairings.isEmpty() ? 30 : worked);
+        EXPECT_EQ(got.myT234,
+                  QStringLiteral("%1%2%3%4").arg(mix[0]).arg(mix[1]).arg(mix[2]).arg(mix[3]));
+        EXPECT_NEAR(got.myCarryOutPay, carried, 1e-9);
+    }
+}
+
+TEST_F(GeneratedMonth, BidOrderAndMarksSurviveSaveAndLoad)
+{
+    QList<qint32> order;
+    for (qsizetype i = month.AllLines.size() - 1; i >= 0; --i)
+        order.append(static_cast<qint32>(i));
+    std::rotate(order.begin(), order.begin() + 17, order.end());
+    for (qsizetype i = 0; i < month.AllLines.size(); ++i) {
+        Lines &line = *month.AllLines[i];
+        line.myCellTag = static_cast<qint32>(i);
+        line.myLock = i < 5 ? QStringLiteral("L") : i > 195 ? QStringLiteral("B") : QString();
+        line.myConstraintString = i % 3 ? QString() : QStringLiteral("C");
+    }
+    month.storeSortOrder(order);
+    month.bidYear = 2009;
+    VelkGlobals::receiptNumber = 321;
+    ASSERT_TRUE(month.saveSortOrder());
+
+    VelkGlobals::receiptNumber = 0;
+    BidMonth again;
+    read(again);
+    EXPECT_EQ(again.sortOrder, order);
+    EXPECT_EQ(again.bidYear, 2009);
+    EXPECT_EQ(VelkGlobals::receiptNumber, 321);
+    for (qsizetype i = 0; i < again.AllLines.size(); ++i) {
+        EXPECT_EQ(again.AllLines[i]->myLock, month.AllLines[i]->myLock) << i;
+        EXPECT_EQ(again.AllLines[i]->myConstraintString, month.AllLines[i]->myConstraintString)
+            << i;
+        EXPECT_EQ(again.AllLines[i]->myCellTag, i);
+    }
+    VelkGlobals::receiptNumber = 0;
+}
