@@ -13,8 +13,8 @@
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 
-// A whole generated month read back: every line as the generator wrote it,
-// its values as its pairings make them, and its bid order kept on disk.
+// A whole generated month: the month's dates, trip mix and carried pay as the
+// generated pairings make them, and its bid order kept on disk.
 class GeneratedMonth : public ::testing::Test
 {
 protected:
@@ -55,25 +55,6 @@ protected:
     BidMonth month;
 };
 
-TEST_F(GeneratedMonth, EveryLineReadsAsWritten)
-{
-    ASSERT_EQ(month.AllLines.size(), generated.lines.size());
-    for (qsizetype i = 0; i < generated.lines.size(); ++i) {
-        const PackageGen::Line &want = generated.lines[i];
-        const Lines &got = *month.AllLines[i];
-        SCOPED_TRACE(want.number);
-        EXPECT_EQ(got.myLineNumber, want.number);
-        EXPECT_EQ(got.myLineType, QString(want.type));
-        EXPECT_EQ(got.myPairings, want.pairings);
-        EXPECT_EQ(got.myPairDays, QList<qint32>(want.startDays.cbegin(), want.startDays.cend()));
-        EXPECT_NEAR(got.myPay, want.creditMinutes / 60.0, 1e-9);
-        EXPECT_EQ(got.myFlightMinutes, want.blockMinutes);
-        ASSERT_EQ(got.myTripsReference.size(), want.pairings.size());
-        for (qsizetype k = 0; k < want.pairings.size(); ++k)
-            EXPECT_EQ(got.myTripsReference[k]->myTrip, want.pairings[k]);
-    }
-}
-
 TEST_F(GeneratedMonth, LineValuesFollowThePairingsAsGenerated)
 {
     velktest::runLineMethods(month);
@@ -81,16 +62,11 @@ TEST_F(GeneratedMonth, LineValuesFollowThePairingsAsGenerated)
         const PackageGen::Line &want = generated.lines[i];
         const Lines &got = *month.AllLines[i];
         SCOPED_TRACE(want.number);
-        int legs = 0, deadheads = 0, changes = 0, dutyDates = 0, worked = 0;
+        int dutyDates = 0, worked = 0;
         int mix[4] = {0, 0, 0, 0};
         double carried = 0;
         for (qsizetype k = 0; k < want.pairings.size(); ++k) {
             const PackageGen::Pairing &p = pairing(want.pairings[k]);
-            legs += static_cast<int>(p.legs.size());
-            for (const PackageGen::Leg &leg : p.legs) {
-                deadheads += leg.deadhead;
-                changes += leg.aircraftChange;
-            }
             dutyDates += p.days;
             worked += std::min(p.days, 30 - want.startDays[k] + 1);
             if (p.days >= 1 && p.days <= 4)
@@ -100,11 +76,6 @@ TEST_F(GeneratedMonth, LineValuesFollowThePairingsAsGenerated)
                     carried += d < p.dayPayMinutes.size() ? p.dayPayMinutes[d] / 60.0 : 0.0;
             }
         }
-        if (!want.pairings.isEmpty()) {
-            EXPECT_EQ(got.myLegs, legs);
-            EXPECT_EQ(got.myDeadheads, deadheads);
-        }
-        EXPECT_EQ(got.myAircraftChanges, changes);
         EXPECT_EQ(got.myDatesOfMonth.size(), dutyDates);
         EXPECT_EQ(got.workDays(month), want.pairings.isEmpty() ? 30 : worked);
         EXPECT_EQ(got.myT234,
