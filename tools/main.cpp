@@ -65,7 +65,9 @@ int main(int argc, char *argv[])
          QStringLiteral("n")},
         {QStringLiteral("month"), QStringLiteral("Bid month 1-12 (default next month)."),
          QStringLiteral("m")},
-        {QStringLiteral("year"), QStringLiteral("Year of the bid month."), QStringLiteral("y")},
+        {QStringLiteral("year"),
+         QStringLiteral("Year of the bid month (default: the month's coming one)."),
+         QStringLiteral("y")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the generator (default 1)."),
          QStringLiteral("s")},
         {QStringLiteral("domicile"), QStringLiteral("Three-letter domicile (default ATL)."),
@@ -82,10 +84,10 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("give either --out or --demo-profile"));
 
     // The bid month defaults to next month, the month a pilot bids for now.
-    const QDate next = velk::Clock::current().now().date().addMonths(1);
+    const QDate today = velk::Clock::current().now().date();
+    const QDate next = today.addMonths(1);
     PackageGen::Options options;
     options.month = next.month();
-    options.year = next.year();
 
     int seed = 1;
     if (!readNumber(parser, QStringLiteral("pairings"), 0, PackageGen::kMaxPairings,
@@ -96,6 +98,10 @@ int main(int argc, char *argv[])
         !readNumber(parser, QStringLiteral("year"), 1904, 9999, options.year) ||
         !readNumber(parser, QStringLiteral("seed"), 0, 2147483647, seed))
         return fail(QStringLiteral("a number is missing or out of range; see --help"));
+    // Without a year, a month is the coming one: this year's, or next year's
+    // when it has passed.
+    if (!parser.isSet(QStringLiteral("year")))
+        options.year = today.year() + (options.month < today.month() ? 1 : 0);
     options.seed = static_cast<quint32>(seed);
     if (parser.isSet(QStringLiteral("domicile")))
         options.domicile = parser.value(QStringLiteral("domicile")).toUpper();

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "model/bidmonth.h"
+#include "model/linepass.h"
 #include "model/lines.h"
 #include "packagegen.h"
 #include "support/testsupport.h"
@@ -113,28 +114,9 @@ TEST(GeneratedPackage, LinesReadBackAndCompute)
         EXPECT_EQ(got.myFlightMinutes, want.blockMinutes);
     }
 
-    for (const auto &line : std::as_const(month.AllLines)) {
-        ASSERT_NO_THROW({
-            line->datesOfMonth(month);
-            line->pairingConflict(month);
-            line->payPerDay(month);
-            line->payPerHour();
-            line->payPerDutyDay(month);
-            line->daysOff(month);
-            line->aircraftChanges();
-            line->payPerTAFB();
-            line->ampm();
-            line->T234();
-            line->carryOutPay();
-            line->legs();
-            line->datePay();
-            line->maxLegs();
-            line->deadHeads();
-            line->daysOffVacation();
-            line->TAFB();
-            line->pairingOverlap(month);
-        }) << line->myLineNumber;
-    }
+    ASSERT_NO_THROW(velktest::runLineMethods(month));
+    for (const auto &line : std::as_const(month.AllLines))
+        ASSERT_NO_THROW(line->pairingOverlap(month)) << line->myLineNumber;
 
     for (qsizetype i = 0; i < package.lines.size(); ++i) {
         const PackageGen::Line &want = package.lines.at(i);
