@@ -22,8 +22,7 @@ QString savingFailed(const QString &reason)
 
 } // namespace
 
-plist::plist(const QString &file, const QString &alternate)
-    : m_root(std::make_unique<plistDict>())
+plist::plist(const QString &file, const QString &alternate) : m_root(std::make_unique<plistDict>())
 {
     Load(file, alternate);
 }
@@ -150,7 +149,8 @@ void plist::Save(bool cleanup)
         const std::optional<QByteArray> binary = xmlToBinary(bytes);
         if (!binary) {
             error = true;
-            errorMessage = savingFailed(QStringLiteral("the conversion to a binary property list failed"));
+            errorMessage =
+                savingFailed(QStringLiteral("the conversion to a binary property list failed"));
             return;
         }
         bytes = *binary;
@@ -222,11 +222,10 @@ bool plist::ReadStructure(plistDict &node, const QString &searchText, const QStr
             continue;
         }
         const QString value = node.GetValue(key);
-        const bool matches =
-            (sameText(searchMode, QStringLiteral("valueSearch")) &&
-             value.contains(searchText, Qt::CaseInsensitive)) ||
-            (sameText(searchMode, QStringLiteral("keySearch")) &&
-             key.contains(searchText, Qt::CaseInsensitive));
+        const bool matches = (sameText(searchMode, QStringLiteral("valueSearch")) &&
+                              value.contains(searchText, Qt::CaseInsensitive)) ||
+                             (sameText(searchMode, QStringLiteral("keySearch")) &&
+                              key.contains(searchText, Qt::CaseInsensitive));
         if (!matches)
             continue;
         if (!node.m_searched.hasKey(key))

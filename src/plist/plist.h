@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <optional>
 
 namespace velk {
 

@@ -1,10 +1,9 @@
-#include "plist/plist.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "plist/plist.h"
 #include "plist/plistdict.h"
 
 // libplist's own header, included by its full path (see CMakeLists.txt).

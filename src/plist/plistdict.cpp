@@ -1,9 +1,9 @@
 #include "plist/plistdict.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
+
+#include <QRegularExpression>
 
 #include "framework/messages.h"
 #include "framework/textvalue.h"
@@ -101,8 +101,8 @@ QString plistDict::CodeToBrackets(const QString &text)
     if (!text.contains(u'&'))
         return text;
     static const std::pair<QLatin1StringView, QChar> entities[] = {
-        {QLatin1StringView("&lt;"), u'<'},   {QLatin1StringView("&gt;"), u'>'},
-        {QLatin1StringView("&amp;"), u'&'},  {QLatin1StringView("&quot;"), u'"'},
+        {QLatin1StringView("&lt;"), u'<'},    {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&amp;"), u'&'},   {QLatin1StringView("&quot;"), u'"'},
         {QLatin1StringView("&apos;"), u'\''},
     };
     // One pass, so that "&amp;lt;" gives back "&lt;" and not "<".
@@ -251,8 +251,8 @@ void plistDict::readBody(LineSource *in, int depth)
             }
             // A nested dict or array, read by its own node from the same lines.
             if (depth >= maxDepth) {
-                SetError(true, QStringLiteral("The settings nest deeper than %1 levels")
-                                   .arg(maxDepth));
+                SetError(true,
+                         QStringLiteral("The settings nest deeper than %1 levels").arg(maxDepth));
                 in->stop();
                 return;
             }
@@ -661,20 +661,24 @@ std::optional<Date> plistDict::GetDate(const QString &key, const Date &defaultVa
     }
     const QStringList fields = datePart.split(u'-');
     static const QRegularExpression digits(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
-    const auto field = [&fields](qsizetype i) { return i < fields.size() ? fields.at(i) : QString(); };
+    const auto field = [&fields](qsizetype i) {
+        return i < fields.size() ? fields.at(i) : QString();
+    };
     QDate day;
     if (digits.match(field(0)).hasMatch() && digits.match(field(1)).hasMatch() &&
         digits.match(field(2)).hasMatch())
         day = QDate(toInt(val(field(0))), toInt(val(field(1))), toInt(val(field(2))));
     if (!day.isValid()) {
-        SetError(true, QStringLiteral("Could not create date object from ") + key + u'(' + text +
-                           u')');
+        SetError(true,
+                 QStringLiteral("Could not create date object from ") + key + u'(' + text + u')');
         return defaultValue;
     }
     Date result(day);
     if (!timePart.isEmpty()) {
         const QStringList parts = timePart.split(u':');
-        const auto part = [&parts](qsizetype i) { return i < parts.size() ? parts.at(i) : QString(); };
+        const auto part = [&parts](qsizetype i) {
+            return i < parts.size() ? parts.at(i) : QString();
+        };
         result.setHour(toInt(val(part(0))));
         result.setMinute(toInt(val(part(1))));
         result.setSecond(toInt(val(part(2))));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "framework/cidict.h"
 #include "framework/date.h"
@@ -48,8 +48,8 @@ public:
     // --- reading and writing --------------------------------------------------
     // Fills this node from a line source standing after the node's start tag.
     // With read false the node is only placed (name, parent, document).
-    void Load(LineSource *in, const QString &name, bool isArray, plistDict *parent,
-              plist *doc, bool read);
+    void Load(LineSource *in, const QString &name, bool isArray, plistDict *parent, plist *doc,
+              bool read);
     // Appends this node's entries as property-list lines, depth tabs deep.
     void Write(QString &out, int depth) const;
     // The node as dump text (the saved layout plus a search mark after every
@@ -124,8 +124,7 @@ public:
     void AppendList(const QStringList &list, int first, int last);
 
     // --- moving, copying, renaming, removal ----------------------------------------
-    void Move(const QString &key, plistDict *destination, bool removeSource,
-              const QString &newKey);
+    void Move(const QString &key, plistDict *destination, bool removeSource, const QString &newKey);
     void Move(const QString &key, plistDict *destination);
     void Copy(const QString &key, plistDict *destination);
     void Rename(const QString &key, const QString &newKey);

@@ -1,14 +1,13 @@
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
 
-#include <QtEndian>
-
 #include <random>
+
+#include <QtEndian>
 
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
@@ -80,9 +79,11 @@ QByteArray sharedLevels()
     BinaryBuilder b;
     quint32 inner = b.add(QByteArray("\xA0", 1));
     for (int i = 0; i < 60; ++i)
-        inner = b.add(QByteArray("\xA2", 1) + BinaryBuilder::ref(inner) + BinaryBuilder::ref(inner));
+        inner =
+            b.add(QByteArray("\xA2", 1) + BinaryBuilder::ref(inner) + BinaryBuilder::ref(inner));
     const quint32 key = b.add(QByteArray("\x51k", 2));
-    return b.build(b.add(QByteArray("\xD1", 1) + BinaryBuilder::ref(key) + BinaryBuilder::ref(inner)));
+    return b.build(
+        b.add(QByteArray("\xD1", 1) + BinaryBuilder::ref(key) + BinaryBuilder::ref(inner)));
 }
 
 // A dict that holds itself.
@@ -97,11 +98,23 @@ QByteArray cycle()
 QByteArray sampleBinary()
 {
     return *plist::xmlToBinary(plistText({
-        S("\t<key>lastBidFileOpened</key>"), S("\t<string>CDATL3.737</string>"),
-        S("\t<key>general</key>"), S("\t<dict>"), S("\t\t<key>n</key>"), S("\t\t<integer>7</integer>"),
-        S("\t\t<key>list</key>"), S("\t\t<array>"), S("\t\t\t<real>1.5</real>"), S("\t\t\t<true/>"),
-        S("\t\t\t<date>2008-03-07T09:05:03Z</date>"), S("\t\t</array>"), S("\t</dict>"),
-        S("\t<key>blob</key>"), S("\t<data>"), S("\tAAECAw=="), S("\t</data>"),
+        S("\t<key>lastBidFileOpened</key>"),
+        S("\t<string>CDATL3.737</string>"),
+        S("\t<key>general</key>"),
+        S("\t<dict>"),
+        S("\t\t<key>n</key>"),
+        S("\t\t<integer>7</integer>"),
+        S("\t\t<key>list</key>"),
+        S("\t\t<array>"),
+        S("\t\t\t<real>1.5</real>"),
+        S("\t\t\t<true/>"),
+        S("\t\t\t<date>2008-03-07T09:05:03Z</date>"),
+        S("\t\t</array>"),
+        S("\t</dict>"),
+        S("\t<key>blob</key>"),
+        S("\t<data>"),
+        S("\tAAECAw=="),
+        S("\t</data>"),
     }));
 }
 
@@ -128,7 +141,8 @@ TEST(PlistBadInput, GarbageAndTruncatedTextFilesGiveAnErrorAndAValidSave)
         QByteArray("garbage"),
         QByteArray("bplist"),
         QByteArray("bplist00 and then nonsense that is long enough for a trailer........"),
-        QByteArray("<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<array>\n</array>\n</plist>\n"),
+        QByteArray(
+            "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<array>\n</array>\n</plist>\n"),
         QByteArray(1 << 16, '<'),
     };
     for (const QByteArray &input : inputs) {

@@ -1,5 +1,3 @@
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +7,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
@@ -21,7 +20,8 @@ namespace {
 
 // Two trees hold the same keys in the same order, with the same types, the
 // same values and equal children.
-void expectSameTree(const plistDict &a, const plistDict &b, const QString &where = QStringLiteral("root"))
+void expectSameTree(const plistDict &a, const plistDict &b,
+                    const QString &where = QStringLiteral("root"))
 {
     ASSERT_EQ(a.types().keys(), b.types().keys()) << where.toStdString();
     EXPECT_EQ(a.isArray(), b.isArray()) << where.toStdString();
@@ -78,7 +78,8 @@ TEST(PlistDocument, MissingFileGivesANewDocumentThatSavesAsSixLines)
     const QString path = dir.filePath(QStringLiteral("Velk.plist"));
     plist doc(path);
     EXPECT_TRUE(doc.error);
-    EXPECT_EQ(doc.errorMessage, QFileInfo(path).absoluteFilePath() + QStringLiteral(" does not exist"));
+    EXPECT_EQ(doc.errorMessage,
+              QFileInfo(path).absoluteFilePath() + QStringLiteral(" does not exist"));
     EXPECT_EQ(doc.headers(), plist::standardHeaders());
     EXPECT_EQ(doc.root().count(), 0);
     EXPECT_EQ(doc.root().name(), QStringLiteral("root"));
@@ -114,9 +115,10 @@ TEST(PlistDocument, SaveThenLoadGivesBackTheSameTree)
 TEST(PlistDocument, MarkupCharactersInKeysAndValuesSurviveASave)
 {
     const QStringList texts = {
-        QStringLiteral("a & b"), QStringLiteral("<tag>"), QStringLiteral("&lt; stays"),
-        QStringLiteral("\"quoted\" 'single'"), QStringLiteral("x</string>y"),
-        QStringLiteral("&amp;&gt;"), QStringLiteral("</dict>"),
+        QStringLiteral("a & b"),       QStringLiteral("<tag>"),
+        QStringLiteral("&lt; stays"),  QStringLiteral("\"quoted\" 'single'"),
+        QStringLiteral("x</string>y"), QStringLiteral("&amp;&gt;"),
+        QStringLiteral("</dict>"),
     };
     PlistFile file(plistText({}));
     for (const QString &t : texts) {
@@ -137,17 +139,18 @@ TEST(PlistDocument, MarkupCharactersInKeysAndValuesSurviveASave)
 
 TEST(PlistDocument, HeaderLinesOfAnotherWriterAreKept)
 {
-    const QByteArray text = "<?xml version=\"1.0\"?>\n"
-                            "<!DOCTYPE plist SYSTEM \"file://localhost/System/Library/DTDs/PropertyList.dtd\">\n"
-                            "\n"
-                            "<plist version=\"0.9\">\n"
-                            "\t<dict>\n"
-                            "<dict> \n"
-                            "<DICT>\r\n"
-                            "\t<key>a</key>\r\n"
-                            "\t<string>b</string>\r\n"
-                            "</dict>\r\n"
-                            "</plist>\r\n";
+    const QByteArray text =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE plist SYSTEM \"file://localhost/System/Library/DTDs/PropertyList.dtd\">\n"
+        "\n"
+        "<plist version=\"0.9\">\n"
+        "\t<dict>\n"
+        "<dict> \n"
+        "<DICT>\r\n"
+        "\t<key>a</key>\r\n"
+        "\t<string>b</string>\r\n"
+        "</dict>\r\n"
+        "</plist>\r\n";
     PlistFile file(text);
     EXPECT_FALSE(file.doc().error);
     EXPECT_EQ(file.doc().headers().size(), 7);
@@ -170,7 +173,8 @@ TEST(PlistDocument, TheAlternateFileIsReadAndTheFirstFileWritten)
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("Velk.plist"));
     const QString alternate = dir.filePath(QStringLiteral("Defaults.plist"));
-    const QByteArray text = plistText({QStringLiteral("\t<key>a</key>"), QStringLiteral("\t<string>b</string>")});
+    const QByteArray text =
+        plistText({QStringLiteral("\t<key>a</key>"), QStringLiteral("\t<string>b</string>")});
     writeFile(alternate, text);
     plist doc(first, alternate);
     EXPECT_FALSE(doc.error);
@@ -203,8 +207,7 @@ TEST(PlistDocument, AFileThatIsNoPropertyListIsReplacedByAValidOneThatDoesNotGro
 
 TEST(PlistDocument, AnEmptyTopDictAsLibplistWritesItReadsAsAnEmptyRoot)
 {
-    const std::optional<QByteArray> xml =
-        plist::binaryToXml(*plist::xmlToBinary(plistText({})));
+    const std::optional<QByteArray> xml = plist::binaryToXml(*plist::xmlToBinary(plistText({})));
     ASSERT_TRUE(xml.has_value());
     ASSERT_TRUE(xml->contains("<dict/>"));
     PlistFile file(*xml);
@@ -221,7 +224,8 @@ TEST(PlistDocument, ALibplistXmlFileReadsBackWithTheSameEntries)
     PlistFile ours(plistText({}));
     fillSample(ours.root());
     ours.doc().Save();
-    const std::optional<QByteArray> xml = plist::binaryToXml(*plist::xmlToBinary(readFile(ours.path())));
+    const std::optional<QByteArray> xml =
+        plist::binaryToXml(*plist::xmlToBinary(readFile(ours.path())));
     ASSERT_TRUE(xml.has_value());
     PlistFile theirs(*xml);
     EXPECT_FALSE(theirs.doc().error) << theirs.doc().errorMessage.toStdString();
@@ -246,18 +250,21 @@ TEST(PlistDocument, ABinaryFileIsReadAndWrittenBackBinaryInProcess)
     EXPECT_FALSE(file.doc().error) << file.doc().errorMessage.toStdString();
     EXPECT_TRUE(file.doc().isBinary());
     EXPECT_EQ(file.doc().savePath(), file.path());
-    EXPECT_EQ(file.root().GetString(QStringLiteral("lastBidFileOpened")), QStringLiteral("CDATL3.737"));
+    EXPECT_EQ(file.root().GetString(QStringLiteral("lastBidFileOpened")),
+              QStringLiteral("CDATL3.737"));
     EXPECT_EQ(file.root().GetInteger(QStringLiteral("negative")), -42);
     EXPECT_TRUE(file.root().GetBoolean(QStringLiteral("disclaimer"), false));
     EXPECT_EQ(file.root().GetDate(QStringLiteral("firstOfMonth")), velk::Date(2008, 3, 7, 9, 5, 3));
-    EXPECT_EQ(file.root().child(QStringLiteral("general")).child(QStringLiteral("inner")).count(), 1);
+    EXPECT_EQ(file.root().child(QStringLiteral("general")).child(QStringLiteral("inner")).count(),
+              1);
 
     file.root().SetString(QStringLiteral("added"), QStringLiteral("after"));
     file.doc().Save(true);
     EXPECT_FALSE(file.doc().error) << file.doc().errorMessage.toStdString();
     EXPECT_TRUE(readFile(file.path()).startsWith("bplist"));
     // No copy is left beside the settings.
-    EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), QStringList{QStringLiteral("Velk.plist")});
+    EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Velk.plist")});
 
     plist &again = file.reload();
     EXPECT_TRUE(again.isBinary());
@@ -268,17 +275,20 @@ TEST(PlistDocument, ABinaryFileIsReadAndWrittenBackBinaryInProcess)
 TEST(PlistDocument, AFailedConversionKeepsTheBinaryFile)
 {
     // An entry of a type libplist does not know cannot be converted.
-    PlistFile odd(plistText({QStringLiteral("\t<key>odd</key>"), QStringLiteral("\t<foo>x</foo>")}));
+    PlistFile odd(
+        plistText({QStringLiteral("\t<key>odd</key>"), QStringLiteral("\t<foo>x</foo>")}));
     ASSERT_EQ(odd.root().GetType(QStringLiteral("odd")), QStringLiteral("foo"));
 
-    const QByteArray binary = *plist::xmlToBinary(plistText({QStringLiteral("\t<key>a</key>"), QStringLiteral("\t<string>b</string>")}));
+    const QByteArray binary = *plist::xmlToBinary(
+        plistText({QStringLiteral("\t<key>a</key>"), QStringLiteral("\t<string>b</string>")}));
     PlistFile file(binary);
     ASSERT_TRUE(file.doc().isBinary());
     odd.root().Copy(QStringLiteral("odd"), &file.root());
     ASSERT_TRUE(file.root().Exists(QStringLiteral("odd")));
     file.doc().Save();
     EXPECT_TRUE(file.doc().error);
-    EXPECT_TRUE(file.doc().errorMessage.startsWith(QStringLiteral("Could not save the settings: ")));
+    EXPECT_TRUE(
+        file.doc().errorMessage.startsWith(QStringLiteral("Could not save the settings: ")));
     EXPECT_EQ(readFile(file.path()), binary);
 }
 
@@ -287,7 +297,8 @@ TEST(PlistDocument, AFailedWriteKeepsTheOldFileAndSaysWhy)
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("Velk.plist"));
     const QString alternate = dir.filePath(QStringLiteral("Old.plist"));
-    const QByteArray text = plistText({QStringLiteral("\t<key>a</key>"), QStringLiteral("\t<string>b</string>")});
+    const QByteArray text =
+        plistText({QStringLiteral("\t<key>a</key>"), QStringLiteral("\t<string>b</string>")});
     writeFile(alternate, text);
     plist doc(first, alternate);
     // The target is now a folder with content: nothing can replace it.

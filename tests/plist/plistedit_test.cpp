@@ -1,10 +1,9 @@
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
 
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
@@ -223,13 +222,14 @@ TEST(PlistDump, TheSavedLayoutWithSearchMarksAndCarriageReturns)
     ASSERT_TRUE(root.AddArray(S("arr")));
     root.child(S("arr")).AppendString(S("el"));
     const QString dump = root.DumpText(1);
-    EXPECT_EQ(dump, S("\t<key>read</key>\r\t<nosearch/>\r\t<string>from file</string>\r"
-                      "\t<key>a<b</key>\r\t<search/>\r\t<string>x&lt;y&gt;&amp;z</string>\r"
-                      "\t<key>t</key>\r\t<search/>\r\t<true/>\r"
-                      "\t<key>e</key>\r\t<search/>\r\t<dict/>\r"
-                      "\t<key>n</key>\r\t<search/>\r\t<dict>\r"
-                      "\t\t<key>i</key>\r\t\t<search/>\r\t\t<integer>3</integer>\r\t</dict>\r"
-                      "\t<key>arr</key>\r\t<search/>\r\t<array>\r\t\t<string>el</string>\r\t</array>\r"));
+    EXPECT_EQ(dump,
+              S("\t<key>read</key>\r\t<nosearch/>\r\t<string>from file</string>\r"
+                "\t<key>a<b</key>\r\t<search/>\r\t<string>x&lt;y&gt;&amp;z</string>\r"
+                "\t<key>t</key>\r\t<search/>\r\t<true/>\r"
+                "\t<key>e</key>\r\t<search/>\r\t<dict/>\r"
+                "\t<key>n</key>\r\t<search/>\r\t<dict>\r"
+                "\t\t<key>i</key>\r\t\t<search/>\r\t\t<integer>3</integer>\r\t</dict>\r"
+                "\t<key>arr</key>\r\t<search/>\r\t<array>\r\t\t<string>el</string>\r\t</array>\r"));
     EXPECT_TRUE(root.child(S("arr")).DumpText(0).startsWith(S("<string>el</string>\r")));
     // The whole document dump is the saved file with the marks added.
     const QString whole = file.doc().DumpText();

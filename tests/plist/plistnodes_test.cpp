@@ -1,11 +1,10 @@
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/messages.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;

@@ -1,5 +1,3 @@
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
@@ -40,14 +39,16 @@ TEST(PlistReader, LinesOfTheAcceptedLayout)
              EXPECT_EQ(r.GetString(S("a")), S("text"));
          }},
         {"empty string element",
-         {S("\t<key>a</key>"), S("\t<string></string>"), S("\t<key>b</key>"), S("\t<integer>4</integer>")},
+         {S("\t<key>a</key>"), S("\t<string></string>"), S("\t<key>b</key>"),
+          S("\t<integer>4</integer>")},
          [](plistDict &r) {
              EXPECT_EQ(r.GetType(S("a")), S("string"));
              EXPECT_EQ(r.values().value(S("a")), QString());
              EXPECT_EQ(r.GetInteger(S("b")), 4);
          }},
         {"entities are decoded in values and keys",
-         {S("\t<key>x&lt;y&amp;z</key>"), S("\t<string>&lt;b&gt; &amp; &quot;q&quot; &apos;s&apos; &amp;lt; &copy;</string>")},
+         {S("\t<key>x&lt;y&amp;z</key>"),
+          S("\t<string>&lt;b&gt; &amp; &quot;q&quot; &apos;s&apos; &amp;lt; &copy;</string>")},
          [](plistDict &r) {
              EXPECT_EQ(r.types().keys(), QStringList{S("x<y&z")});
              EXPECT_EQ(r.GetString(S("x<y&z")), S("<b> & \"q\" 's' &lt; &copy;"));
@@ -60,21 +61,23 @@ TEST(PlistReader, LinesOfTheAcceptedLayout)
              EXPECT_EQ(r.values().value(S("f")), S("false"));
          }},
         {"data over several lines is joined",
-         {S("\t<key>d</key>"), S("\t<data>"), S("\tAAEC"), S("\tAwQF"), S("\t</data>"), S("\t<key>n</key>"), S("\t<string>x</string>")},
+         {S("\t<key>d</key>"), S("\t<data>"), S("\tAAEC"), S("\tAwQF"), S("\t</data>"),
+          S("\t<key>n</key>"), S("\t<string>x</string>")},
          [](plistDict &r) {
              EXPECT_EQ(r.GetType(S("d")), S("data"));
              EXPECT_EQ(r.GetData(S("d")), S("AAECAwQF"));
              EXPECT_EQ(r.GetString(S("n")), S("x"));
          }},
         {"a string over two lines ends with a carriage return",
-         {S("\t<key>a</key>"), S("\t<string>first"), S("second</string>"),
-          S("\t<key>b</key>"), S("\t<string>first"), S("\t\tsecond"), S("</string>")},
+         {S("\t<key>a</key>"), S("\t<string>first"), S("second</string>"), S("\t<key>b</key>"),
+          S("\t<string>first"), S("\t\tsecond"), S("</string>")},
          [](plistDict &r) {
              EXPECT_EQ(r.GetString(S("a")), S("first\rsecond\r"));
              EXPECT_EQ(r.GetString(S("b")), S("first\rsecond\r"));
          }},
         {"an empty dict inside a dict, then more entries",
-         {S("\t<key>e</key>"), S("\t<dict/>"), S("\t<key>after</key>"), S("\t<string>yes</string>")},
+         {S("\t<key>e</key>"), S("\t<dict/>"), S("\t<key>after</key>"),
+          S("\t<string>yes</string>")},
          [](plistDict &r) {
              EXPECT_EQ(r.GetType(S("e")), S("dict"));
              ASSERT_NE(r.findChild(S("e")), nullptr);
@@ -92,7 +95,8 @@ TEST(PlistReader, LinesOfTheAcceptedLayout)
         {"array elements are keyed by position, a dict among them",
          {S("\t<key>list</key>"), S("\t<array>"), S("\t\t<string>a</string>"), S("\t\t<dict>"),
           S("\t\t\t<key>k</key>"), S("\t\t\t<string>v</string>"), S("\t\t</dict>"),
-          S("\t\t<string>c</string>"), S("\t</array>"), S("\t<key>after</key>"), S("\t<string>z</string>")},
+          S("\t\t<string>c</string>"), S("\t</array>"), S("\t<key>after</key>"),
+          S("\t<string>z</string>")},
          [](plistDict &r) {
              plistDict &list = r.child(S("list"));
              EXPECT_TRUE(list.isArray());
@@ -111,15 +115,16 @@ TEST(PlistReader, LinesOfTheAcceptedLayout)
              EXPECT_EQ(r.child(S("list")).types().keys(), (QStringList{S("0"), S("2")}));
          }},
         {"comments and self-closing scalars do not swallow the next entries",
-         {S("\t<!-- a comment -->"), S("\t<key>s</key>"), S("\t<string/>"), S("\t<key>n</key>"), S("\t<integer>3</integer>")},
+         {S("\t<!-- a comment -->"), S("\t<key>s</key>"), S("\t<string/>"), S("\t<key>n</key>"),
+          S("\t<integer>3</integer>")},
          [](plistDict &r) {
              EXPECT_EQ(r.types().keys(), (QStringList{S("s"), S("n")}));
              EXPECT_EQ(r.GetString(S("s")), QString());
              EXPECT_EQ(r.GetInteger(S("n")), 3);
          }},
         {"a key read twice keeps one entry",
-         {S("\t<key>k</key>"), S("\t<dict>"), S("\t\t<key>x</key><string>1</string>"), S("\t</dict>"),
-          S("\t<key>K</key>"), S("\t<string>plain</string>")},
+         {S("\t<key>k</key>"), S("\t<dict>"), S("\t\t<key>x</key><string>1</string>"),
+          S("\t</dict>"), S("\t<key>K</key>"), S("\t<string>plain</string>")},
          [](plistDict &r) {
              EXPECT_EQ(r.count(), 1);
              EXPECT_EQ(r.findChild(S("k")), nullptr);
@@ -136,9 +141,10 @@ TEST(PlistReader, LinesOfTheAcceptedLayout)
 
 TEST(PlistReader, AFileEndingEarlyKeepsWhatWasRead)
 {
-    QByteArray text = plistText({S("\t<key>a</key>"), S("\t<string>kept</string>"), S("\t<key>nest</key>"),
-                                 S("\t<dict>"), S("\t\t<key>in</key>"), S("\t\t<integer>9</integer>"),
-                                 S("\t\t<key>open</key>"), S("\t\t<string>never closed")});
+    QByteArray text =
+        plistText({S("\t<key>a</key>"), S("\t<string>kept</string>"), S("\t<key>nest</key>"),
+                   S("\t<dict>"), S("\t\t<key>in</key>"), S("\t\t<integer>9</integer>"),
+                   S("\t\t<key>open</key>"), S("\t\t<string>never closed")});
     text.truncate(text.indexOf("never closed") + 12);
     PlistFile file(text);
     EXPECT_FALSE(file.doc().error);

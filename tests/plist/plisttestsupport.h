@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <memory>
 
 #include "plist/plist.h"
 #include "support/testsupport.h"

@@ -1,11 +1,10 @@
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
 
 #include "framework/clock.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "support/testsupport.h"
 
 using velk::Date;
 using velk::plist;
@@ -83,8 +82,10 @@ TEST_F(PlistValues, GettersOnEachKindOfEntry)
         {"bool", S("true"), 0, nullptr, true, nullptr},
         {"date", S("2008-03-07T09:05:03Z"), -1, "Type Mismatch: date is a date", false,
          "Type Mismatch: date is a date"},
-        {"dict", QString(), 0, "Illegal Type: dict is a dict", false, "Type Mismatch: dict is a dict"},
-        {"array", QString(), 0, "Illegal Type: array is a array", false, "Type Mismatch: array is a array"},
+        {"dict", QString(), 0, "Illegal Type: dict is a dict", false,
+         "Type Mismatch: dict is a dict"},
+        {"array", QString(), 0, "Illegal Type: array is a array", false,
+         "Type Mismatch: array is a array"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.key);
@@ -140,7 +141,8 @@ TEST_F(PlistValues, SettersRefuseAnotherTypeExceptSetData)
 TEST_F(PlistValues, NumbersAreWrittenAsPlainDecimalText)
 {
     const QList<std::pair<double, const char *>> integers = {
-        {-7, "-7"}, {0, "0"}, {123456789, "123456789"}, {2.6, "3"}, {-2.5, "-3"}, {1e300, "9223372036854775807"},
+        {-7, "-7"}, {0, "0"},     {123456789, "123456789"},
+        {2.6, "3"}, {-2.5, "-3"}, {1e300, "9223372036854775807"},
     };
     for (const auto &[value, text] : integers) {
         root.SetInteger(S("i"), value);
@@ -210,8 +212,10 @@ TEST_F(PlistValues, ArraysAndAppends)
     a.AppendDict();
     a.AppendArray();
     EXPECT_EQ(a.indexOf, 7);
-    const QStringList types = {S("string"), S("integer"), S("boolean"), S("real"), S("data"), S("date"), S("dict"), S("array")};
-    const QStringList texts = {S("s"), S("-7"), S("false"), S("2.5"), S("AQ=="), S("2010-01-02T03:04:05Z")};
+    const QStringList types = {S("string"), S("integer"), S("boolean"), S("real"),
+                               S("data"),   S("date"),    S("dict"),    S("array")};
+    const QStringList texts = {S("s"),   S("-7"),   S("false"),
+                               S("2.5"), S("AQ=="), S("2010-01-02T03:04:05Z")};
     for (int i = 0; i < types.size(); ++i) {
         const QString key = QString::number(i);
         EXPECT_EQ(a.GetType(key), types[i]);
