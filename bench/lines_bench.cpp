@@ -3,6 +3,8 @@
 // and the month-end overlap.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -63,25 +65,35 @@ void BM_OpenMonth(benchmark::State &state)
 {
     const QString folder = generated().folder;
     for (auto _ : state) {
-        BidMonth month;
-        readPackage(month, folder);
-        velktest::runLineMethods(month);
-        runOverlap(month);
-        benchmark::DoNotOptimize(month.AllLines.last()->myPayPerTAFB);
+        auto month = std::make_unique<BidMonth>();
+        readPackage(*month, folder);
+        velktest::runLineMethods(*month);
+        runOverlap(*month);
+        benchmark::DoNotOptimize(month->AllLines.last()->myPayPerTAFB);
+        // Freeing the month is not opening it (the pairings reader's
+        // benchmark times it on its own).
+        state.PauseTiming();
+        month.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
 
-void BM_ReadTripsAndLines(benchmark::State &state)
+// The lines file alone, linked to pairings read beforehand.
+void BM_ReadLinesFile(benchmark::State &state)
 {
     const QString folder = generated().folder;
+    BidMonth month;
+    readPackage(month, folder);
     for (auto _ : state) {
-        BidMonth month;
-        readPackage(month, folder);
+        state.PauseTiming();
+        month.AllLines.clear();
+        state.ResumeTiming();
+        month.readPSFile(folder + QStringLiteral("/PS"));
         benchmark::DoNotOptimize(month.AllLines.size());
     }
 }
-BENCHMARK(BM_ReadTripsAndLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesFile)->Unit(benchmark::kMillisecond);
 
 void BM_LineMethods(benchmark::State &state)
 {
