@@ -42,6 +42,10 @@ protected:
     {
         velk::Messages::takeShown();
         VelkGlobals::receiptNumber = 0;
+        // Each line tagged with its index, as the line list tags its rows.
+        const auto &lines = package.month.AllLines;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i]->myCellTag = static_cast<qint32>(i);
     }
     void TearDown() override { VelkGlobals::receiptNumber = 0; }
 
@@ -55,8 +59,6 @@ protected:
 TEST_F(SortOrder, SavedFileMatchesTheFormatByteForByte)
 {
     auto &lines = package.month.AllLines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        lines[i]->myCellTag = static_cast<qint32>(i);
     lines[2]->myLock = QStringLiteral("L");
     lines[1]->myConstraintString = QStringLiteral("C");
     package.month.storeSortOrder({2, 0, 1});
@@ -76,8 +78,6 @@ TEST_F(SortOrder, SavedFileMatchesTheFormatByteForByte)
 TEST_F(SortOrder, SaveThenLoadGivesBackOrderMarksYearAndReceipt)
 {
     auto &lines = package.month.AllLines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        lines[i]->myCellTag = static_cast<qint32>(i);
     lines[0]->myLock = QStringLiteral("B");
     lines[1]->myLock = QStringLiteral("L");
     lines[1]->myConstraintString = QStringLiteral("C");
