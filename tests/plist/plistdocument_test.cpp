@@ -315,3 +315,40 @@ TEST(PlistDocument, AFailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(lost.error);
     EXPECT_TRUE(lost.errorMessage.startsWith(QStringLiteral("Could not save the settings: ")));
 }
+
+TEST(PlistDocument, TheWriterLayoutMatchesTheGoldenFile)
+{
+    QTemporaryDir dir;
+    plist doc(dir.filePath(QStringLiteral("Velk.plist")));
+    plistDict &root = doc.root();
+    root.SetString(QStringLiteral("name"), QStringLiteral("A<b>&c"));
+    root.GetString(QStringLiteral("a&b"));
+    root.GetBoolean(QStringLiteral("flag"));
+    root.SetBoolean(QStringLiteral("off"), false);
+    root.SetInteger(QStringLiteral("n"), -7);
+    root.SetReal(QStringLiteral("r"), 2.5);
+    root.SetDate(QStringLiteral("when"), velk::Date(2008, 3, 7, 9, 5, 3));
+    root.SetData(QStringLiteral("blob"), QStringLiteral("AQID"));
+    root.AddChild(QStringLiteral("empty"));
+    root.AddArray(QStringLiteral("emptyArr"));
+    plistDict &general = root.child(QStringLiteral("general"));
+    general.SetString(QStringLiteral("FirstNameField"), QStringLiteral("Ann"));
+    general.child(QStringLiteral("inner")).GetBoolean(QStringLiteral("deep"), false);
+    root.AddArray(QStringLiteral("list"));
+    plistDict &list = root.child(QStringLiteral("list"));
+    list.AppendString(QStringLiteral("one"));
+    list.AppendDict();
+    list.index(1)->SetString(QStringLiteral("k"), QStringLiteral("v"));
+    list.AppendArray();
+    list.index(2)->AppendInteger(1);
+    list.AppendData(QStringLiteral("AA=="));
+    doc.Save();
+    ASSERT_FALSE(doc.error) << doc.errorMessage.toStdString();
+
+    const QString golden = velktest::fixturePath(QStringLiteral("plist-writer/Velk.plist"));
+    EXPECT_EQ(QString::fromUtf8(readFile(doc.savePath())), QString::fromUtf8(readFile(golden)));
+    // The golden file reads back into the same tree.
+    plist back(golden);
+    EXPECT_FALSE(back.error);
+    expectSameTree(doc.root(), back.root());
+}
