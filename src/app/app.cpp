@@ -1,20 +1,27 @@
 #include "app.h"
 
+#include <exception>
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QWidget>
-
-#include <exception>
 
 #include "aboutwindow.h"
 #include "disclaimerwindow.h"
+#include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/textvalue.h"
 #include "mainwindow/mainwindow.h"
 #include "menubar1.h"
 #include "menuhandlers.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "textediting.h"
+#include "viewlinestextwindow.h"
 #include "windowlist.h"
 
 namespace {
@@ -50,29 +57,69 @@ app::~app()
     theApp = nullptr;
 }
 
+void app::Event_Open()
+{
+    loadSettings();
+    openFirstWindow();
+}
+
+void app::loadSettings()
+{
+    const QString file = velk::preferencesFolder() + QStringLiteral("/Velk.plist");
+    const bool firstStart = !QFileInfo::exists(file);
+    prefs = std::make_unique<velk::plist>(file);
+    if (firstStart)
+        prefsModule::savePrefs(*prefs);
+    prefsModule::loadPrefsFromPlist(prefs->root());
+}
+
+bool app::opensLinesTextView(const QString &lastBidFileOpened)
+{
+    return !lastBidFileOpened.isEmpty() &&
+           !velk::sameText(velk::mid(lastBidFileOpened, 2, 1), u"D");
+}
+
+void app::openFirstWindow()
+{
+    if (opensLinesTextView(prefsModule::myLastBidFileOpened)) {
+        if (viewLinesTextWindow *view = viewLinesTextWindow::instance()) {
+            m_windows->bringToFront(view);
+            return;
+        }
+        // The view found no lines file and closed itself. Without a window
+        // the pilot could reach no command at all, so the main window opens.
+    }
+    m_windows->bringToFront(MainWindow::instance());
+}
+
 void app::addMenuHandlers()
 {
     MenuHandlers &h = *m_handlers;
     auto when = [](const auto &neighbour) { return [&neighbour] { return bool(neighbour); }; };
-    h.add(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); },
-          when(neighbours.showPrefsWindow));
-    h.add(QStringLiteral("FileOpenBid"), [this] { return FileOpenBid_Action(); },
-          when(neighbours.showOpenExistingBid));
-    h.add(QStringLiteral("FileNewBid"), [this] { return FileNewBid_Action(); },
-          when(neighbours.showNewBid));
+    h.add(
+        QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); },
+        when(neighbours.showPrefsWindow));
+    h.add(
+        QStringLiteral("FileOpenBid"), [this] { return FileOpenBid_Action(); },
+        when(neighbours.showOpenExistingBid));
+    h.add(
+        QStringLiteral("FileNewBid"), [this] { return FileNewBid_Action(); },
+        when(neighbours.showNewBid));
     h.add(QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
     h.add(QStringLiteral("HelpVelkemailSupport"), [this] { return HelpVelkemailSupport_Action(); });
     h.add(QStringLiteral("HelpVelkwebsite"), [this] { return HelpVelkwebsite_Action(); });
     h.add(QStringLiteral("helpCheckForUpdates"), [this] { return helpCheckForUpdates_Action(); });
-    h.add(QStringLiteral("FileDeleteOldFiles"), [this] { return FileDeleteOldFiles_Action(); },
-          when(neighbours.offerOldFiles));
+    h.add(
+        QStringLiteral("FileDeleteOldFiles"), [this] { return FileDeleteOldFiles_Action(); },
+        when(neighbours.offerOldFiles));
     h.add(QStringLiteral("AppleAboutVelk"), [this] { return AppleAboutVelk_Action(); });
     h.add(QStringLiteral("WindowNoteToUser"), [this] { return WindowNoteToUser_Action(); });
     // The Edit commands act on the focused text field.
     for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"}) {
         const QString item = QString::fromLatin1(name);
-        h.add(item, [item] { return textEditing::run(item); },
-              [item] { return textEditing::canRun(item); });
+        h.add(
+            item, [item] { return textEditing::run(item); },
+            [item] { return textEditing::canRun(item); });
     }
 }
 
@@ -207,7 +254,6 @@ bool app::AppleAboutVelk_Action()
     m_windows->bringToFront(aboutWindow::instance());
     return false;
 }
-
 
 bool app::WindowNoteToUser_Action()
 {

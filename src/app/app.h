@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-#include <functional>
+namespace velk {
+class plist;
+}
 
 class MenuBar1;
 class MenuHandlers;
@@ -48,6 +53,20 @@ public:
 
     app();
     ~app() override;
+
+    // The settings document "Velk.plist"; set by the start-up, never replaced.
+    std::unique_ptr<velk::plist> prefs;
+
+    // The start-up: the settings, then the first window.
+    void Event_Open();
+    // Opens the settings file (creating and saving it at first start) and
+    // fills the settings globals from it, creating every missing key.
+    void loadSettings();
+    // Opens the main window, or the lines text view for a second-round package.
+    void openFirstWindow();
+    // Whether the last opened package is a second-round one, whose lines
+    // text opens in place of the main window.
+    static bool opensLinesTextView(const QString &lastBidFileOpened);
 
     MenuBar1 &menuBar() const { return *m_menuBar; }
     WindowList &windows() const { return *m_windows; }

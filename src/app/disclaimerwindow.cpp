@@ -100,8 +100,8 @@ disclaimerWindow::disclaimerWindow()
     m_staticText2->setTextFormat(Qt::PlainText);
     m_staticText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_staticText2->setWordWrap(true);
-    m_staticText2->setText(QStringLiteral(
-        "You may view this window by selecting Note To User in the Window menu."));
+    m_staticText2->setText(
+        QStringLiteral("You may view this window by selecting Note To User in the Window menu."));
     QFont small = m_staticText2->font();
     small.setPointSize(kStaticText2Size);
     m_staticText2->setFont(small);

@@ -56,8 +56,7 @@ QList<MenuEntry> buildEntries()
         {s("LinesLockBottomLines"), s("Lock Bottom Lines"), s("Cmd+B"), K::Item, lines},
         {s("UntitledSeparator2"), sep, {}, K::Separator, lines},
         {s("LinesUnlockTopLines"), s("Unlock Top Lines"), s("Cmd+Option+L"), K::Item, lines},
-        {s("LinesUnlockBottomLines"), s("Unlock Bottom Lines"), s("Cmd+Option+B"), K::Item,
-         lines},
+        {s("LinesUnlockBottomLines"), s("Unlock Bottom Lines"), s("Cmd+Option+B"), K::Item, lines},
         {s("UntitledSeparator3"), sep, {}, K::Separator, lines},
         {s("LinesTrashline"), s("Trash Selected Lines"), s("Cmd+Option+X"), K::Item, lines},
 

@@ -14,8 +14,7 @@ class WindowList;
 class WindowMI;
 
 // What an entry of the menu bar is.
-enum class MenuKind
-{
+enum class MenuKind {
     Menu,        // a menu of the bar
     Item,        // a command
     Separator,   // a separator line

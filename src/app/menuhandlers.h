@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <optional>
 
 #include "framework/cidict.h"
 

@@ -13,15 +13,7 @@ namespace textEditing {
 
 namespace {
 
-enum class Command
-{
-    None,
-    Undo,
-    Cut,
-    Copy,
-    Paste,
-    Clear
-};
+enum class Command { None, Undo, Cut, Copy, Paste, Clear };
 
 Command commandOf(const QString &itemName)
 {

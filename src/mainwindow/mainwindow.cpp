@@ -1,12 +1,18 @@
 #include "mainwindow.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QPointer>
 
 #include "app/app.h"
 #include "app/menubar1.h"
 #include "app/menuhandlers.h"
+#include "app/shortcuthelpwindow.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
 
 namespace {
 
@@ -50,4 +56,23 @@ void MainWindow::AddMenuHandlers()
     h.add(QStringLiteral("EditPreferences"), notHandled);
     h.add(QStringLiteral("FileNewBid"), notHandled);
     h.add(QStringLiteral("EditCut"), notHandled);
+    h.add(QStringLiteral("SupportKeyboardShortcuts"),
+          [this] { return SupportKeyboardShortcuts_Action(); });
+}
+
+bool MainWindow::SupportKeyboardShortcuts_Action()
+{
+    App().windows().bringToFront(shortcutHelpWindow::instance());
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (App().prefs) {
+        App().prefs->root().SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
+        prefsModule::savePrefs(*App().prefs);
+    }
+    if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
+        exportItem->setEnabled(false);
+    event->accept();
 }

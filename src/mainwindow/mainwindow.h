@@ -17,6 +17,12 @@ public:
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 700;
 
+    // Menu handler; answers whether it handled the command.
+    bool SupportKeyboardShortcuts_Action();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     MainWindow();
     void AddMenuHandlers();

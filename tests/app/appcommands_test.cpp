@@ -1,4 +1,6 @@
+// clang-format off
 #include "support/testsupport.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 

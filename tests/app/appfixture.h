@@ -1,15 +1,29 @@
 #pragma once
 
-#include "support/testsupport.h"
-
 #include <gtest/gtest.h>
-
-#include <QMainWindow>
-#include <QString>
 
 #include <memory>
 
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+
 #include "app/app.h"
+#include "support/testsupport.h"
+
+// Readable geometry in failure messages.
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+inline void PrintTo(const QSize &s, std::ostream *os)
+{
+    *os << s.width() << 'x' << s.height();
+}
+inline void PrintTo(const QPoint &p, std::ostream *os)
+{
+    *os << p.x() << ',' << p.y();
+}
 
 class QAction;
 class QMenu;

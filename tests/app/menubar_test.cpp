@@ -1,4 +1,6 @@
+// clang-format off
 #include "support/testsupport.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -97,8 +99,8 @@ TEST_F(MenuBarTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts)
                         {"FilePrint", "Print Calendar", ""},
                         {"separator6", "-", ""},
                         {"FileQuit", "Quit", "Ctrl+Q"}}));
-    EXPECT_EQ(describeMenu(menu("FilePrint")), expected({{"PrintCalendarLegs", "Legs", ""},
-                                                         {"PrintCalendarDays", "Days", ""}}));
+    EXPECT_EQ(describeMenu(menu("FilePrint")),
+              expected({{"PrintCalendarLegs", "Legs", ""}, {"PrintCalendarDays", "Days", ""}}));
     EXPECT_EQ(describeMenu(menu("LinesMenu")),
               expected({{"LinesMoveToTop", "Move To Top", "Ctrl+T"},
                         {"UntitledSeparator4", "-", ""},
@@ -118,16 +120,15 @@ TEST_F(MenuBarTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts)
                         {"EditClear", "Clear", ""},
                         {"separator8", "-", ""},
                         {"EditPreferences", "Preferences...", "Ctrl+,"}}));
-    EXPECT_EQ(describeMenu(menu("ViewMenu")),
-              expected({{"ViewCoverSheet", "Cover Sheet", ""},
-                        {"ViewHotelList", "Hotel List", ""},
-                        {"ViewSeniorityList", "Seniority List", ""},
-                        {"separator9", "-", ""},
-                        {"ViewBidAwards", "Bid Awards", ""},
-                        {"ViewBidReceipt", "Bid Receipt", ""},
-                        {"separator10", "-", ""},
-                        {"ViewLines", "Lines", ""},
-                        {"ViewPairings", "Pairings", ""}}));
+    EXPECT_EQ(describeMenu(menu("ViewMenu")), expected({{"ViewCoverSheet", "Cover Sheet", ""},
+                                                        {"ViewHotelList", "Hotel List", ""},
+                                                        {"ViewSeniorityList", "Seniority List", ""},
+                                                        {"separator9", "-", ""},
+                                                        {"ViewBidAwards", "Bid Awards", ""},
+                                                        {"ViewBidReceipt", "Bid Receipt", ""},
+                                                        {"separator10", "-", ""},
+                                                        {"ViewLines", "Lines", ""},
+                                                        {"ViewPairings", "Pairings", ""}}));
     // The window members follow the note's item; the first stands for this window.
     EXPECT_EQ(describeMenu(menu("windowMenu")).mid(0, 3),
               expected({{"WindowNoteToUser", "Note To User", ""},
@@ -182,8 +183,10 @@ TEST_F(MenuBarTest, NoTwoItemsShareAShortcutAndEveryWindowSharesTheActions)
     }
     // Both bars hold the one action of an item.
     QAction *save = application->menuBar().item(QStringLiteral("FileSave"));
-    EXPECT_TRUE(a->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"))->actions().contains(save));
-    EXPECT_TRUE(b->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"))->actions().contains(save));
+    EXPECT_TRUE(
+        a->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"))->actions().contains(save));
+    EXPECT_TRUE(
+        b->menuBar()->findChild<QMenu *>(QStringLiteral("FileMenu"))->actions().contains(save));
 }
 
 TEST_F(MenuBarTest, ACommandGoesToTheFrontWindowThenToTheApplication)
@@ -232,7 +235,7 @@ TEST_F(MenuBarTest, ItemsAreEnabledByTheFrontWindowsAndTheApplicationsHandlers)
     MenuHandlers::of(withSave)->add(QStringLiteral("FileSave"), [] { return false; });
     MenuHandlers::of(withSave)->add(QStringLiteral("ViewCoverSheet"), [] { return false; });
 
-    const QStringList alwaysOn{"FileCloseWindow", "AppleAboutVelk", "helpCheckForUpdates",
+    const QStringList alwaysOn{"FileCloseWindow", "AppleAboutVelk",       "helpCheckForUpdates",
                                "HelpVelkwebsite", "HelpVelkemailSupport", "FileQuit",
                                "WindowNoteToUser"};
     for (const QString &name : alwaysOn)
@@ -274,8 +277,8 @@ TEST_F(MenuBarTest, AShortcutKeyRunsItsCommandOnce)
 {
     QMainWindow *w = documentWindow(QStringLiteral("Doc"));
     QStringList ran;
-    for (const char *name : {"FileSave", "FileSubmitBid", "LinesLocktoplines",
-                             "LinesUnlockTopLines"}) {
+    for (const char *name :
+         {"FileSave", "FileSubmitBid", "LinesLocktoplines", "LinesUnlockTopLines"}) {
         const QString item = QString::fromLatin1(name);
         MenuHandlers::of(w)->add(item, [&ran, item] {
             ran.append(item);

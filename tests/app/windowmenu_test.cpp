@@ -1,4 +1,6 @@
+// clang-format off
 #include "support/testsupport.h"
+// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,8 @@ TEST_F(WindowMenuTest, EveryWindowsBarShowsTheSameMembers)
     application->updateMenus();
     const auto members = [](QMainWindow *w) {
         QList<QAction *> out;
-        for (QAction *act : w->menuBar()->findChild<QMenu *>(QStringLiteral("windowMenu"))->actions()) {
+        for (QAction *act :
+             w->menuBar()->findChild<QMenu *>(QStringLiteral("windowMenu"))->actions()) {
             if (act->objectName() == QLatin1String("aWindow"))
                 out.append(act);
         }

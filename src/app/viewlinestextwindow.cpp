@@ -1,0 +1,181 @@
+#include "viewlinestextwindow.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QUrl>
+
+#include "app.h"
+#include "framework/anchor.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/records.h"
+#include "framework/textvalue.h"
+#include "menubar1.h"
+#include "menuhandlers.h"
+#include "plist/plist.h"
+#include "plist/plistwidgets.h"
+#include "settings/prefsmodule.h"
+#include "windowplacement.h"
+
+namespace {
+
+constexpr QRect kEditField1{2, 3, 769, 668};
+constexpr int kTextSize = 10;
+const QString kSettingsEntry = QStringLiteral("viewLinesTextWindow");
+
+QPointer<viewLinesTextWindow> &slot()
+{
+    static QPointer<viewLinesTextWindow> window;
+    return window;
+}
+
+std::function<void(const QString &)> &fileOpener()
+{
+    static std::function<void(const QString &)> opener = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return opener;
+}
+
+// The kind letter of a package text file: the sixth character of its name,
+// after the three-letter domicile and the two-letter seat code.
+bool isKind(const QString &fileName, char16_t kind)
+{
+    return fileName.size() >= 6 && velk::sameText(fileName.mid(5, 1), QStringView(&kind, 1));
+}
+
+} // namespace
+
+viewLinesTextWindow *viewLinesTextWindow::instance()
+{
+    if (!slot()) {
+        auto *view = new viewLinesTextWindow;
+        slot() = view;
+        view->Event_Open();
+        if (view->m_closed)
+            return nullptr;
+    }
+    return slot();
+}
+
+viewLinesTextWindow *viewLinesTextWindow::openInstance()
+{
+    return slot();
+}
+
+void viewLinesTextWindow::setFileOpener(std::function<void(const QString &)> opener)
+{
+    fileOpener() = std::move(opener);
+}
+
+viewLinesTextWindow::viewLinesTextWindow()
+{
+    setObjectName(QStringLiteral("viewLinesTextWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    App().menuBar().install(this);
+    setWindowTitle(QStringLiteral("Untitled"));
+    auto *content = new QWidget(this);
+    content->setMinimumSize(kMinimumSize);
+    setCentralWidget(content);
+
+    m_editField1 = new QPlainTextEdit(content);
+    m_editField1->setObjectName(QStringLiteral("EditField1"));
+    m_editField1->setGeometry(kEditField1);
+    m_editField1->setReadOnly(true);
+    m_editField1->setTabChangesFocus(true);
+    m_editField1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_editField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editField1->setFrameShape(QFrame::NoFrame);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kTextSize);
+    m_editField1->setFont(font);
+    QPalette colours = m_editField1->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    m_editField1->setPalette(colours);
+    velk::lockToEdges(m_editField1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
+                      kDesignSize);
+
+    setContentSize(this, kDesignSize);
+    AddMenuHandlers();
+}
+
+void viewLinesTextWindow::AddMenuHandlers()
+{
+    MenuHandlers::of(this)->add(QStringLiteral("ViewCoverSheet"),
+                                [this] { return ViewCoverSheet_Action(); });
+}
+
+void viewLinesTextWindow::Event_Open()
+{
+    if (App().prefs)
+        velk::GetWindow(App().prefs->root(), kSettingsEntry, *this);
+    openLinesTextFile();
+}
+
+void viewLinesTextWindow::openLinesTextFile()
+{
+    // Every refill starts without a cover sheet, so that View > "Cover Sheet"
+    // never opens the one of the package shown before.
+    coverSheet.clear();
+    QString linesFile;
+    const QString &packageId = prefsModule::myLastBidFileOpened;
+    const QString dataRoot = velk::dataRoot();
+    // Only a real package id becomes part of a path.
+    const QString packageFolder = velk::isPackageId(packageId) && QFileInfo(dataRoot).isDir()
+                                      ? velk::findInFolder(dataRoot, packageId)
+                                      : QString();
+    if (!packageFolder.isEmpty() && QFileInfo(packageFolder).isDir()) {
+        const QFileInfoList items =
+            QDir(packageFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        // The last match of each kind in name order wins.
+        for (const QFileInfo &item : items) {
+            if (isKind(item.fileName(), u'N'))
+                linesFile = item.absoluteFilePath();
+            if (isKind(item.fileName(), u'R'))
+                coverSheet = item.absoluteFilePath();
+        }
+    }
+    if (linesFile.isEmpty()) {
+        close();
+        velk::Messages::msgBox(QStringLiteral("File doesn't exist."));
+        return;
+    }
+    QString text;
+    try {
+        text = velk::readMacRomanText(linesFile);
+    } catch (const velk::FileError &e) {
+        close();
+        velk::Messages::msgBox(QString::fromUtf8(e.what()));
+        return;
+    }
+    setWindowTitle(QFileInfo(linesFile).fileName());
+    m_editField1->setPlainText(text);
+}
+
+bool viewLinesTextWindow::ViewCoverSheet_Action()
+{
+    if (coverSheet.isEmpty())
+        velk::Messages::msgBox(QStringLiteral("No Cover Sheets have been downloaded."));
+    else
+        fileOpener()(coverSheet);
+    return false;
+}
+
+void viewLinesTextWindow::closeEvent(QCloseEvent *event)
+{
+    if (App().prefs) {
+        velk::SetWindow(App().prefs->root(), kSettingsEntry, *this);
+        prefsModule::savePrefs(*App().prefs);
+    }
+    m_closed = true;
+    if (slot() == this)
+        slot() = nullptr;
+    event->accept();
+}

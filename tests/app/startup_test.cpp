@@ -1,0 +1,133 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+
+#include "app/viewlinestextwindow.h"
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "mainwindow/mainwindow.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+QString settingsFile()
+{
+    return velk::preferencesFolder() + QStringLiteral("/Velk.plist");
+}
+
+// A settings file that names the last opened package.
+void writeSettings(const QString &lastBidFileOpened)
+{
+    velk::plist document(settingsFile());
+    document.root().SetString(QStringLiteral("lastBidFileOpened"), lastBidFileOpened);
+    document.Save();
+}
+
+} // namespace
+
+class StartupTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(settingsFile());
+        QDir(velk::dataRoot()).removeRecursively();
+        prefsModule::resetToInitialValues();
+        AppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        QFile::remove(settingsFile());
+        QDir(velk::dataRoot()).removeRecursively();
+        prefsModule::resetToInitialValues();
+    }
+};
+
+TEST(FirstWindow, TheSecondCharacterOfTheLastPackageIdChoosesIt)
+{
+    const struct
+    {
+        const char *id;
+        bool linesTextView;
+    } cases[] = {
+        {"", false},          {"CDATL3.737", false}, {"fdDFWa.737", false},
+        {"CBATL3.737", true}, {"FBDFWA.737", true},  {"C", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(app::opensLinesTextView(QString::fromLatin1(c.id)), c.linesTextView) << c.id;
+}
+
+TEST_F(StartupTest, AFirstStartCreatesTheSettingsFileAndOpensTheMainWindow)
+{
+    ASSERT_FALSE(QFile::exists(settingsFile()));
+    application->Event_Open();
+
+    ASSERT_TRUE(QFile::exists(settingsFile()));
+    const QByteArray written = velktest::readFile(settingsFile());
+    EXPECT_TRUE(written.startsWith("<?xml")) << written.constData();
+    EXPECT_TRUE(written.contains("</plist>")) << written.constData();
+    // The loader has created every key in memory; the file gets them at the
+    // next save by a closing window.
+    ASSERT_TRUE(application->prefs);
+    EXPECT_TRUE(application->prefs->root().Exists(QStringLiteral("lastBidFileOpened")));
+    EXPECT_FALSE(written.contains("lastBidFileOpened"));
+
+    MainWindow *main = MainWindow::openInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(application->windows().frontWindow(), main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_NE(main->menuBar(), nullptr);
+    EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+}
+
+TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettingsWithTheDisclaimer)
+{
+    application->Event_Open();
+    prefsModule::myDisclaimer = true;
+    MainWindow::openInstance()->close();
+    velk::plist reread(settingsFile());
+    EXPECT_TRUE(reread.root().GetBoolean(QStringLiteral("disclaimer"), false));
+    EXPECT_TRUE(reread.root().Exists(QStringLiteral("lastBidFileOpened")));
+}
+
+TEST_F(StartupTest, ASecondRoundPackageOpensItsLinesTextInstead)
+{
+    writeSettings(QStringLiteral("CBATL3.737"));
+    velktest::writeFile(velk::dataRoot() + QStringLiteral("/CBATL3.737/ATLCPN.TXT"), "LINE 1");
+    application->Event_Open();
+
+    viewLinesTextWindow *view = viewLinesTextWindow::openInstance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(application->windows().frontWindow(), view);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN.TXT"));
+    EXPECT_EQ(MainWindow::openInstance(), nullptr);
+}
+
+TEST_F(StartupTest, ASecondRoundPackageWithoutItsLinesFileLeavesTheMainWindowOpen)
+{
+    writeSettings(QStringLiteral("CBATL3.737"));
+    application->Event_Open();
+
+    QList<QString> texts;
+    for (const velk::Message &m : velk::Messages::takeShown())
+        texts.append(m.text);
+    EXPECT_EQ(texts, QList<QString>{"File doesn't exist."});
+    // The view wrote its entry when it closed.
+    velk::plist reread(settingsFile());
+    EXPECT_TRUE(reread.root().Exists(QStringLiteral("viewLinesTextWindow")));
+    EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
+    ASSERT_NE(MainWindow::openInstance(), nullptr);
+    EXPECT_EQ(application->windows().frontWindow(), MainWindow::openInstance());
+}

@@ -1,0 +1,185 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "app/menubar1.h"
+#include "app/viewlinestextwindow.h"
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+QString settingsFile()
+{
+    return velk::preferencesFolder() + QStringLiteral("/Velk.plist");
+}
+
+void addFile(const QString &relative, const QByteArray &bytes = "text")
+{
+    velktest::writeFile(velk::dataRoot() + QLatin1Char('/') + relative, bytes);
+}
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const velk::Message &m : velk::Messages::takeShown())
+        out.append(m.text);
+    return out;
+}
+
+} // namespace
+
+class LinesTextViewTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(settingsFile());
+        QDir(velk::dataRoot()).removeRecursively();
+        prefsModule::resetToInitialValues();
+        AppTest::SetUp();
+        application->loadSettings();
+        viewLinesTextWindow::setFileOpener([this](const QString &path) { opened.append(path); });
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        viewLinesTextWindow::setFileOpener({});
+        QFile::remove(settingsFile());
+        QDir(velk::dataRoot()).removeRecursively();
+        prefsModule::resetToInitialValues();
+    }
+
+    viewLinesTextWindow *open(const char *packageId)
+    {
+        prefsModule::myLastBidFileOpened = QString::fromLatin1(packageId);
+        viewLinesTextWindow *view = viewLinesTextWindow::instance();
+        if (view)
+            application->windows().bringToFront(view);
+        return view;
+    }
+
+    QStringList opened;
+};
+
+TEST_F(LinesTextViewTest, ShowsTheLinesFileOfAPackageFoundWithoutRegardToCase)
+{
+    // Mac Roman: 0x8E is e acute, 0xA5 a bullet; lines end at CR.
+    addFile(QStringLiteral("cbatl3.737/ATLCPn.txt"), "LINE 1 \x8E\rLINE 2 \xA5\r");
+    addFile(QStringLiteral("cbatl3.737/ATLCPr.txt"));
+    viewLinesTextWindow *view = open("CBATL3.737");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPn.txt"));
+    EXPECT_EQ(view->EditField1()->toPlainText(), QStringLiteral("LINE 1 \u00E9\nLINE 2 \u2022\n"));
+    EXPECT_TRUE(view->EditField1()->isReadOnly());
+    EXPECT_TRUE(view->coverSheet.endsWith(QStringLiteral("/ATLCPr.txt")));
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(LinesTextViewTest, TheLastLinesFileInNameOrderWinsAndShortNamesNeverMatch)
+{
+    addFile(QStringLiteral("CBATL3.737/ATLCPN.TXT"), "first");
+    addFile(QStringLiteral("CBATL3.737/ATLCPN2.TXT"), "second");
+    addFile(QStringLiteral("CBATL3.737/ZZZZN"), "too short");
+    addFile(QStringLiteral("CBATL3.737/ZZZZR"), "too short");
+    viewLinesTextWindow *view = open("CBATL3.737");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN2.TXT"));
+    EXPECT_EQ(view->EditField1()->toPlainText(), QStringLiteral("second"));
+    EXPECT_TRUE(view->coverSheet.isEmpty());
+}
+
+TEST_F(LinesTextViewTest, WithoutALinesFileTheViewClosesSavesAndSaysSo)
+{
+    const char *const ids[] = {
+        "CBATL3.737", // a package folder without an "N" file
+        "CBDFW3.737", // no package folder
+        "",           // no package id
+        "../../x",    // no package id either: never part of a path
+    };
+    addFile(QStringLiteral("CBATL3.737/ATLCPR.TXT"));
+    addFile(QStringLiteral("x/ATLCPN.TXT"));
+    for (const char *id : ids) {
+        QFile::remove(settingsFile());
+        EXPECT_EQ(open(id), nullptr) << id;
+        EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr) << id;
+        EXPECT_EQ(shownTexts(), QStringList{"File doesn't exist."}) << id;
+        velk::plist reread(settingsFile());
+        velk::plistDict &entry = reread.root().child(QStringLiteral("viewLinesTextWindow"));
+        EXPECT_EQ(entry.GetString(QStringLiteral("windowName")), QStringLiteral("Untitled")) << id;
+    }
+}
+
+TEST_F(LinesTextViewTest, AMissingDataRootIsAMissingFile)
+{
+    QDir(velk::dataRoot()).removeRecursively();
+    EXPECT_EQ(open("CBATL3.737"), nullptr);
+    EXPECT_EQ(shownTexts(), QStringList{"File doesn't exist."});
+}
+
+TEST_F(LinesTextViewTest, CoverSheetOpensThePackagesOwnOrSaysThereIsNone)
+{
+    addFile(QStringLiteral("CBATL3.737/ATLCPN.TXT"));
+    addFile(QStringLiteral("CBATL3.737/ATLCPR.TXT"));
+    addFile(QStringLiteral("FBDFW3.737/DFWFON.TXT"));
+    viewLinesTextWindow *view = open("CBATL3.737");
+    ASSERT_NE(view, nullptr);
+    // The view's own handler serves the item while it is in front.
+    EXPECT_TRUE(item(QStringLiteral("ViewCoverSheet"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("FileSave"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("FileCloseWindow"))->isEnabled());
+    application->dispatch(QStringLiteral("ViewCoverSheet"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/CBATL3.737/ATLCPR.TXT")));
+
+    // Refilled with a package that has no cover sheet: the old one is gone.
+    prefsModule::myLastBidFileOpened = QStringLiteral("FBDFW3.737");
+    view->openLinesTextFile();
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("DFWFON.TXT"));
+    opened.clear();
+    application->dispatch(QStringLiteral("ViewCoverSheet"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(shownTexts(), QStringList{"No Cover Sheets have been downloaded."});
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(LinesTextViewTest, KeepsItsBoundsInTheSettingsBetweenOpenings)
+{
+    addFile(QStringLiteral("CBATL3.737/ATLCPN.TXT"));
+    viewLinesTextWindow *view = open("CBATL3.737");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->centralWidget()->size(), viewLinesTextWindow::kDesignSize);
+    EXPECT_EQ(view->EditField1()->geometry(), QRect(2, 3, 769, 668));
+    // The first opening stored the design title and size.
+    velk::plistDict &entry =
+        application->prefs->root().child(QStringLiteral("viewLinesTextWindow"));
+    EXPECT_EQ(entry.GetString(QStringLiteral("windowName")), QStringLiteral("Untitled"));
+    EXPECT_EQ(entry.child(QStringLiteral("WindowPos")).GetInteger(QStringLiteral("width")), 775);
+
+    view->resize(900, 500);
+    const QSize closedAt = view->size();
+    view->close();
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+
+    viewLinesTextWindow *again = open("CBATL3.737");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, view);
+    EXPECT_EQ(again->size(), closedAt);
+    // The text area follows the window's edges.
+    const QSize content = again->centralWidget()->size();
+    EXPECT_EQ(again->EditField1()->geometry(),
+              QRect(2, 3, content.width() - 6, content.height() - 6));
+}
