@@ -17,7 +17,8 @@ bool anInterfaceIsUp()
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &ni : interfaces) {
         const auto flags = ni.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
+        if (flags.testFlag(QNetworkInterface::IsUp) &&
+            flags.testFlag(QNetworkInterface::IsRunning) &&
             !flags.testFlag(QNetworkInterface::IsLoopBack))
             return true;
     }
