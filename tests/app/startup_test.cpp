@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
@@ -130,4 +131,15 @@ TEST_F(StartupTest, ASecondRoundPackageWithoutItsLinesFileLeavesTheMainWindowOpe
     EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
     ASSERT_NE(MainWindow::openInstance(), nullptr);
     EXPECT_EQ(application->windows().frontWindow(), MainWindow::openInstance());
+}
+
+TEST_F(StartupTest, QuitClosesEveryWindowThroughItsCloseSequence)
+{
+    application->Event_Open();
+    prefsModule::myDisclaimer = true;
+    QPointer<MainWindow> main = MainWindow::openInstance();
+    application->dispatch(QStringLiteral("FileQuit"));
+    EXPECT_FALSE(main && main->isVisible());
+    velk::plist reread(settingsFile());
+    EXPECT_TRUE(reread.root().GetBoolean(QStringLiteral("disclaimer"), false));
 }
