@@ -169,7 +169,7 @@ TEST_F(LinesTextViewTest, KeepsItsBoundsInTheSettingsBetweenOpenings)
     EXPECT_EQ(entry.GetString(QStringLiteral("windowName")), QStringLiteral("Untitled"));
     EXPECT_EQ(entry.child(QStringLiteral("WindowPos")).GetInteger(QStringLiteral("width")), 775);
 
-    view->resize(900, 500);
+    view->resize(700, 500); // within the screen, where restored bounds are kept
     const QSize closedAt = view->size();
     view->close();
     EXPECT_TRUE(QFile::exists(settingsFile()));
