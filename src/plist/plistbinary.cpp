@@ -187,42 +187,38 @@ bool fitsLength(const QByteArray &bytes)
            static_cast<quint64>(bytes.size()) <= std::numeric_limits<std::uint32_t>::max();
 }
 
+// Parses with one libplist reader and writes with one of its writers.
+template <typename Read, typename Write, typename Free>
+std::optional<QByteArray> convert(const QByteArray &input, Read read, Write write, Free release)
+{
+    if (!fitsLength(input))
+        return std::nullopt;
+    Node node;
+    read(input.constData(), static_cast<std::uint32_t>(input.size()), node.out());
+    if (!node.get())
+        return std::nullopt;
+    char *output = nullptr;
+    std::uint32_t length = 0;
+    write(node.get(), &output, &length);
+    if (!output)
+        return std::nullopt;
+    QByteArray out(output, static_cast<qsizetype>(length));
+    release(output);
+    return out;
+}
+
 } // namespace
 
 std::optional<QByteArray> plist::binaryToXml(const QByteArray &binary)
 {
-    if (!fitsLength(binary) || !BinaryShape(binary).safe())
+    if (!BinaryShape(binary).safe())
         return std::nullopt;
-    Node node;
-    plist_from_bin(binary.constData(), static_cast<std::uint32_t>(binary.size()), node.out());
-    if (!node.get())
-        return std::nullopt;
-    char *xml = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(node.get(), &xml, &length);
-    if (!xml)
-        return std::nullopt;
-    QByteArray out(xml, static_cast<qsizetype>(length));
-    plist_to_xml_free(xml);
-    return out;
+    return convert(binary, plist_from_bin, plist_to_xml, plist_to_xml_free);
 }
 
 std::optional<QByteArray> plist::xmlToBinary(const QByteArray &xml)
 {
-    if (!fitsLength(xml))
-        return std::nullopt;
-    Node node;
-    plist_from_xml(xml.constData(), static_cast<std::uint32_t>(xml.size()), node.out());
-    if (!node.get())
-        return std::nullopt;
-    char *binary = nullptr;
-    std::uint32_t length = 0;
-    plist_to_bin(node.get(), &binary, &length);
-    if (!binary)
-        return std::nullopt;
-    QByteArray out(binary, static_cast<qsizetype>(length));
-    plist_to_bin_free(binary);
-    return out;
+    return convert(xml, plist_from_xml, plist_to_bin, plist_to_bin_free);
 }
 
 } // namespace velk

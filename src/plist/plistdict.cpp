@@ -593,23 +593,10 @@ QString plistDict::GetData(const QString &key, const QString &defaultValue)
     return GetValue(key, defaultValue);
 }
 
-int plistDict::GetInteger(const QString &key, int defaultValue)
+// The number of a scalar entry that exists: 0 for a child node, -1 for a
+// date (both recorded), else its text read as a decimal number.
+double plistDict::numberOf(const QString &key)
 {
-    if (!Exists(key))
-        SetInteger(key, defaultValue);
-    if (!TypeOK(key))
-        return 0;
-    if (sameText(m_types.value(key), kDate)) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + key + QStringLiteral(" is a date"));
-        return -1;
-    }
-    return toInt(val(GetValue(key)));
-}
-
-double plistDict::GetDouble(const QString &key, double defaultValue)
-{
-    if (!Exists(key))
-        SetDouble(key, defaultValue);
     if (!TypeOK(key))
         return 0;
     if (sameText(m_types.value(key), kDate)) {
@@ -617,6 +604,20 @@ double plistDict::GetDouble(const QString &key, double defaultValue)
         return -1;
     }
     return val(GetValue(key));
+}
+
+int plistDict::GetInteger(const QString &key, int defaultValue)
+{
+    if (!Exists(key))
+        SetInteger(key, defaultValue);
+    return toInt(numberOf(key));
+}
+
+double plistDict::GetDouble(const QString &key, double defaultValue)
+{
+    if (!Exists(key))
+        SetDouble(key, defaultValue);
+    return numberOf(key);
 }
 
 double plistDict::GetReal(const QString &key, double defaultValue)

@@ -141,6 +141,7 @@ private:
 
     bool TypeOK(const QString &key);
     int CheckType(const QString &key, const QString &typeName);
+    double numberOf(const QString &key);
     void storeScalar(const QString &key, const QString &type, const QString &value);
     plistDict &addChildNode(const QString &key, bool array);
     void dropChildNode(const QString &key);

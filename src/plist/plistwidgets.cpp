@@ -151,16 +151,26 @@ private:
     QTableWidget *m_write = nullptr;
 };
 
-void storeList(plistDict &node, const QString &key, const ListView &view)
+// Replaces the state under a control key by a new dict holding "default"
+// and an empty "elements" array; answers that array, or none.
+plistDict *newListState(plistDict &node, const QString &key, const QString &selected)
 {
     if (node.Exists(key))
         node.Remove(key);
     node.AddChild(key);
     plistDict &state = node.child(key);
-    state.SetString(kDefault, view.selectedText());
+    state.SetString(kDefault, selected);
     if (!state.AddArray(kElements))
+        return nullptr;
+    return &state.child(kElements);
+}
+
+void storeList(plistDict &node, const QString &key, const ListView &view)
+{
+    plistDict *array = newListState(node, key, view.selectedText());
+    if (!array)
         return;
-    plistDict &elements = state.child(kElements);
+    plistDict &elements = *array;
     for (int i = 0; i < view.rowCount(); ++i) {
         if (view.columnCount() < 2) {
             elements.AppendString(view.cell(i, 0));
@@ -397,17 +407,11 @@ void AppendListbox(plistDict &node, const QTableWidget &list)
 
 void SetPopup(plistDict &node, const QComboBox &popup)
 {
-    const QString key = controlKey(popup);
-    if (node.Exists(key))
-        node.Remove(key);
-    node.AddChild(key);
-    plistDict &state = node.child(key);
-    state.SetString(kDefault, popup.currentText());
-    if (!state.AddArray(kElements))
+    plistDict *elements = newListState(node, controlKey(popup), popup.currentText());
+    if (!elements)
         return;
-    plistDict &elements = state.child(kElements);
     for (int i = 0; i < popup.count(); ++i)
-        elements.AppendString(popup.itemText(i));
+        elements->AppendString(popup.itemText(i));
 }
 
 void GetPopup(plistDict &node, QComboBox &popup, bool selectDefault)

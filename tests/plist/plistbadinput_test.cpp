@@ -1,3 +1,6 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,20 +10,15 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
-#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
 using velktest::PlistFile;
 using velktest::plistText;
 using velktest::readFile;
+using velktest::S;
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A binary property list built object by object: each object is its bytes,
 // references are 4-byte object numbers.

@@ -1,3 +1,6 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +10,6 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
-#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;

@@ -1,32 +1,20 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
 #include "framework/messages.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
-#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
 using velktest::PlistFile;
 using velktest::plistText;
+using velktest::S;
 
-namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
-class PlistNodes : public ::testing::Test
-{
-protected:
-    PlistFile file{plistText({})};
-    plist &doc = file.doc();
-    plistDict &root = file.root();
-};
+using PlistNodes = velktest::PlistTest;
 
 TEST_F(PlistNodes, AddChildMakesADictOnceAndThenRefusesQuietly)
 {

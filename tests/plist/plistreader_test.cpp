@@ -1,3 +1,6 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,19 +9,14 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
-#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
 using velktest::PlistFile;
 using velktest::plistText;
+using velktest::S;
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 struct ReadCase
 {

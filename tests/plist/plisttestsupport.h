@@ -1,5 +1,10 @@
 #pragma once
 
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include <QByteArray>
@@ -8,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "plist/plist.h"
-#include "support/testsupport.h"
+#include "plist/plistdict.h"
 
 namespace velktest {
 
@@ -47,6 +52,21 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<velk::plist> m_doc;
+};
+
+// Short text literals for the many keys the tests name.
+inline QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A test with an empty settings document read from a file.
+class PlistTest : public ::testing::Test
+{
+protected:
+    PlistFile file{plistText({})};
+    velk::plist &doc = file.doc();
+    velk::plistDict &root = file.root();
 };
 
 } // namespace velktest

@@ -1,3 +1,6 @@
+#include "support/testsupport.h"
+
+// GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,19 +19,14 @@
 #include "plist/plistdict.h"
 #include "plist/plistwidgets.h"
 #include "plisttestsupport.h"
-#include "support/testsupport.h"
 
 using velk::plist;
 using velk::plistDict;
 using velktest::PlistFile;
 using velktest::plistText;
+using velktest::S;
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QRect screenArea()
 {
@@ -37,13 +35,7 @@ QRect screenArea()
 
 } // namespace
 
-class PlistWidgets : public ::testing::Test
-{
-protected:
-    PlistFile file{plistText({})};
-    plist &doc = file.doc();
-    plistDict &root = file.root();
-};
+using PlistWidgets = velktest::PlistTest;
 
 TEST_F(PlistWidgets, ColoursAreSixUpperCaseHexDigits)
 {
