@@ -46,10 +46,28 @@ struct Field
     bool secret = false;
 };
 
-template <typename Edit> Field documentField(const Edit *edit)
+Field fieldOf(const QLineEdit *line)
+{
+    return Field{line->isReadOnly(), line->hasSelectedText(), line->isUndoAvailable(),
+                 line->echoMode() != QLineEdit::Normal};
+}
+
+template <typename Edit> Field fieldOf(const Edit *edit)
 {
     return Field{edit->isReadOnly(), edit->textCursor().hasSelection(),
                  edit->document()->isUndoAvailable(), false};
+}
+
+void clearSelection(QLineEdit *line)
+{
+    line->del();
+}
+
+template <typename Edit> void clearSelection(Edit *edit)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.removeSelectedText();
+    edit->setTextCursor(cursor);
 }
 
 bool allowed(Command command, const Field &f)
@@ -70,8 +88,13 @@ bool allowed(Command command, const Field &f)
     return false;
 }
 
-template <typename Edit> void runOnDocument(Edit *edit, Command command)
+// Whether the command can run on the field; runs it when asked to.
+template <typename Edit> bool handleOn(Edit *edit, Command command, bool execute)
 {
+    if (!allowed(command, fieldOf(edit)))
+        return false;
+    if (!execute)
+        return true;
     switch (command) {
     case Command::Undo:
         edit->undo();
@@ -85,15 +108,13 @@ template <typename Edit> void runOnDocument(Edit *edit, Command command)
     case Command::Paste:
         edit->paste();
         break;
-    case Command::Clear: {
-        QTextCursor cursor = edit->textCursor();
-        cursor.removeSelectedText();
-        edit->setTextCursor(cursor);
+    case Command::Clear:
+        clearSelection(edit);
         break;
-    }
     case Command::None:
         break;
     }
+    return true;
 }
 
 bool handle(const QString &itemName, bool execute)
@@ -102,48 +123,12 @@ bool handle(const QString &itemName, bool execute)
     QWidget *focus = QApplication::focusWidget();
     if (command == Command::None || !focus)
         return false;
-    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        const Field f{line->isReadOnly(), line->hasSelectedText(), line->isUndoAvailable(),
-                      line->echoMode() != QLineEdit::Normal};
-        if (!allowed(command, f))
-            return false;
-        if (execute) {
-            switch (command) {
-            case Command::Undo:
-                line->undo();
-                break;
-            case Command::Cut:
-                line->cut();
-                break;
-            case Command::Copy:
-                line->copy();
-                break;
-            case Command::Paste:
-                line->paste();
-                break;
-            case Command::Clear:
-                line->del();
-                break;
-            case Command::None:
-                break;
-            }
-        }
-        return true;
-    }
-    if (auto *text = qobject_cast<QTextEdit *>(focus)) {
-        if (!allowed(command, documentField(text)))
-            return false;
-        if (execute)
-            runOnDocument(text, command);
-        return true;
-    }
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
-        if (!allowed(command, documentField(plain)))
-            return false;
-        if (execute)
-            runOnDocument(plain, command);
-        return true;
-    }
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        return handleOn(line, command, execute);
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        return handleOn(text, command, execute);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        return handleOn(plain, command, execute);
     return false;
 }
 

@@ -4,13 +4,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QUrl>
 
 #include "app.h"
-#include "framework/anchor.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/records.h"
@@ -25,7 +23,6 @@
 namespace {
 
 constexpr QRect kEditField1{2, 3, 769, 668};
-constexpr int kTextSize = 10;
 const QString kSettingsEntry = QStringLiteral("viewLinesTextWindow");
 
 QPointer<viewLinesTextWindow> &slot()
@@ -90,17 +87,7 @@ viewLinesTextWindow::viewLinesTextWindow()
     m_editField1->setTabChangesFocus(true);
     m_editField1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_editField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_editField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editField1->setFrameShape(QFrame::NoFrame);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(kTextSize);
-    m_editField1->setFont(font);
-    QPalette colours = m_editField1->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    m_editField1->setPalette(colours);
-    velk::lockToEdges(m_editField1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
-                      kDesignSize);
+    setUpFileTextArea(m_editField1, kDesignSize);
 
     setContentSize(this, kDesignSize);
     AddMenuHandlers();

@@ -1,12 +1,10 @@
 #include "viewtextwindow.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QPointer>
 #include <QTextEdit>
 
 #include "app.h"
-#include "framework/anchor.h"
 #include "framework/textvalue.h"
 #include "menubar1.h"
 #include "settings/velkglobals.h"
@@ -16,7 +14,6 @@
 namespace {
 
 constexpr QRect kEditField1{2, 2, 561, 630};
-constexpr int kTextSize = 10;
 
 QPointer<viewTextWindow> &slot()
 {
@@ -51,18 +48,8 @@ viewTextWindow::viewTextWindow()
     m_editField1->setTabChangesFocus(true);
     m_editField1->setAcceptRichText(false);
     m_editField1->setLineWrapMode(QTextEdit::NoWrap);
-    m_editField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editField1->setFrameShape(QFrame::NoFrame);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(kTextSize);
-    m_editField1->setFont(font);
-    QPalette colours = m_editField1->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    m_editField1->setPalette(colours);
-    velk::lockToEdges(m_editField1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
-                      kDesignSize);
+    setUpFileTextArea(m_editField1, kDesignSize);
 
     setContentSize(this, kDesignSize);
     placeOver(this, App().windows().frontWindow());

@@ -1,8 +1,18 @@
 #include "windowplacement.h"
 
+#include <QAbstractScrollArea>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QRect>
 #include <QWidget>
+
+#include "framework/anchor.h"
+
+namespace {
+
+constexpr int kFileTextSize = 10;
+
+} // namespace
 
 void setContentSize(QMainWindow *window, QSize content)
 {
@@ -22,4 +32,19 @@ void placeOver(QWidget *window, const QWidget *parent)
     QRect frame(QPoint(), window->size());
     frame.moveCenter(parent->geometry().center());
     window->move(frame.topLeft());
+}
+
+void setUpFileTextArea(QAbstractScrollArea *area, QSize designParentSize)
+{
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setFrameShape(QFrame::NoFrame);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kFileTextSize);
+    area->setFont(font);
+    QPalette colours = area->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    area->setPalette(colours);
+    velk::lockToEdges(area, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
+                      designParentSize);
 }

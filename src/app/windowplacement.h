@@ -2,6 +2,7 @@
 
 #include <QSize>
 
+class QAbstractScrollArea;
 class QMainWindow;
 class QWidget;
 
@@ -11,3 +12,7 @@ void setContentSize(QMainWindow *window, QSize content);
 // Places a window over the centre of another (the frontmost window when
 // none is given); leaves it where it is when there is no such window.
 void placeOver(QWidget *window, const QWidget *parent);
+// The look of a text area that shows a package text file: black monospaced
+// text on white, no frame, a vertical scroll bar, and locked to the four
+// edges of its parent of the given design size.
+void setUpFileTextArea(QAbstractScrollArea *area, QSize designParentSize);

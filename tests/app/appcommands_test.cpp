@@ -25,18 +25,6 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
-namespace {
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const velk::Message &m : velk::Messages::takeShown())
-        out.append(m.text);
-    return out;
-}
-
-} // namespace
-
 class AppCommandsTest : public AppTest
 {
 protected:
@@ -53,7 +41,6 @@ protected:
     void TearDown() override
     {
         VelkGlobals::connectNewBid = false;
-        prefsModule::myDisclaimer = false;
         AppTest::TearDown();
     }
 

@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "app/windowmi.h"
+#include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "settings/prefsmodule.h"
 
 void deleteAllWindows()
 {
@@ -24,8 +28,33 @@ void deleteAllWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QString settingsFile()
+{
+    return velk::preferencesFolder() + QStringLiteral("/Velk.plist");
+}
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const velk::Message &m : velk::Messages::takeShown())
+        out.append(m.text);
+    return out;
+}
+
+namespace {
+
+void freshProfile()
+{
+    QFile::remove(settingsFile());
+    QDir(velk::dataRoot()).removeRecursively();
+    prefsModule::resetToInitialValues();
+}
+
+} // namespace
+
 void AppTest::SetUp()
 {
+    freshProfile();
     velk::Messages::takeShown();
     velk::Network::setTest([] { return true; });
     application = std::make_unique<app>();
@@ -37,6 +66,7 @@ void AppTest::TearDown()
     application.reset();
     velk::Network::setTest({});
     velk::Messages::takeShown();
+    freshProfile();
 }
 
 QMainWindow *AppTest::documentWindow(const QString &title)

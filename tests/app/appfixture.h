@@ -28,7 +28,9 @@ inline void PrintTo(const QPoint &p, std::ostream *os)
 class QAction;
 class QMenu;
 
-// A fresh application object per test; every window is gone afterwards.
+// A fresh application object per test, on a profile without settings file
+// or data root and with the settings globals at their initial values; every
+// window is gone afterwards.
 class AppTest : public ::testing::Test
 {
 protected:
@@ -49,3 +51,7 @@ protected:
 
 // Deletes every window, runs pending deletions.
 void deleteAllWindows();
+// The settings file of the test profile.
+QString settingsFile();
+// The texts of the messages shown since the last call.
+QStringList shownTexts();

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString settingsFile()
-{
-    return velk::preferencesFolder() + QStringLiteral("/Velk.plist");
-}
-
 // A settings file that names the last opened package.
 void writeSettings(const QString &lastBidFileOpened)
 {
@@ -36,24 +31,7 @@ void writeSettings(const QString &lastBidFileOpened)
 
 } // namespace
 
-class StartupTest : public AppTest
-{
-protected:
-    void SetUp() override
-    {
-        QFile::remove(settingsFile());
-        QDir(velk::dataRoot()).removeRecursively();
-        prefsModule::resetToInitialValues();
-        AppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        QFile::remove(settingsFile());
-        QDir(velk::dataRoot()).removeRecursively();
-        prefsModule::resetToInitialValues();
-    }
-};
+using StartupTest = AppTest;
 
 TEST(FirstWindow, TheSecondCharacterOfTheLastPackageIdChoosesIt)
 {
@@ -121,10 +99,7 @@ TEST_F(StartupTest, ASecondRoundPackageWithoutItsLinesFileLeavesTheMainWindowOpe
     writeSettings(QStringLiteral("CBATL3.737"));
     application->Event_Open();
 
-    QList<QString> texts;
-    for (const velk::Message &m : velk::Messages::takeShown())
-        texts.append(m.text);
-    EXPECT_EQ(texts, QList<QString>{"File doesn't exist."});
+    EXPECT_EQ(shownTexts(), QStringList{"File doesn't exist."});
     // The view wrote its entry when it closed.
     velk::plist reread(settingsFile());
     EXPECT_TRUE(reread.root().Exists(QStringLiteral("viewLinesTextWindow")));

@@ -22,22 +22,9 @@
 
 namespace {
 
-QString settingsFile()
-{
-    return velk::preferencesFolder() + QStringLiteral("/Velk.plist");
-}
-
 void addFile(const QString &relative, const QByteArray &bytes = "text")
 {
     velktest::writeFile(velk::dataRoot() + QLatin1Char('/') + relative, bytes);
-}
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const velk::Message &m : velk::Messages::takeShown())
-        out.append(m.text);
-    return out;
 }
 
 } // namespace
@@ -47,9 +34,6 @@ class LinesTextViewTest : public AppTest
 protected:
     void SetUp() override
     {
-        QFile::remove(settingsFile());
-        QDir(velk::dataRoot()).removeRecursively();
-        prefsModule::resetToInitialValues();
         AppTest::SetUp();
         application->loadSettings();
         viewLinesTextWindow::setFileOpener([this](const QString &path) { opened.append(path); });
@@ -58,9 +42,6 @@ protected:
     {
         AppTest::TearDown();
         viewLinesTextWindow::setFileOpener({});
-        QFile::remove(settingsFile());
-        QDir(velk::dataRoot()).removeRecursively();
-        prefsModule::resetToInitialValues();
     }
 
     viewLinesTextWindow *open(const char *packageId)
