@@ -257,6 +257,8 @@ void plistDict::readBody(LineSource *in, int depth)
                 return;
             }
             plistDict &node = addChildNode(key, sameText(type, kArray));
+            // Entries read from the file carry no search mark.
+            m_searched.remove(key);
             in->depth = depth + 1;
             node.Load(in, key, sameText(type, kArray), this, m_rootClass, !empty);
             in->depth = depth;

@@ -354,3 +354,22 @@ TEST(PlistDocument, TheWriterLayoutMatchesTheGoldenFile)
     EXPECT_FALSE(back.error);
     expectSameTree(doc.root(), back.root());
 }
+
+TEST(PlistDocument, AFileThatCannotBeReadIsNotOverwritten)
+{
+    QTemporaryDir dir;
+    // A folder in the settings file's place stands for a file that exists
+    // but cannot be read.
+    const QString path = dir.filePath(QStringLiteral("Velk.plist"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    plist doc(path);
+    EXPECT_TRUE(doc.error);
+    EXPECT_TRUE(doc.errorMessage.startsWith(QStringLiteral("Could not read ")));
+    EXPECT_EQ(doc.headers(), plist::standardHeaders());
+    doc.root().SetString(QStringLiteral("k"), QStringLiteral("v"));
+    doc.Save();
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(doc.errorMessage,
+              QStringLiteral("Could not save the settings: the settings file could not be read"));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}

@@ -201,7 +201,8 @@ TEST(PlistDump, TheSavedLayoutWithSearchMarksAndCarriageReturns)
     lines << S("</dict>") << S("</plist>");
     EXPECT_EQ(fresh.DumpText(), lines.join(u'\r') + u'\r');
 
-    PlistFile file(plistText({S("\t<key>read</key>"), S("\t<string>from file</string>")}));
+    PlistFile file(plistText({S("\t<key>read</key>"), S("\t<string>from file</string>"),
+                              S("\t<key>readDict</key>"), S("\t<dict/>")}));
     plistDict &root = file.root();
     root.SetString(S("a<b"), S("x<y>&z"));
     root.SetBoolean(S("t"), true);
@@ -212,6 +213,7 @@ TEST(PlistDump, TheSavedLayoutWithSearchMarksAndCarriageReturns)
     const QString dump = root.DumpText(1);
     EXPECT_EQ(dump,
               S("\t<key>read</key>\r\t<nosearch/>\r\t<string>from file</string>\r"
+                "\t<key>readDict</key>\r\t<nosearch/>\r\t<dict/>\r"
                 "\t<key>a<b</key>\r\t<search/>\r\t<string>x&lt;y&gt;&amp;z</string>\r"
                 "\t<key>t</key>\r\t<search/>\r\t<true/>\r"
                 "\t<key>e</key>\r\t<search/>\r\t<dict/>\r"
