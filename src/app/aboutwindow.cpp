@@ -64,7 +64,7 @@ aboutWindow::aboutWindow()
     m_staticText2 = label(this, QStringLiteral("StaticText2"), kStaticText2,
                           QStringLiteral("Version 1.6.7"), kVersionSize);
     m_staticText3 = label(this, QStringLiteral("StaticText3"), kStaticText3,
-                          QStringLiteral("\u00A9 2026 The Velk developers"), kCopyrightSize);
+                          QStringLiteral("\u00A9 2026 Velk"), kCopyrightSize);
     m_canvas1 = new QLabel(this);
     m_canvas1->setObjectName(QStringLiteral("Canvas1"));
     m_canvas1->setGeometry(kCanvas1);
