@@ -70,7 +70,24 @@ void app::loadSettings()
     prefs = std::make_unique<velk::plist>(file);
     if (firstStart)
         prefsModule::savePrefs(*prefs);
+    else if (prefs->error)
+        keepDamagedSettings(file, prefs->errorMessage);
     prefsModule::loadPrefsFromPlist(prefs->root());
+}
+
+void app::keepDamagedSettings(const QString &file, const QString &reason)
+{
+    // The next save writes the defaults over the file, so the pilot's
+    // damaged settings are copied aside first.
+    const QString copy = file + QStringLiteral(".damaged");
+    QFile::remove(copy);
+    const bool kept = QFile::copy(file, copy);
+    QString text = QStringLiteral("Your settings file could not be read (") + reason +
+                   QStringLiteral("). Velk starts with default settings.");
+    if (kept)
+        text += QStringLiteral(" The damaged file is kept as \"") + QFileInfo(copy).fileName() +
+                QStringLiteral("\" beside it.");
+    velk::Messages::msgBox(text);
 }
 
 bool app::opensLinesTextView(const QString &lastBidFileOpened)

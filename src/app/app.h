@@ -98,6 +98,8 @@ public:
     bool WindowNoteToUser_Action();
 
 private:
+    // Copies a settings file that could not be read aside and tells the pilot.
+    static void keepDamagedSettings(const QString &file, const QString &reason);
     void addMenuHandlers();
 
     WindowList *m_windows;

@@ -118,3 +118,23 @@ TEST_F(StartupTest, QuitClosesEveryWindowThroughItsCloseSequence)
     velk::plist reread(settingsFile());
     EXPECT_TRUE(reread.root().GetBoolean(QStringLiteral("disclaimer"), false));
 }
+
+TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndThePilotIsTold)
+{
+    const QByteArray damaged("<?xml version=\"1.0\"?>\nthis is no property list\n");
+    velktest::writeFile(settingsFile(), damaged);
+    application->Event_Open();
+
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Your settings file could not be read (")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Velk.plist.damaged")));
+    EXPECT_EQ(velktest::readFile(settingsFile() + QStringLiteral(".damaged")), damaged);
+
+    // Velk goes on with defaults, and the next save writes a valid file.
+    MainWindow::openInstance()->close();
+    velk::plist reread(settingsFile());
+    EXPECT_FALSE(reread.error) << reread.errorMessage.toStdString();
+    EXPECT_TRUE(reread.root().Exists(QStringLiteral("lastBidFileOpened")));
+}
