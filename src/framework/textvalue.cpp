@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#include <QVarLengthArray>
 
 namespace velk {
 
@@ -76,18 +79,50 @@ qint32 toInt32(qint64 value)
 
 namespace {
 
+// Masks are short and their numbers small: the text is put together in a
+// buffer on the stack and copied into one string at the end.
+using FormatBuffer = QVarLengthArray<char16_t, 48>;
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+void appendDigits(FormatBuffer &out, quint64 number, qsizetype width)
+{
+    char16_t digits[24];
+    qsizetype n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    for (qsizetype pad = n; pad < width; ++pad)
+        out.append(u'0');
+    while (n > 0)
+        out.append(digits[--n]);
+}
+
+void appendText(FormatBuffer &out, const QString &text)
+{
+    out.append(reinterpret_cast<const char16_t *>(text.constData()), text.size());
+}
+
 // Whole part under a mask part such as "#", "##", "0#", "00", "000".
-QString formatWhole(qint64 whole, QStringView mask)
+void appendWhole(FormatBuffer &out, qint64 whole, QStringView mask)
 {
     // Digits from the first "0" of the mask on are always printed.
     const qsizetype firstZero = mask.indexOf(u'0');
     const qsizetype zeros = firstZero < 0 ? 0 : mask.size() - firstZero;
     if (whole == 0 && zeros == 0)
-        return {};
+        return;
+    if (whole >= 0) {
+        appendDigits(out, static_cast<quint64>(whole), zeros);
+        return;
+    }
+    // Only a value beyond the range of a rounding gets here; it keeps its
+    // sign in front of the padding.
     QString digits = QString::number(whole);
     while (digits.size() < zeros)
         digits.prepend(u'0');
-    return digits;
+    appendText(out, digits);
 }
 
 } // namespace
@@ -101,31 +136,36 @@ QString format(double value, QStringView mask)
     const double magnitude = std::fabs(value);
 
     const qsizetype point = body.indexOf(u'.');
-    QString text;
+    FormatBuffer text;
     if (point < 0) {
         const auto whole = static_cast<qint64>(std::llround(magnitude));
-        text = formatWhole(whole, body);
+        appendWhole(text, whole, body);
     } else {
         const qsizetype decimals = body.size() - point - 1;
-        const double scale = std::pow(10.0, static_cast<double>(decimals));
+        const double scale = decimals < qsizetype{std::size(kPowersOfTen)}
+                                 ? kPowersOfTen[decimals]
+                                 : std::pow(10.0, static_cast<double>(decimals));
         const auto scaled = static_cast<qint64>(std::llround(magnitude * scale));
         const auto divisor = static_cast<qint64>(scale);
         const qint64 whole = scaled / divisor;
         const qint64 fraction = scaled % divisor;
-        text = formatWhole(whole, body.left(point));
-        text += u'.';
-        if (decimals > 0)
-            text += QStringLiteral("%1").arg(fraction, static_cast<int>(decimals), 10, QChar(u'0'));
+        appendWhole(text, whole, body.left(point));
+        text.append(u'.');
+        if (decimals > 0 && fraction >= 0)
+            appendDigits(text, static_cast<quint64>(fraction), decimals);
+        else if (decimals > 0)
+            appendText(text, QStringLiteral("%1").arg(fraction, static_cast<int>(decimals), 10,
+                                                      QChar(u'0')));
     }
-    // A negative value keeps its sign whether or not the mask asks for it,
-    // unless it formats to nothing at all.
     // A negative value keeps its sign (with or without "-" in the mask)
     // unless it rounds to zero.
-    const bool nonZero = std::any_of(text.cbegin(), text.cend(),
-                                     [](QChar c) { return c >= u'1' && c <= u'9'; });
+    const bool nonZero =
+        std::any_of(text.cbegin(), text.cend(), [](char16_t c) { return c >= u'1' && c <= u'9'; });
     if (negative && nonZero)
-        text.prepend(u'-');
-    return text;
+        text.insert(text.cbegin(), u'-');
+    if (text.isEmpty())
+        return {};
+    return QString(reinterpret_cast<const QChar *>(text.constData()), text.size());
 }
 
 QString mid(const QString &text, qsizetype start, qsizetype length)
@@ -133,6 +173,13 @@ QString mid(const QString &text, qsizetype start, qsizetype length)
     if (start < 1 || length <= 0 || start > text.size())
         return {};
     return text.mid(start - 1, length);
+}
+
+QStringView midView(QStringView text, qsizetype start, qsizetype length)
+{
+    if (start < 1 || length <= 0 || start > text.size())
+        return {};
+    return text.mid(start - 1, std::min(length, text.size() - start + 1));
 }
 
 QString mid(const QString &text, qsizetype start)

@@ -26,6 +26,9 @@ QString format(double value, QStringView mask);
 // Characters [start, start + length) of a text, counting from 1, as far as
 // they exist: a field beyond the end of a record reads as what is there.
 QString mid(const QString &text, qsizetype start, qsizetype length);
+// The same field as a view into the text, for reading records without a copy
+// of every field; a field outside the text is a null view.
+QStringView midView(QStringView text, qsizetype start, qsizetype length);
 // Characters from start (counting from 1) to the end.
 QString mid(const QString &text, qsizetype start);
 

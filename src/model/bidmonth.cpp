@@ -1,8 +1,10 @@
 #include "model/bidmonth.h"
 
 #include <memory>
+#include <vector>
 
 #include "framework/records.h"
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "model/packagenames.h"
 
@@ -13,42 +15,56 @@ void BidMonth::readTripsFile(const QString &path)
     if (path.isEmpty())
         return;
 
-    QStringList records = velk::readRecords(path);
-    // A record of blanks ends a pairing like an empty one and never becomes a
-    // pairing of its own; blank records at the end of the file would otherwise
-    // turn the end marker, or the blank itself, into a pairing.
-    for (QString &record : records) {
-        if (record.trimmed().isEmpty())
-            record.clear();
-    }
-    while (!records.isEmpty() && records.last().isEmpty())
-        records.removeLast();
+    // The records are views into the file's text, so that only the joined
+    // text of each pairing is copied.
+    const QString text = velk::readMacRomanText(path);
+    std::vector<QStringView> records;
+    records.reserve(static_cast<size_t>(text.size() / 81 + 1));
+    velk::forEachRecord(text, [&records](QStringView record) {
+        // A record of blanks ends a pairing like an empty one and never
+        // becomes a pairing of its own.
+        records.push_back(record.trimmed().isEmpty() ? QStringView() : record);
+    });
+    // Blank records at the end of the file would otherwise turn the end
+    // marker, or the blank itself, into a pairing.
+    while (!records.empty() && records.back().isEmpty())
+        records.pop_back();
 
-    const auto store = [this](const QString &tripsData) {
-        auto trip = std::make_shared<Trips>(tripsData);
+    velk::TextPool pool;
+    const auto joined = [&records](size_t first, size_t last) {
+        qsizetype size = 0;
+        for (size_t i = first; i < last; ++i)
+            size += records[i].size();
+        QString tripsData;
+        tripsData.reserve(size);
+        for (size_t i = first; i < last; ++i)
+            tripsData += records[i];
+        return tripsData;
+    };
+    const auto store = [this, &pool](const QString &tripsData) {
+        auto trip = std::make_shared<Trips>(tripsData, pool);
         const QString name = trip->Trip();
         AllTrips.setValue(name, std::move(trip));
     };
 
     // A pairing is the run of consecutive records that begin with its name.
-    QString name;
-    QString tripsData;
-    for (const QString &record : std::as_const(records)) {
-        const QString head = record.left(4);
+    QStringView name;
+    size_t first = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const QStringView head = records[i].left(4);
         if (name.isEmpty())
             name = head;
-        if (velk::sameText(head, name)) {
-            tripsData += record;
-        } else {
-            store(tripsData);
+        if (!velk::sameText(head, name)) {
+            store(joined(first, i));
             name = head;
-            tripsData = record;
+            first = i;
         }
     }
     // The end marker closes the last pairing and is dropped; an empty file
     // has no pairing at all.
-    if (!tripsData.isEmpty() && !tripsData.startsWith(u"*E", Qt::CaseInsensitive))
-        store(tripsData);
+    const QString last = joined(first, records.size());
+    if (!last.isEmpty() && !last.startsWith(u"*E", Qt::CaseInsensitive))
+        store(last);
 
     if (pairingNumberInComboBox)
         pairingNumberInComboBox();

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+namespace velk {
+class TextPool;
+}
 
 // One flight leg of a pairing, cut from the pairing's time text and flight
 // text. Every value is derived once by the constructor; nothing changes a leg
@@ -12,6 +17,10 @@ public:
     // nextItem: its arrival field and the next leg's departure field;
     // flight: the 15-character flight descriptor. Short texts read as empty.
     Legs(const QString &timeItem, const QString &nextItem, const QString &flight);
+    // The same, cut from views into a pairing's texts; the short texts that
+    // repeat across a package (stations, flight numbers, marks) are shared
+    // through pool.
+    Legs(QStringView timeItem, QStringView nextItem, QStringView flight, velk::TextPool &pool);
 
     QString departTime; // HHMM, time of day
     QString arriveTime; // HHMM, time of day

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <optional>
 
+#include <QVarLengthArray>
+
 #include "framework/checked.h"
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "model/timetexts.h"
 
 using velk::checkedAt;
-using velk::mid;
+using velk::midView;
 using velk::val;
 using velk::valInt;
 
@@ -24,7 +27,7 @@ bool startsDutyDay(const Legs &leg)
     return leg.newDay == u"9";
 }
 
-bool isBlank(const QString &text)
+bool isBlank(QStringView text)
 {
     for (const QChar c : text) {
         if (c != u' ')
@@ -56,60 +59,90 @@ std::optional<qsizetype> lastLegIndex(const QList<Legs> &legs, qint32 n)
 
 } // namespace
 
-Trips::Trips(const QString &tripsData)
+Trips::Trips(const QString &tripsData) : myTripsData(tripsData)
 {
-    const QString &p = tripsData;
-    myTripsData = tripsData;
+    velk::TextPool pool;
+    read(pool);
+}
 
-    myTrip = mid(p, 1, 4);
-    myTripLineType = mid(p, 5, 1);
-    myTripLength = valInt(mid(p, 19, 1));
-    myDepartCity = mid(p, 20, 3);
-    myDepartTime = valInt(mid(p, 23, 4));
-    myArriveCity = mid(p, 27, 3);
-    myArriveTime = valInt(mid(p, 30, 4));
-    myAMPM = valInt(mid(p, 37, 1));
-    myTripFlightTime = valInt(mid(p, 38, 4));
-    myStartFltNumber = mid(p, 46, 4);
-    myEndFltNumber = mid(p, 52, 4);
+Trips::Trips(const QString &tripsData, velk::TextPool &pool) : myTripsData(tripsData)
+{
+    read(pool);
+}
+
+// Fields are read through views into the pairing's text; only the texts a
+// pairing keeps become strings.
+void Trips::read(velk::TextPool &pool)
+{
+    const QStringView p = myTripsData;
+
+    myTrip = midView(p, 1, 4).toString();
+    myTripLineType = pool.text(midView(p, 5, 1));
+    myTripLength = valInt(midView(p, 19, 1));
+    myDepartCity = pool.text(midView(p, 20, 3));
+    myDepartTime = valInt(midView(p, 23, 4));
+    myArriveCity = pool.text(midView(p, 27, 3));
+    myArriveTime = valInt(midView(p, 30, 4));
+    myAMPM = valInt(midView(p, 37, 1));
+    myTripFlightTime = valInt(midView(p, 38, 4));
+    myStartFltNumber = pool.text(midView(p, 46, 4));
+    myEndFltNumber = pool.text(midView(p, 52, 4));
 
     // Record 2 lists the paid days: a station and the day's pay as HHMM.
     qsizetype pos = kRecordLength + 6;
     for (qsizetype i = 0; i < kDayEntries; ++i) {
-        const QString station = mid(p, pos, 3);
+        const QStringView station = midView(p, pos, 3);
         pos += station.size();
-        QString pay = mid(p, pos, 4);
-        pos += pay.size();
-        pay.replace(u' ', u'0');
+        const QStringView payField = midView(p, pos, 4);
+        pos += payField.size();
+        // Blanks in the pay read as zeros.
+        QChar digits[4];
+        for (qsizetype j = 0; j < payField.size(); ++j)
+            digits[j] = payField[j] == u' ' ? QChar(u'0') : payField[j];
+        const QStringView pay(digits, payField.size());
         if (val(pay) > 0) {
-            myDayPay.append(val(mid(pay, 1, 2)) + val(pay.right(2)) / 60.0);
-            myOvernightCitys.append(station);
+            myDayPay.append(val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0);
+            myOvernightCitys.append(pool.text(station));
         }
     }
 
-    myBriefTime = mid(p, 230, 4);
-    myDebriefTime = mid(p, 234, 4);
+    myBriefTime = pool.text(midView(p, 230, 4));
+    myDebriefTime = pool.text(midView(p, 234, 4));
 
-    const qint32 timeRecords = valInt(mid(p, 2 * kRecordLength, 1));
+    const qint32 timeRecords = valInt(midView(p, 2 * kRecordLength, 1));
     QString timeText;
+    if (timeRecords > 0)
+        timeText.reserve(timeRecords * kTimeRecordText);
     for (qint32 j = 1; j <= timeRecords; ++j)
-        timeText += mid(p, kRecordLength * (j + 2) + 7, kTimeRecordText);
+        timeText += midView(p, kRecordLength * (j + 2) + 7, kTimeRecordText);
+    // No time fields at all is no text, as when nothing was added.
+    if (timeText.isEmpty())
+        timeText = QString();
     myType5Data = timeText;
 
     myTAFB = static_cast<float>(static_cast<double>(tafbMinutes()) / 60.0);
 
-    const qint32 flightRecords = valInt(mid(p, 4 * kRecordLength, 1));
-    QString flightText;
-    for (qint32 j = 1; j <= flightRecords; ++j)
-        flightText += mid(p, kRecordLength * (timeRecords + j + 2) + 6, kTimeRecordText);
+    const qint32 flightRecords = valInt(midView(p, 4 * kRecordLength, 1));
+    QVarLengthArray<QChar, 8 * kTimeRecordText> flightChars;
+    for (qint32 j = 1; j <= flightRecords; ++j) {
+        const QStringView part =
+            midView(p, kRecordLength * (timeRecords + j + 2) + 6, kTimeRecordText);
+        flightChars.append(part.data(), part.size());
+    }
+    const QStringView flightText(flightChars.constData(), flightChars.size());
+    const QStringView timeView = myType5Data;
 
     // Leg k's time fields are the 2k+1-th and 2k+2-th six-character fields.
-    for (qsizetype k = 0;; ++k) {
-        const QString descriptor = mid(flightText, kDescriptorLength * k + 1, kDescriptorLength);
-        if (isBlank(descriptor))
-            break;
-        myLegs.append(
-            Legs(mid(timeText, 12 * k + 1, 12), mid(timeText, 12 * k + 7, 12), descriptor));
+    const auto descriptorAt = [flightText](qsizetype k) {
+        return midView(flightText, kDescriptorLength * k + 1, kDescriptorLength);
+    };
+    qsizetype legs = 0;
+    while (!isBlank(descriptorAt(legs)))
+        ++legs;
+    myLegs.reserve(legs);
+    for (qsizetype k = 0; k < legs; ++k) {
+        myLegs.emplaceBack(midView(timeView, 12 * k + 1, 12), midView(timeView, 12 * k + 7, 12),
+                           descriptorAt(k), pool);
     }
 }
 
@@ -276,7 +309,7 @@ qint32 Trips::flightMinutesForDay(qint32 n) const
 
 qint32 Trips::stringToMinutes(const QString &text)
 {
-    return valInt(mid(text, 1, 2)) * 60 + valInt(text.right(2));
+    return valInt(midView(text, 1, 2)) * 60 + valInt(QStringView(text).right(2));
 }
 
 float Trips::dutyTimeForTrip()
@@ -333,21 +366,41 @@ void Trips::tripDeadheads()
 
 bool Trips::isReserve() const
 {
-    const QString second = mid(myTrip, 2, 1).toUpper();
-    return second == u"W" || second == u"X" || second == u"Y" || second == u"Z";
+    if (myTrip.size() < 2)
+        return false;
+    switch (myTrip[1].unicode()) {
+    case u'W':
+    case u'X':
+    case u'Y':
+    case u'Z':
+    case u'w':
+    case u'x':
+    case u'y':
+    case u'z':
+        return true;
+    default:
+        return false;
+    }
 }
 
 qint64 Trips::tafbMinutes() const
 {
     // Dropping every " 0" joins the zero-padded fields so that the first five
     // characters are the first departure and the last four the last arrival.
-    QString joined = myType5Data;
-    joined.replace(QStringLiteral(" 0"), QString());
+    const QStringView text = myType5Data;
+    QVarLengthArray<QChar, 256> joined;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u'0')
+            ++i;
+        else
+            joined.append(text[i]);
+    }
     qsizetype end = joined.size();
     while (end > 0 && joined[end - 1] == u' ')
         --end;
-    const qint64 report = qint64{valInt(joined.left(5))} - 60;
-    const qint64 release = qint64{valInt(joined.left(end).right(4))} + 30;
+    const QStringView view(joined.constData(), joined.size());
+    const qint64 report = qint64{valInt(view.left(5))} - 60;
+    const qint64 release = qint64{valInt(view.left(end).right(4))} + 30;
     return release - report;
 }
 

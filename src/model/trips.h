@@ -8,6 +8,10 @@
 
 #include "model/legs.h"
 
+namespace velk {
+class TextPool;
+}
+
 // One pairing of the bid month, built from the joined records of one pairing
 // of the pairings file. It answers the per-day questions (report, release,
 // duty, rest, flying, overnight, pay) and the pairing totals.
@@ -15,6 +19,9 @@ class Trips final
 {
 public:
     explicit Trips(const QString &tripsData);
+    // The same, sharing the short texts that repeat across a package through
+    // pool.
+    Trips(const QString &tripsData, velk::TextPool &pool);
 
     QString operator_convert() const;
     QString Trip() const;
@@ -98,6 +105,7 @@ public:
     qint32 myTripDeadheads = 0;
 
 private:
+    void read(velk::TextPool &pool);
     // Minutes from 60 before the first departure to 30 after the last arrival.
     qint64 tafbMinutes() const;
     // Index of the first leg of day n (0 for day 1, even without legs), or -1

@@ -53,3 +53,33 @@ TEST(CheckedAccess, IndexOutsideAListRaisesATypedError)
         EXPECT_EQ(e.size(), 3);
     }
 }
+
+TEST(CaseInsensitiveDict, FoldingBeyondAscii)
+{
+    CaseInsensitiveDict<int> d;
+    d.setValue(QString::fromUtf8("\u00c9cole"), 1);
+    d.setValue(QString::fromUtf8("\u212a9"), 2); // Kelvin sign, which folds to "k"
+    d.setValue(QStringLiteral("ATL"), 3);
+    EXPECT_EQ(d.value(QString::fromUtf8("\u00e9COLE")), 1);
+    EXPECT_EQ(d.value(QStringLiteral("k9")), 2);
+    EXPECT_EQ(d.value(QStringLiteral("K9")), 2);
+    EXPECT_FALSE(d.hasKey(QStringLiteral("ecole")));
+    d.setValue(QStringLiteral("k9"), 20); // replaces the Kelvin key in place
+    ASSERT_EQ(d.count(), 3);
+    EXPECT_EQ(d.keyAt(1), QString::fromUtf8("\u212a9"));
+    EXPECT_EQ(d.valueAt(1), 20);
+}
+
+TEST(CaseInsensitiveDict, ManyKeysInAnyCase)
+{
+    CaseInsensitiveDict<int> d;
+    for (int i = 0; i < 5000; ++i)
+        d.setValue(QStringLiteral("C%1").arg(i, 4, 10, QChar(u'0')), i);
+    ASSERT_EQ(d.count(), 5000);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(d.value(QStringLiteral("c%1").arg(i, 4, 10, QChar(u'0'))), i);
+    EXPECT_TRUE(d.remove(QStringLiteral("c0100")));
+    EXPECT_EQ(d.keyAt(100), QStringLiteral("C0101"));
+    EXPECT_EQ(d.value(QStringLiteral("C4999")), 4999);
+    EXPECT_FALSE(d.hasKey(QStringLiteral("C0100")));
+}

@@ -49,3 +49,25 @@ TEST(Records, AMissingFileRaisesAFileErrorNamingIt)
         EXPECT_NE(std::string(e.what()).find("/nonexistent/velk/TRIPS"), std::string::npos);
     }
 }
+
+TEST(Records, PlainAndMacRomanBytesDecodeAlike)
+{
+    // Every byte is one character, and the ASCII half reads the same whether
+    // or not the file holds anything beyond it.
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<char>(i);
+    const QString decoded = velk::decodeMacRoman(all);
+    ASSERT_EQ(decoded.size(), 256);
+    const QString ascii = velk::decodeMacRoman(all.left(128));
+    EXPECT_EQ(decoded.left(128), ascii);
+    EXPECT_EQ(decoded.at(0x8E), QChar(u'\u00e9'));
+    for (int i = 128; i < 256; ++i)
+        EXPECT_GE(decoded.at(i).unicode(), 0x80) << i;
+
+    // A long file with one accented character.
+    QByteArray text = QByteArray("C303 ATL0530\r").repeated(5000);
+    const QString plain = velk::decodeMacRoman(text);
+    text.append('\x8E');
+    EXPECT_EQ(velk::decodeMacRoman(text), plain + QChar(u'\u00e9'));
+}

@@ -76,3 +76,54 @@ TEST(TextValue, WholeNumberOfATextStaysInRange)
     EXPECT_EQ(velk::toInt32(-(qint64{1} << 40)), -2147483647 - 1);
     EXPECT_EQ(velk::toInt32(-1560), -1560);
 }
+
+TEST(TextValue, FieldViewsCutLikeFields)
+{
+    const QString record = QStringLiteral("ABCDEFG");
+    for (qsizetype start = -1; start <= record.size() + 2; ++start) {
+        for (qsizetype length = -1; length <= record.size() + 2; ++length) {
+            const QString field = mid(record, start, length);
+            const QStringView view = velk::midView(record, start, length);
+            EXPECT_EQ(view.toString(), field) << start << ", " << length;
+            EXPECT_EQ(view.isNull(), field.isNull()) << start << ", " << length;
+            if (!view.isEmpty()) {
+                EXPECT_EQ(view.data(), record.constData() + start - 1);
+            }
+        }
+    }
+    EXPECT_TRUE(velk::midView(QStringView(), 1, 4).isNull());
+}
+
+TEST(TextValue, NumberMasksBeyondTheUsualSizes)
+{
+    const struct
+    {
+        double value;
+        const char *mask;
+        const char *text;
+    } cases[] = {
+        // A negative value keeps its sign whether or not the mask has one.
+        {-1000, "#", "-1000"},
+        {-0.4, "#", ""},
+        {-0.4, "00", "00"},
+        {-2.25, "#.0", "-2.3"},
+        {-0.04, "0.0", "0.0"},
+        {-7, "0#", "-07"},
+        // Rounding carries into the whole part.
+        {99.999, "#.00", "100.00"},
+        {9.96, "0#.0", "10.0"},
+        // Long masks and numbers.
+        {7, "00000", "00007"},
+        {123456789, "#.00", "123456789.00"},
+        {0.123456, "#.000000", ".123456"},
+        {1234567890123.0, "#", "1234567890123"},
+        {0, "0.000", "0.000"},
+        {0, ".0", ".0"},
+        {5, "", "5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(format(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text))
+            << c.value << " with " << c.mask;
+    // No text at all is a null text, as a blank field is.
+    EXPECT_TRUE(format(0, u"#").isNull());
+}

@@ -212,3 +212,16 @@ TEST_F(ReadTripsFile, TruncatedAndBinaryFilesNeverReadOutOfRange)
     }
     EXPECT_TRUE(sawLegs);
 }
+
+TEST_F(ReadTripsFile, AnEndMarkerAfterBlankRecordsIsStillDropped)
+{
+    const QStringList a = recordsOf(QStringLiteral("A101"), 2);
+    for (const QStringList &tail :
+         {QStringList{QString(), kEndMarker},
+          QStringList{QString(80, u' '), QString(), kEndMarker, QString()}}) {
+        month.AllTrips.clear();
+        read(a + tail);
+        EXPECT_EQ(names(), QStringList{QStringLiteral("A101")});
+        EXPECT_EQ(dataOf(QStringLiteral("A101")), a.join(QString()));
+    }
+}

@@ -143,3 +143,27 @@ TEST(Legs, EmptyOrDamagedPiecesGiveEmptyTextsAndZeros)
     EXPECT_EQ(huge.myFlightMinutes, -2147483647 - 1);
     EXPECT_EQ(huge.myGroundMinutes, 0);
 }
+
+TEST(Legs, GroundTimesUnderAnHourAndBackwards)
+{
+    const struct
+    {
+        const char *nextItem;
+        qint32 minutes;
+        const char *text;
+    } cases[] = {
+        {"00530 00539 ", 9, "9"},
+        {"00530 00540 ", 10, "10"},
+        {"00530 00589 ", 59, "59"},
+        {"00530 00590 ", 60, "100"},
+        // A next departure before the arrival is the plain negative number.
+        {"00600 00530 ", -70, "-70"},
+        {"00600 00599 ", -1, "-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nextItem);
+        const Legs leg = legFromTimes("00420 00530 ", c.nextItem);
+        EXPECT_EQ(leg.myGroundMinutes, c.minutes);
+        EXPECT_EQ(leg.groundTime, QString::fromLatin1(c.text));
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+namespace velk {
+
+// A hash of a text for the dictionaries that file readers fill: seeded like
+// Qt's own, but cheap for the short keys of a package (Qt's string hash is a
+// large share of reading one).
+size_t textHash(QStringView text, size_t seed) noexcept;
+
+// Hands out one shared copy of each short text that a file repeats many times
+// (stations, flight numbers, marks), so that reading a package makes one
+// string per distinct text instead of one per field. Texts of one Latin-1
+// character come from a fixed table and make no string at all.
+class TextPool final
+{
+public:
+    // The text of a view: null for a null or empty view.
+    QString text(QStringView view);
+
+private:
+    // Each key views its own value's characters, which never move.
+    struct Key
+    {
+        QStringView text;
+        friend bool operator==(Key a, Key b) noexcept { return a.text == b.text; }
+        friend size_t qHash(Key key, size_t seed) noexcept { return textHash(key.text, seed); }
+    };
+    QHash<Key, QString> m_texts;
+};
+
+// The text of one character, without an allocation for a Latin-1 one.
+QString charText(QChar c);
+
+} // namespace velk
