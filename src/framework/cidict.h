@@ -1,10 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include <QHash>
 #include <QList>
 #include <QString>
-
-#include <utility>
 
 #include "checked.h"
 

@@ -28,10 +28,7 @@ Date::Date(int year, int month, int day, int hour, int minute, int second)
     setFields(year, month, day, hour, minute, second);
 }
 
-Date::Date(const QDateTime &local)
-    : Date(local.toLocalTime().date(), local.toLocalTime().time())
-{
-}
+Date::Date(const QDateTime &local) : Date(local.toLocalTime().date(), local.toLocalTime().time()) {}
 
 Date::Date(QDate date, QTime time)
 {
@@ -63,8 +60,8 @@ void Date::setFields(int year, int month, int day, int hour, int minute, int sec
     const int normalMonth = static_cast<int>(monthIndex - yearCarry * 12) + 1;
     const QDate first(static_cast<int>(year + yearCarry), normalMonth, 1);
     const qint64 days = kEpoch.daysTo(first) + (static_cast<qint64>(day) - 1);
-    m_seconds = days * 86400 + static_cast<qint64>(hour) * 3600 +
-                static_cast<qint64>(minute) * 60 + second;
+    m_seconds =
+        days * 86400 + static_cast<qint64>(hour) * 3600 + static_cast<qint64>(minute) * 60 + second;
 }
 
 QDate Date::date() const
@@ -83,21 +80,63 @@ QDateTime Date::toLocalDateTime() const
     return QDateTime(date(), time());
 }
 
-int Date::year() const { return date().year(); }
-int Date::month() const { return date().month(); }
-int Date::day() const { return date().day(); }
-int Date::hour() const { return time().hour(); }
-int Date::minute() const { return time().minute(); }
-int Date::second() const { return time().second(); }
-int Date::dayOfWeek() const { return date().dayOfWeek() % 7 + 1; }
-int Date::dayOfYear() const { return date().dayOfYear(); }
+int Date::year() const
+{
+    return date().year();
+}
+int Date::month() const
+{
+    return date().month();
+}
+int Date::day() const
+{
+    return date().day();
+}
+int Date::hour() const
+{
+    return time().hour();
+}
+int Date::minute() const
+{
+    return time().minute();
+}
+int Date::second() const
+{
+    return time().second();
+}
+int Date::dayOfWeek() const
+{
+    return date().dayOfWeek() % 7 + 1;
+}
+int Date::dayOfYear() const
+{
+    return date().dayOfYear();
+}
 
-void Date::setYear(int v) { setFields(v, month(), day(), hour(), minute(), second()); }
-void Date::setMonth(int v) { setFields(year(), v, day(), hour(), minute(), second()); }
-void Date::setDay(int v) { setFields(year(), month(), v, hour(), minute(), second()); }
-void Date::setHour(int v) { setFields(year(), month(), day(), v, minute(), second()); }
-void Date::setMinute(int v) { setFields(year(), month(), day(), hour(), v, second()); }
-void Date::setSecond(int v) { setFields(year(), month(), day(), hour(), minute(), v); }
+void Date::setYear(int v)
+{
+    setFields(v, month(), day(), hour(), minute(), second());
+}
+void Date::setMonth(int v)
+{
+    setFields(year(), v, day(), hour(), minute(), second());
+}
+void Date::setDay(int v)
+{
+    setFields(year(), month(), v, hour(), minute(), second());
+}
+void Date::setHour(int v)
+{
+    setFields(year(), month(), day(), v, minute(), second());
+}
+void Date::setMinute(int v)
+{
+    setFields(year(), month(), day(), hour(), v, second());
+}
+void Date::setSecond(int v)
+{
+    setFields(year(), month(), day(), hour(), minute(), v);
+}
 
 QString Date::sqlDate() const
 {
@@ -111,7 +150,8 @@ QString Date::sqlDateTime() const
 
 QString Date::shortDate() const
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date(), QStringLiteral("M/d/yy"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(date(), QStringLiteral("M/d/yy"));
 }
 
 QString Date::abbreviatedDate() const
@@ -128,7 +168,8 @@ QString Date::longDate() const
 
 QString Date::shortTime() const
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(time(), QStringLiteral("h:mm AP"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(time(), QStringLiteral("h:mm AP"));
 }
 
 std::optional<Date> Date::parse(const QString &text)
@@ -138,9 +179,10 @@ std::optional<Date> Date::parse(const QString &text)
         return std::nullopt;
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     static const QStringList formats = {
-        QStringLiteral("M/d/yyyy"),    QStringLiteral("M/d/yy"),     QStringLiteral("yyyy-MM-dd"),
-        QStringLiteral("M-d-yyyy"),    QStringLiteral("M.d.yyyy"),   QStringLiteral("MMM d, yyyy"),
-        QStringLiteral("MMMM d, yyyy"), QStringLiteral("ddd, MMM d, yyyy"),
+        QStringLiteral("M/d/yyyy"),           QStringLiteral("M/d/yy"),
+        QStringLiteral("yyyy-MM-dd"),         QStringLiteral("M-d-yyyy"),
+        QStringLiteral("M.d.yyyy"),           QStringLiteral("MMM d, yyyy"),
+        QStringLiteral("MMMM d, yyyy"),       QStringLiteral("ddd, MMM d, yyyy"),
         QStringLiteral("dddd, MMMM d, yyyy"), QStringLiteral("d MMM yyyy"),
     };
     for (const QString &f : formats) {

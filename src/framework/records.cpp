@@ -1,11 +1,10 @@
 #include "records.h"
 
-#include <QFile>
-#include <QSysInfo>
-
+#include <cerrno>
 #include <iconv.h>
 
-#include <cerrno>
+#include <QFile>
+#include <QSysInfo>
 
 namespace velk {
 

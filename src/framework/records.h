@@ -1,11 +1,11 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include <stdexcept>
 
 namespace velk {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/testsupport.h"
 #include "framework/checked.h"
 #include "framework/cidict.h"
+#include "support/testsupport.h"
 
 using velk::CaseInsensitiveDict;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/testsupport.h"
 #include "framework/clock.h"
 #include "framework/date.h"
+#include "support/testsupport.h"
 
 using velk::Date;
 
@@ -42,8 +42,8 @@ TEST(Date, FieldsOutOfRangeCarryIntoTheNeighbouringUnit)
         int y, m, d;
         const char *sql;
     } cases[] = {
-        {2010, 13, 1, "2011-01-01"}, {2010, 0, 1, "2009-12-01"},  {2010, 1, 32, "2010-02-01"},
-        {2010, 3, 0, "2010-02-28"},  {2008, 2, 30, "2008-03-01"}, {2010, 12, 31, "2010-12-31"},
+        {2010, 13, 1, "2011-01-01"},  {2010, 0, 1, "2009-12-01"},  {2010, 1, 32, "2010-02-01"},
+        {2010, 3, 0, "2010-02-28"},   {2008, 2, 30, "2008-03-01"}, {2010, 12, 31, "2010-12-31"},
         {2010, -11, 1, "2009-01-01"},
     };
     for (const auto &c : cases)

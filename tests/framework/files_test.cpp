@@ -20,7 +20,8 @@ TEST(Files, EntriesAreFoundWithoutRegardToCase)
     EXPECT_EQ(velk::findInFolder(dir.path(), QStringLiteral("sort order")),
               dir.filePath(QStringLiteral("Sort Order")));
     EXPECT_TRUE(velk::findInFolder(dir.path(), QStringLiteral("TRIPS")).isEmpty());
-    EXPECT_TRUE(velk::findInFolder(dir.filePath(QStringLiteral("missing")), QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(
+        velk::findInFolder(dir.filePath(QStringLiteral("missing")), QStringLiteral("x")).isEmpty());
 }
 
 TEST(Files, PackageIdPattern)
@@ -49,14 +50,16 @@ TEST(Files, WholeFileWritesReplaceOrKeepTheOldFile)
         EXPECT_FALSE(error->isEmpty());
     }
     EXPECT_EQ(velktest::readFile(path), error ? QByteArray("second") : QByteArray("third"));
-    EXPECT_TRUE(velk::writeFileWhole(dir.filePath(QStringLiteral("no/such/folder/f")), "x").has_value());
+    EXPECT_TRUE(
+        velk::writeFileWhole(dir.filePath(QStringLiteral("no/such/folder/f")), "x").has_value());
 }
 
 TEST(Messages, CapturedMessagesAreRecordedAndAnswered)
 {
     velk::Messages::takeShown();
     velk::Messages::setNextAnswer(1);
-    const int answer = velk::Messages::show({QStringLiteral("Move?"), {}, {QStringLiteral("OK"), QStringLiteral("Cancel")}});
+    const int answer = velk::Messages::show(
+        {QStringLiteral("Move?"), {}, {QStringLiteral("OK"), QStringLiteral("Cancel")}});
     velk::Messages::msgBox(QStringLiteral("Invalid Date format!"));
     EXPECT_EQ(answer, 1);
     const auto shown = velk::Messages::takeShown();

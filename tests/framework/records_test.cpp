@@ -31,13 +31,12 @@ TEST(Records, PackageFilesAreDecodedFromMacRoman)
 {
     // 0x8E is e-acute, 0xA5 a bullet, 0xD5 a right single quote in Mac Roman.
     const QByteArray bytes("Caf\x8E\r\xA5 O\xD5Hare\r", 14);
-    EXPECT_EQ(velk::decodeMacRoman(bytes),
-              QString::fromUtf8("Caf\u00e9\r\u2022 O\u2019Hare\r"));
+    EXPECT_EQ(velk::decodeMacRoman(bytes), QString::fromUtf8("Caf\u00e9\r\u2022 O\u2019Hare\r"));
 
     const QString path = QDir::tempPath() + QStringLiteral("/velk-records-test/TRIPS");
     velktest::writeFile(path, bytes);
-    EXPECT_EQ(velk::readRecords(path),
-              (QStringList{QString::fromUtf8("Caf\u00e9"), QString::fromUtf8("\u2022 O\u2019Hare")}));
+    EXPECT_EQ(velk::readRecords(path), (QStringList{QString::fromUtf8("Caf\u00e9"),
+                                                    QString::fromUtf8("\u2022 O\u2019Hare")}));
 }
 
 TEST(Records, AMissingFileRaisesAFileErrorNamingIt)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <ostream>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <ostream>
 
 // Readable texts in test failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
