@@ -230,15 +230,21 @@ bool app::FileCloseWindow_Action()
     return false;
 }
 
+// The addresses are settings (a pilot's file may hold the maker's current
+// ones), so the links follow them.
 bool app::HelpVelkemailSupport_Action()
 {
-    showURL(QUrl(QStringLiteral("mailto:") + QLatin1String(kSupportMailAddress)));
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(prefsModule::mySupportMailAddress.trimmed());
+    showURL(mail);
     return false;
 }
 
 bool app::HelpVelkwebsite_Action()
 {
-    showURL(QUrl(QLatin1String(kWebSite)));
+    // A stored address may lack its scheme ("www.example.org").
+    showURL(QUrl::fromUserInput(prefsModule::mySupportWebSite.trimmed()));
     return false;
 }
 

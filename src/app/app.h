@@ -47,10 +47,6 @@ public:
         std::function<void()> startUpdateCheck;
     };
 
-    // The maker's support address and web site.
-    static constexpr const char *kSupportMailAddress = "support@velk.example";
-    static constexpr const char *kWebSite = "https://velk.example/";
-
     app();
     ~app() override;
 

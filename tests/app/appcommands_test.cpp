@@ -99,16 +99,38 @@ TEST_F(AppCommandsTest, CheckForUpdatesStopsAtEachOfItsChecks)
     }
 }
 
-TEST_F(AppCommandsTest, SupportLinksGoToTheMakersAddresses)
+TEST_F(AppCommandsTest, SupportLinksGoToTheAddressesTheSettingsHold)
 {
-    QList<QUrl> opened;
-    application->showURL = [&](const QUrl &url) { opened.append(url); };
-    application->dispatch(QStringLiteral("HelpVelkemailSupport"));
-    application->dispatch(QStringLiteral("HelpVelkwebsite"));
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(opened[0].path(), QLatin1String(app::kSupportMailAddress));
-    EXPECT_EQ(opened[1].scheme(), QStringLiteral("https"));
+    const QString mail = prefsModule::mySupportMailAddress;
+    const QString site = prefsModule::mySupportWebSite;
+    const struct
+    {
+        QString mail;
+        QString site;
+        QString mailUrl;
+        QString siteUrl;
+    } cases[] = {
+        {mail, site, QStringLiteral("mailto:") + mail, QUrl::fromUserInput(site).toString()},
+        {"help@example.org", "www.example.org", "mailto:help@example.org",
+         "http://www.example.org"},
+        {"help@example.org", "https://example.org/velk", "mailto:help@example.org",
+         "https://example.org/velk"},
+    };
+    for (const auto &c : cases) {
+        prefsModule::mySupportMailAddress = c.mail;
+        prefsModule::mySupportWebSite = c.site;
+        QList<QUrl> opened;
+        application->showURL = [&](const QUrl &url) { opened.append(url); };
+        application->dispatch(QStringLiteral("HelpVelkemailSupport"));
+        application->dispatch(QStringLiteral("HelpVelkwebsite"));
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened[0].toString(), c.mailUrl);
+        EXPECT_EQ(opened[1].toString(), c.siteUrl);
+        EXPECT_TRUE(opened[1].isValid());
+        EXPECT_FALSE(opened[1].isRelative());
+    }
+    prefsModule::mySupportMailAddress = mail;
+    prefsModule::mySupportWebSite = site;
 }
 
 TEST_F(AppCommandsTest, AboutShowsOneWindowUntilItIsClosed)
