@@ -1,7 +1,6 @@
 #include "files.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -34,9 +33,25 @@ QString findInFolder(const QString &folder, const QString &name)
 
 bool isPackageId(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[CF][DB][A-Z]{3}[1-9ABC]\\.737$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(text).hasMatch();
+    // Checked character by character: a pattern's "$" would let a final line
+    // end through, and case-blind classes take letters beyond ASCII (the
+    // Kelvin sign folds to k).
+    const auto upper = [&text](qsizetype i) {
+        const char16_t c = text[i].unicode();
+        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+    };
+    const auto letter = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    if (text.size() != 10 || (upper(0) != u'C' && upper(0) != u'F') ||
+        (upper(1) != u'D' && upper(1) != u'B'))
+        return false;
+    for (qsizetype i = 2; i < 5; ++i) {
+        if (!letter(upper(i)))
+            return false;
+    }
+    const char16_t month = upper(5);
+    if (!((month >= u'1' && month <= u'9') || month == u'A' || month == u'B' || month == u'C'))
+        return false;
+    return QStringView(text).sliced(6) == u".737";
 }
 
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes)

@@ -31,6 +31,11 @@ TEST(Files, PackageIdPattern)
     for (const char *id : {"", "XDATL3.737", "CXATL3.737", "CDAT13.737", "CDATL0.737", "CDATLD.737",
                            "CDATL3.738", "CDATL3.7370", "../ATL3.737", "CDATL3/737"})
         EXPECT_FALSE(velk::isPackageId(QString::fromLatin1(id))) << id;
+    // A line end after the id, and letters outside ASCII that fold to A-Z
+    // (Kelvin sign, long s), are not part of a folder name.
+    for (const QString &id : {QStringLiteral("CDATL3.737\n"), QStringLiteral("CDATL3.737\r\n"),
+                              QStringLiteral("CD\u212ATL3.737"), QStringLiteral("CDAT\u017F3.737")})
+        EXPECT_FALSE(velk::isPackageId(id)) << id.toStdString();
 }
 
 TEST(Files, WholeFileWritesReplaceOrKeepTheOldFile)
