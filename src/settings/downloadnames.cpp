@@ -61,6 +61,7 @@ QString datFolderName(const QString &packageId, const QString &bidYear)
 void setDownloadNames(const QString &packageId)
 {
     VelkGlobals::newBidFolderName = packageId;
+    VelkGlobals::newBidDataFile = packageId;
     VelkGlobals::textPacketZip = textPacketZip(packageId);
     VelkGlobals::bidAwards = bidAwards(packageId);
     VelkGlobals::newBidZip = QString(packageId).remove(u'.') + QStringLiteral(".ZIP");

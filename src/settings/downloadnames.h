@@ -26,7 +26,7 @@ QString submitBidPacketID(const QString &packageId, const QString &bidYear);
 QString datFolderName(const QString &packageId, const QString &bidYear);
 
 // Writes the download names of the new-package dialog's choice:
-// newBidFolderName, textPacketZip, bidAwards, newBidZip and textPacket.
+// newBidFolderName, newBidDataFile, textPacketZip, bidAwards, newBidZip and textPacket.
 void setDownloadNames(const QString &packageId);
 // Writes the submission values of an opened package (submitBidBase,
 // submitBidSeat, submitBidBidround, submitBidPacketID) and the pilot's
