@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/app.h"
 #include "app/menubar1.h"
@@ -10,9 +11,11 @@
 #include "app/shortcuthelpwindow.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
+#include "framework/date.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
 
 namespace {
 
@@ -45,6 +48,51 @@ MainWindow::MainWindow()
     setCentralWidget(new QWidget(this));
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();
+
+    m_countdown = new QTimer(this);
+    m_countdown->setObjectName(QStringLiteral("countdown"));
+    m_countdown->setInterval(1000);
+    connect(m_countdown, &QTimer::timeout, this, &MainWindow::countdown_Action);
+    m_countdown->start();
+}
+
+void MainWindow::countdown_Action()
+{
+    timeZoneOffset();
+}
+
+void MainWindow::timeZoneOffset()
+{
+    VelkGlobals::daylightSavingTime = inDaylightSavingTime(velk::Date::now());
+}
+
+bool MainWindow::inDaylightSavingTime(const velk::Date &now)
+{
+    // March start day and November end day of each year the program knows.
+    struct Period
+    {
+        int year;
+        int marchDay;
+        int novemberDay;
+    };
+    static constexpr Period kPeriods[] = {
+        {2007, 11, 4}, {2008, 9, 2},  {2009, 8, 1},  {2010, 14, 7}, {2011, 13, 6},
+        {2012, 11, 4}, {2013, 10, 3}, {2014, 9, 2},  {2015, 8, 1},  {2016, 13, 6},
+        {2017, 12, 5}, {2018, 11, 4}, {2019, 10, 3}, {2020, 8, 1},
+    };
+    int marchDay = now.day();
+    int novemberDay = now.day();
+    for (const Period &p : kPeriods) {
+        if (p.year == now.year()) {
+            marchDay = p.marchDay;
+            novemberDay = p.novemberDay;
+        }
+    }
+    // Each bound is built from its fields at once: setting the month and
+    // then the day one by one could carry it into another month first.
+    const velk::Date start(now.year(), 3, marchDay, 2, 0, 0);
+    const velk::Date end(now.year(), 11, novemberDay, 2, 0, 0);
+    return now.totalSeconds() >= start.totalSeconds() && now.totalSeconds() < end.totalSeconds();
 }
 
 void MainWindow::AddMenuHandlers()

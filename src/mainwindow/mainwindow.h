@@ -2,6 +2,12 @@
 
 #include <QMainWindow>
 
+class QTimer;
+
+namespace velk {
+class Date;
+}
+
 // The main window: the open bid month's line list, calendar and controls.
 class MainWindow final : public QMainWindow
 {
@@ -20,10 +26,24 @@ public:
     // Menu handler; answers whether it handled the command.
     bool SupportKeyboardShortcuts_Action();
 
+    // The countdown timer's tick, once a second: it keeps the shared
+    // daylight-saving flag up to date.
+    void countdown_Action();
+    // Sets VelkGlobals::daylightSavingTime from the local date and time.
+    void timeZoneOffset();
+    // Whether a local date and time lies in the daylight-saving period of
+    // its year: from 02:00 on the second Sunday of March to 02:00 on the
+    // first Sunday of November (the table's years; other years use the
+    // day number of the date itself).
+    static bool inDaylightSavingTime(const velk::Date &now);
+    QTimer *countdown() const { return m_countdown; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     MainWindow();
     void AddMenuHandlers();
+
+    QTimer *m_countdown;
 };
