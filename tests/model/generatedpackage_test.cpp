@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "framework/checked.h"
 #include "linepass.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "packagegen.h"
+#include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 
@@ -114,4 +117,68 @@ TEST_F(GeneratedMonth, BidOrderAndMarksSurviveSaveAndLoad)
         EXPECT_EQ(again.AllLines[i]->myCellTag, i);
     }
     VelkGlobals::receiptNumber = 0;
+}
+
+// Damaged package files: a lines file cut anywhere or laced with noise, read
+// against the whole pairings file, and a pairings file cut anywhere under the
+// whole lines file. Every line method and the month-end overlap run over the
+// result; each either answers or raises OutOfBounds (a pairing without legs),
+// and the sanitizers watch for anything read out of range.
+TEST_F(GeneratedMonth, DamagedFilesRunThroughEveryLineMethod)
+{
+    prefsModule::myOverlapDates.clear();
+    for (int day = 25; day <= 30; ++day)
+        prefsModule::myOverlapDates.append(velk::Date(2010, 4, day));
+    for (int day = 1; day <= 3; ++day)
+        prefsModule::myOverlapDates.append(velk::Date(2010, 5, day));
+
+    const QByteArray trips = generated.trips.left(40000);
+    const QByteArray ps = generated.ps.left(6000);
+    QList<std::pair<QByteArray, QByteArray>> packages;
+    for (qsizetype cut = 0; cut < ps.size(); cut += 53)
+        packages.append({trips, ps.left(cut)});
+    for (qsizetype cut = 0; cut < trips.size(); cut += 401)
+        packages.append({trips.left(cut), ps});
+    QRandomGenerator noise(2010);
+    for (int i = 0; i < 40; ++i) {
+        QByteArray damagedPs = ps;
+        QByteArray damagedTrips = trips;
+        for (int k = 0; k < 60; ++k) {
+            damagedPs[noise.bounded(static_cast<int>(damagedPs.size()))] =
+                static_cast<char>(noise.bounded(256));
+            damagedTrips[noise.bounded(static_cast<int>(damagedTrips.size()))] =
+                static_cast<char>(noise.bounded(256));
+        }
+        packages.append({damagedTrips, damagedPs});
+    }
+
+    QTemporaryDir damaged;
+    const QString tripsPath = damaged.filePath(QStringLiteral("TRIPS"));
+    const QString psPath = damaged.filePath(QStringLiteral("PS"));
+    qsizetype linesSeen = 0;
+    qsizetype passesEnded = 0;
+    for (const auto &[tripsBytes, psBytes] : packages) {
+        velktest::writeFile(tripsPath, tripsBytes);
+        velktest::writeFile(psPath, psBytes);
+        BidMonth m;
+        m.bidYear = 2010;
+        m.folderMonthNumber = 4;
+        ASSERT_NO_THROW(m.readTripsFile(tripsPath));
+        ASSERT_NO_THROW(m.readPSFile(psPath));
+        for (const auto &line : std::as_const(m.AllLines)) {
+            ASSERT_EQ(line->myPairings.size(), line->myTripsReference.size());
+            ASSERT_EQ(line->myPairDays.size(), line->myTripsReference.size());
+        }
+        linesSeen += m.AllLines.size();
+        try {
+            velktest::runLineMethods(m);
+            for (const auto &line : std::as_const(m.AllLines))
+                line->pairingOverlap(m);
+        } catch (const velk::OutOfBounds &) {
+            ++passesEnded;
+        }
+    }
+    // The cuts leave whole lines to compute, and most damage is survivable.
+    EXPECT_GT(linesSeen, 500);
+    EXPECT_LT(passesEnded, static_cast<qsizetype>(packages.size()));
 }
