@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,6 +17,10 @@ void installMessageBoxPresenter()
         box.setText(message.text);
         if (!message.detail.isEmpty())
             box.setInformativeText(message.detail);
+        // The box applies its text format to the main text only; the detail
+        // line would be read as markup when it looks like some.
+        for (QLabel *label : box.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
         const QStringList captions =
             message.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : message.buttons;
         QList<QAbstractButton *> buttons;
