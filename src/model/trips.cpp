@@ -261,10 +261,7 @@ QString Trips::MinsToHrsAndMinutes4(qint64 m)
 
 QString Trips::tripPay() const
 {
-    double sum = 0;
-    for (const double pay : myDayPay)
-        sum += pay;
-    return velk::format(sum, u"#.0");
+    return velk::format(dayPaySum(), u"#.0");
 }
 
 QString Trips::flightTimeForDay(qint32 n) const
@@ -330,10 +327,7 @@ float Trips::dutyTimeForDay2(qint32 n) const
 
 float Trips::allTripPay()
 {
-    double sum = 0;
-    for (const double pay : myDayPay)
-        sum += pay;
-    myTripPay = static_cast<float>(sum);
+    myTripPay = static_cast<float>(dayPaySum());
     return myTripPay;
 }
 
@@ -448,4 +442,12 @@ qint64 Trips::dutyMinutesForDay(qint32 n) const
     }
     const qint64 release = qint64{lastLegOfDay(n).myArriveMinutes} + 30;
     return release - report;
+}
+
+double Trips::dayPaySum() const
+{
+    double sum = 0;
+    for (const double pay : myDayPay)
+        sum += pay;
+    return sum;
 }

@@ -116,6 +116,8 @@ private:
     qint64 reserveReportMinutes() const;
     qint64 reserveReleaseMinutes() const;
     qint64 dutyMinutesForDay(qint32 n) const;
+    // The paid days' pay added first to last in double precision.
+    double dayPaySum() const;
 };
 
 using TripsRef = std::shared_ptr<Trips>;
