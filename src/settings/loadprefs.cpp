@@ -437,16 +437,12 @@ bool savePrefs(velk::plist &prefs)
                                QStringLiteral(" could not be created"));
         return false;
     }
-    // The getters leave type mismatches on the same record; only the save's
-    // own outcome counts here.
-    prefs.error = false;
-    prefs.errorMessage.clear();
+    // Save clears the record first, so type mismatches the getters left there
+    // do not count, and words its own failure "Could not save the settings: …".
     prefs.Save();
     if (!prefs.error)
         return true;
-    const QString prefix = QStringLiteral("Could not save the settings: ");
-    velk::Messages::msgBox(prefs.errorMessage.startsWith(prefix) ? prefs.errorMessage
-                                                                 : prefix + prefs.errorMessage);
+    velk::Messages::msgBox(prefs.errorMessage);
     return false;
 }
 
