@@ -20,6 +20,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/linessorter.h"
 #include "textediting.h"
 #include "viewlinestextwindow.h"
 #include "windowlist.h"
@@ -45,6 +46,7 @@ app::app()
 {
     Q_ASSERT(!theApp);
     theApp = this;
+    mySorter = std::make_unique<LinesSorter>();
     addMenuHandlers();
     connect(m_menuBar, &MenuBar1::itemChosen, this, &app::dispatch);
     connect(m_menuBar, &MenuBar1::aboutToShowMenu, this, &app::updateMenus);

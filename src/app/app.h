@@ -11,6 +11,7 @@ namespace velk {
 class plist;
 }
 
+class LinesSorter;
 class MenuBar1;
 class MenuHandlers;
 class WindowList;
@@ -52,6 +53,8 @@ public:
 
     // The settings document "Velk.plist"; set by the start-up, never replaced.
     std::unique_ptr<velk::plist> prefs;
+    // The one line sorter; made with the application and kept until it quits.
+    std::unique_ptr<LinesSorter> mySorter;
 
     // The start-up: the settings, then the first window.
     void Event_Open();

@@ -1,0 +1,188 @@
+#include "sorting/linessorter.h"
+
+#include <stdexcept>
+
+#include <QHash>
+
+#include "framework/textvalue.h"
+#include "model/lines.h"
+
+namespace {
+
+using Key = LinesSorter::Key;
+
+// Larger values first: a sorts after b only when its value is smaller.
+template <typename V> qint32 largerFirst(V a, V b)
+{
+    return a < b ? 1 : -1;
+}
+
+template <typename V> qint32 smallerFirst(V a, V b)
+{
+    return a > b ? 1 : -1;
+}
+
+bool isTopLock(const QString &lock)
+{
+    return velk::sameText(lock, u"L");
+}
+
+bool isFree(const QString &lock)
+{
+    return lock.isEmpty();
+}
+
+// "AM" or "PM" of a line's character; anything else is a mixed line.
+enum class Half { Mixed, AM, PM };
+
+Half halfOf(const Lines &line)
+{
+    if (velk::sameText(line.myAMPM, u"AM"))
+        return Half::AM;
+    if (velk::sameText(line.myAMPM, u"PM"))
+        return Half::PM;
+    return Half::Mixed;
+}
+
+const QHash<QString, Key> &keyTable()
+{
+    static const QHash<QString, Key> table = [] {
+        const std::pair<const char16_t *, Key> rows[] = {
+            {u"T234", Key::T234},
+            {u"Days Off", Key::DaysOff},
+            {u"Trips (Least)", Key::TripsLeast},
+            {u"Trips (Most)", Key::TripsMost},
+            {u"Pay", Key::Pay},
+            {u"AM Then PM", Key::AMThenPM},
+            {u"PM Then AM", Key::PMThenAM},
+            {u"Flight Time", Key::FlightTime},
+            {u"Line", Key::Line},
+            {u"Aircraft Changes", Key::AircraftChanges},
+            {u"Pay per Day", Key::PayPerDay},
+            {u"Pay per TAFB", Key::PayPerTAFB},
+            {u"Pay per Hour", Key::PayPerHour},
+            {u"Pay per Duty Day", Key::PayPerDutyDay},
+            {u"Points", Key::Points},
+            {u"Carry Over Pay (Most)", Key::CarryOverPayMost},
+            {u"Carry Over Pay (Least)", Key::CarryOverPayLeast},
+            {u"Legs", Key::Legs},
+            {u"Vacation Line Pay", Key::VacationLinePay},
+            {u"Vacation Pay", Key::VacationPay},
+            {u"Max Legs Per Day", Key::MaxLegsPerDay},
+            {u"Deadheads (Least)", Key::DeadheadsLeast},
+            {u"Deadheads (Most)", Key::DeadheadsMost},
+            {u"Days Off Vacation", Key::DaysOffVacation},
+            {u"TAFB (Least)", Key::TAFBLeast},
+            {u"TAFB (Most)", Key::TAFBMost},
+            {u"Total Line Pay", Key::TotalLinePay},
+        };
+        QHash<QString, Key> byName;
+        for (const auto &[name, key] : rows)
+            byName.insert(QString::fromUtf16(name).toCaseFolded(), key);
+        return byName;
+    }();
+    return table;
+}
+
+qint32 compareByKey(Key key, const Lines &a, const Lines &b)
+{
+    switch (key) {
+    case Key::None:
+    case Key::T234:
+        return 0;
+    case Key::DaysOff:
+        return largerFirst(a.myDaysOffInteger, b.myDaysOffInteger);
+    case Key::TripsLeast:
+        return smallerFirst(a.pairCount(), b.pairCount());
+    case Key::TripsMost:
+        return largerFirst(a.pairCount(), b.pairCount());
+    case Key::Pay:
+        return largerFirst(a.myPay, b.myPay);
+    case Key::AMThenPM:
+        return halfOf(a) == Half::PM && halfOf(b) == Half::AM ? 1 : -1;
+    case Key::PMThenAM:
+        return halfOf(a) == Half::AM && halfOf(b) == Half::PM ? 1 : -1;
+    case Key::FlightTime:
+        return smallerFirst(a.timeInMinutes(), b.timeInMinutes());
+    case Key::Line:
+        return smallerFirst(a.lineNumber(), b.lineNumber());
+    case Key::AircraftChanges:
+        return smallerFirst(a.myAircraftChanges, b.myAircraftChanges);
+    case Key::PayPerDay:
+        return largerFirst(a.myPayPerDay, b.myPayPerDay);
+    case Key::PayPerTAFB:
+        return largerFirst(a.myPayPerTAFB, b.myPayPerTAFB);
+    case Key::PayPerHour:
+        return largerFirst(a.myPayPerHour, b.myPayPerHour);
+    case Key::PayPerDutyDay:
+        return largerFirst(a.myPayPerDutyDay, b.myPayPerDutyDay);
+    case Key::Points:
+        return largerFirst(a.myPoints, b.myPoints);
+    case Key::CarryOverPayMost:
+        return largerFirst(a.myCarryOutPay, b.myCarryOutPay);
+    case Key::CarryOverPayLeast:
+        return smallerFirst(a.myCarryOutPay, b.myCarryOutPay);
+    case Key::Legs:
+        return smallerFirst(a.myLegs, b.myLegs);
+    case Key::VacationLinePay:
+        return largerFirst(a.myVacationLinePay, b.myVacationLinePay);
+    case Key::VacationPay:
+        return smallerFirst(a.myVacationPay, b.myVacationPay);
+    case Key::MaxLegsPerDay:
+        return smallerFirst(a.myMaxLegs, b.myMaxLegs);
+    case Key::DeadheadsLeast:
+        return smallerFirst(a.myDeadheads, b.myDeadheads);
+    case Key::DeadheadsMost:
+        return largerFirst(a.myDeadheads, b.myDeadheads);
+    case Key::DaysOffVacation:
+        return largerFirst(a.myDaysOffVacation, b.myDaysOffVacation);
+    case Key::TAFBLeast:
+        return smallerFirst(a.myLineTAFB, b.myLineTAFB);
+    case Key::TAFBMost:
+        return largerFirst(a.myLineTAFB, b.myLineTAFB);
+    case Key::TotalLinePay:
+        return largerFirst(a.myTotalLinePay, b.myTotalLinePay);
+    }
+    return 0;
+}
+
+} // namespace
+
+void LinesSorter::setSortKey(const QString &key)
+{
+    m_sortKey = key;
+    m_key = keyOf(key);
+}
+
+LinesSorter::Key LinesSorter::keyOf(const QString &text)
+{
+    return keyTable().value(text.toCaseFolded(), Key::None);
+}
+
+qint32 LinesSorter::Event_Compare(const LinesRef &a, const LinesRef &b)
+{
+    if (!a || !b)
+        throw std::invalid_argument("LinesSorter.Compare: a line is missing");
+
+    // Top-locked lines go before free ones and keep their order among
+    // themselves; bottom-locked lines are ordered by the key like any other.
+    const bool aTop = isTopLock(a->myLock);
+    const bool bTop = isTopLock(b->myLock);
+    if (aTop && isFree(b->myLock))
+        return -1;
+    if (isFree(a->myLock) && bTop)
+        return 1;
+    if (aTop && bTop)
+        return 0;
+    return compareByKey(m_key, *a, *b);
+}
+
+void sortLinesByKeys(LinesSorter &sorter, QList<LinesRef> &lines, const QStringList &keys)
+{
+    sorter.setSortKey(QStringLiteral("Line"));
+    sorter.InsertionSort(lines);
+    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+        sorter.setSortKey(keys[i]);
+        sorter.InsertionSort(lines);
+    }
+}

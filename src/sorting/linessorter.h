@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "sorting/arraysorter.h"
+
+class Lines;
+using LinesRef = std::shared_ptr<Lines>;
+
+extern template class velk::ArraySorter<LinesRef>;
+
+// The sorter of bid lines. Its comparator orders two lines first by their
+// lock marks and then by the value that sortKey names; the application owns
+// the one instance (app::mySorter).
+//
+// The comparator answers -1 for two equal values (in either order) and is not
+// a strict weak ordering (the lock rule and the AM/PM keys), so the program
+// drives it through InsertionSort only, never through std::sort or the
+// sorter's unstable sorts. InsertionSort moves a line in front of another
+// only on a result of 1 or more, so every pass keeps the order of ties, and a
+// sequence of passes from the least to the most significant key sorts by
+// several keys (see sortLinesByKeys).
+class LinesSorter final : public velk::ArraySorter<LinesRef>
+{
+public:
+    // The orderings the comparator knows; None for a text that names none
+    // (only the lock rule then moves lines).
+    enum class Key {
+        None,
+        T234,
+        DaysOff,
+        TripsLeast,
+        TripsMost,
+        Pay,
+        AMThenPM,
+        PMThenAM,
+        FlightTime,
+        Line,
+        AircraftChanges,
+        PayPerDay,
+        PayPerTAFB,
+        PayPerHour,
+        PayPerDutyDay,
+        Points,
+        CarryOverPayMost,
+        CarryOverPayLeast,
+        Legs,
+        VacationLinePay,
+        VacationPay,
+        MaxLegsPerDay,
+        DeadheadsLeast,
+        DeadheadsMost,
+        DaysOffVacation,
+        TAFBLeast,
+        TAFBMost,
+        TotalLinePay,
+    };
+
+    // The key text of the following comparisons ("Pay", "AM then PM", ...),
+    // matched without regard to case; empty at creation. Any text is
+    // accepted.
+    QString sortKey() const { return m_sortKey; }
+    void setSortKey(const QString &key);
+    // The ordering a key text names.
+    static Key keyOf(const QString &text);
+
+    // The Compare event: 1 when a sorts after b, 0 for two top-locked lines
+    // or a key that names no ordering, -1 otherwise (equal values included).
+    // Raises std::invalid_argument for a missing line.
+    qint32 Event_Compare(const LinesRef &a, const LinesRef &b) override;
+
+private:
+    QString m_sortKey;
+    Key m_key = Key::None;
+};
+
+// Sorts lines by several keys, the first the most significant, remaining ties
+// by ascending line number: a pass under "Line", then one pass per key from
+// the last to the first, each by the sorter's InsertionSort. The sorter's key
+// is left at the first key (or "Line").
+void sortLinesByKeys(LinesSorter &sorter, QList<LinesRef> &lines, const QStringList &keys);
