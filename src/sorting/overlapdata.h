@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QList>
+
+#include "framework/date.h"
+
+class BidMonth;
+
+// The "Overlap Data" file: every line's duty on the nine days around the end
+// of the bid month, with the month's name and year. Written whenever the
+// pilot leaves a bid month (after the "Sort Order" file); never read back.
+namespace overlap {
+
+// The last six days of a month and the first three of the next, at 00:00;
+// none for a month outside 1 to 12.
+QList<velk::Date> overlapDates(qint32 year, qint32 month);
+
+// Puts the open bid month's nine overlap dates into
+// prefsModule::myOverlapDates and has every line recompute its overlap
+// values against them. The dates follow from the month's bidYear and
+// folderMonthNumber, whatever month a calendar shows; a month that names no
+// valid month leaves the list empty (no line then has overlap days).
+void storeOverlap(BidMonth &month);
+
+// The file's bytes, from the values storeOverlap left: big-endian 16-bit
+// counts stored as count minus one, dates as big-endian doubles of their
+// TotalSeconds, texts as one length byte and their bytes. None when the
+// month has more lines, or a line more overlap days, than 16 bits can count.
+std::optional<QByteArray> overlapData(const BidMonth &month);
+
+// Writes "Overlap Data" into the package folder, whole or not at all; a
+// month without a package folder writes nothing. Answers whether it wrote.
+bool saveOverlap(const BidMonth &month);
+
+} // namespace overlap
