@@ -16,6 +16,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/sortcommands.h"
 
 namespace {
 
@@ -106,6 +107,30 @@ void MainWindow::AddMenuHandlers()
     h.add(QStringLiteral("EditCut"), notHandled);
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
+    h.add(QStringLiteral("SortClearSortPrefs"), [this] { return SortClearSortPrefs_Action(); });
+    h.add(QStringLiteral("sortClearConstraints"), [this] { return sortClearConstraints_Action(); });
+    h.add(QStringLiteral("SortResetAll"), [this] { return SortResetAll_Action(); });
+}
+
+bool MainWindow::SortClearSortPrefs_Action()
+{
+    if (App().prefs)
+        resets::SortClearSortPrefs(App().prefs->root(), resortLineList);
+    return true;
+}
+
+bool MainWindow::sortClearConstraints_Action()
+{
+    if (App().prefs)
+        resets::sortClearConstraints(App().prefs->root(), resortLineList);
+    return true;
+}
+
+bool MainWindow::SortResetAll_Action()
+{
+    if (App().prefs)
+        resets::SortResetAll(App().prefs->root(), clearPoints, resortLineList);
+    return true;
 }
 
 bool MainWindow::SupportKeyboardShortcuts_Action()

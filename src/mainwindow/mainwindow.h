@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 
 class QTimer;
@@ -25,6 +27,17 @@ public:
 
     // Menu handler; answers whether it handled the command.
     bool SupportKeyboardShortcuts_Action();
+
+    // The Sort menu's resets: each asks first, then changes the settings
+    // globals and tree, then re-sorts the line list once.
+    bool SortClearSortPrefs_Action();
+    bool sortClearConstraints_Action();
+    bool SortResetAll_Action();
+    // The re-sort of the line list (loadList1B) and the clearing of the
+    // month's points that the resets run; set by those parts of the window
+    // as they are built in, nothing runs until then.
+    std::function<void()> resortLineList;
+    std::function<void()> clearPoints;
 
     // The countdown timer's tick, once a second: it keeps the shared
     // daylight-saving flag up to date.
