@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "framework/windowframe.h"
+#include "windowlist.h"
+
 namespace {
 
 constexpr QRect kCanvas1{82, 14, 129, 99};
@@ -22,7 +25,7 @@ QPointer<aboutWindow> &slot()
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const QString &text,
-              int pointSize)
+              int pixelSize)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
@@ -30,8 +33,10 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &geometry, const
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setText(text);
+    // The design's text sizes are those of a 72-dpi screen, where a point
+    // is a pixel: as pixels they fit the labels the design gives them.
     QFont font = l->font();
-    font.setPointSize(pointSize);
+    font.setPixelSize(pixelSize);
     l->setFont(font);
     return l;
 }
@@ -59,6 +64,7 @@ aboutWindow::aboutWindow()
     setObjectName(QStringLiteral("aboutWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Velk"));
+    WindowList::setClosesWithMenuBar(this);
     setFixedSize(kDesignSize);
 
     m_staticText2 = label(this, QStringLiteral("StaticText2"), kStaticText2,
@@ -77,6 +83,7 @@ aboutWindow::aboutWindow()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    velk::keepFrameOnScreen(*this);
 }
 
 void aboutWindow::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -40,7 +41,7 @@ app &App()
 }
 
 app::app()
-    : showURL([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+    : showURL([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       m_windows(new WindowList(this)), m_menuBar(new MenuBar1(m_windows, this)),
       m_handlers(MenuHandlers::of(this))
 {
@@ -79,17 +80,26 @@ void app::loadSettings()
 
 void app::keepDamagedSettings(const QString &file, const QString &reason)
 {
-    // The next save writes the defaults over the file, so the pilot's
-    // damaged settings are copied aside first.
-    const QString copy = file + QStringLiteral(".damaged");
-    QFile::remove(copy);
+    // The next save writes over the file, so the pilot's damaged settings
+    // are copied aside first; an earlier copy is never replaced.
+    const QString copy = unusedName(file + QStringLiteral(".damaged"));
     const bool kept = QFile::copy(file, copy);
-    QString text = QStringLiteral("Your settings file could not be read (") + reason +
-                   QStringLiteral("). Velk starts with default settings.");
-    if (kept)
-        text += QStringLiteral(" The damaged file is kept as \"") + QFileInfo(copy).fileName() +
-                QStringLiteral("\" beside it.");
-    velk::Messages::msgBox(text);
+    velk::Message message;
+    message.text = QStringLiteral("Your settings file could not be read whole (") + reason +
+                   QStringLiteral("). Settings it could not give start at their defaults.");
+    message.detail =
+        kept ? QStringLiteral("The damaged file is kept as ") + QDir::toNativeSeparators(copy)
+             : QStringLiteral("The damaged file could not be copied to ") +
+                   QDir::toNativeSeparators(copy);
+    velk::Messages::show(message);
+}
+
+QString app::unusedName(const QString &path)
+{
+    QString name = path;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = path + u' ' + QString::number(n);
+    return name;
 }
 
 bool app::opensLinesTextView(const QString &lastBidFileOpened)
@@ -124,10 +134,14 @@ void app::addMenuHandlers()
     h.add(
         QStringLiteral("FileNewBid"), [this] { return FileNewBid_Action(); },
         when(neighbours.showNewBid));
-    h.add(QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    h.add(
+        QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); },
+        [this] { return m_windows->focusWindow() != nullptr; });
     h.add(QStringLiteral("HelpVelkemailSupport"), [this] { return HelpVelkemailSupport_Action(); });
     h.add(QStringLiteral("HelpVelkwebsite"), [this] { return HelpVelkwebsite_Action(); });
-    h.add(QStringLiteral("helpCheckForUpdates"), [this] { return helpCheckForUpdates_Action(); });
+    h.add(
+        QStringLiteral("helpCheckForUpdates"), [this] { return helpCheckForUpdates_Action(); },
+        when(neighbours.startUpdateCheck));
     h.add(
         QStringLiteral("FileDeleteOldFiles"), [this] { return FileDeleteOldFiles_Action(); },
         when(neighbours.offerOldFiles));
@@ -178,6 +192,7 @@ void app::updateMenus()
             continue;
         action->setEnabled(e.kind == MenuKind::Quit || isAvailable(e.name));
     }
+    m_menuBar->updateSubmenus();
     m_menuBar->updateWindowMembers();
 }
 
@@ -222,14 +237,14 @@ bool app::FileNewBid_Action()
 
 bool app::FileCloseWindow_Action()
 {
-    const QList<QWidget *> open = m_windows->windows();
-    for (QWidget *w : open) {
-        if (WindowList::isDocumentWindow(w) && w->isVisible()) {
-            w->close();
-            return true;
-        }
-    }
-    return false;
+    // The window with the keyboard focus closes, whatever its kind: a help
+    // window in front takes the focus here, and Close Window must close it,
+    // not the main window behind it.
+    QWidget *window = m_windows->focusWindow();
+    if (!window)
+        return false;
+    window->close();
+    return true;
 }
 
 // The addresses are settings (a pilot's file may hold the maker's current
@@ -239,15 +254,27 @@ bool app::HelpVelkemailSupport_Action()
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(prefsModule::mySupportMailAddress.trimmed());
-    showURL(mail);
+    if (!showURL(mail))
+        tellAddress(
+            QStringLiteral("Velk could not start a mail program. Velk's support address is:"),
+            mail.path());
     return false;
 }
 
 bool app::HelpVelkwebsite_Action()
 {
     // A stored address may lack its scheme ("www.example.org").
-    showURL(QUrl::fromUserInput(prefsModule::mySupportWebSite.trimmed()));
+    const QUrl site = QUrl::fromUserInput(prefsModule::mySupportWebSite.trimmed());
+    if (!showURL(site))
+        tellAddress(QStringLiteral("Velk could not start a web browser. The Velk website is:"),
+                    site.toString());
     return false;
+}
+
+void app::tellAddress(const QString &text, const QString &address)
+{
+    // The address stands alone on the detail line, for the pilot to copy.
+    velk::Messages::show(velk::Message{text, address, {}});
 }
 
 bool app::helpCheckForUpdates_Action()

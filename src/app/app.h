@@ -71,8 +71,9 @@ public:
     WindowList &windows() const { return *m_windows; }
     MenuHandlers &handlers() const { return *m_handlers; }
     Neighbours neighbours;
-    // Hands a link to the system (tests replace it).
-    std::function<void(const QUrl &)> showURL;
+    // Hands a link to the system; answers whether a program took it (tests
+    // replace it).
+    std::function<bool(const QUrl &)> showURL;
 
     // Runs an item: the front window's handler of its name first, then,
     // when the window has none or it answers false, the application's.
@@ -99,6 +100,10 @@ public:
 private:
     // Copies a settings file that could not be read aside and tells the pilot.
     static void keepDamagedSettings(const QString &file, const QString &reason);
+    // The path, or the path with " 2", " 3", ... when it is taken.
+    static QString unusedName(const QString &path);
+    // Tells the pilot an address that no program could be started for.
+    static void tellAddress(const QString &text, const QString &address);
     void addMenuHandlers();
 
     WindowList *m_windows;

@@ -71,6 +71,7 @@ disclaimerWindow::disclaimerWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QStringLiteral("Note To User"));
+    WindowList::setClosesWithMenuBar(this);
     setFixedSize(kDesignSize);
 
     m_staticText1 = new QLabel(this);
@@ -102,8 +103,9 @@ disclaimerWindow::disclaimerWindow()
     m_staticText2->setWordWrap(true);
     m_staticText2->setText(
         QStringLiteral("You may view this window by selecting Note To User in the Window menu."));
+    // A 72-dpi size, where a point is a pixel (as in the About window).
     QFont small = m_staticText2->font();
-    small.setPointSize(kStaticText2Size);
+    small.setPixelSize(kStaticText2Size);
     m_staticText2->setFont(small);
 
     setTabOrder(m_pushButton1, m_noShowCheckBox);

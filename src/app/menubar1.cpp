@@ -1,5 +1,7 @@
 #include "menubar1.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -49,7 +51,7 @@ QList<MenuEntry> buildEntries()
         {s("separator6"), sep, {}, K::Separator, file},
         {s("FileQuit"), s("Quit"), s("Cmd+Q"), K::Quit, file},
 
-        {lines, s("Lines"), {}, K::Menu, {}},
+        {lines, s("&Lines"), {}, K::Menu, {}},
         {s("LinesMoveToTop"), s("Move To Top"), s("Cmd+T"), K::Item, lines},
         {s("UntitledSeparator4"), sep, {}, K::Separator, lines},
         {s("LinesLocktoplines"), s("Lock Top Lines"), s("Cmd+L"), K::Item, lines},
@@ -70,7 +72,7 @@ QList<MenuEntry> buildEntries()
         {s("separator8"), sep, {}, K::Separator, edit},
         {s("EditPreferences"), s("Preferences..."), s("Cmd+,"), K::Preferences, edit},
 
-        {view, s("View"), {}, K::Menu, {}},
+        {view, s("&View"), {}, K::Menu, {}},
         {s("ViewCoverSheet"), s("Cover Sheet"), {}, K::Item, view},
         {s("ViewHotelList"), s("Hotel List"), {}, K::Item, view},
         {s("ViewSeniorityList"), s("Seniority List"), {}, K::Item, view},
@@ -82,12 +84,12 @@ QList<MenuEntry> buildEntries()
         {s("ViewPairings"), s("Pairings"), {}, K::Item, view},
 
         // The note to the user tells the pilot to find it here.
-        {window, s("Window"), {}, K::Menu, {}},
+        {window, s("&Window"), {}, K::Menu, {}},
         {s("WindowNoteToUser"), s("Note To User"), {}, K::Item, window},
         {s("WindowNoteToUserSeparator"), sep, {}, K::Separator, window},
         {s("aWindow"), {}, {}, K::WindowList, window},
 
-        {sort, s("Sort"), {}, K::Menu, {}},
+        {sort, s("&Sort"), {}, K::Menu, {}},
         {s("SortSortPrefs"), s("Sort Prefs..."), s("Cmd+Option+P"), K::Item, sort},
         {s("separator11"), sep, {}, K::Separator, sort},
         {s("SortResort"), s("Sort"), s("Cmd+R"), K::Item, sort},
@@ -101,7 +103,7 @@ QList<MenuEntry> buildEntries()
         // Without an application menu, the Support menu is this program's
         // help menu: the entries the Mac showed in the application menu stay
         // here, and "About Velk" closes it.
-        {support, s("Support"), {}, K::Menu, {}},
+        {support, s("S&upport"), {}, K::Menu, {}},
         {s("helpCheckForUpdates"), s("Check for Updates..."), {}, K::Application, support},
         {s("HelpVelkwebsite"), s("Velk Website..."), {}, K::Item, support},
         {s("HelpVelkemailSupport"), s("Velk Email Support..."), {}, K::Item, support},
@@ -206,6 +208,8 @@ QMenuBar *MenuBar1::install(QMainWindow *window)
             menu->menuAction()->setObjectName(e.name);
             connect(menu, &QMenu::aboutToShow, this, &MenuBar1::aboutToShowMenu);
             menus.insert(e.name, menu);
+            if (e.kind == K::Submenu)
+                m_submenus.append(menu);
             continue;
         }
         QMenu *menu = menus.value(e.container);
@@ -235,6 +239,17 @@ void MenuBar1::updateWindowMembers()
     rebuild();
     for (WindowMI *member : std::as_const(m_members))
         member->Event_EnableMenu();
+}
+
+void MenuBar1::updateSubmenus()
+{
+    m_submenus.removeIf([](const QPointer<QMenu> &m) { return m.isNull(); });
+    for (const QPointer<QMenu> &menu : std::as_const(m_submenus)) {
+        const QList<QAction *> items = menu->actions();
+        menu->menuAction()->setEnabled(std::any_of(items.cbegin(), items.cend(), [](QAction *a) {
+            return !a->isSeparator() && a->isEnabled();
+        }));
+    }
 }
 
 void MenuBar1::addWindowMember()

@@ -71,6 +71,8 @@ public:
     void rebuild();
     // Brings every Window menu member up to date.
     void updateWindowMembers();
+    // Disables a submenu whose items are all disabled, and enables it again.
+    void updateSubmenus();
 
 signals:
     void itemChosen(const QString &name);
@@ -84,4 +86,5 @@ private:
     QList<QAction *> m_actions;
     QList<WindowMI *> m_members;
     QList<QPointer<QMenu>> m_windowMenus;
+    QList<QPointer<QMenu>> m_submenus;
 };

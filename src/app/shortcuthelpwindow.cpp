@@ -9,6 +9,7 @@
 #include "menubar1.h"
 #include "plist/plist.h"
 #include "plist/plistwidgets.h"
+#include "windowlist.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ shortcutHelpWindow::shortcutHelpWindow()
     setObjectName(QStringLiteral("shortcutHelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+    WindowList::setClosesWithMenuBar(this);
     setMinimumSize(kMinimumSize);
     resize(kDesignSize);
 

@@ -1,12 +1,10 @@
 #include "viewlinestextwindow.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QUrl>
 
 #include "app.h"
 #include "framework/files.h"
@@ -18,6 +16,9 @@
 #include "plist/plist.h"
 #include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
+#include "shortcuthelpwindow.h"
+#include "viewtextwindow.h"
+#include "windowlist.h"
 #include "windowplacement.h"
 
 namespace {
@@ -29,14 +30,6 @@ QPointer<viewLinesTextWindow> &slot()
 {
     static QPointer<viewLinesTextWindow> window;
     return window;
-}
-
-std::function<void(const QString &)> &fileOpener()
-{
-    static std::function<void(const QString &)> opener = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return opener;
 }
 
 // The kind letter of a package text file: the sixth character of its name,
@@ -65,11 +58,6 @@ viewLinesTextWindow *viewLinesTextWindow::openInstance()
     return slot();
 }
 
-void viewLinesTextWindow::setFileOpener(std::function<void(const QString &)> opener)
-{
-    fileOpener() = std::move(opener);
-}
-
 viewLinesTextWindow::viewLinesTextWindow()
 {
     setObjectName(QStringLiteral("viewLinesTextWindow"));
@@ -85,8 +73,9 @@ viewLinesTextWindow::viewLinesTextWindow()
     m_editField1->setGeometry(kEditField1);
     m_editField1->setReadOnly(true);
     m_editField1->setTabChangesFocus(true);
-    m_editField1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_editField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The file's columns stay as they are: no wrapping, a horizontal scroll bar.
+    m_editField1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUpFileTextArea(m_editField1, kDesignSize);
 
     setContentSize(this, kDesignSize);
@@ -95,8 +84,11 @@ viewLinesTextWindow::viewLinesTextWindow()
 
 void viewLinesTextWindow::AddMenuHandlers()
 {
-    MenuHandlers::of(this)->add(QStringLiteral("ViewCoverSheet"),
-                                [this] { return ViewCoverSheet_Action(); });
+    MenuHandlers &h = *MenuHandlers::of(this);
+    h.add(QStringLiteral("ViewCoverSheet"), [this] { return ViewCoverSheet_Action(); });
+    // The help the main window offers is here too.
+    h.add(QStringLiteral("SupportKeyboardShortcuts"),
+          [this] { return SupportKeyboardShortcuts_Action(); });
 }
 
 void viewLinesTextWindow::Event_Open()
@@ -131,7 +123,9 @@ void viewLinesTextWindow::openLinesTextFile()
     }
     if (linesFile.isEmpty()) {
         close();
-        velk::Messages::msgBox(QStringLiteral("File doesn't exist."));
+        velk::Messages::show(velk::Message{QStringLiteral("File doesn't exist."),
+                                           QDir::toNativeSeparators(expectedLinesFile()),
+                                           {}});
         return;
     }
     QString text;
@@ -146,12 +140,32 @@ void viewLinesTextWindow::openLinesTextFile()
     m_editField1->setPlainText(text);
 }
 
+QString viewLinesTextWindow::expectedLinesFile()
+{
+    // The lines text of a package is named from its domicile and seat: the
+    // captain's of ATL is "ATLCPN.TXT", the first officer's "ATLFON.TXT".
+    const QString &packageId = prefsModule::myLastBidFileOpened;
+    const QString root = velk::dataRoot();
+    if (!velk::isPackageId(packageId))
+        return root;
+    const QString seat =
+        velk::sameText(packageId.left(1), u"F") ? QStringLiteral("FO") : QStringLiteral("CP");
+    return QDir(root).filePath(packageId + u'/' + packageId.mid(2, 3) + seat +
+                               QStringLiteral("N.TXT"));
+}
+
 bool viewLinesTextWindow::ViewCoverSheet_Action()
 {
     if (coverSheet.isEmpty())
         velk::Messages::msgBox(QStringLiteral("No Cover Sheets have been downloaded."));
     else
-        fileOpener()(coverSheet);
+        viewTextWindow::showFile(coverSheet);
+    return false;
+}
+
+bool viewLinesTextWindow::SupportKeyboardShortcuts_Action()
+{
+    App().windows().bringToFront(shortcutHelpWindow::instance());
     return false;
 }
 

@@ -32,10 +32,9 @@ public:
     // prefsModule::myLastBidFileOpened and shows the lines text; closes the
     // view with "File doesn't exist." when there is none.
     void openLinesTextFile();
+    // Shows the cover sheet in the package text viewer.
     bool ViewCoverSheet_Action();
-
-    // Opens a file with its default application (tests replace it).
-    static void setFileOpener(std::function<void(const QString &)> opener);
+    bool SupportKeyboardShortcuts_Action();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -44,6 +43,9 @@ private:
     viewLinesTextWindow();
     void AddMenuHandlers();
     void Event_Open();
+    // The lines text file the open package would have, for the message
+    // that says it is missing.
+    static QString expectedLinesFile();
 
     QPlainTextEdit *m_editField1;
     bool m_closed = false;

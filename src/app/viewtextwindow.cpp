@@ -1,10 +1,14 @@
 #include "viewtextwindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTextEdit>
 
 #include "app.h"
+#include "framework/messages.h"
+#include "framework/records.h"
 #include "framework/textvalue.h"
 #include "menubar1.h"
 #include "settings/velkglobals.h"
@@ -53,6 +57,32 @@ viewTextWindow::viewTextWindow()
 
     setContentSize(this, kDesignSize);
     placeOver(this, App().windows().frontWindow());
+}
+
+viewTextWindow *viewTextWindow::openInstance()
+{
+    return slot();
+}
+
+viewTextWindow *viewTextWindow::showFile(const QString &path)
+{
+    QString text;
+    try {
+        text = velk::readMacRomanText(path);
+    } catch (const velk::FileError &e) {
+        velk::Messages::show(
+            velk::Message{QString::fromUtf8(e.what()), QDir::toNativeSeparators(path), {}});
+        return nullptr;
+    }
+    VelkGlobals::viewTextWindowTitle = QFileInfo(path).fileName();
+    VelkGlobals::viewTextWindowText = text;
+    const bool wasOpen = slot();
+    viewTextWindow *viewer = instance();
+    // An open viewer shows the file asked for, not the one it opened with.
+    if (wasOpen)
+        viewer->Event_Open();
+    App().windows().bringToFront(viewer);
+    return viewer;
 }
 
 void viewTextWindow::Event_Open()

@@ -15,6 +15,12 @@ class viewTextWindow final : public QMainWindow
 public:
     // The open viewer, or a new one filled from the hand-over values.
     static viewTextWindow *instance();
+    // The open viewer, or none (creates nothing).
+    static viewTextWindow *openInstance();
+    // Reads a package text file (Mac Roman), hands it over and shows it in
+    // the viewer, in front; an open viewer takes the new file. A file that
+    // cannot be read is reported with its path; then none.
+    static viewTextWindow *showFile(const QString &path);
 
     static constexpr QSize kDesignSize{561, 640};
     static constexpr QSize kMinimumSize{600, 600};

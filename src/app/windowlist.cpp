@@ -2,7 +2,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
 #include <QWidget>
+
+#include "framework/windowframe.h"
+
+namespace {
+
+const char *const kClosesWithMenuBar = "velkClosesWithMenuBar";
+
+} // namespace
 
 WindowList::WindowList(QObject *parent) : QObject(parent)
 {
@@ -61,9 +71,47 @@ void WindowList::bringToFront(QWidget *window)
     moveToFront(window);
 }
 
+QWidget *WindowList::focusWindow() const
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible() && windows().contains(active))
+        return active;
+    return frontWindow();
+}
+
 bool WindowList::isDocumentWindow(const QWidget *window)
 {
     return window && window->isWindow() && window->windowType() == Qt::Window;
+}
+
+bool WindowList::carriesMenuBar(const QWidget *window)
+{
+    const auto *main = qobject_cast<const QMainWindow *>(window);
+    const QWidget *bar = main ? main->menuWidget() : nullptr;
+    return bar && bar->objectName() == QLatin1String("MenuBar1");
+}
+
+void WindowList::setClosesWithMenuBar(QWidget *window)
+{
+    window->setProperty(kClosesWithMenuBar, true);
+}
+
+bool WindowList::closesWithMenuBar(const QWidget *window)
+{
+    return window && window->property(kClosesWithMenuBar).toBool();
+}
+
+void WindowList::closeWindowsLeftWithoutMenuBar(const QWidget *closing)
+{
+    const QList<QWidget *> open = windows();
+    for (const QWidget *w : open) {
+        if (w != closing && w->isVisible() && carriesMenuBar(w))
+            return;
+    }
+    for (QWidget *w : open) {
+        if (w != closing && w->isVisible() && closesWithMenuBar(w))
+            w->close();
+    }
 }
 
 bool WindowList::isTracked(const QWidget *widget)
@@ -85,11 +133,18 @@ bool WindowList::isTracked(const QWidget *widget)
 bool WindowList::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (isTracked(widget))
-            moveToFront(widget);
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if ((type == QEvent::Show || type == QEvent::WindowActivate) && isTracked(widget))
+        moveToFront(widget);
+    if (type == QEvent::Show && isTracked(widget)) {
+        // The window manager frames a window after it shows; only then is
+        // the frame known that must stay on the screen.
+        QTimer::singleShot(0, widget, [widget] { velk::keepFrameOnScreen(*widget); });
     }
+    if (type == QEvent::Close && widget->isWindow() && carriesMenuBar(widget))
+        closeWindowsLeftWithoutMenuBar(widget);
     return false;
 }
 

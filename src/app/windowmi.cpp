@@ -8,6 +8,7 @@ WindowMI::WindowMI(int index, WindowList *windows, QObject *parent)
     : QAction(parent), m_index(index), m_windows(windows)
 {
     setObjectName(QStringLiteral("aWindow"));
+    setCheckable(true);
     setVisible(false);
     connect(this, &QAction::triggered, this, [this] { Event_Action(); });
 }
@@ -20,8 +21,15 @@ void WindowMI::Event_EnableMenu()
         setVisible(false);
         return;
     }
-    // A title is shown as it stands: "&" marks no access key in it.
-    setText(window->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // A title is shown as it stands, less the blanks some titles begin with
+    // (" Velk"): "&" marks no access key in it.
+    QString title = window->windowTitle();
+    qsizetype blanks = 0;
+    while (blanks < title.size() && title.at(blanks).isSpace())
+        ++blanks;
+    setText(title.mid(blanks).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // The window in front is ticked.
+    setChecked(window == m_windows->frontWindow());
     setVisible(true);
     setEnabled(true);
 }

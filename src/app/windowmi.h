@@ -8,8 +8,8 @@ class QWidget;
 
 // A member of the Window menu, all named "aWindow": the member with index i
 // stands for the window at position i of the front-to-back window list. It
-// shows that window's title while the window is visible and brings it to the
-// front when chosen.
+// shows that window's title while the window is visible, ticked when the
+// window is in front, and brings it to the front when chosen.
 class WindowMI final : public QAction
 {
     Q_OBJECT

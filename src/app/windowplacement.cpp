@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "framework/anchor.h"
+#include "framework/windowframe.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void placeOver(QWidget *window, const QWidget *parent)
     QRect frame(QPoint(), window->size());
     frame.moveCenter(parent->geometry().center());
     window->move(frame.topLeft());
+    velk::keepFrameOnScreen(*window);
 }
 
 void setUpFileTextArea(QAbstractScrollArea *area, QSize designParentSize)

@@ -18,9 +18,12 @@ void installMessageBoxPresenter()
         if (!message.detail.isEmpty())
             box.setInformativeText(message.detail);
         // The box applies its text format to the main text only; the detail
-        // line would be read as markup when it looks like some.
-        for (QLabel *label : box.findChildren<QLabel *>())
+        // line would be read as markup when it looks like some. Every text
+        // can be selected and copied (a path, an address).
+        for (QLabel *label : box.findChildren<QLabel *>()) {
             label->setTextFormat(Qt::PlainText);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
         const QStringList captions =
             message.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : message.buttons;
         QList<QAbstractButton *> buttons;

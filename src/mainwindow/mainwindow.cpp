@@ -99,12 +99,15 @@ bool MainWindow::inDaylightSavingTime(const velk::Date &now)
 void MainWindow::AddMenuHandlers()
 {
     MenuHandlers &h = *MenuHandlers::of(this);
-    // These leave the command to the application's handler of the same name.
+    // These leave the command to the application's handler of the same name,
+    // so they are enabled only while that handler can take it.
     const auto notHandled = [] { return false; };
-    h.add(QStringLiteral("FileSaveAs"), notHandled);
-    h.add(QStringLiteral("EditPreferences"), notHandled);
-    h.add(QStringLiteral("FileNewBid"), notHandled);
-    h.add(QStringLiteral("EditCut"), notHandled);
+    const auto whenTheApplicationCan = [](const QString &name) {
+        return [name] { return App().handlers().has(name); };
+    };
+    for (const QString &name : {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
+                                QStringLiteral("FileNewBid"), QStringLiteral("EditCut")})
+        h.add(name, notHandled, whenTheApplicationCan(name));
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
     h.add(QStringLiteral("SortClearSortPrefs"), [this] { return SortClearSortPrefs_Action(); });

@@ -7,7 +7,8 @@ namespace velk {
 
 // The lines of a property-list text, read one at a time by the reader. It
 // also carries the reader's nesting depth and its stop flag, so that a file
-// nested too deep ends the whole read, not just one level.
+// nested too deep ends the whole read, not just one level, and whether the
+// text ended inside a container that was never closed.
 class LineSource final
 {
 public:
@@ -20,6 +21,8 @@ public:
     void stop() { m_stopped = true; }
     bool stopped() const { return m_stopped; }
     int depth = 0;
+    // A dict, an array or a value was still open when the lines ran out.
+    bool cutOff = false;
 
 private:
     QStringList m_lines;

@@ -1,5 +1,7 @@
 #include "plist/plist.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -123,6 +125,29 @@ void plist::readText(const QString &text)
         return;
     }
     m_root->Load(&lines, kRootName, false, nullptr, this, !emptyRoot);
+    if (!lines.stopped() && (lines.cutOff || !endsItsList(lines))) {
+        error = true;
+        errorMessage = QStringLiteral("the file ends before its settings are closed");
+    }
+}
+
+bool plist::endsItsList(LineSource &rest) const
+{
+    // A document that opens "<plist>" closes it after the top-level dict;
+    // without it the file was cut off between the two.
+    const bool opened = std::any_of(m_headers.cbegin(), m_headers.cend(), [](const QString &line) {
+        return plistDict::StripAll(line).startsWith(QLatin1StringView("<plist"),
+                                                    Qt::CaseInsensitive);
+    });
+    if (!opened)
+        return true;
+    while (!rest.atEnd()) {
+        if (plistDict::StripAll(rest.readLine())
+                .trimmed()
+                .compare(u"</plist>", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QByteArray plist::toXml() const

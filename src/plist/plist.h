@@ -9,6 +9,7 @@
 
 namespace velk {
 
+class LineSource;
 class plistDict;
 
 // The settings file held in memory: the header lines before the top-level
@@ -78,6 +79,7 @@ private:
     bool ReadStructure(plistDict &node, const QString &searchText, const QString &searchMode);
     void startEmpty();
     void readText(const QString &text);
+    bool endsItsList(LineSource &rest) const;
 
     std::unique_ptr<plistDict> m_root;
     QString m_savePath;

@@ -266,6 +266,10 @@ void plistDict::readBody(LineSource *in, int depth)
                 piece.clear();
         }
     }
+    // A file cut off part-way ends inside this node: what follows the cut
+    // is lost, so the document must not pass for whole.
+    if (multiLine || !(sameText(piece, closing) || sameText(piece, QStringLiteral("<dict/>"))))
+        in->cutOff = true;
 }
 
 // ---------------------------------------------------------------------------

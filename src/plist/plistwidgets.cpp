@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableWidget>
 
 #include "framework/textvalue.h"
+#include "framework/windowframe.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 
@@ -38,40 +38,6 @@ void storeBounds(plistDict &windowPos, const QWidget &window)
     windowPos.SetInteger(QStringLiteral("top"), g.y());
     windowPos.SetInteger(QStringLiteral("width"), g.width());
     windowPos.SetInteger(QStringLiteral("height"), g.height());
-}
-
-// The bounds a restored window gets: at least its smallest size, at most its
-// largest, and inside the screen it mostly lies on (the primary screen when
-// it lies on none), so that a changed screen set never loses a window.
-QRect keptOnScreen(QRect wanted, const QWidget &window)
-{
-    if (wanted.width() <= 0 || wanted.height() <= 0)
-        wanted.setSize(window.size());
-    const QSize minimum = window.minimumSize();
-    const QSize maximum = window.maximumSize();
-    wanted.setWidth(qBound(minimum.width(), wanted.width(), maximum.width()));
-    wanted.setHeight(qBound(minimum.height(), wanted.height(), maximum.height()));
-
-    const QScreen *best = nullptr;
-    qint64 bestArea = 0;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect common = screen->availableGeometry().intersected(wanted);
-        const qint64 area = qint64(common.width()) * common.height();
-        if (area > bestArea) {
-            bestArea = area;
-            best = screen;
-        }
-    }
-    if (!best)
-        best = QGuiApplication::primaryScreen();
-    if (!best)
-        return wanted;
-    const QRect area = best->availableGeometry();
-    wanted.setWidth(qMax(minimum.width(), qMin(wanted.width(), area.width())));
-    wanted.setHeight(qMax(minimum.height(), qMin(wanted.height(), area.height())));
-    wanted.moveLeft(qMax(area.left(), qMin(wanted.left(), area.right() + 1 - wanted.width())));
-    wanted.moveTop(qMax(area.top(), qMin(wanted.top(), area.bottom() + 1 - wanted.height())));
-    return wanted;
 }
 
 // What the list-box operations read from a list control and set on it. A
@@ -293,6 +259,8 @@ void GetWindow(plistDict &node, const QString &key, QWidget &window)
     const int top = windowPos.GetInteger(QStringLiteral("top"));
     const int width = windowPos.GetInteger(QStringLiteral("width"));
     const int height = windowPos.GetInteger(QStringLiteral("height"));
+    // At least its smallest size, at most its largest, with its whole frame
+    // on a screen, so that a changed screen set never loses a window.
     window.setGeometry(keptOnScreen(QRect(left, top, width, height), window));
 }
 

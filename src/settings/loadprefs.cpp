@@ -430,19 +430,31 @@ void loadPrefsFromPlist(velk::plistDict &root)
 
 bool savePrefs(velk::plist &prefs)
 {
+    // The failure last reported; the same failure again at a later save (a
+    // full disk, a read-only folder) is not shown a second time.
+    static QString lastReported;
     const QString folder = QFileInfo(prefs.savePath()).absolutePath();
+    QString failure;
     if (!QDir().mkpath(folder)) {
-        velk::Messages::msgBox(QStringLiteral("Could not save the settings: the folder ") +
-                               QDir::toNativeSeparators(folder) +
-                               QStringLiteral(" could not be created"));
-        return false;
+        failure = QStringLiteral("Could not save the settings: the folder ") +
+                  QDir::toNativeSeparators(folder) + QStringLiteral(" could not be created");
+    } else {
+        // Save clears the record first, so type mismatches the getters left
+        // there do not count, and words its own failure "Could not save the
+        // settings: ...".
+        prefs.Save();
+        if (prefs.error)
+            failure = prefs.errorMessage;
     }
-    // Save clears the record first, so type mismatches the getters left there
-    // do not count, and words its own failure "Could not save the settings: …".
-    prefs.Save();
-    if (!prefs.error)
+    if (failure.isEmpty()) {
+        lastReported.clear();
         return true;
-    velk::Messages::msgBox(prefs.errorMessage);
+    }
+    const QString file = QDir::toNativeSeparators(QFileInfo(prefs.savePath()).absoluteFilePath());
+    if (failure + file != lastReported) {
+        lastReported = failure + file;
+        velk::Messages::show(velk::Message{failure, QStringLiteral("Settings file: ") + file, {}});
+    }
     return false;
 }
 

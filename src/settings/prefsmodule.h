@@ -257,8 +257,9 @@ extern bool myBidReceiptboolean;
 void loadPrefsFromPlist(velk::plistDict &root);
 
 // Saves the settings document, creating the settings file's folder first.
-// A failed save is reported ("Could not save the settings: " and the reason)
-// and answered false; the old file stays.
+// A failed save is reported ("Could not save the settings: " and the reason,
+// with the settings file's path in the detail line) and answered false; the
+// old file stays. A failure just like the last one reported is not shown again.
 bool savePrefs(velk::plist &prefs);
 
 // Puts every global back to its initial value (tests and a fresh start).

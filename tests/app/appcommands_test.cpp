@@ -120,7 +120,10 @@ TEST_F(AppCommandsTest, SupportLinksGoToTheAddressesTheSettingsHold)
         prefsModule::mySupportMailAddress = c.mail;
         prefsModule::mySupportWebSite = c.site;
         QList<QUrl> opened;
-        application->showURL = [&](const QUrl &url) { opened.append(url); };
+        application->showURL = [&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
         application->dispatch(QStringLiteral("HelpVelkemailSupport"));
         application->dispatch(QStringLiteral("HelpVelkwebsite"));
         ASSERT_EQ(opened.size(), 2);
@@ -131,6 +134,23 @@ TEST_F(AppCommandsTest, SupportLinksGoToTheAddressesTheSettingsHold)
     }
     prefsModule::mySupportMailAddress = mail;
     prefsModule::mySupportWebSite = site;
+}
+
+TEST_F(AppCommandsTest, WithoutABrowserOrMailProgramThePilotIsToldTheAddress)
+{
+    prefsModule::mySupportMailAddress = QStringLiteral("help@example.org");
+    prefsModule::mySupportWebSite = QStringLiteral("www.example.org");
+    application->showURL = [](const QUrl &) { return false; };
+    application->dispatch(QStringLiteral("HelpVelkemailSupport"));
+    application->dispatch(QStringLiteral("HelpVelkwebsite"));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Velk could not start a mail program. Velk's support address is:"));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("help@example.org"));
+    EXPECT_EQ(shown[1].text,
+              QStringLiteral("Velk could not start a web browser. The Velk website is:"));
+    EXPECT_EQ(shown[1].detail, QStringLiteral("http://www.example.org"));
 }
 
 TEST_F(AppCommandsTest, AboutShowsOneWindowUntilItIsClosed)

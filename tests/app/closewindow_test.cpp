@@ -4,42 +4,130 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTest>
 
+#include "app/aboutwindow.h"
+#include "app/shortcuthelpwindow.h"
+#include "app/viewtextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
+#include "mainwindow/mainwindow.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
 
 using CloseWindowTest = AppTest;
 
-TEST_F(CloseWindowTest, ClosesTheFrontmostVisibleDocumentWindowOnly)
+namespace {
+
+void focus(QWidget *window)
 {
-    QPointer<QMainWindow> back = documentWindow(QStringLiteral("Back"));
-    QPointer<QMainWindow> hidden = documentWindow(QStringLiteral("Hidden"));
-    hidden->hide();
-    QPointer<QWidget> floating = otherWindow(QStringLiteral("Keyboard Shortcuts"), Qt::Tool);
-    QPointer<QWidget> dialog = otherWindow(QStringLiteral("Note To User"), Qt::Dialog);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
 
-    EXPECT_TRUE(application->FileCloseWindow_Action());
-    EXPECT_FALSE(back && back->isVisible());
-    EXPECT_TRUE(hidden && floating && dialog);
-    EXPECT_TRUE(floating->isVisible());
-    EXPECT_TRUE(dialog->isVisible());
+} // namespace
 
-    // No visible document window: nothing closes.
+// Whatever window the pilot works in closes, of any kind; the windows behind
+// it stay.
+TEST_F(CloseWindowTest, ClosesTheWindowWithTheKeyboardFocus)
+{
+    const Qt::WindowType kinds[] = {Qt::Window, Qt::Tool, Qt::Dialog};
+    for (Qt::WindowType kind : kinds) {
+        QPointer<QMainWindow> back = documentWindow(QStringLiteral("Back"));
+        QPointer<QWidget> front = otherWindow(QStringLiteral("Front"), kind);
+        focus(front);
+        EXPECT_TRUE(item(QStringLiteral("FileCloseWindow"))->isEnabled());
+        EXPECT_TRUE(application->FileCloseWindow_Action()) << kind;
+        EXPECT_FALSE(front && front->isVisible()) << kind;
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->isVisible()) << kind;
+        deleteAllWindows();
+    }
+    // No window: nothing to close, and the command says so by being disabled.
+    EXPECT_FALSE(item(QStringLiteral("FileCloseWindow"))->isEnabled());
     EXPECT_FALSE(application->FileCloseWindow_Action());
-    EXPECT_TRUE(floating->isVisible());
-    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(CloseWindowTest, CtrlWInAHelpWindowClosesItNeverTheMainWindowBehind)
+{
+    application->loadSettings();
+    QPointer<MainWindow> main = MainWindow::instance();
+    application->windows().bringToFront(main);
+    const struct
+    {
+        const char *name;
+        QWidget *(*open)();
+    } helpWindows[] = {
+        {"shortcutHelpWindow",
+         [] { return static_cast<QWidget *>(shortcutHelpWindow::instance()); }},
+        {"aboutWindow", [] { return static_cast<QWidget *>(aboutWindow::instance()); }},
+    };
+    for (const auto &help : helpWindows) {
+        QPointer<QWidget> window = help.open();
+        application->windows().bringToFront(window);
+        focus(window);
+        application->updateMenus();
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(window && window->isVisible()) << help.name;
+        ASSERT_TRUE(main) << help.name;
+        EXPECT_TRUE(main->isVisible()) << help.name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(CloseWindowTest, TheClosedWindowRunsItsCloseAndLeavesTheList)
 {
     QMainWindow *first = documentWindow(QStringLiteral("First"));
     QPointer<QMainWindow> second = documentWindow(QStringLiteral("Second"));
+    focus(second);
     application->dispatch(QStringLiteral("FileCloseWindow"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(application->windows().windows(), QList<QWidget *>{first});
     EXPECT_EQ(windowMenuCaptions(), QStringList{"First"});
+}
+
+// The help and information windows have no menu bar: once the last window
+// that has one closes, they close first (keeping what they store) and
+// nothing is left open without a way to the menus.
+TEST_F(CloseWindowTest, InformationWindowsCloseWithTheLastWindowThatHasTheMenuBar)
+{
+    application->loadSettings();
+    QPointer<MainWindow> main = MainWindow::instance();
+    application->windows().bringToFront(main);
+    QPointer<QWidget> help = shortcutHelpWindow::instance();
+    application->windows().bringToFront(help);
+    help->move(help->pos() + QPoint(37, 23));
+    const QRect helpBounds = help->geometry();
+    QPointer<QWidget> about = aboutWindow::instance();
+    application->windows().bringToFront(about);
+
+    // A package text viewer still has the menu bar: they stay.
+    VelkGlobals::viewTextWindowTitle = QStringLiteral("ATLCPP.TXT");
+    VelkGlobals::viewTextWindowText = QStringLiteral("TRIP 1");
+    QPointer<QWidget> viewer = viewTextWindow::instance();
+    application->windows().bringToFront(viewer);
+    viewer->close();
+    EXPECT_TRUE(help && help->isVisible());
+    EXPECT_TRUE(about && about->isVisible());
+
+    main->close();
+    EXPECT_FALSE(help && help->isVisible());
+    EXPECT_FALSE(about && about->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(application->windows().frontWindow(), nullptr);
+    // The main window saved after the help window had stored its bounds.
+    velk::plist reread(settingsFile());
+    velk::plistDict &pos = reread.root()
+                               .child(QStringLiteral("shortcutHelpWindow"))
+                               .child(QStringLiteral("WindowPos"));
+    EXPECT_EQ(pos.GetInteger(QStringLiteral("left")), helpBounds.left());
+    EXPECT_EQ(pos.GetInteger(QStringLiteral("top")), helpBounds.top());
 }

@@ -68,9 +68,10 @@ TEST_F(MenuBarTest, SevenMenusInBarOrderWithTheirCaptions)
     QStringList menus;
     for (const QAction *a : w->menuBar()->actions())
         menus.append(a->objectName() + QStringLiteral(" | ") + a->text());
-    EXPECT_EQ(menus, (QStringList{"FileMenu | &File", "LinesMenu | Lines", "EditMenu | &Edit",
-                                  "ViewMenu | View", "windowMenu | Window", "SortMenu | Sort",
-                                  "SupportMenu | Support"}));
+    // Each with its own Alt access key.
+    EXPECT_EQ(menus, (QStringList{"FileMenu | &File", "LinesMenu | &Lines", "EditMenu | &Edit",
+                                  "ViewMenu | &View", "windowMenu | &Window", "SortMenu | &Sort",
+                                  "SupportMenu | S&upport"}));
 }
 
 TEST_F(MenuBarTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts)
@@ -235,9 +236,9 @@ TEST_F(MenuBarTest, ItemsAreEnabledByTheFrontWindowsAndTheApplicationsHandlers)
     MenuHandlers::of(withSave)->add(QStringLiteral("FileSave"), [] { return false; });
     MenuHandlers::of(withSave)->add(QStringLiteral("ViewCoverSheet"), [] { return false; });
 
-    const QStringList alwaysOn{"FileCloseWindow", "AppleAboutVelk",       "helpCheckForUpdates",
-                               "HelpVelkwebsite", "HelpVelkemailSupport", "FileQuit",
-                               "WindowNoteToUser"};
+    const QStringList alwaysOn{"AppleAboutVelk", "HelpVelkwebsite", "HelpVelkemailSupport",
+                               "FileQuit", "WindowNoteToUser"};
+    EXPECT_TRUE(item(QStringLiteral("FileCloseWindow"))->isEnabled());
     for (const QString &name : alwaysOn)
         EXPECT_TRUE(item(name)->isEnabled()) << name.toStdString();
     EXPECT_TRUE(item(QStringLiteral("FileSave"))->isEnabled());
@@ -254,9 +255,11 @@ TEST_F(MenuBarTest, ItemsAreEnabledByTheFrontWindowsAndTheApplicationsHandlers)
     application->windows().bringToFront(withSave);
     EXPECT_TRUE(item(QStringLiteral("FileSave"))->isEnabled());
 
-    // With no window open the application's own items stay enabled.
+    // With no window open the application's own items stay enabled, but
+    // there is no window to close.
     deleteAllWindows();
     EXPECT_FALSE(item(QStringLiteral("FileSave"))->isEnabled());
+    EXPECT_FALSE(item(QStringLiteral("FileCloseWindow"))->isEnabled());
     for (const QString &name : alwaysOn)
         EXPECT_TRUE(item(name)->isEnabled()) << name.toStdString();
 }
@@ -264,13 +267,26 @@ TEST_F(MenuBarTest, ItemsAreEnabledByTheFrontWindowsAndTheApplicationsHandlers)
 TEST_F(MenuBarTest, CommandsOfPartsNotYetBuiltInStayDisabledUntilTheyAre)
 {
     documentWindow(QStringLiteral("Doc"));
-    EXPECT_FALSE(item(QStringLiteral("EditPreferences"))->isEnabled());
-    EXPECT_FALSE(item(QStringLiteral("FileDeleteOldFiles"))->isEnabled());
+    for (const char *name : {"EditPreferences", "FileDeleteOldFiles", "FileNewBid", "FileOpenBid",
+                             "helpCheckForUpdates"})
+        EXPECT_FALSE(item(QString::fromLatin1(name))->isEnabled()) << name;
     int shown = 0;
     application->neighbours.showPrefsWindow = [&] { ++shown; };
     EXPECT_TRUE(item(QStringLiteral("EditPreferences"))->isEnabled());
     item(QStringLiteral("EditPreferences"))->trigger();
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MenuBarTest, ASubmenuWithEveryItemDisabledIsDisabledItself)
+{
+    QMainWindow *w = documentWindow(QStringLiteral("Doc"));
+    QMenu *print = w->menuBar()->findChild<QMenu *>(QStringLiteral("FilePrint"));
+    ASSERT_NE(print, nullptr);
+    application->updateMenus();
+    EXPECT_FALSE(print->menuAction()->isEnabled());
+    MenuHandlers::of(w)->add(QStringLiteral("PrintCalendarDays"), [] { return false; });
+    application->updateMenus();
+    EXPECT_TRUE(print->menuAction()->isEnabled());
 }
 
 TEST_F(MenuBarTest, AShortcutKeyRunsItsCommandOnce)
@@ -311,7 +327,11 @@ TEST_F(MenuBarTest, TheMainWindowShowsTheBarAtItsDesignSize)
     EXPECT_EQ(w->centralWidget()->size(),
               QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight));
     EXPECT_EQ(MainWindow::instance(), w);
-    // Preferences and New Bid go on to the application; Cut is enabled in it.
-    EXPECT_TRUE(item(QStringLiteral("EditCut"))->isEnabled());
-    EXPECT_FALSE(item(QStringLiteral("FileSave"))->isEnabled());
+    // Preferences, New Bid and Cut go on to the application, so they are
+    // enabled only when it can take them: Cut with a text field in focus,
+    // the other two once their windows exist.
+    for (const char *name : {"EditCut", "EditPreferences", "FileNewBid", "FileSave"})
+        EXPECT_FALSE(item(QString::fromLatin1(name))->isEnabled()) << name;
+    application->neighbours.showNewBid = [] {};
+    EXPECT_TRUE(item(QStringLiteral("FileNewBid"))->isEnabled());
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -119,22 +120,60 @@ TEST_F(StartupTest, QuitClosesEveryWindowThroughItsCloseSequence)
     EXPECT_TRUE(reread.root().GetBoolean(QStringLiteral("disclaimer"), false));
 }
 
-TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndThePilotIsTold)
+// A settings file that cannot be read whole (not a property list, a damaged
+// binary list, an XML list cut off part-way) is copied aside before the next
+// save writes over it; every damaged file gets a copy of its own, and the
+// pilot is told where it is.
+TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndThePilotIsToldWhere)
 {
-    const QByteArray damaged("<?xml version=\"1.0\"?>\nthis is no property list\n");
-    velktest::writeFile(settingsFile(), damaged);
-    application->Event_Open();
+    const QByteArray whole = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<plist version=\"1.0\">\n<dict>\n"
+                             "\t<key>lastBidFileOpened</key>\n\t<string>CDATL3.737</string>\n"
+                             "\t<key>MainWindow</key>\n\t<dict>\n"
+                             "\t\t<key>windowName</key>\n\t\t<string>Velk</string>\n"
+                             "\t</dict>\n</dict>\n</plist>\n";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"not a property list", "<?xml version=\"1.0\"?>\nthis is no property list\n"},
+        {"a damaged binary list", QByteArray("bplist00\x01\x02", 10)},
+        {"cut inside a dictionary", whole.left(whole.indexOf("\t\t<key>windowName"))},
+        {"cut before the list closes", whole.left(whole.indexOf("</plist>"))},
+    };
+    QStringList copies;
+    for (const auto &d : damaged) {
+        velktest::writeFile(settingsFile(), d.bytes);
+        application.reset();
+        deleteAllWindows();
+        application = std::make_unique<app>();
+        application->Event_Open();
 
-    const QStringList shown = shownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Your settings file could not be read (")))
-        << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Velk.plist.damaged")));
-    EXPECT_EQ(velktest::readFile(settingsFile() + QStringLiteral(".damaged")), damaged);
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1) << d.what;
+        EXPECT_TRUE(shown[0].text.startsWith(
+            QStringLiteral("Your settings file could not be read whole (")))
+            << shown[0].text.toStdString();
+        const QString prefix = QStringLiteral("The damaged file is kept as ");
+        ASSERT_TRUE(shown[0].detail.startsWith(prefix)) << shown[0].detail.toStdString();
+        const QString copy = QDir::fromNativeSeparators(shown[0].detail.mid(prefix.size()));
+        EXPECT_TRUE(QFileInfo(copy).isAbsolute()) << d.what;
+        EXPECT_EQ(velktest::readFile(copy), d.bytes) << d.what;
+        EXPECT_FALSE(copies.contains(copy)) << d.what;
+        copies.append(copy);
 
-    // Velk goes on with defaults, and the next save writes a valid file.
-    MainWindow::openInstance()->close();
-    velk::plist reread(settingsFile());
-    EXPECT_FALSE(reread.error) << reread.errorMessage.toStdString();
-    EXPECT_TRUE(reread.root().Exists(QStringLiteral("lastBidFileOpened")));
+        // Velk goes on, and the next save writes a valid, whole file.
+        MainWindow::openInstance()->close();
+        velk::plist reread(settingsFile());
+        EXPECT_FALSE(reread.error) << reread.errorMessage.toStdString();
+        EXPECT_TRUE(reread.root().Exists(QStringLiteral("lastBidFileOpened")));
+    }
+    EXPECT_EQ(copies.first(), settingsFile() + QStringLiteral(".damaged"));
+    EXPECT_EQ(copies.last(), settingsFile() + QStringLiteral(".damaged 4"));
+    // Every copy is still there, as it was.
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(velktest::readFile(copies[i]), damaged[i].bytes) << copies[i].toStdString();
+    for (const QString &copy : copies)
+        QFile::remove(copy);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 
 #include "app/menubar1.h"
 #include "app/viewlinestextwindow.h"
+#include "app/viewtextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "framework/files.h"
@@ -36,12 +38,6 @@ protected:
     {
         AppTest::SetUp();
         application->loadSettings();
-        viewLinesTextWindow::setFileOpener([this](const QString &path) { opened.append(path); });
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        viewLinesTextWindow::setFileOpener({});
     }
 
     viewLinesTextWindow *open(const char *packageId)
@@ -52,8 +48,6 @@ protected:
             application->windows().bringToFront(view);
         return view;
     }
-
-    QStringList opened;
 };
 
 TEST_F(LinesTextViewTest, ShowsTheLinesFileOfAPackageFoundWithoutRegardToCase)
@@ -66,6 +60,9 @@ TEST_F(LinesTextViewTest, ShowsTheLinesFileOfAPackageFoundWithoutRegardToCase)
     EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPn.txt"));
     EXPECT_EQ(view->EditField1()->toPlainText(), QStringLiteral("LINE 1 \u00E9\nLINE 2 \u2022\n"));
     EXPECT_TRUE(view->EditField1()->isReadOnly());
+    // The file's columns are never wrapped.
+    EXPECT_EQ(view->EditField1()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_NE(view->EditField1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(view->coverSheet.endsWith(QStringLiteral("/ATLCPr.txt")));
     EXPECT_TRUE(shownTexts().isEmpty());
 }
@@ -83,21 +80,30 @@ TEST_F(LinesTextViewTest, TheLastLinesFileInNameOrderWinsAndShortNamesNeverMatch
     EXPECT_TRUE(view->coverSheet.isEmpty());
 }
 
-TEST_F(LinesTextViewTest, WithoutALinesFileTheViewClosesSavesAndSaysSo)
+TEST_F(LinesTextViewTest, WithoutALinesFileTheViewClosesSavesAndSaysWhichFile)
 {
-    const char *const ids[] = {
-        "CBATL3.737", // a package folder without an "N" file
-        "CBDFW3.737", // no package folder
-        "",           // no package id
-        "../../x",    // no package id either: never part of a path
+    const struct
+    {
+        const char *id;
+        const char *detail; // under the data root
+    } cases[] = {
+        {"CBATL3.737", "/CBATL3.737/ATLCPN.TXT"}, // a package folder without an "N" file
+        {"FBDFW3.737", "/FBDFW3.737/DFWFON.TXT"}, // no package folder
+        {"", ""},                                 // no package id
+        {"../../x", ""},                          // no package id either: never part of a path
     };
     addFile(QStringLiteral("CBATL3.737/ATLCPR.TXT"));
     addFile(QStringLiteral("x/ATLCPN.TXT"));
-    for (const char *id : ids) {
+    for (const auto &[id, detail] : cases) {
         QFile::remove(settingsFile());
         EXPECT_EQ(open(id), nullptr) << id;
         EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr) << id;
-        EXPECT_EQ(shownTexts(), QStringList{"File doesn't exist."}) << id;
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1) << id;
+        EXPECT_EQ(shown[0].text, QStringLiteral("File doesn't exist.")) << id;
+        EXPECT_EQ(shown[0].detail,
+                  QDir::toNativeSeparators(velk::dataRoot() + QString::fromLatin1(detail)))
+            << id;
         velk::plist reread(settingsFile());
         velk::plistDict &entry = reread.root().child(QStringLiteral("viewLinesTextWindow"));
         EXPECT_EQ(entry.GetString(QStringLiteral("windowName")), QStringLiteral("Untitled")) << id;
@@ -111,10 +117,10 @@ TEST_F(LinesTextViewTest, AMissingDataRootIsAMissingFile)
     EXPECT_EQ(shownTexts(), QStringList{"File doesn't exist."});
 }
 
-TEST_F(LinesTextViewTest, CoverSheetOpensThePackagesOwnOrSaysThereIsNone)
+TEST_F(LinesTextViewTest, CoverSheetOpensThePackagesOwnInVelksViewerOrSaysThereIsNone)
 {
     addFile(QStringLiteral("CBATL3.737/ATLCPN.TXT"));
-    addFile(QStringLiteral("CBATL3.737/ATLCPR.TXT"));
+    addFile(QStringLiteral("CBATL3.737/ATLCPR.TXT"), "COVER \x8E");
     addFile(QStringLiteral("FBDFW3.737/DFWFON.TXT"));
     viewLinesTextWindow *view = open("CBATL3.737");
     ASSERT_NE(view, nullptr);
@@ -123,16 +129,21 @@ TEST_F(LinesTextViewTest, CoverSheetOpensThePackagesOwnOrSaysThereIsNone)
     EXPECT_FALSE(item(QStringLiteral("FileSave"))->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("FileCloseWindow"))->isEnabled());
     application->dispatch(QStringLiteral("ViewCoverSheet"));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/CBATL3.737/ATLCPR.TXT")));
+    viewTextWindow *viewer = viewTextWindow::openInstance();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(application->windows().frontWindow(), viewer);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ATLCPR.TXT"));
+    EXPECT_EQ(viewer->EditField1()->toPlainText(), QStringLiteral("COVER \u00E9"));
+    viewer->close();
+    application->windows().bringToFront(view);
 
     // Refilled with a package that has no cover sheet: the old one is gone.
     prefsModule::myLastBidFileOpened = QStringLiteral("FBDFW3.737");
     view->openLinesTextFile();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("DFWFON.TXT"));
-    opened.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     application->dispatch(QStringLiteral("ViewCoverSheet"));
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(viewTextWindow::openInstance(), nullptr);
     EXPECT_EQ(shownTexts(), QStringList{"No Cover Sheets have been downloaded."});
     EXPECT_TRUE(view->isVisible());
 }

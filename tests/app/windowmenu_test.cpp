@@ -16,14 +16,27 @@
 
 using WindowMenuTest = AppTest;
 
-TEST_F(WindowMenuTest, ListsTheVisibleWindowsFrontmostFirst)
+// Titles show without the blanks they may begin with; the front window is
+// ticked.
+TEST_F(WindowMenuTest, ListsTheVisibleWindowsFrontmostFirstAndTicksTheFrontOne)
 {
+    const auto ticked = [this] {
+        QStringList out;
+        for (WindowMI *member : application->menuBar().windowMembers()) {
+            if (member->isVisible() && member->isChecked())
+                out.append(member->text());
+        }
+        return out;
+    };
     documentWindow(QStringLiteral(" Velk"));
-    EXPECT_EQ(windowMenuCaptions(), QStringList{" Velk"});
+    EXPECT_EQ(windowMenuCaptions(), QStringList{"Velk"});
+    EXPECT_EQ(ticked(), QStringList{"Velk"});
     documentWindow(QStringLiteral("Sort Preferences"));
-    EXPECT_EQ(windowMenuCaptions(), (QStringList{"Sort Preferences", " Velk"}));
+    EXPECT_EQ(windowMenuCaptions(), (QStringList{"Sort Preferences", "Velk"}));
+    EXPECT_EQ(ticked(), QStringList{"Sort Preferences"});
     otherWindow(QStringLiteral(""), Qt::Tool);
-    EXPECT_EQ(windowMenuCaptions(), (QStringList{"", "Sort Preferences", " Velk"}));
+    EXPECT_EQ(windowMenuCaptions(), (QStringList{"", "Sort Preferences", "Velk"}));
+    EXPECT_EQ(ticked(), QStringList{""});
 }
 
 TEST_F(WindowMenuTest, ChoosingAMemberBringsItsWindowToTheFront)
@@ -32,10 +45,10 @@ TEST_F(WindowMenuTest, ChoosingAMemberBringsItsWindowToTheFront)
     documentWindow(QStringLiteral("Sort Preferences"));
     application->updateMenus();
     WindowMI *second = application->menuBar().windowMembers().at(1);
-    ASSERT_EQ(second->text(), QStringLiteral(" Velk"));
+    ASSERT_EQ(second->text(), QStringLiteral("Velk"));
     second->trigger();
     EXPECT_EQ(application->windows().frontWindow(), main);
-    EXPECT_EQ(windowMenuCaptions(), (QStringList{" Velk", "Sort Preferences"}));
+    EXPECT_EQ(windowMenuCaptions(), (QStringList{"Velk", "Sort Preferences"}));
 }
 
 TEST_F(WindowMenuTest, AClosedWindowsMemberIsHiddenAndReusedLater)
@@ -44,10 +57,10 @@ TEST_F(WindowMenuTest, AClosedWindowsMemberIsHiddenAndReusedLater)
     QMainWindow *prefs = documentWindow(QStringLiteral("Sort Preferences"));
     EXPECT_EQ(windowMenuCaptions().size(), 2);
     delete prefs;
-    EXPECT_EQ(windowMenuCaptions(), QStringList{" Velk"});
+    EXPECT_EQ(windowMenuCaptions(), QStringList{"Velk"});
     const qsizetype members = application->menuBar().windowMembers().size();
     documentWindow(QStringLiteral("Preferences"));
-    EXPECT_EQ(windowMenuCaptions(), (QStringList{"Preferences", " Velk"}));
+    EXPECT_EQ(windowMenuCaptions(), (QStringList{"Preferences", "Velk"}));
     EXPECT_EQ(application->menuBar().windowMembers().size(), members);
 }
 

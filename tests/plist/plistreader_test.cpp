@@ -137,7 +137,7 @@ TEST(PlistReader, LinesOfTheAcceptedLayout)
     }
 }
 
-TEST(PlistReader, AFileEndingEarlyKeepsWhatWasRead)
+TEST(PlistReader, AFileEndingEarlyKeepsWhatWasReadAndCountsAsDamaged)
 {
     QByteArray text =
         plistText({S("\t<key>a</key>"), S("\t<string>kept</string>"), S("\t<key>nest</key>"),
@@ -145,7 +145,8 @@ TEST(PlistReader, AFileEndingEarlyKeepsWhatWasRead)
                    S("\t\t<key>open</key>"), S("\t\t<string>never closed")});
     text.truncate(text.indexOf("never closed") + 12);
     PlistFile file(text);
-    EXPECT_FALSE(file.doc().error);
+    EXPECT_TRUE(file.doc().error);
+    EXPECT_EQ(file.doc().errorMessage, S("the file ends before its settings are closed"));
     EXPECT_EQ(file.root().GetString(S("a")), S("kept"));
     EXPECT_EQ(file.root().child(S("nest")).GetInteger(S("in")), 9);
     // The unfinished value keeps its type and has no text.
@@ -153,6 +154,50 @@ TEST(PlistReader, AFileEndingEarlyKeepsWhatWasRead)
     EXPECT_FALSE(file.root().child(S("nest")).values().hasKey(S("open")));
     file.doc().Save();
     EXPECT_TRUE(plist::xmlToBinary(velktest::readFile(file.path())).has_value());
+}
+
+// A settings file cut off part-way loses what followed the cut: wherever
+// the cut falls, the document does not pass for whole.
+TEST(PlistReader, AFileCutOffAnywhereCountsAsDamaged)
+{
+    const QByteArray whole = plistText({
+        S("\t<key>a</key>"),
+        S("\t<string>kept</string>"),
+        S("\t<key>list</key>"),
+        S("\t<array>"),
+        S("\t\t<dict>"),
+        S("\t\t\t<key>in</key>"),
+        S("\t\t\t<integer>9</integer>"),
+        S("\t\t</dict>"),
+        S("\t\t<string>two"),
+        S("lines</string>"),
+        S("\t</array>"),
+        S("\t<key>z</key>"),
+        S("\t<true/>"),
+    });
+    PlistFile intact(whole);
+    EXPECT_FALSE(intact.doc().error) << intact.doc().errorMessage.toStdString();
+    EXPECT_TRUE(intact.root().GetBoolean(S("z"), false));
+
+    // Each cut ends the file just before the text named.
+    const char *const cuts[] = {
+        "\t\t\t<key>in",     // inside a dictionary in a list
+        "\t\t</dict>",       // before that dictionary closes
+        "lines</string>",    // inside a value over two lines
+        "\t</array>",        // before the list closes
+        "\t<key>z",          // between two entries of the top dictionary
+        "</dict>\n</plist>", // before the top dictionary closes
+        "</plist>",          // before the property list itself closes
+    };
+    for (const char *cut : cuts) {
+        const qsizetype at = whole.lastIndexOf(cut);
+        ASSERT_GT(at, 0) << cut;
+        PlistFile file(whole.left(at));
+        EXPECT_TRUE(file.doc().error) << cut;
+        EXPECT_EQ(file.doc().errorMessage, S("the file ends before its settings are closed"))
+            << cut;
+        EXPECT_EQ(file.root().GetString(S("a")), S("kept")) << cut;
+    }
 }
 
 TEST(PlistReader, ANodePlacedWithoutReadingStaysEmpty)

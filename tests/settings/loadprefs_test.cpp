@@ -596,7 +596,22 @@ TEST_F(SettingsLoader, AFailedSaveIsReported)
         const QString prefix = QStringLiteral("Could not save the settings: ");
         EXPECT_TRUE(shown[0].text.startsWith(prefix)) << shown[0].text.toStdString();
         EXPECT_GT(shown[0].text.size(), prefix.size()) << "the reason is given";
+        // The detail line names the settings file.
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("Settings file: ") +
+                      QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
+
+        // The same failure at the next save is not shown again.
+        EXPECT_FALSE(prefsModule::savePrefs(prefs)) << target.toStdString();
+        EXPECT_TRUE(velk::Messages::takeShown().isEmpty()) << target.toStdString();
     }
+    // Once a save succeeds, a later failure is news again.
+    const QString good = temp(QStringLiteral("good/Velk.plist"));
+    plist prefs(good);
+    EXPECT_TRUE(prefsModule::savePrefs(prefs));
+    plist blocked(targets[0]);
+    EXPECT_FALSE(prefsModule::savePrefs(blocked));
+    EXPECT_EQ(velk::Messages::takeShown().size(), 1);
     EXPECT_TRUE(QFileInfo(temp(QStringLiteral("taken/Velk.plist"))).isDir());
 }
 
