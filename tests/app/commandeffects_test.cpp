@@ -1,0 +1,143 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QUrl>
+
+#include "app/menubar1.h"
+#include "app/viewlinestextwindow.h"
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+// What the pilot can see: the visible windows front to back with their
+// titles, the messages shown and the links handed to other programs.
+struct Seen
+{
+    QStringList windows;
+    QStringList messages;
+    QStringList links;
+    bool operator==(const Seen &) const = default;
+};
+
+} // namespace
+
+class CommandEffectsTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        application->loadSettings();
+        velktest::writeFile(velk::dataRoot() + QStringLiteral("/CBATL3.737/ATLCPN.TXT"), "LINE 1");
+        velktest::writeFile(velk::dataRoot() + QStringLiteral("/CBATL3.737/ATLCPR.TXT"), "COVER");
+        application->showURL = [this](const QUrl &url) {
+            links.append(url.toString());
+            return true;
+        };
+    }
+
+    // Each command of a window that comes with another part of the program
+    // opens a window named after it.
+    void buildNeighboursIn()
+    {
+        const auto opens = [](const char *title) {
+            return [title] {
+                auto *w = new QWidget(nullptr, Qt::Window);
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->setWindowTitle(QString::fromLatin1(title));
+                App().windows().bringToFront(w);
+            };
+        };
+        app::Neighbours &n = application->neighbours;
+        n.showPrefsWindow = opens("Preferences");
+        n.showOpenExistingBid = opens("Open Bid");
+        n.showNewBid = opens("New Bid");
+        n.offerOldFiles = opens("Old Files");
+        n.startUpdateCheck = opens("Checking for Updates");
+    }
+
+    Seen seen()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Seen s;
+        for (const QWidget *w : application->windows().windows()) {
+            if (w->isVisible())
+                s.windows.append(w->windowTitle());
+        }
+        for (const velk::Message &m : velk::Messages::takeShown())
+            s.messages.append(m.text);
+        s.links = std::exchange(links, {});
+        return s;
+    }
+
+    QStringList links;
+};
+
+// Every enabled command, chosen in the main window or in the lines text
+// view, does something the pilot sees; the rest are disabled. The commands
+// whose windows other parts of the program bring are disabled until those
+// windows exist, and then open them.
+TEST_F(CommandEffectsTest, EveryEnabledCommandShowsItsEffect)
+{
+    const struct
+    {
+        const char *front;
+        bool neighbours;
+        QStringList enabled;
+    } cases[] = {
+        {"main window",
+         false,
+         {"FileCloseWindow", "FileQuit", "WindowNoteToUser", "HelpVelkwebsite",
+          "HelpVelkemailSupport", "SupportKeyboardShortcuts", "AppleAboutVelk"}},
+        {"main window",
+         true,
+         {"FileNewBid", "FileOpenBid", "FileCloseWindow", "FileDeleteOldFiles", "FileQuit",
+          "EditPreferences", "WindowNoteToUser", "helpCheckForUpdates", "HelpVelkwebsite",
+          "HelpVelkemailSupport", "SupportKeyboardShortcuts", "AppleAboutVelk"}},
+        {"lines text view",
+         true,
+         {"FileNewBid", "FileOpenBid", "FileCloseWindow", "FileDeleteOldFiles", "FileQuit",
+          "EditPreferences", "ViewCoverSheet", "WindowNoteToUser", "helpCheckForUpdates",
+          "HelpVelkwebsite", "HelpVelkemailSupport", "SupportKeyboardShortcuts", "AppleAboutVelk"}},
+    };
+    for (const auto &c : cases) {
+        if (c.neighbours)
+            buildNeighboursIn();
+        QStringList enabled;
+        for (const MenuEntry &e : MenuBar1::entries()) {
+            if (e.kind == MenuKind::Menu || e.kind == MenuKind::Submenu ||
+                e.kind == MenuKind::Separator || e.kind == MenuKind::WindowList)
+                continue;
+            deleteAllWindows();
+            QWidget *front = nullptr;
+            if (QString::fromLatin1(c.front) == QLatin1String("main window")) {
+                front = MainWindow::instance();
+            } else {
+                prefsModule::myLastBidFileOpened = QStringLiteral("CBATL3.737");
+                front = viewLinesTextWindow::instance();
+            }
+            ASSERT_NE(front, nullptr);
+            application->windows().bringToFront(front);
+            if (!item(e.name)->isEnabled())
+                continue;
+            enabled.append(e.name);
+            const Seen before = seen();
+            item(e.name)->trigger();
+            EXPECT_NE(seen(), before) << c.front << ": " << e.name.toStdString();
+        }
+        EXPECT_EQ(enabled, c.enabled) << c.front;
+        deleteAllWindows();
+    }
+}

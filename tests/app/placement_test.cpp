@@ -1,0 +1,127 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/aboutwindow.h"
+#include "app/disclaimerwindow.h"
+#include "app/shortcuthelpwindow.h"
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "framework/windowframe.h"
+#include "mainwindow/mainwindow.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+
+namespace {
+
+// A window manager's frame: a title bar of 30 pixels and thin borders.
+const QMargins kFrame(6, 30, 6, 6);
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QRect frameOf(const QWidget *window)
+{
+    return window->geometry().marginsAdded(kFrame);
+}
+
+} // namespace
+
+class PlacementTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        application->loadSettings();
+        velk::setFrameMarginsForTest([](const QWidget &) { return kFrame; });
+    }
+    void TearDown() override
+    {
+        velk::setFrameMarginsForTest({});
+        AppTest::TearDown();
+    }
+
+    void storeBounds(const QRect &bounds)
+    {
+        velk::plistDict &pos = application->prefs->root()
+                                   .child(QStringLiteral("shortcutHelpWindow"))
+                                   .child(QStringLiteral("WindowPos"));
+        pos.SetInteger(QStringLiteral("left"), bounds.left());
+        pos.SetInteger(QStringLiteral("top"), bounds.top());
+        pos.SetInteger(QStringLiteral("width"), bounds.width());
+        pos.SetInteger(QStringLiteral("height"), bounds.height());
+    }
+};
+
+// Stored bounds put back where the title bar would lie off the screen (the
+// contents at the very top leave the frame above it) come back with the
+// whole frame on the screen, the size kept where it fits.
+TEST_F(PlacementTest, RestoredBoundsKeepTheWholeFrameOnTheScreen)
+{
+    const QRect area = available();
+    const struct
+    {
+        const char *what;
+        QRect stored;
+        QPoint expected; // contents' top left
+    } cases[] = {
+        {"at the screen's corner", QRect(area.topLeft(), QSize(325, 333)),
+         area.topLeft() + QPoint(6, 30)},
+        {"above and left of it", QRect(-500, -400, 325, 333), area.topLeft() + QPoint(6, 30)},
+        {"past its far corner", QRect(area.right(), area.bottom(), 325, 333),
+         QPoint(area.right() + 1 - 6 - 325, area.bottom() + 1 - 6 - 333)},
+        {"well inside", QRect(area.left() + 100, area.top() + 80, 325, 333),
+         area.topLeft() + QPoint(100, 80)},
+    };
+    for (const auto &c : cases) {
+        storeBounds(c.stored);
+        shortcutHelpWindow *w = shortcutHelpWindow::instance();
+        application->windows().bringToFront(w);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->geometry().topLeft(), c.expected) << c.what;
+        EXPECT_EQ(w->size(), QSize(325, 333)) << c.what;
+        EXPECT_TRUE(area.contains(frameOf(w))) << c.what;
+        w->close();
+        deleteAllWindows();
+    }
+}
+
+// The windows' first placements (their own, over another window, or the
+// framework's) keep the frame on the screen too.
+TEST_F(PlacementTest, FirstPlacementsKeepTheWholeFrameOnTheScreen)
+{
+    application->prefs->root().Remove(QStringLiteral("shortcutHelpWindow"));
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *()> open;
+    } windows[] = {
+        {"shortcutHelpWindow",
+         [] { return static_cast<QWidget *>(shortcutHelpWindow::instance()); }},
+        {"aboutWindow", [] { return static_cast<QWidget *>(aboutWindow::instance()); }},
+        {"disclaimerWindow", [] { return static_cast<QWidget *>(disclaimerWindow::instance()); }},
+    };
+    // A window at the top left of the screen, which the note is placed over.
+    QMainWindow *front = documentWindow(QStringLiteral("Front"));
+    front->setGeometry(QRect(available().topLeft(), QSize(200, 120)));
+    for (const auto &w : windows) {
+        QWidget *window = w.open();
+        application->windows().bringToFront(window);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(available().contains(frameOf(window)))
+            << w.name << " at " << window->geometry().x() << "," << window->geometry().y();
+        window->close();
+        QCoreApplication::processEvents();
+    }
+}
