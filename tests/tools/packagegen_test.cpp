@@ -8,6 +8,8 @@
 #include "framework/textvalue.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
 #include "support/testsupport.h"
 
 using PackageGen::Options;
@@ -316,6 +318,26 @@ TEST(PackageGeneratorTool, WritesADemoProfileAndRejectsBadIds)
     const QString folder = dir.filePath(QStringLiteral("data/Velk/CDATLB.737"));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/TRIPS")).size() > 0);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/PS")).size() > 0);
+    // The package is the last one opened in the profile's settings, and a
+    // second run keeps what else those settings hold.
+    const QString settings = dir.filePath(QStringLiteral("config/Velk.plist"));
+    {
+        velk::plist prefs(settings);
+        EXPECT_FALSE(prefs.error) << prefs.errorMessage.toStdString();
+        EXPECT_EQ(prefs.root().GetString(QStringLiteral("lastBidFileOpened")),
+                  QStringLiteral("CDATLB.737"));
+        prefs.root().SetString(QStringLiteral("myName"), QStringLiteral("Demo Pilot"));
+        prefs.Save();
+    }
+    tool.start(QStringLiteral(VELK_PACKAGEGEN),
+               {QStringLiteral("--demo-profile"), dir.path(), QStringLiteral("--month"),
+                QStringLiteral("12"), QStringLiteral("--pairings"), QStringLiteral("30")});
+    ASSERT_TRUE(tool.waitForFinished());
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    velk::plist again(settings);
+    EXPECT_EQ(again.root().GetString(QStringLiteral("lastBidFileOpened")),
+              QStringLiteral("CDATLC.737"));
+    EXPECT_EQ(again.root().GetString(QStringLiteral("myName")), QStringLiteral("Demo Pilot"));
 
     const QString out = dir.filePath(QStringLiteral("out"));
     for (const QStringList &args :
