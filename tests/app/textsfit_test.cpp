@@ -18,6 +18,7 @@
 #include "app/aboutwindow.h"
 #include "app/disclaimerwindow.h"
 #include "app/shortcuthelpwindow.h"
+#include "app/sortingprogress.h"
 #include "app/viewlinestextwindow.h"
 #include "app/viewtextwindow.h"
 #include "app/windowlist.h"
@@ -132,6 +133,7 @@ TEST_F(TextsFitTest, EveryShellWindowsTextsFitAndStandApart)
         {"disclaimerWindow", [] { return static_cast<QWidget *>(disclaimerWindow::instance()); }},
         {"shortcutHelpWindow",
          [] { return static_cast<QWidget *>(shortcutHelpWindow::instance()); }},
+        {"sortingProgress", [] { return static_cast<QWidget *>(new sortingProgress); }},
         {"viewTextWindow",
          [] {
              VelkGlobals::viewTextWindowTitle = QStringLiteral("ATLCPP.TXT");
