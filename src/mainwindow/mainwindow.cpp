@@ -17,6 +17,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "sorting/sortcommands.h"
+#include "sortprefs/sortprefs.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ void MainWindow::AddMenuHandlers()
     h.add(QStringLiteral("SortClearSortPrefs"), [this] { return SortClearSortPrefs_Action(); });
     h.add(QStringLiteral("sortClearConstraints"), [this] { return sortClearConstraints_Action(); });
     h.add(QStringLiteral("SortResetAll"), [this] { return SortResetAll_Action(); });
+    h.add(QStringLiteral("SortSortPrefs"), [] {
+        App().windows().bringToFront(sortPrefs::instance());
+        return true;
+    });
 }
 
 bool MainWindow::SortClearSortPrefs_Action()

@@ -1,0 +1,250 @@
+#include "controlfactory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include "controlspec.h"
+#include "sortkeylist.h"
+
+namespace sortprefsform {
+
+namespace {
+
+// The rows of a Trip Length button's menu: no limit, then 0 to 10 pairings.
+constexpr const char *kTripLengthMenu = "-\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10";
+
+QLabel *makeLabel(const ControlSpec &spec, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(spec.style & MultiLine);
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (spec.style & Centred)
+        horizontal = Qt::AlignHCenter;
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setText(QString::fromUtf8(spec.caption));
+    return label;
+}
+
+QLineEdit *makeTextField(const ControlSpec &spec, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setAlignment(spec.style & LeftText ? Qt::AlignLeft | Qt::AlignVCenter
+                                              : Qt::AlignHCenter | Qt::AlignVCenter);
+    if (spec.limit > 0)
+        field->setMaxLength(spec.limit);
+    // Digits only, checked as they are typed or pasted; no placeholders are
+    // put in as an input mask would.
+    if (spec.digitsOnly) {
+        static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+        field->setValidator(new QRegularExpressionValidator(digits, field));
+    }
+    return field;
+}
+
+QPushButton *makeBevelButton(const ControlSpec &spec, QWidget *parent)
+{
+    auto *button = new QPushButton(QString::fromUtf8(spec.caption), parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCheckable(spec.style & Toggle);
+    button->setProperty("smallBevel", bool(spec.style & SmallBevel));
+    if (spec.style & WithMenu) {
+        auto *menu = new QMenu(button);
+        menu->setObjectName(QString::fromUtf8(spec.name) + QStringLiteral("Menu"));
+        const QStringList rows = rowTexts(kTripLengthMenu);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            menu->addAction(rows[i])->setData(int(i));
+        button->setMenu(menu);
+    }
+    return button;
+}
+
+QComboBox *makePopupMenu(const ControlSpec &spec, QWidget *parent)
+{
+    auto *popup = new QComboBox(parent);
+    popup->addItems(rowTexts(spec.rows));
+    popup->setCurrentIndex(0);
+    return popup;
+}
+
+// A one-column list of choices without heading: the page lists.
+QListWidget *makeChoiceList(const ControlSpec &spec, QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->addItems(rowTexts(spec.rows));
+    return list;
+}
+
+void setUpTable(QTableWidget *table, const ControlSpec &spec)
+{
+    const QStringList widths = QString::fromLatin1(spec.columns).split(QLatin1Char(','));
+    table->setColumnCount(int(widths.size()));
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        table->setColumnWidth(int(c), widths[c].toInt());
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setVisible(spec.style & Heading);
+    if (spec.style & Heading)
+        table->setHorizontalHeaderLabels({QString::fromUtf8(spec.caption)});
+    table->horizontalHeader()->setStretchLastSection(spec.style & Heading);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->setShowGrid(spec.style & GridLines);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(spec.style & VerticalScroll ? Qt::ScrollBarAsNeeded
+                                                                  : Qt::ScrollBarAlwaysOff);
+    const QStringList rows = rowTexts(spec.rows);
+    table->setRowCount(int(rows.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            auto *cell = new QTableWidgetItem(c == spec.rowsColumn ? rows[r] : QString());
+            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table->setItem(int(r), c, cell);
+        }
+    }
+}
+
+QAbstractItemView *makeListbox(const ControlSpec &spec, QWidget *parent)
+{
+    if (!spec.columns)
+        return makeChoiceList(spec, parent);
+    QTableWidget *table = nullptr;
+    if (spec.kind == Kind::BrixListbox || (spec.style & DragReorder))
+        table = new SortKeyList(parent);
+    else
+        table = new QTableWidget(parent);
+    setUpTable(table, spec);
+    if (spec.style & DragReorder) {
+        table->setDragEnabled(true);
+        table->setAcceptDrops(true);
+        table->setDragDropMode(QAbstractItemView::InternalMove);
+        table->setDropIndicatorShown(true);
+    }
+    return table;
+}
+
+QPushButton *makePushButton(const ControlSpec &spec, QWidget *parent)
+{
+    auto *button = new QPushButton(QString::fromUtf8(spec.caption), parent);
+    button->setDefault(spec.style & DefaultButton);
+    button->setAutoDefault(false);
+    button->setProperty("cancelButton", bool(spec.style & CancelButton));
+    return button;
+}
+
+// The constraint calendar's place, held until the calendar controls fill it.
+QFrame *makeCalendarPlace(QWidget *parent)
+{
+    auto *place = new QFrame(parent);
+    place->setFrameShape(QFrame::Box);
+    place->setFocusPolicy(Qt::NoFocus);
+    return place;
+}
+
+} // namespace
+
+TabPanel::TabPanel(QWidget *parent) : QTabWidget(parent) {}
+
+QRect TabPanel::pageRect() const
+{
+    // The rectangle the tab widget gives its pages once it is laid out.
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+}
+
+void applyTextSize(QWidget *control, int textSize)
+{
+    if (textSize == kSystemSize)
+        return;
+    QFont font = control->font();
+    font.setPixelSize(textSize);
+    control->setFont(font);
+}
+
+QStringList rowTexts(const char *rows)
+{
+    if (!rows)
+        return {};
+    return QString::fromUtf8(rows).split(QLatin1Char('\n'));
+}
+
+QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
+{
+    QWidget *control = nullptr;
+    switch (spec.kind) {
+    case Kind::GroupBox:
+        control = new QGroupBox(QString::fromUtf8(spec.caption), parent);
+        break;
+    case Kind::Label:
+        control = makeLabel(spec, parent);
+        break;
+    case Kind::TextField:
+        control = makeTextField(spec, parent);
+        break;
+    case Kind::RadioButton: {
+        auto *radio = new QRadioButton(QString::fromUtf8(spec.caption), parent);
+        radio->setChecked(spec.style & On);
+        control = radio;
+        break;
+    }
+    case Kind::CheckBox:
+        control = new QCheckBox(QString::fromUtf8(spec.caption), parent);
+        break;
+    case Kind::BevelButton:
+        control = makeBevelButton(spec, parent);
+        break;
+    case Kind::PopupMenu:
+        control = makePopupMenu(spec, parent);
+        break;
+    case Kind::Listbox:
+    case Kind::BrixListbox:
+        control = makeListbox(spec, parent);
+        break;
+    case Kind::Separator: {
+        auto *line = new QFrame(parent);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        control = line;
+        break;
+    }
+    case Kind::PushButton:
+        control = makePushButton(spec, parent);
+        break;
+    case Kind::Calendar:
+        control = makeCalendarPlace(parent);
+        break;
+    case Kind::TabPanel:
+    case Kind::PagePanel:
+        return nullptr; // made by the window, which places their pages
+    }
+    control->setObjectName(QString::fromUtf8(spec.name));
+    if (spec.kind != Kind::Separator && spec.kind != Kind::Calendar)
+        applyTextSize(control, spec.textSize);
+    if (spec.help)
+        control->setToolTip(QString::fromUtf8(spec.help));
+    return control;
+}
+
+} // namespace sortprefsform

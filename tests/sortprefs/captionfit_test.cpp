@@ -1,0 +1,148 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "sortprefs/sortprefs.h"
+#include "sortprefsfixture.h"
+
+namespace {
+
+// The lines a caption shows; a line break at its end adds no line.
+QStringList shownLines(QString text)
+{
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+// Why a label's text does not fit, or empty.
+QString labelMisfit(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    const QString text = shownLines(label->text()).join(QLatin1Char('\n'));
+    if (label->wordWrap()) {
+        const QRect needed =
+            metrics.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            return QStringLiteral("needs %1x%2 in %3x%4")
+                .arg(needed.width())
+                .arg(needed.height())
+                .arg(room.width())
+                .arg(room.height());
+        return {};
+    }
+    const QStringList lines = shownLines(label->text());
+    for (const QString &line : lines) {
+        if (metrics.horizontalAdvance(line) > room.width())
+            return QStringLiteral("\"%1\" is %2 wide in %3")
+                .arg(line)
+                .arg(metrics.horizontalAdvance(line))
+                .arg(room.width());
+    }
+    if (lines.size() * metrics.height() > room.height())
+        return QStringLiteral("%1 lines in %2 high").arg(lines.size()).arg(room.height());
+    return {};
+}
+
+// Why a button's caption does not fit beside what the style draws with it.
+QString buttonMisfit(const QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    int reserved = 0;
+    if (qobject_cast<const QCheckBox *>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton *>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+    } else if (const auto *push = qobject_cast<const QPushButton *>(button); push && push->menu()) {
+        option.features |= QStyleOptionButton::HasMenu;
+        reserved = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+    }
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    const QFontMetrics metrics(button->font());
+    const int needed = metrics.horizontalAdvance(button->text()) + reserved;
+    if (needed > room.width() || metrics.height() > room.height())
+        return QStringLiteral("needs %1x%2 in %3x%4")
+            .arg(needed)
+            .arg(metrics.height())
+            .arg(room.width())
+            .arg(room.height());
+    return {};
+}
+
+QString groupBoxMisfit(const QGroupBox *box)
+{
+    // The title stands in the frame's top edge, between its corners.
+    const QFontMetrics metrics(box->font());
+    const int needed = metrics.horizontalAdvance(box->title()) + 2 * metrics.averageCharWidth();
+    if (needed > box->width())
+        return QStringLiteral("title needs %1 in %2").arg(needed).arg(box->width());
+    return {};
+}
+
+} // namespace
+
+TEST_F(SortPrefsTest, EveryCaptionFitsItsControl)
+{
+    int walked = 0;
+    for (QWidget *control : window->centralWidget()->findChildren<QWidget *>()) {
+        // The tab bar's own scroll buttons carry no name and no text.
+        if (control->objectName().isEmpty())
+            continue;
+        QString misfit;
+        if (const auto *label = qobject_cast<const QLabel *>(control))
+            misfit = labelMisfit(label);
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+            misfit = buttonMisfit(button);
+        else if (const auto *box = qobject_cast<const QGroupBox *>(control))
+            misfit = groupBoxMisfit(box);
+        else
+            continue;
+        ++walked;
+        EXPECT_TRUE(misfit.isEmpty())
+            << control->objectName().toStdString() << ": " << misfit.toStdString();
+    }
+    // Every label, button, check box, radio button and group box of the
+    // tables, the day grid's numbers and headings besides.
+    int captioned = sortPrefs::kDayCells + 7;
+    forEachSpec([&](const sortprefsform::ControlSpec &spec) {
+        using sortprefsform::Kind;
+        switch (spec.kind) {
+        case Kind::Label:
+        case Kind::GroupBox:
+        case Kind::RadioButton:
+        case Kind::CheckBox:
+        case Kind::BevelButton:
+        case Kind::PushButton:
+            ++captioned;
+            break;
+        default:
+            break;
+        }
+    });
+    EXPECT_GE(walked, captioned);
+}
+
+TEST_F(SortPrefsTest, TheWindowFitsItsThreeTabs)
+{
+    auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
+    int needed = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        needed += tabs->tabBar()->tabRect(tab).width();
+    EXPECT_LE(needed, tabs->width());
+}
