@@ -1,12 +1,9 @@
 #include "captionfit.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionButton>
 
 namespace sortprefsform {
 
@@ -30,32 +27,30 @@ bool labelFits(const QLabel *label, const QFont &font)
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-bool buttonFits(const QAbstractButton *button, const QFont &font)
+// A push button needs its caption, the style's margins and frame on both
+// sides, and its menu arrow; a check box or radio button its own size hint.
+bool buttonFits(QAbstractButton *button, const QFont &font)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    int indicator = 0;
-    if (qobject_cast<const QCheckBox *>(button)) {
-        contents = QStyle::SE_CheckBoxContents;
-    } else if (qobject_cast<const QRadioButton *>(button)) {
-        contents = QStyle::SE_RadioButtonContents;
-    } else if (const auto *push = qobject_cast<const QPushButton *>(button); push && push->menu()) {
-        option.features |= QStyleOptionButton::HasMenu;
-        indicator = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+    const auto *push = qobject_cast<const QPushButton *>(button);
+    if (!push) {
+        button->setFont(font);
+        const QSize hint = button->sizeHint();
+        return hint.width() <= button->width() && hint.height() <= button->height();
     }
-    const QRect room = button->style()->subElementRect(contents, &option, button);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(button->text()) + indicator <= room.width() &&
-           metrics.height() <= room.height();
+    const QStyle *style = button->style();
+    int needed = QFontMetrics(font).horizontalAdvance(button->text()) +
+                 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    if (push->menu())
+        needed += style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    return needed <= button->width() && QFontMetrics(font).height() <= button->height();
 }
 
-bool fits(const QWidget *control, const QFont &font)
+bool fits(QWidget *control, const QFont &font)
 {
     if (const auto *label = qobject_cast<const QLabel *>(control))
         return labelFits(label, font);
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
         return buttonFits(button, font);
     return true;
 }
