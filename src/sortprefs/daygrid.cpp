@@ -9,6 +9,8 @@
 
 #include "controlfactory.h"
 #include "controlspec.h"
+#include "scoring/monthgrid.h"
+#include "settings/prefsmodule.h"
 #include "sortprefs.h"
 
 using namespace sortprefsform;
@@ -29,6 +31,8 @@ constexpr std::array kPointsTops{116, 157, 196, 240, 291, 337};
 constexpr int kOffsetField = 10;
 constexpr std::array kHeadings{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const QColor kSundayHeading(255, 15, 18);
+const QColor kNextMonthDay(255, 0, 0);
+const QColor kMonthDay(0, 0, 0);
 
 int columnLeft(int weekday)
 {
@@ -78,6 +82,32 @@ void sortPrefs::createDayGrid()
         place(heading, at, kHeadingSize);
         add(heading->objectName(), heading, at);
     }
+}
+
+void sortPrefs::updatePointsCalendar()
+{
+    if (!prefsModule::myFirstOfMonth)
+        return;
+    const velk::Date &first = *prefsModule::myFirstOfMonth;
+    const velk::MonthGrid grid = velk::monthGridLayout(first.year(), first.month());
+    prefsModule::CellDict<velk::Date> days;
+    for (int i = 0; i < kDayCells; ++i) {
+        const velk::MonthGridCell &cell = grid[static_cast<std::size_t>(i)];
+        QLabel *label = m_dayNumST[i];
+        QLineEdit *field = m_dayPointsEF[i];
+        label->setHidden(cell.isEmpty());
+        field->setHidden(cell.isEmpty());
+        if (cell.isEmpty())
+            continue;
+        label->setText(QString::number(cell.date.day()));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, cell.nextMonth ? kNextMonthDay : kMonthDay);
+        label->setPalette(colours);
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        days.insert(i, velk::Date(cell.date));
+    }
+    prefsModule::myPointsDaysOfMonthDays = days;
 }
 
 QLabel *sortPrefs::dayNumST(int index) const

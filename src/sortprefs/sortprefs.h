@@ -61,6 +61,13 @@ public:
     // A Yes box ticked on a station clears its No box, and the other way round.
     void overnightCitiesListBox_CellClick(QTableWidgetItem *item);
 
+    // Lays the month of prefsModule::myFirstOfMonth into the day grid: the
+    // month's days, then days 1 to 3 of the next month in red, every other
+    // cell hidden; records the date of every shown cell in
+    // prefsModule::myPointsDaysOfMonthDays. The points fields keep their
+    // texts. Without a bid month it changes nothing.
+    void updatePointsCalendar();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
