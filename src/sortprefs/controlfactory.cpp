@@ -82,10 +82,32 @@ QComboBox *makePopupMenu(const ControlSpec &spec, QWidget *parent)
     return popup;
 }
 
+// A list of choices that keeps its row chosen once one is: a click beside
+// the rows or on the chosen row with Ctrl held does not clear it.
+class ChoiceList final : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command =
+            QListWidget::selectionCommand(index, event);
+        const bool clears = command & (QItemSelectionModel::Deselect | QItemSelectionModel::Clear);
+        if (clears && !(command & QItemSelectionModel::Select) && selectionModel()->hasSelection())
+            return QItemSelectionModel::NoUpdate;
+        if (!index.isValid() && selectionModel()->hasSelection())
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+};
+
 // A one-column list of choices without heading: the page lists.
 QListWidget *makeChoiceList(const ControlSpec &spec, QWidget *parent)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new ChoiceList(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -173,5 +175,30 @@ TEST_F(SortPrefsTest, ASortKeyMovesToAnotherPlaceInTheKeysInUse)
         if (c.after != names) {
             EXPECT_EQ(keys->currentRow(), c.to) << "the moved row stays chosen";
         }
+    }
+}
+
+TEST_F(SortPrefsTest, AChosenSubjectStaysChosen)
+{
+    for (const char *name : {"constraintChoices", "pointsChoices"}) {
+        SCOPED_TRACE(name);
+        auto *list = window->control<QListWidget>(name);
+        list->window()->show();
+        qobject_cast<QTabWidget *>(window->control(QStringLiteral("sortPrefsTabPanel")))
+            ->setCurrentIndex(QString::fromLatin1(name).startsWith(u'c') ? 1 : 2);
+        const QPoint onRow = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onRow);
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        // Ctrl on the chosen row, and a click below the last row.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow);
+        EXPECT_EQ(list->selectedItems().value(0), list->item(2));
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(last.center().x(), last.bottom() + 5));
+        EXPECT_EQ(list->selectedItems().value(0), list->item(2));
+        // Another row is chosen as usual.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(4)).center());
+        EXPECT_EQ(list->selectedItems().value(0), list->item(4));
     }
 }
