@@ -1,0 +1,391 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStringList>
+
+#include "framework/checked.h"
+#include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "linelisttestsupport.h"
+
+using velktest::ListDriver;
+
+namespace {
+
+// A list of one column "Key" and the given first cells, shown on screen.
+class BrixListboxTest : public ::testing::Test
+{
+protected:
+    void fill(const QStringList &texts)
+    {
+        list.setColumnCount(2);
+        list.setHeading(0, QStringLiteral("Key"));
+        list.setHeading(1, QStringLiteral("Other"));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            list.AddRow(texts[i]);
+            list.setRowTag(list.LastIndex(), static_cast<qint32>(i));
+        }
+        list.setSortedColumn(0);
+        list.resize(300, 400);
+        list.show();
+        QApplication::processEvents();
+        QObject::connect(&list, &BrixListbox::Change, [this] { ++changes; });
+        QObject::connect(&list, &BrixListbox::SortComplete, [this] { ++sortsComplete; });
+    }
+
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int row = 0; row < list.ListCount(); ++row)
+            texts << list.Cell(row, c);
+        return texts;
+    }
+
+    BrixListbox list;
+    ListDriver drive{list};
+    int changes = 0;
+    int sortsComplete = 0;
+};
+
+} // namespace
+
+TEST_F(BrixListboxTest, RowsCellsAndTagsFollowInsertAndRemove)
+{
+    fill({"a", "b", "c"});
+    list.InsertRow(1, QStringLiteral("x"));
+    EXPECT_EQ(list.LastIndex(), 1);
+    list.setCell(1, 1, QStringLiteral("second"));
+    list.setRowTag(1, 42);
+    list.RemoveRow(0);
+    EXPECT_EQ(column(0), QStringList({"x", "b", "c"}));
+    EXPECT_EQ(list.Cell(0, 1), QStringLiteral("second"));
+    EXPECT_EQ(list.RowTag(0), 42);
+    EXPECT_EQ(list.RowTag(1), 1);
+    list.AddRow();
+    EXPECT_EQ(list.Cell(3, 0), QString());
+    EXPECT_EQ(list.LastIndex(), 3);
+}
+
+TEST_F(BrixListboxTest, CellsOutsideTheListRaiseInsteadOfReadingPastIt)
+{
+    fill({"a"});
+    EXPECT_THROW(list.Cell(1, 0), velk::OutOfBounds);
+    EXPECT_THROW(list.Cell(0, 2), velk::OutOfBounds);
+    EXPECT_THROW(list.setRowTag(-1, 3), velk::OutOfBounds);
+    EXPECT_THROW(list.Heading(5), velk::OutOfBounds);
+    EXPECT_THROW(list.InsertRow(3), velk::OutOfBounds);
+    EXPECT_THROW(list.Selected(1), velk::OutOfBounds);
+}
+
+TEST_F(BrixListboxTest, AZeroWidthHidesAColumnAndAWidthShowsItAgain)
+{
+    fill({"a"});
+    list.setColumnWidth(0, 0);
+    list.setColumnWidth(1, 47);
+    EXPECT_EQ(list.ColumnWidth(0), 0);
+    EXPECT_TRUE(list.isColumnHidden(0));
+    EXPECT_EQ(list.ColumnWidth(1), 47);
+    list.setColumnWidth(0, 35);
+    EXPECT_EQ(list.ColumnWidth(0), 35);
+}
+
+TEST_F(BrixListboxTest, SortIsStableWhenTheComparisonAnswersMinusOneForEqualRows)
+{
+    fill({"2", "1", "2", "1", "3"});
+    // Numeric comparison that never answers 0, as the line list's does.
+    list.CompareRows = [this](int a, int b, int c, int &result) {
+        result = list.Cell(a, c).toInt() > list.Cell(b, c).toInt() ? 1 : -1;
+        return true;
+    };
+    list.Sort();
+    EXPECT_EQ(column(0), QStringList({"1", "1", "2", "2", "3"}));
+    QStringList tags;
+    for (int row = 0; row < list.ListCount(); ++row)
+        tags << QString::number(list.RowTag(row));
+    EXPECT_EQ(tags, QStringList({"1", "3", "0", "2", "4"}));
+
+    list.setSortAscending(false);
+    list.Sort();
+    tags.clear();
+    for (int row = 0; row < list.ListCount(); ++row)
+        tags << QString::number(list.RowTag(row));
+    EXPECT_EQ(tags, QStringList({"4", "0", "2", "1", "3"}));
+}
+
+TEST_F(BrixListboxTest, WithoutAComparisonRowsSortByTextIgnoringCase)
+{
+    fill({"b", "C", "a", "B"});
+    list.Sort();
+    EXPECT_EQ(column(0), QStringList({"a", "b", "B", "C"}));
+}
+
+TEST_F(BrixListboxTest, TheGuardedSortSortsOnceAndCompletesOnce)
+{
+    fill({"c", "a", "b"});
+    EXPECT_TRUE(list.SortColumn(0));
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(sortsComplete, 1);
+}
+
+TEST_F(BrixListboxTest, ASortRequestFromWithinTheSortIsRefused)
+{
+    fill({"c", "a", "b"});
+    QList<bool> innerAnswers;
+    list.CompareRows = [&](int, int, int, int &) {
+        innerAnswers.append(list.SortColumn(0));
+        return false;
+    };
+    EXPECT_TRUE(list.SortColumn(0));
+    ASSERT_FALSE(innerAnswers.isEmpty());
+    EXPECT_FALSE(innerAnswers.contains(true));
+    EXPECT_EQ(sortsComplete, 1);
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(BrixListboxTest, AFailedSortReleasesTheGuard)
+{
+    fill({"c", "a", "b"});
+    list.CompareRows = [](int, int, int, int &) -> bool { throw velk::OutOfBounds(9, 3); };
+    EXPECT_THROW(list.SortColumn(0), velk::OutOfBounds);
+    EXPECT_EQ(sortsComplete, 0);
+    list.CompareRows = nullptr;
+    EXPECT_TRUE(list.SortColumn(0));
+    EXPECT_EQ(sortsComplete, 1);
+}
+
+TEST_F(BrixListboxTest, APressOnTheHeadingSortsUnlessTheOwnerConsumesIt)
+{
+    fill({"c", "a", "b"});
+    QWidget *heading = list.header()->viewport();
+    const int headingY = list.RowFromXY(5, BrixListbox::kHeadingHeight);
+    EXPECT_EQ(headingY, -1);
+
+    list.MouseDown = [](int, int y) { return y <= BrixListbox::kHeadingHeight; };
+    drive.press(heading, QPoint(10, heading->height() - 1));
+    EXPECT_EQ(column(0), QStringList({"c", "a", "b"}));
+    EXPECT_EQ(sortsComplete, 0);
+
+    // The first press on a heading sorts ascending, the next one descending.
+    list.MouseDown = nullptr;
+    list.setSortedColumn(-1);
+    drive.press(heading, QPoint(10, 5));
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(sortsComplete, 1);
+    drive.press(heading, QPoint(10, 5));
+    EXPECT_EQ(column(0), QStringList({"c", "b", "a"}));
+    EXPECT_EQ(sortsComplete, 2);
+}
+
+TEST_F(BrixListboxTest, TheHeadingRowEndsAtTwentyPixels)
+{
+    fill({"a", "b"});
+    EXPECT_EQ(list.RowFromXY(5, 20), -1);
+    EXPECT_EQ(list.RowFromXY(5, 21), 0);
+    const QPoint headingBottom = list.header()->mapTo(&list, QPoint(0, list.header()->height()));
+    EXPECT_EQ(headingBottom.y(), 21);
+}
+
+TEST_F(BrixListboxTest, APressAsksMouseDownThenCellClickThenSelects)
+{
+    fill({"a", "b", "c"});
+    QStringList calls;
+    list.MouseDown = [&](int x, int y) {
+        calls << QStringLiteral("MouseDown %1").arg(list.RowFromXY(x, y));
+        return false;
+    };
+    list.CellClick = [&](int row, int, int, int, BrixListbox::ClickKeys keys) {
+        calls << QStringLiteral("CellClick %1 %2%3 selected=%4")
+                     .arg(row)
+                     .arg(keys.control ? "control" : "-", keys.command ? "command" : "-")
+                     .arg(list.Selected(row));
+        return false;
+    };
+    QObject::connect(&list, &BrixListbox::Change,
+                     [&] { calls << QStringLiteral("Change %1").arg(list.SelCount()); });
+    drive.click(1);
+    EXPECT_EQ(calls, QStringList({"MouseDown 1", "CellClick 1 -- selected=0", "Change 1"}));
+
+    calls.clear();
+    list.setMultipleSelection(true);
+    drive.click(2, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(calls, QStringList({"MouseDown 2", "CellClick 2 -command selected=0", "Change 2"}));
+
+    calls.clear();
+    drive.click(0, Qt::RightButton);
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls[1], QStringLiteral("CellClick 0 control- selected=0"));
+}
+
+TEST_F(BrixListboxTest, AConsumedPressNeitherClicksNorSelects)
+{
+    fill({"a", "b"});
+    int clicks = 0;
+    list.MouseDown = [](int, int) { return true; };
+    list.CellClick = [&](int, int, int, int, BrixListbox::ClickKeys) {
+        ++clicks;
+        return false;
+    };
+    drive.click(0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list.SelCount(), 0);
+    list.MouseDown = nullptr;
+    list.CellClick = [](int, int, int, int, BrixListbox::ClickKeys) { return true; };
+    drive.click(0);
+    EXPECT_EQ(list.SelCount(), 0);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(BrixListboxTest, AFailingHandlerIsReportedAndStopsThePress)
+{
+    fill({"a"});
+    list.setObjectName(QStringLiteral("ListBox1"));
+    velk::Messages::takeShown();
+    list.CellClick = [](int, int, int, int, BrixListbox::ClickKeys) -> bool {
+        throw velk::OutOfBounds(4, 1);
+    };
+    drive.click(0);
+    const auto shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("ListBox1_CellClick")));
+    EXPECT_EQ(list.SelCount(), 0);
+}
+
+TEST_F(BrixListboxTest, DraggedRowsLandTogetherAtTheNewPositionAndStaySelected)
+{
+    const struct
+    {
+        QList<int> selected;
+        int pressRow;
+        int dropBefore; // the gap the pointer is released at, 0 to ListCount
+        int newPosition;
+        QStringList order;
+    } cases[] = {
+        {{0}, 0, 3, 2, {"b", "c", "a", "d", "e"}},    {{4}, 4, 1, 1, {"a", "e", "b", "c", "d"}},
+        {{1, 3}, 3, 5, 3, {"a", "c", "e", "b", "d"}}, {{1, 3}, 1, 0, 0, {"b", "d", "a", "c", "e"}},
+        {{0, 4}, 0, 2, 1, {"b", "a", "e", "c", "d"}},
+    };
+    fill({"a", "b", "c", "d", "e"});
+    list.setMultipleSelection(true);
+    list.setEnableDragReorder(true);
+    QList<int> dragRows;
+    QList<int> positions;
+    list.DragRow = [&](int row) {
+        dragRows << row;
+        return true;
+    };
+    list.DragReorderRows = [&](int position, int) {
+        positions << position;
+        return false;
+    };
+    for (const auto &c : cases) {
+        list.DeleteAllRows();
+        for (const char *text : {"a", "b", "c", "d", "e"})
+            list.AddRow(QString::fromLatin1(text));
+        for (int row : c.selected)
+            list.setSelected(row, true);
+        dragRows.clear();
+        positions.clear();
+        changes = 0;
+        drive.drag(c.pressRow, c.dropBefore);
+        EXPECT_EQ(dragRows, QList<int>({c.pressRow}));
+        EXPECT_EQ(positions, QList<int>({c.newPosition}));
+        EXPECT_EQ(column(0), c.order) << c.newPosition;
+        QList<int> expected;
+        for (int i = 0; i < c.selected.size(); ++i)
+            expected << c.newPosition + i;
+        EXPECT_EQ(list.selectedRowList(), expected);
+        EXPECT_EQ(changes, 1);
+    }
+}
+
+TEST_F(BrixListboxTest, AnOwnerCanRefuseADragOrTakeTheDrop)
+{
+    fill({"a", "b", "c"});
+    list.setEnableDragReorder(true);
+    list.setSelected(0, true);
+    int drops = 0;
+    list.DragRow = [](int) { return false; };
+    list.DragReorderRows = [&](int, int) {
+        ++drops;
+        return true;
+    };
+    drive.drag(0, 3);
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+
+    list.DragRow = [](int) { return true; };
+    drive.drag(0, 3);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(BrixListboxTest, RowsDoNotDragUnlessDragReorderIsOn)
+{
+    fill({"a", "b", "c"});
+    list.setSelected(0, true);
+    int starts = 0;
+    list.DragRow = [&](int) { return ++starts > 0; };
+    drive.drag(0, 3);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(BrixListboxTest, RemovingSelectedRowsIsOneChange)
+{
+    fill({"a", "b", "c"});
+    list.setMultipleSelection(true);
+    list.setSelected(0, true);
+    list.setSelected(2, true);
+    changes = 0;
+    list.DeleteAllRows();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.LastIndex(), -1);
+    list.AddRow(QStringLiteral("x"));
+    list.DeleteAllRows();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(BrixListboxTest, ListIndexIsTheFirstSelectedRowAndSettingItSelectsOneRow)
+{
+    fill({"a", "b", "c", "d"});
+    list.setMultipleSelection(true);
+    EXPECT_EQ(list.ListIndex(), -1);
+    list.setSelected(3, true);
+    list.setSelected(1, true);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.SelCount(), 2);
+    list.setListIndex(2);
+    EXPECT_EQ(list.selectedRowList(), QList<int>({2}));
+    list.setListIndex(-1);
+    EXPECT_EQ(list.SelCount(), 0);
+}
+
+TEST_F(BrixListboxTest, SingleSelectionKeepsOneRow)
+{
+    fill({"a", "b", "c"});
+    list.setSelected(0, true);
+    list.setSelected(2, true);
+    EXPECT_EQ(list.selectedRowList(), QList<int>({2}));
+}
+
+TEST_F(BrixListboxTest, TheCellTextColourComesFromTheOwner)
+{
+    fill({"a", "b"});
+    list.CellTextPaint = [](int row, int, QColor &colour) {
+        if (row != 1)
+            return false;
+        colour = QColor(190, 0, 0);
+        return true;
+    };
+    const QAbstractItemModel *model = list.model();
+    EXPECT_FALSE(model->data(model->index(0, 1), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::ForegroundRole).value<QColor>(),
+              QColor(190, 0, 0));
+}
