@@ -19,8 +19,9 @@ const QString kSortOrderName = QStringLiteral("Sort Order");
 // records with marks of the longest length.
 constexpr qint64 kLargestFile = 2 + 2 * 32768 + 2 + 32768 * (4 + 2 * 256) + 4 + 2;
 
-// Whether an order names every line exactly once.
-bool namesEveryLineOnce(const QList<qint32> &order, qsizetype lineCount)
+} // namespace
+
+bool velk::namesEveryLineOnce(const QList<qint32> &order, qsizetype lineCount)
 {
     if (order.size() != lineCount)
         return false;
@@ -32,8 +33,6 @@ bool namesEveryLineOnce(const QList<qint32> &order, qsizetype lineCount)
     }
     return true;
 }
-
-} // namespace
 
 void BidMonth::storeSortOrder(const QList<qint32> &rowTags)
 {
@@ -102,8 +101,8 @@ bool BidMonth::getSortOrder()
 
     // The line list shows a stored order only when it names every line once;
     // any other order gives way to a fresh sort.
-    sortOrder =
-        namesEveryLineOnce(contents->order, AllLines.size()) ? contents->order : QList<qint32>();
+    sortOrder = velk::namesEveryLineOnce(contents->order, AllLines.size()) ? contents->order
+                                                                           : QList<qint32>();
     bidYear = contents->bidYear;
     VelkGlobals::receiptNumber = contents->receiptNumber;
     return true;

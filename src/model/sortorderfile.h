@@ -36,6 +36,9 @@ struct SortOrderContents
 // or the records are more than 16-bit counts can hold.
 std::optional<QByteArray> encodeSortOrder(const SortOrderContents &contents);
 
+// Whether a bid order names each of lineCount lines exactly once.
+bool namesEveryLineOnce(const QList<qint32> &order, qsizetype lineCount);
+
 // Reads the file's bytes; none when they end early, hold a count below -1
 // or run on past the receipt, so that a damaged file is ignored whole.
 std::optional<SortOrderContents> decodeSortOrder(const QByteArray &bytes);

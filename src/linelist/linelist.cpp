@@ -1,0 +1,203 @@
+// The line list's fills: the first fill of a month and the re-sort.
+#include "linelist/linelist.h"
+
+#include <QScopeGuard>
+
+#include "framework/checked.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "linelist/linecolumns.h"
+#include "model/bidmonth.h"
+#include "model/sortorderfile.h"
+#include "settings/velkglobals.h"
+
+using linelist::LineArray;
+
+LineList::LineList(BrixListbox &listBox, BidMonth &month) : m_list(listBox), m_month(&month)
+{
+    m_list.setMultipleSelection(true);
+    m_list.setEnableDragReorder(true);
+    m_list.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+    m_list.CellClick = [this](int row, int column, int x, int y, BrixListbox::ClickKeys keys) {
+        return ListBox1_CellClick(row, column, x, y, keys);
+    };
+    m_list.KeyDown = [this](const QKeyEvent &key) { return ListBox1_KeyDown(key); };
+    m_list.DragRow = [this](int row) { return ListBox1_DragRow(row); };
+    m_list.DragReorderRows = [this](int newPosition, int parentRow) {
+        return ListBox1_DragReorderRows(newPosition, parentRow);
+    };
+    m_list.CellTextPaint = [this](int row, int column, QColor &colour) {
+        return ListBox1_CellTextPaint(row, column, colour);
+    };
+    m_list.CompareRows = [this](int row1, int row2, int column, int &result) {
+        return ListBox1_CompareRows(row1, row2, column, result);
+    };
+    QObject::connect(&m_list, &BrixListbox::Change, &m_list, [this] {
+        // A failure is reported here: it must not leave through Qt's signal.
+        try {
+            ListBox1_Change();
+        } catch (const std::exception &e) {
+            velk::Messages::msgBox(QStringLiteral("ListBox1_Change: ") +
+                                   QString::fromUtf8(e.what()));
+        }
+    });
+    QObject::connect(&m_list, &BrixListbox::SortComplete, &m_list,
+                     [this] { ListBox1_SortComplete(); });
+    linelist::listbox1ColumnChoices(m_list);
+    ListBox1_Open();
+}
+
+bool LineList::loadList1A()
+{
+    LineArray &AllLines = m_month->AllLines;
+    QList<qint32> &sortOrder = m_month->sortOrder;
+    try {
+        m_list.hide();
+        m_list.DeleteAllRows();
+        // Taken before anything can fail, so that every later step can put
+        // AllLines back into lines-file order from it.
+        for (qsizetype i = 0; i < AllLines.size(); ++i)
+            AllLines[i]->myCellTag = static_cast<qint32>(i);
+        lineOrder = AllLines;
+        listbox1ColumnChoices();
+
+        // A stored order is used only when it names every line once; any
+        // other would show a line twice or lose one from the bid.
+        const bool stored =
+            !m_month->sortOrderFolder.isEmpty() &&
+            !velk::findInFolder(m_month->sortOrderFolder, QStringLiteral("Sort Order")).isEmpty() &&
+            !sortOrder.isEmpty() && velk::namesEveryLineOnce(sortOrder, AllLines.size());
+        if (stored) {
+            fillInOrder(sortOrder);
+        } else {
+            clearConstraints();
+            call(hooks.constraintPasses);
+            const auto restore = qScopeGuard([&] { AllLines = lineOrder; });
+            DoSort();
+            fillRows(AllLines);
+        }
+        sortOrder = rowTags();
+        call(hooks.setLineNumberColors);
+        m_list.show();
+        return true;
+    } catch (const std::exception &) {
+        AllLines = lineOrder;
+        // No half-built list: the close must not take it for the bid order.
+        m_list.DeleteAllRows();
+        m_list.show();
+        velk::Messages::msgBox(QStringLiteral("loadList1A method"));
+        return false;
+    }
+}
+
+bool LineList::loadList1B()
+{
+    const std::function<void()> close = hooks.sortingProgress ? hooks.sortingProgress() : nullptr;
+    const auto closeProgress = qScopeGuard([&] {
+        if (close)
+            close();
+    });
+    LineArray &AllLines = m_month->AllLines;
+    // AllLines is in lines-file order here; it is put back after every path.
+    const LineArray fileOrder = AllLines;
+    const QList<qint32> previousOrder = rowTags();
+    try {
+        {
+            const auto restore = qScopeGuard([&] { AllLines = fileOrder; });
+            listbox1ColumnChoices();
+            clearConstraints();
+            call(hooks.constraintPasses);
+            DoSort();
+            fillRows(AllLines);
+        }
+        m_month->sortOrder = rowTags();
+        call(hooks.setLineNumberColors);
+        return true;
+    } catch (const std::exception &) {
+        // Show the bid order from before rather than a half-built list.
+        try {
+            fillInOrder(previousOrder);
+        } catch (const std::exception &) {
+            m_list.DeleteAllRows();
+        }
+        velk::Messages::msgBox(QStringLiteral("loadList1B method"));
+        return false;
+    }
+}
+
+void LineList::DoSort()
+{
+    const linelist::SortPass noSort = [](const QString &, LineArray &) {};
+    linelist::DoSort(m_month->AllLines, rowTags(), linelist::GroupingOptions::fromSettings(),
+                     VelkGlobals::sortSortItems, hooks.sortPass ? hooks.sortPass : noSort);
+}
+
+void LineList::listbox1ColumnChoices()
+{
+    linelist::listbox1ColumnChoices(m_list);
+}
+
+void LineList::fillRow(int row, const Lines &line)
+{
+    linelist::fillRow(m_list, row, line);
+}
+
+void LineList::refreshOrderColumn()
+{
+    linelist::refreshOrderColumn(m_list);
+}
+
+int LineList::lastLockedRow() const
+{
+    return linelist::lastLockedRow(m_list);
+}
+
+void LineList::storeSortOrder()
+{
+    m_month->storeSortOrder(rowTags());
+}
+
+QList<qint32> LineList::rowTags() const
+{
+    QList<qint32> tags;
+    tags.reserve(m_list.ListCount());
+    for (int row = 0; row < m_list.ListCount(); ++row)
+        tags.append(m_list.RowTag(row));
+    return tags;
+}
+
+void LineList::fillRows(const LineArray &lines)
+{
+    m_list.DeleteAllRows();
+    const QList<linelist::ColumnId> ids = linelist::columnIds(m_list);
+    for (const auto &line : lines) {
+        m_list.AddRow();
+        const int row = m_list.LastIndex();
+        linelist::fillRow(m_list, row, *line, ids);
+        m_list.setRowTag(row, line->myCellTag);
+    }
+}
+
+void LineList::fillInOrder(const QList<qint32> &order)
+{
+    const LineArray &AllLines = m_month->AllLines;
+    LineArray lines;
+    lines.reserve(order.size());
+    for (const qint32 index : order)
+        lines.append(velk::checkedAt(AllLines, index));
+    fillRows(lines);
+}
+
+void LineList::clearConstraints()
+{
+    for (const auto &line : std::as_const(m_month->AllLines))
+        line->myConstraint = false;
+    for (const auto &line : std::as_const(m_month->AllLines))
+        line->myConstraintString.clear();
+}
+
+void LineList::call(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+
+#include <QColor>
+#include <QList>
+
+#include "linelist/brixlistbox.h"
+#include "linelist/groupingsort.h"
+
+class BidMonth;
+class QKeyEvent;
+
+// The main window's line list ListBox1: its fills (the first fill of a month
+// and every re-sort), its event handlers and the selection flags that the
+// bid-order edits share with them. It works on a BrixListbox and the open
+// month's lines, so that it runs without the main window; the window keeps
+// the methods of the same names and delegates to it, and it reaches the
+// window through the hooks below.
+//
+// The row tag of a row (the tag of its first cell) is the index in AllLines
+// of the line it shows. Outside the fills AllLines is in lines-file order.
+class LineList final
+{
+public:
+    // The list's heading row ends at this pixel: presses on it are consumed.
+    static constexpr int kHeadingBottom = BrixListbox::kHeadingHeight;
+
+    // The calls out to the main window and its neighbours. Unset hooks do
+    // nothing; a re-sort or first fill without sortPass keeps each group in
+    // the order it was collected.
+    struct Hooks
+    {
+        // The fourteen constraint passes over AllLines, in their fixed order.
+        std::function<void()> constraintPasses;
+        // Sorts a group by one key with the application's line sorter.
+        linelist::SortPass sortPass;
+        // Opens the sorting progress window and answers how to close it.
+        std::function<std::function<void()>()> sortingProgress;
+        // Recolours the selected line's label.
+        std::function<void()> setLineNumberColors;
+        // Shows the line of row selRow in the calendar and the label.
+        std::function<void()> refreshCalendar;
+        // Empties the calendar's events, hides the "Line" label and empties
+        // the line number.
+        std::function<void()> clearLineDisplay;
+        // Redraws the window.
+        std::function<void()> refresh;
+        // The bid-order edits that the handlers start.
+        std::function<void(int row)> MoveSelectedRows;
+        std::function<void()> moveUp;
+        std::function<void()> moveDown;
+        std::function<void(int newPosition)> dragRows;
+    };
+
+    // Takes over the list's handlers and sets it up as the line list:
+    // multiple selection, rows that drag to a new place, the default columns.
+    LineList(BrixListbox &listBox, BidMonth &month);
+    Q_DISABLE_COPY_MOVE(LineList)
+
+    // The month whose lines the list shows, when the window replaces it.
+    void setMonth(BidMonth &month) { m_month = &month; }
+    BidMonth &month() const { return *m_month; }
+    BrixListbox &ListBox1() const { return m_list; }
+
+    // Fills.
+    // The first fill after a month is opened: in the stored bid order when
+    // "Sort Order" holds one that names every line once, else in a new order.
+    // A failure is reported ("loadList1A method") and leaves an empty list;
+    // answers whether the fill completed.
+    bool loadList1A();
+    // The re-sort: constraint passes, grouping sort and a new fill. A failure
+    // is reported ("loadList1B method") and leaves the rows of the bid order
+    // from before; answers whether the re-sort completed.
+    bool loadList1B();
+    // The grouping sort of AllLines from the rows (or from AllLines when the
+    // list is empty), with the sort options and keys of the settings.
+    void DoSort();
+
+    // Columns and rows.
+    void listbox1ColumnChoices();
+    void fillRow(int row, const Lines &line);
+    void refreshOrderColumn();
+    int lastLockedRow() const;
+    // The row tags of every row, top to bottom, into the month's sortOrder.
+    void storeSortOrder();
+    QList<qint32> rowTags() const;
+
+    // Handlers of the list's events.
+    void ListBox1_Open();
+    bool ListBox1_MouseDown(int x, int y);
+    bool ListBox1_CellClick(int row, int column, int x, int y, BrixListbox::ClickKeys keys);
+    void ListBox1_Change();
+    bool ListBox1_KeyDown(const QKeyEvent &key);
+    bool ListBox1_DragRow(int row);
+    bool ListBox1_DragReorderRows(int newPosition, int parentRow);
+    bool ListBox1_CellTextPaint(int row, int column, QColor &colour) const;
+    bool ListBox1_CompareRows(int row1, int row2, int column, int &result) const;
+    void ListBox1_SortComplete();
+
+    Hooks hooks;
+
+    // The lines of AllLines in lines-file order, taken by the first fill.
+    linelist::LineArray lineOrder;
+
+    // The selection flags and records that the handlers and the bid-order
+    // edits share.
+    bool done = false;      // a move or drop has ended; the next change finishes it
+    bool moved = false;     // rows are being rearranged; a change is not a click
+    bool sort = false;      // a re-sort was asked for; a change empties the line display
+    bool trashed = false;   // lines are being trashed
+    bool doNothing = false; // the last click was a Control-click on a selected row
+    bool dragged = false;   // a drag has started and its drop is not yet finished
+    qint32 selectCount = 0; // rows that the last move or drop left selected
+    qint32 selRow = -1;     // the row whose line the calendar and label show
+    qint32 lastSelectedRow = -1;
+    qint32 lastSelectedCellTag = -1;
+    qint32 heldRow = -1; // the row of the click before the last one
+    qint32 dragRow = -1; // the tag of the row a drag started on
+    qint32 draggedRow = -1;
+    QList<qint32> selectedRows;
+    QList<qint32> selectedRowTag;
+    QList<qint32> selectedLines;
+
+private:
+    // Fills the list with one row per line of lines, in order.
+    void fillRows(const linelist::LineArray &lines);
+    // Refills the list in a bid order given as AllLines indices.
+    void fillInOrder(const QList<qint32> &order);
+    void clearConstraints();
+    void showLine();
+    void clearLineDisplay();
+    void selectRowsTagged(const QList<qint32> &tags);
+    // The column whose heading is text (the last such one); -1 for none.
+    int columnHeaded(QStringView text) const;
+    static void call(const std::function<void()> &hook);
+
+    BrixListbox &m_list;
+    BidMonth *m_month;
+};

@@ -1,0 +1,204 @@
+// The line list's event handlers and the selection flags they keep.
+#include <QKeyEvent>
+
+#include "framework/textvalue.h"
+#include "linelist/linecolours.h"
+#include "linelist/linelist.h"
+
+void LineList::ListBox1_Open()
+{
+    lastSelectedRow = -1;
+    lastSelectedCellTag = -1;
+}
+
+bool LineList::ListBox1_MouseDown(int x, int y)
+{
+    // The heading row: the list never sorts itself on a heading click.
+    if (y <= kHeadingBottom)
+        return true;
+    selRow = m_list.RowFromXY(x, y);
+    return false;
+}
+
+bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys keys)
+{
+    done = false;
+    sort = false;
+    moved = false;
+    dragged = false;
+    doNothing = false;
+    heldRow = lastSelectedRow;
+    lastSelectedCellTag = m_list.RowTag(row);
+    lastSelectedRow = row;
+
+    if (keys.control) {
+        if (!m_list.Selected(row)) {
+            moved = true;
+            if (hooks.MoveSelectedRows)
+                hooks.MoveSelectedRows(row);
+        } else {
+            doNothing = true;
+            selectedRows.clear();
+            selectedRowTag.clear();
+            for (int r = 0; r < m_list.ListCount(); ++r) {
+                if (m_list.Selected(r) && m_list.RowTag(r) != lastSelectedCellTag) {
+                    selectedRows.append(r);
+                    selectedRowTag.append(m_list.RowTag(r));
+                }
+            }
+        }
+    }
+    // This click will deselect the row.
+    if (keys.command && row < m_list.ListCount() && m_list.Selected(row))
+        clearLineDisplay();
+    return false;
+}
+
+void LineList::ListBox1_Change()
+{
+    // A click of the pilot's.
+    if (!dragged && !moved && !trashed && !doNothing) {
+        const int selected = m_list.SelCount();
+        if (selected == 0) {
+            clearLineDisplay();
+        } else if (selected == 1) {
+            selRow = m_list.ListIndex();
+            showLine();
+        } else if (lastSelectedRow >= 0 && lastSelectedRow < m_list.ListCount() &&
+                   m_list.Selected(lastSelectedRow)) {
+            for (int r = 0; r < m_list.ListCount(); ++r) {
+                if (m_list.RowTag(r) == lastSelectedCellTag) {
+                    selRow = r;
+                    break;
+                }
+            }
+            showLine();
+        }
+    }
+    // A move has finished.
+    if (moved && done) {
+        done = false;
+        if (selectCount == 1) {
+            const QList<int> rows = m_list.selectedRowList();
+            if (!rows.isEmpty())
+                selRow = rows.last();
+            showLine();
+        } else if (selectCount > 1 && !selectedRowTag.isEmpty()) {
+            selectRowsTagged(selectedRowTag);
+        }
+    }
+    // A drop has finished.
+    if (dragged && done) {
+        dragged = false;
+        done = false;
+        if (selectCount == 1)
+            showLine();
+    }
+    // Keep the selection of a Control-click on a selected row.
+    if (doNothing && !selectedRowTag.isEmpty())
+        selectRowsTagged(selectedRowTag);
+    if (sort)
+        clearLineDisplay();
+    refreshOrderColumn();
+}
+
+bool LineList::ListBox1_KeyDown(const QKeyEvent &key)
+{
+    const bool down = key.key() == Qt::Key_Down;
+    const bool up = key.key() == Qt::Key_Up;
+    const bool command = key.modifiers().testFlag(Qt::ControlModifier);
+    if (down || up) {
+        done = false;
+        moved = false;
+    }
+    if (command && down) {
+        call(hooks.moveDown);
+        const int visible = m_list.visibleRowCount();
+        if (m_list.ListIndex() >= m_list.ScrollPosition() + visible)
+            m_list.setScrollPosition(m_list.ScrollPosition() + 1);
+    }
+    if (command && up) {
+        call(hooks.moveUp);
+        if (m_list.ListIndex() < m_list.ScrollPosition())
+            m_list.setScrollPosition(m_list.ListIndex());
+    }
+    // The moves keep the moved line selected; the list's own Ctrl+arrow
+    // would then move its cursor away from it.
+    return command && (down || up);
+}
+
+bool LineList::ListBox1_DragRow(int row)
+{
+    dragged = true;
+    dragRow = m_list.RowTag(row);
+    draggedRow = row;
+    selectedLines.clear();
+    for (const int r : m_list.selectedRowList())
+        selectedLines.append(m_list.RowTag(r));
+    return true;
+}
+
+bool LineList::ListBox1_DragReorderRows(int newPosition, int)
+{
+    selectCount = m_list.SelCount();
+    if (hooks.dragRows)
+        hooks.dragRows(newPosition);
+    done = true;
+    // The rows have not moved yet: every save of the bid order takes it afresh.
+    storeSortOrder();
+    return false;
+}
+
+bool LineList::ListBox1_CellTextPaint(int row, int, QColor &colour) const
+{
+    const int lockColumn = std::max(columnHeaded(u"Lock"), 0);
+    colour = linelist::lineColour(m_list.Cell(row, lockColumn), m_list.Cell(row, 0));
+    return colour.isValid();
+}
+
+bool LineList::ListBox1_CompareRows(int row1, int row2, int column, int &result) const
+{
+    const QString heading = m_list.Heading(column);
+    const bool numeric = velk::sameText(heading, u"Line") || velk::sameText(heading, u"Off") ||
+                         velk::sameText(heading, u"Trips") || velk::sameText(heading, u"Pay");
+    if (!numeric)
+        return false;
+    // Equal values answer -1, never 0.
+    result = velk::val(m_list.Cell(row1, column)) > velk::val(m_list.Cell(row2, column)) ? 1 : -1;
+    return true;
+}
+
+void LineList::ListBox1_SortComplete()
+{
+    refreshOrderColumn();
+}
+
+void LineList::showLine()
+{
+    call(hooks.refreshCalendar);
+    call(hooks.refresh);
+}
+
+void LineList::clearLineDisplay()
+{
+    call(hooks.clearLineDisplay);
+    call(hooks.refresh);
+}
+
+void LineList::selectRowsTagged(const QList<qint32> &tags)
+{
+    for (int r = 0; r < m_list.ListCount(); ++r) {
+        if (tags.contains(m_list.RowTag(r)))
+            m_list.setSelected(r, true);
+    }
+}
+
+int LineList::columnHeaded(QStringView text) const
+{
+    int found = -1;
+    for (int column = 0; column < m_list.ColumnCount(); ++column) {
+        if (velk::sameText(m_list.Heading(column), text))
+            found = column;
+    }
+    return found;
+}
