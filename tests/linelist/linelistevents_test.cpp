@@ -272,8 +272,9 @@ TEST_F(LineListEventsTest, RowsArePaintedByTheirMarks)
             QColor colour;
             const bool set = lineList.ListBox1_CellTextPaint(0, column, colour);
             EXPECT_EQ(set, c.colour.isValid()) << c.lock << c.constraint;
-            if (set)
+            if (set) {
                 EXPECT_EQ(colour, c.colour) << c.lock << c.constraint;
+            }
         }
     }
     // Without a "Lock" column no row is brown.
