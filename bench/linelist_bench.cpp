@@ -82,7 +82,7 @@ void BM_ReSortFiveKeys(benchmark::State &state)
     prefsModule::myColumnsDesiredListCount = 0;
     prefsModule::myReserveCheckBox = true;
     VelkGlobals::sortSortItems = {QStringLiteral("Pay"), QStringLiteral("Days Off"),
-                                  QStringLiteral("Pay per Day"), QStringLiteral("T234"),
+                                  QStringLiteral("Pay per Day"), QStringLiteral("Points"),
                                   QStringLiteral("Legs")};
     BrixListbox list;
     list.resize(400, 600);

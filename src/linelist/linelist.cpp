@@ -3,18 +3,29 @@
 
 #include <QScopeGuard>
 
+#include "app/sortingprogress.h"
 #include "framework/checked.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "linelist/constraintpasses.h"
 #include "linelist/linecolumns.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
 #include "settings/velkglobals.h"
+#include "sorting/linessorter.h"
 
 using linelist::LineArray;
 
-LineList::LineList(BrixListbox &listBox, BidMonth &month) : m_list(listBox), m_month(&month)
+LineList::LineList(BrixListbox &listBox, BidMonth &month)
+    : m_list(listBox), m_month(&month), m_sorter(std::make_unique<LinesSorter>())
 {
+    hooks.constraintPasses = [this] { linelist::runConstraintPasses(m_month->AllLines); };
+    // The comparator answers -1 for equal lines: only InsertionSort keeps ties.
+    hooks.sortPass = [this](const QString &key, LineArray &group) {
+        m_sorter->setSortKey(key);
+        m_sorter->InsertionSort(group);
+    };
+    hooks.sortingProgress = [] { return std::make_shared<SortingProgressShown>(); };
     m_list.setMultipleSelection(true);
     m_list.setEnableDragReorder(true);
     m_list.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
@@ -32,7 +43,7 @@ LineList::LineList(BrixListbox &listBox, BidMonth &month) : m_list(listBox), m_m
     m_list.CompareRows = [this](int row1, int row2, int column, int &result) {
         return ListBox1_CompareRows(row1, row2, column, result);
     };
-    QObject::connect(&m_list, &BrixListbox::Change, &m_list, [this] {
+    m_changeConnection = QObject::connect(&m_list, &BrixListbox::Change, &m_list, [this] {
         // A failure is reported here: it must not leave through Qt's signal.
         try {
             ListBox1_Change();
@@ -41,10 +52,24 @@ LineList::LineList(BrixListbox &listBox, BidMonth &month) : m_list(listBox), m_m
                                    QString::fromUtf8(e.what()));
         }
     });
-    QObject::connect(&m_list, &BrixListbox::SortComplete, &m_list,
-                     [this] { ListBox1_SortComplete(); });
+    m_sortCompleteConnection = QObject::connect(&m_list, &BrixListbox::SortComplete, &m_list,
+                                                [this] { ListBox1_SortComplete(); });
     linelist::listbox1ColumnChoices(m_list);
     ListBox1_Open();
+}
+
+LineList::~LineList()
+{
+    // The list may outlive its handlers.
+    QObject::disconnect(m_changeConnection);
+    QObject::disconnect(m_sortCompleteConnection);
+    m_list.MouseDown = nullptr;
+    m_list.CellClick = nullptr;
+    m_list.KeyDown = nullptr;
+    m_list.DragRow = nullptr;
+    m_list.DragReorderRows = nullptr;
+    m_list.CellTextPaint = nullptr;
+    m_list.CompareRows = nullptr;
 }
 
 bool LineList::loadList1A()
@@ -92,11 +117,8 @@ bool LineList::loadList1A()
 
 bool LineList::loadList1B()
 {
-    const std::function<void()> close = hooks.sortingProgress ? hooks.sortingProgress() : nullptr;
-    const auto closeProgress = qScopeGuard([&] {
-        if (close)
-            close();
-    });
+    // Dropping it closes the progress window, however the re-sort ends.
+    std::shared_ptr<void> progress = hooks.sortingProgress ? hooks.sortingProgress() : nullptr;
     LineArray &AllLines = m_month->AllLines;
     // AllLines is in lines-file order here; it is put back after every path.
     const LineArray fileOrder = AllLines;
@@ -120,6 +142,7 @@ bool LineList::loadList1B()
         } catch (const std::exception &) {
             m_list.DeleteAllRows();
         }
+        progress.reset();
         velk::Messages::msgBox(QStringLiteral("loadList1B method"));
         return false;
     }

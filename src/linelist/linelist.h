@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QList>
@@ -9,6 +10,7 @@
 #include "linelist/groupingsort.h"
 
 class BidMonth;
+class LinesSorter;
 class QKeyEvent;
 
 // The main window's line list ListBox1: its fills (the first fill of a month
@@ -26,17 +28,19 @@ public:
     // The list's heading row ends at this pixel: presses on it are consumed.
     static constexpr int kHeadingBottom = BrixListbox::kHeadingHeight;
 
-    // The calls out to the main window and its neighbours. Unset hooks do
-    // nothing; a re-sort or first fill without sortPass keeps each group in
-    // the order it was collected.
+    // The calls out to the main window and its neighbours. The first three
+    // are set at construction (the constraint passes over AllLines, a line
+    // sorter of the list's own, the sorting progress window); the window
+    // points sortPass at the application's sorter. Other hooks do nothing
+    // until set.
     struct Hooks
     {
-        // The fourteen constraint passes over AllLines, in their fixed order.
+        // The constraint passes over AllLines, in their fixed order.
         std::function<void()> constraintPasses;
-        // Sorts a group by one key with the application's line sorter.
+        // Sorts a group stably by one key with a line sorter.
         linelist::SortPass sortPass;
-        // Opens the sorting progress window and answers how to close it.
-        std::function<std::function<void()>()> sortingProgress;
+        // Shows the sorting progress window until the answer is dropped.
+        std::function<std::shared_ptr<void>()> sortingProgress;
         // Recolours the selected line's label.
         std::function<void()> setLineNumberColors;
         // Shows the line of row selRow in the calendar and the label.
@@ -56,6 +60,7 @@ public:
     // Takes over the list's handlers and sets it up as the line list:
     // multiple selection, rows that drag to a new place, the default columns.
     LineList(BrixListbox &listBox, BidMonth &month);
+    ~LineList();
     Q_DISABLE_COPY_MOVE(LineList)
 
     // The month whose lines the list shows, when the window replaces it.
@@ -137,4 +142,7 @@ private:
 
     BrixListbox &m_list;
     BidMonth *m_month;
+    std::unique_ptr<LinesSorter> m_sorter;
+    QMetaObject::Connection m_changeConnection;
+    QMetaObject::Connection m_sortCompleteConnection;
 };

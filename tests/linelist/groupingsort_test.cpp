@@ -123,7 +123,7 @@ TEST(GroupingSort, LockedLinesKeepTheirRowOrderAndKeysSortTheRest)
     lines[4]->myLock = QStringLiteral("B");
     // Row order: 7 (L) below unlocked rows, 3 (L) further down.
     const QList<qint32> rows = tagsOf({1, 7, 2, 8, 4, 3, 6, 5});
-    linelist::DoSort(lines, rows, {}, {QStringLiteral("Pay"), QStringLiteral("Off")},
+    linelist::DoSort(lines, rows, {}, {QStringLiteral("Pay"), QStringLiteral("Days Off")},
                      velktest::sortByKey);
     EXPECT_EQ(numbers(lines), QList<int>({7, 3, 4, 2, 1, 6, 8, 5}));
 }

@@ -27,7 +27,6 @@ public:
         reset();
         velk::Messages::takeShown();
         month.sortOrderFolder = folder.path();
-        lineList.hooks.sortPass = velktest::sortByKey;
         lineList.hooks.constraintPasses = [this] {
             ++passes;
             for (const auto &line : month.AllLines) {
@@ -39,7 +38,7 @@ public:
         };
         lineList.hooks.sortingProgress = [this] {
             ++progressOpened;
-            return std::function<void()>([this] { ++progressClosed; });
+            return std::shared_ptr<void>(nullptr, [this](void *) { ++progressClosed; });
         };
         list.resize(500, 400);
         list.show();
@@ -330,4 +329,33 @@ TEST_F(LineListFillTest, AReSortWithoutAMonthLeavesAnEmptyList)
     EXPECT_EQ(progressOpened, 1);
     EXPECT_EQ(progressClosed, 1);
     EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+}
+
+TEST_F(LineListFillTest, TheFillsRunThePilotsConstraintPasses)
+{
+    addLines(6);
+    month.AllLines[1]->myAMPM = QStringLiteral("PM");
+    month.AllLines[2]->myPay = 70;
+    month.AllLines[3]->myMaxLegs = 5;
+    month.AllLines[4]->myAMPM = QStringLiteral("PM");
+    month.AllLines[4]->myPay = 70;
+    prefsModule::myAMsOnlyRadiobutton = true;
+    prefsModule::myPayEditField = QStringLiteral("75");
+    prefsModule::myMaxLegsDayPopUpMenu = QStringLiteral("4");
+    // The list's own passes, not the recording ones of the fixture.
+    LineList own(list, month);
+    own.hooks.sortingProgress = nullptr;
+
+    EXPECT_TRUE(own.loadList1A());
+    EXPECT_EQ(shownLines(), QList<int>({1, 6, 2, 3, 4, 5}));
+    for (int row = 0; row < list.ListCount(); ++row)
+        EXPECT_EQ(list.Cell(row, 0), row < 2 ? QString() : QStringLiteral("C")) << row;
+
+    prefsModule::myAMsOnlyRadiobutton = false;
+    prefsModule::myPayEditField.clear();
+    prefsModule::myMaxLegsDayPopUpMenu.clear();
+    EXPECT_TRUE(own.loadList1B());
+    EXPECT_EQ(shownLines(), QList<int>({1, 2, 3, 4, 5, 6}));
+    for (const auto &line : month.AllLines)
+        EXPECT_FALSE(line->myConstraint);
 }

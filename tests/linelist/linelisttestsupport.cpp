@@ -1,13 +1,11 @@
 #include "linelisttestsupport.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "framework/textvalue.h"
 #include "linelist/brixlistbox.h"
 #include "model/lines.h"
+#include "sorting/linessorter.h"
 
 namespace velktest {
 
@@ -70,20 +68,9 @@ std::shared_ptr<Lines> makeLine(int number, QChar type)
 
 void sortByKey(const QString &key, QList<std::shared_ptr<Lines>> &group)
 {
-    const auto rank = [&key](const Lines &line) -> double {
-        if (velk::sameText(key, u"Pay"))
-            return -line.myPay;
-        if (velk::sameText(key, u"Off"))
-            return -line.myDaysOffInteger;
-        return line.lineNumber();
-    };
-    std::stable_sort(group.begin(), group.end(), [&](const auto &a, const auto &b) {
-        const bool aLocked = velk::sameText(a->lock(), u"L");
-        const bool bLocked = velk::sameText(b->lock(), u"L");
-        if (aLocked != bLocked)
-            return aLocked;
-        return rank(*a) < rank(*b);
-    });
+    LinesSorter sorter;
+    sorter.setSortKey(key);
+    sorter.InsertionSort(group);
 }
 
 } // namespace velktest

@@ -38,8 +38,7 @@ private:
 // from its record, with no pairings.
 std::shared_ptr<Lines> makeLine(int number, QChar type = QLatin1Char('H'));
 
-// Sorts a group stably by one key as the line sorter does: top-locked lines
-// first, then "Line" ascending, "Pay" and "Off" descending.
+// Sorts a group stably by one key with a line sorter, as the list does.
 void sortByKey(const QString &key, QList<std::shared_ptr<Lines>> &group);
 
 } // namespace velktest
