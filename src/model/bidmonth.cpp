@@ -12,6 +12,7 @@ BidMonth::BidMonth() = default;
 
 void BidMonth::readTripsFile(const QString &path)
 {
+    damagedPairings.clear();
     if (path.isEmpty())
         return;
 
@@ -44,6 +45,8 @@ void BidMonth::readTripsFile(const QString &path)
     const auto store = [this, &pool](const QString &tripsData) {
         auto trip = std::make_shared<Trips>(tripsData, pool);
         const QString name = trip->Trip();
+        if (trip->isDamaged() && !damagedPairings.contains(name, Qt::CaseInsensitive))
+            damagedPairings.append(name);
         AllTrips.setValue(name, std::move(trip));
     };
 
