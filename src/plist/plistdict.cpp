@@ -58,15 +58,25 @@ bool readsAsNumber(const QString &text, double *number)
 // stray key or plist tag) is passed over.
 bool isValueTag(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
-    return pattern.match(text).hasMatch() && !sameText(text, QStringLiteral("key")) &&
-           !sameText(text, QStringLiteral("plist"));
+    const auto letter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (text.isEmpty() || !letter(text.front().unicode()))
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'.' && u != u'-')
+            return false;
+    }
+    return !sameText(text, QStringLiteral("key")) && !sameText(text, QStringLiteral("plist"));
 }
 
 // Cuts a prepared line into pieces: between ">" and a following "<" that
 // does not begin a closing tag.
 QStringList pieces(const QString &line)
 {
+    if (!line.contains(QLatin1StringView("><")))
+        return {line};
     QStringList out;
     QString current;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -182,7 +192,7 @@ void plistDict::readBody(LineSource *in, int depth)
             }
             if (sameText(p, closing))
                 continue;
-            const QString closeTag = QStringLiteral("</") + tagText + u'>';
+            const QString closeTag = multiLine ? QStringLiteral("</") + tagText + u'>' : QString();
             if (multiLine && !sameText(p, closeTag)) {
                 QString text = p;
                 const qsizetype at = p.indexOf(closeTag, 0, Qt::CaseInsensitive);
