@@ -45,7 +45,9 @@ void BidMonth::readTripsFile(const QString &path)
     const auto store = [this, &pool](const QString &tripsData) {
         auto trip = std::make_shared<Trips>(tripsData, pool);
         const QString name = trip->Trip();
-        if (trip->isDamaged() && !damagedPairings.contains(name, Qt::CaseInsensitive))
+        // A later group of the same name replaces the earlier one, sound or not.
+        damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
+        if (trip->isDamaged())
             damagedPairings.append(name);
         AllTrips.setValue(name, std::move(trip));
     };

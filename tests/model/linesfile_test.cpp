@@ -197,10 +197,19 @@ TEST(LinesFile, DamagedPairingsAreListedAndTheMonthStillOpens)
     lines[2].number = 3;
     lines[2].pairings = {{QStringLiteral("C004"), 29}};
     prefsModule::myOverlapDates = {velk::Date(2010, 5, 1), velk::Date(2010, 5, 2)};
-    PackageFixture package({good, damaged, reserve, alsoDamaged}, lines, 2010, 4);
+    // A later group of a name replaces the earlier one, and so does its damage.
+    TripSpec mendedLater = oneDayTrip(QStringLiteral("D005"));
+    TripSpec damagedFirst = mendedLater;
+    damagedFirst.legs.clear();
+    TripSpec damagedLater = oneDayTrip(QStringLiteral("E006"));
+    damagedLater.legs.clear();
+    PackageFixture package({good, damaged, damagedFirst, oneDayTrip(QStringLiteral("e006")),
+                            reserve, alsoDamaged, mendedLater, damagedLater},
+                           lines, 2010, 4);
 
-    EXPECT_EQ(package.month.damagedPairings,
-              (QStringList{QStringLiteral("B002"), QStringLiteral("c004")}));
+    EXPECT_EQ(
+        package.month.damagedPairings,
+        (QStringList{QStringLiteral("B002"), QStringLiteral("c004"), QStringLiteral("E006")}));
     ASSERT_EQ(package.month.AllLines.size(), 3);
     ASSERT_NO_THROW(runLineMethods(package.month));
     for (const auto &line : std::as_const(package.month.AllLines))
