@@ -29,16 +29,21 @@ char16_t asciiFolded(QChar c)
 // non-ASCII character onto an ASCII one (the Kelvin sign is a "k").
 bool operator==(const CaseKey &a, const CaseKey &b)
 {
-    if (isAscii(a.text) && isAscii(b.text)) {
-        if (a.text.size() != b.text.size())
+    return keysMatch(a.text, b.text);
+}
+
+bool keysMatch(const QString &a, const QString &b)
+{
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
             return false;
-        for (qsizetype i = 0; i < a.text.size(); ++i) {
-            if (asciiFolded(a.text[i]) != asciiFolded(b.text[i]))
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (asciiFolded(a[i]) != asciiFolded(b[i]))
                 return false;
         }
         return true;
     }
-    return a.text.toCaseFolded() == b.text.toCaseFolded();
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 // The hash of the folded text either way, so that equal keys hash alike.

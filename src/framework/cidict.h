@@ -19,6 +19,8 @@ struct CaseKey
     QString text;
 };
 bool operator==(const CaseKey &a, const CaseKey &b);
+// The same test on two texts.
+bool keysMatch(const QString &a, const QString &b);
 size_t qHash(const CaseKey &key, size_t seed) noexcept;
 
 } // namespace detail
@@ -31,40 +33,42 @@ template <typename V> class CaseInsensitiveDict
 public:
     qsizetype count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
-    bool hasKey(const QString &key) const { return m_index.contains(detail::CaseKey{key}); }
+    bool hasKey(const QString &key) const { return find(key) >= 0; }
 
     void setValue(const QString &key, V value)
     {
-        detail::CaseKey k{key};
-        const auto it = m_index.constFind(k);
-        if (it != m_index.constEnd()) {
-            m_entries[*it].second = std::move(value);
+        const qsizetype at = find(key);
+        if (at >= 0) {
+            m_entries[at].second = std::move(value);
             return;
         }
-        m_index.insert(std::move(k), m_entries.size());
         m_entries.append({key, std::move(value)});
+        if (m_entries.size() == kIndexFrom)
+            reindex();
+        else if (m_entries.size() > kIndexFrom)
+            m_index.insert(detail::CaseKey{key}, m_entries.size() - 1);
     }
 
     // The value of a key; a missing key raises a KeyNotFound error.
     const V &value(const QString &key) const
     {
-        const auto it = m_index.constFind(detail::CaseKey{key});
-        if (it == m_index.constEnd())
+        const qsizetype at = find(key);
+        if (at < 0)
             throw KeyNotFound(key);
-        return m_entries[*it].second;
+        return m_entries[at].second;
     }
     V &value(const QString &key)
     {
-        const auto it = m_index.constFind(detail::CaseKey{key});
-        if (it == m_index.constEnd())
+        const qsizetype at = find(key);
+        if (at < 0)
             throw KeyNotFound(key);
-        return m_entries[*it].second;
+        return m_entries[at].second;
     }
     // The value of a key, or fallback when there is none.
     V lookup(const QString &key, V fallback = V()) const
     {
-        const auto it = m_index.constFind(detail::CaseKey{key});
-        return it == m_index.constEnd() ? fallback : m_entries[*it].second;
+        const qsizetype at = find(key);
+        return at < 0 ? fallback : m_entries[at].second;
     }
 
     const QString &keyAt(qsizetype i) const { return checkedAt(m_entries, i).first; }
@@ -74,10 +78,10 @@ public:
     // Removes a key; answers whether it was there.
     bool remove(const QString &key)
     {
-        const auto it = m_index.constFind(detail::CaseKey{key});
-        if (it == m_index.constEnd())
+        const qsizetype at = find(key);
+        if (at < 0)
             return false;
-        m_entries.removeAt(*it);
+        m_entries.removeAt(at);
         reindex();
         return true;
     }
@@ -101,9 +105,29 @@ public:
     auto end() const { return m_entries.cend(); }
 
 private:
+    // Few keys are compared one by one; from this many on they are hashed,
+    // so that a small dictionary allocates no hash table.
+    static constexpr qsizetype kIndexFrom = 9;
+
+    qsizetype find(const QString &key) const
+    {
+        if (m_entries.size() < kIndexFrom) {
+            for (qsizetype i = 0; i < m_entries.size(); ++i) {
+                if (detail::keysMatch(m_entries[i].first, key))
+                    return i;
+            }
+            return -1;
+        }
+        const auto it = m_index.constFind(detail::CaseKey{key});
+        return it == m_index.constEnd() ? -1 : *it;
+    }
+
     void reindex()
     {
         m_index.clear();
+        if (m_entries.size() < kIndexFrom)
+            return;
+        m_index.reserve(m_entries.size());
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             m_index.insert(detail::CaseKey{m_entries[i].first}, i);
     }

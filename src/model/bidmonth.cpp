@@ -12,6 +12,7 @@ BidMonth::BidMonth() = default;
 
 void BidMonth::readTripsFile(const QString &path)
 {
+    damagedPairings.clear();
     if (path.isEmpty())
         return;
 
@@ -44,6 +45,10 @@ void BidMonth::readTripsFile(const QString &path)
     const auto store = [this, &pool](const QString &tripsData) {
         auto trip = std::make_shared<Trips>(tripsData, pool);
         const QString name = trip->Trip();
+        // A later group of the same name replaces the earlier one, sound or not.
+        damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
+        if (trip->isDamaged())
+            damagedPairings.append(name);
         AllTrips.setValue(name, std::move(trip));
     };
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "framework/cidict.h"
 #include "model/lines.h"
@@ -17,8 +18,9 @@ class BidMonth final
 public:
     BidMonth();
 
-    // Reads the package's "TRIPS" file into AllTrips; an empty path (no
-    // file) returns at once. Raises velk::FileError when it cannot be read.
+    // Reads the package's "TRIPS" file into AllTrips and lists its damaged
+    // pairings in damagedPairings; an empty path (no file) returns at once.
+    // Raises velk::FileError when it cannot be read.
     void readTripsFile(const QString &path);
     // Reads the package's "PS" file into AllLines, each line linked to its
     // pairings in AllTrips, then applies the "Sort Order" file. An empty path
@@ -42,6 +44,9 @@ public:
     void mainWindowName(const QString &packageId);
 
     velk::CaseInsensitiveDict<TripsRef> AllTrips; // by pairing name
+    // Names of the pairings readTripsFile found damaged (no flight records,
+    // not reserve), in file order; the bid opening tells the pilot of them.
+    QStringList damagedPairings;
     qint32 bidYear = 0;
     qint32 folderMonthNumber = 0; // 1-12; 0 for an unknown month character
     QString bidMonth;             // English month name

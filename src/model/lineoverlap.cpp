@@ -74,9 +74,10 @@ void Lines::pairingOverlap(const BidMonth &month)
         }
     }
 
-    // A line without pairings has no release to record.
+    // A line without pairings, or ending in a pairing whose length is
+    // missing, has no release to record.
     const Trips *last = tripAt(myPairings.size() - 1);
-    if (!last)
+    if (!last || last->myTripLength < 1)
         return;
     const qint32 length = last->myTripLength;
     const velk::Date lastDay = velk::bidMonthDay(month, myPairDays.last()).addDays(length - 1);

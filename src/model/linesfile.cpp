@@ -11,7 +11,22 @@ void BidMonth::readPSFile(const QString &path)
 
     bool joining = false;
     QString lineText;
+    const auto append = [this](const QString &text) {
+        if (text.startsWith(QLatin1String("*E"), Qt::CaseInsensitive))
+            return;
+        auto line = std::make_shared<Lines>(text);
+        line->linkPairings(AllTrips);
+        AllLines.append(std::move(line));
+    };
     for (const QString &record : records) {
+        // A blank record is no line (it would be line 0); it ends a line
+        // waiting for its continuation, as in the pairings file.
+        if (QStringView(record).trimmed().isEmpty()) {
+            if (joining)
+                append(lineText);
+            joining = false;
+            continue;
+        }
         if (joining)
             lineText += record;
         else
@@ -22,11 +37,7 @@ void BidMonth::readPSFile(const QString &path)
             continue;
         }
         joining = false;
-        if (lineText.startsWith(QLatin1String("*E"), Qt::CaseInsensitive))
-            continue;
-        auto line = std::make_shared<Lines>(lineText);
-        line->linkPairings(AllTrips);
-        AllLines.append(std::move(line));
+        append(lineText);
     }
     getSortOrder();
 }

@@ -84,19 +84,20 @@ bool BidMonth::getSortOrder()
         return false;
 
     // Records find their lines by line number (cell tag + 1), wherever the
-    // line stands; every line of that number takes the record.
-    QHash<qint64, QList<Lines *>> byNumber;
-    for (const auto &line : std::as_const(AllLines))
-        byNumber[line->myLineNumber].append(line.get());
-    for (const velk::SortOrderRecord &record : contents->records) {
-        const auto it = byNumber.constFind(qint64(record.cellTag) + 1);
-        if (it == byNumber.constEnd())
+    // line stands; every line of that number takes the record, and of
+    // records for one number the last one wins. Each line looks up its
+    // number once, however many lines or records share it.
+    QHash<qint64, const velk::SortOrderRecord *> lastRecord;
+    lastRecord.reserve(contents->records.size());
+    for (const velk::SortOrderRecord &record : contents->records)
+        lastRecord.insert(qint64(record.cellTag) + 1, &record);
+    for (const auto &line : std::as_const(AllLines)) {
+        const velk::SortOrderRecord *record = lastRecord.value(line->myLineNumber, nullptr);
+        if (!record)
             continue;
-        for (Lines *line : *it) {
-            line->myCellTag = record.cellTag;
-            line->myLock = record.lock;
-            line->myConstraintString = record.constraint;
-        }
+        line->myCellTag = record->cellTag;
+        line->myLock = record->lock;
+        line->myConstraintString = record->constraint;
     }
 
     // The line list shows a stored order only when it names every line once;

@@ -190,14 +190,13 @@ QString Trips::reportTimeForDay(qint32 n) const
 {
     if (isReserve())
         return MinsToHrsAndMinutes4(reserveReportMinutes());
-    if (n == 1)
-        return MinsToHrsAndMinutes4(qint64{checkedAt(myLegs, 0).myDepartMinutes} -
-                                    stringToMinutes(myBriefTime));
     const qsizetype first = firstLegOfDay(n);
     if (first < 0)
         return {};
-    // Later days report a fixed 30 minutes before their first departure.
-    return MinsToHrsAndMinutes4(qint64{myLegs[first].myDepartMinutes} - 30);
+    // Day 1 reports the pairing's brief time before its first departure, later
+    // days a fixed 30 minutes.
+    const qint64 brief = n == 1 ? stringToMinutes(myBriefTime) : 30;
+    return MinsToHrsAndMinutes4(qint64{myLegs[first].myDepartMinutes} - brief);
 }
 
 // The per-day lists hold paid days only, while callers ask per duty day: a
@@ -225,14 +224,18 @@ QString Trips::releaseTimeForDay(qint32 n) const
 {
     if (isReserve())
         return MinsToHrsAndMinutes4(reserveReleaseMinutes());
-    return MinsToHrsAndMinutes4(qint64{lastLegOfDay(n).myArriveMinutes} +
-                                stringToMinutes(myDebriefTime));
+    const Legs *last = lastLegOfDay(n);
+    if (!last)
+        return {};
+    return MinsToHrsAndMinutes4(qint64{last->myArriveMinutes} + stringToMinutes(myDebriefTime));
 }
 
 QString Trips::dutyTimeForDay(qint32 n) const
 {
     if (isReserve())
-        return MinsToHrsAndMinutes3(reserveReleaseMinutes() - reserveReportMinutes());
+        return MinsToHrsAndMinutes3(reserveDutyMinutes());
+    if (myLegs.isEmpty())
+        return {};
     return MinsToHrsAndMinutes3(dutyMinutesForDay(n));
 }
 
@@ -281,12 +284,13 @@ QString Trips::departTimeForDay(qint32 n) const
     const qsizetype first = firstLegOfDay(n);
     if (first < 0)
         return {};
-    return MinsToHrsAndMinutes4(checkedAt(myLegs, first).myDepartMinutes);
+    return MinsToHrsAndMinutes4(myLegs[first].myDepartMinutes);
 }
 
 QString Trips::arriveTimeForDay(qint32 n) const
 {
-    return MinsToHrsAndMinutes4(lastLegOfDay(n).myArriveMinutes);
+    const Legs *last = lastLegOfDay(n);
+    return last ? MinsToHrsAndMinutes4(last->myArriveMinutes) : QString();
 }
 
 qint32 Trips::flightMinutesForDay(qint32 n) const
@@ -320,7 +324,7 @@ float Trips::dutyTimeForTrip()
 
 float Trips::dutyTimeForDay2(qint32 n) const
 {
-    if (isReserve())
+    if (isReserve() || myLegs.isEmpty())
         return 0;
     return static_cast<float>(static_cast<double>(dutyMinutesForDay(n)) / 60.0);
 }
@@ -356,6 +360,11 @@ void Trips::tripDeadheads()
         if (velk::sameText(leg.deadHead, u"DH"))
             ++myTripDeadheads;
     }
+}
+
+bool Trips::isDamaged() const
+{
+    return myLegs.isEmpty() && !isReserve();
 }
 
 bool Trips::isReserve() const
@@ -400,7 +409,7 @@ qint64 Trips::tafbMinutes() const
 
 qsizetype Trips::firstLegOfDay(qint32 n) const
 {
-    if (n < 1)
+    if (n < 1 || myLegs.isEmpty())
         return -1;
     if (n == 1)
         return 0;
@@ -412,10 +421,12 @@ qsizetype Trips::firstLegOfDay(qint32 n) const
     return -1;
 }
 
-const Legs &Trips::lastLegOfDay(qint32 n) const
+const Legs *Trips::lastLegOfDay(qint32 n) const
 {
+    if (myLegs.isEmpty())
+        return nullptr;
     const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
-    return checkedAt(myLegs, last ? *last : myLegs.size() - 1);
+    return &checkedAt(myLegs, last ? *last : myLegs.size() - 1);
 }
 
 qint64 Trips::reserveReportMinutes() const
@@ -428,19 +439,26 @@ qint64 Trips::reserveReleaseMinutes() const
     return clockNumberMinutes(myArriveTime) + stringToMinutes(myDebriefTime);
 }
 
+qint64 Trips::reserveDutyMinutes() const
+{
+    // An afternoon reserve (report 1130, release 0230) is released on the
+    // next day.
+    qint64 release = reserveReleaseMinutes();
+    const qint64 report = reserveReportMinutes();
+    if (release < report)
+        release += 24 * 60;
+    return release - report;
+}
+
 qint64 Trips::dutyMinutesForDay(qint32 n) const
 {
     // Duty counts fixed allowances (60 before day 1, 30 before later days,
     // 30 after each day), not the pairing's brief and debrief times.
     qint64 report = 0;
-    if (n == 1) {
-        report = qint64{checkedAt(myLegs, 0).myDepartMinutes} - 60;
-    } else {
-        const qsizetype first = firstLegOfDay(n);
-        if (first >= 0)
-            report = qint64{myLegs[first].myDepartMinutes} - 30;
-    }
-    const qint64 release = qint64{lastLegOfDay(n).myArriveMinutes} + 30;
+    const qsizetype first = firstLegOfDay(n);
+    if (first >= 0)
+        report = qint64{myLegs[first].myDepartMinutes} - (n == 1 ? 60 : 30);
+    const qint64 release = qint64{lastLegOfDay(n)->myArriveMinutes} + 30;
     return release - report;
 }
 

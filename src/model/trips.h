@@ -32,10 +32,11 @@ public:
     qint32 ArriveTime() const;
     qint32 legCount() const;
 
-    // Duty days are told by the legs' new-day marks, numbered from 1. The
-    // leg-based answers raise velk::OutOfBounds for a pairing without legs,
-    // and release, arrival, rest and duty do so for day 0. Reserve pairings
-    // answer report, release, duty, rest and flying from fixed times.
+    // Duty days are told by the legs' new-day marks, numbered from 1. A
+    // pairing without legs has no duty days: its leg-based answers are empty
+    // texts and 0. Release, arrival, rest and duty raise velk::OutOfBounds
+    // for day 0. Reserve pairings answer report, release, duty, rest and
+    // flying from fixed times.
     QString reportTimeForDay(qint32 n) const;
     // The station and pay lists hold paid days only: a day without an entry
     // answers "" and the pay text of 0.
@@ -74,6 +75,8 @@ public:
 
     // A reserve pairing's name has W, X, Y or Z as its second character.
     bool isReserve() const;
+    // A pairing that is not a reserve pairing and has no flight records.
+    bool isDamaged() const;
 
     QString myTripsData;
     QString myTrip;
@@ -108,13 +111,14 @@ private:
     void read(velk::TextPool &pool);
     // Minutes from 60 before the first departure to 30 after the last arrival.
     qint64 tafbMinutes() const;
-    // Index of the first leg of day n (0 for day 1, even without legs), or -1
-    // when there is no day n.
+    // Index of the first leg of day n, or -1 when there is no day n.
     qsizetype firstLegOfDay(qint32 n) const;
-    // The last leg of day n; the pairing's last leg when the legs run out first.
-    const Legs &lastLegOfDay(qint32 n) const;
+    // The last leg of day n; the pairing's last leg when the legs run out
+    // first; none without legs.
+    const Legs *lastLegOfDay(qint32 n) const;
     qint64 reserveReportMinutes() const;
     qint64 reserveReleaseMinutes() const;
+    qint64 reserveDutyMinutes() const;
     qint64 dutyMinutesForDay(qint32 n) const;
     // The paid days' pay added first to last in double precision.
     double dayPaySum() const;

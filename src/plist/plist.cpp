@@ -31,7 +31,11 @@ plist::plist(const QString &file, const QString &alternate) : m_root(std::make_u
 
 plist::plist(const QString &file) : plist(file, file) {}
 
-plist::~plist() = default;
+plist::~plist()
+{
+    // The nodes clear foundDict as they go, so the tree goes first.
+    m_root.reset();
+}
 
 QStringList plist::standardHeaders()
 {

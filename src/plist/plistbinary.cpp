@@ -34,10 +34,11 @@ private:
 
 // The deepest nesting and the most nodes a binary list may expand to. libplist
 // reads nesting by recursion and expands shared objects into copies, so a
-// small hostile file could exhaust its stack or the memory; such a file is
-// refused before libplist sees it.
+// small hostile file could exhaust its stack or the memory, or stall the
+// start-up; such a file is refused before libplist sees it. A list may
+// expand to its own objects plus a bounded number of copies of shared ones.
 constexpr int kMaxHeight = plistDict::maxDepth + 2;
-constexpr quint64 kMaxNodes = 2'000'000;
+constexpr quint64 kMaxSharedCopies = 100'000;
 
 class BinaryShape final
 {
@@ -64,6 +65,7 @@ public:
             (t - m_table) / m_offsetSize < objects)
             return false;
         m_objects = objects;
+        m_maxNodes = objects + kMaxSharedCopies;
         return walk(top);
     }
 
@@ -144,7 +146,7 @@ private:
                 if (state[ref] == Done) {
                     f.height = std::max(f.height, height[ref] + 1);
                     f.nodes += nodes[ref];
-                    if (f.height > kMaxHeight || f.nodes > kMaxNodes)
+                    if (f.height > kMaxHeight || f.nodes > m_maxNodes)
                         return false;
                     continue;
                 }
@@ -166,7 +168,7 @@ private:
                 const quint64 done = parent.refs[parent.next - 1];
                 parent.height = std::max(parent.height, height[done] + 1);
                 parent.nodes += nodes[done];
-                if (parent.height > kMaxHeight || parent.nodes > kMaxNodes)
+                if (parent.height > kMaxHeight || parent.nodes > m_maxNodes)
                     return false;
             }
         }
@@ -179,6 +181,7 @@ private:
     quint64 m_refSize = 0;
     quint64 m_table = 0;
     quint64 m_objects = 0;
+    quint64 m_maxNodes = 0;
 };
 
 bool fitsLength(const QByteArray &bytes)

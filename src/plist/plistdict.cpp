@@ -1,5 +1,6 @@
 #include "plist/plistdict.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,15 +58,25 @@ bool readsAsNumber(const QString &text, double *number)
 // stray key or plist tag) is passed over.
 bool isValueTag(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
-    return pattern.match(text).hasMatch() && !sameText(text, QStringLiteral("key")) &&
-           !sameText(text, QStringLiteral("plist"));
+    const auto letter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (text.isEmpty() || !letter(text.front().unicode()))
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'.' && u != u'-')
+            return false;
+    }
+    return !sameText(text, QStringLiteral("key")) && !sameText(text, QStringLiteral("plist"));
 }
 
 // Cuts a prepared line into pieces: between ">" and a following "<" that
 // does not begin a closing tag.
 QStringList pieces(const QString &line)
 {
+    if (!line.contains(QLatin1StringView("><")))
+        return {line};
     QStringList out;
     QString current;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -83,7 +94,13 @@ QStringList pieces(const QString &line)
 } // namespace
 
 plistDict::plistDict() = default;
-plistDict::~plistDict() = default;
+
+plistDict::~plistDict()
+{
+    // A search hit must not outlive the node that holds it.
+    if (m_rootClass && m_rootClass->foundDict == this)
+        m_rootClass->foundDict = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Reader
@@ -133,7 +150,7 @@ void plistDict::Load(LineSource *in, const QString &name, bool isArray, plistDic
     m_types.clear();
     m_searched.clear();
     m_children.clear();
-    m_childrenNames.clear();
+    m_childIndex.clear();
     m_name = name;
     m_parent = parent;
     m_rootClass = doc;
@@ -175,7 +192,7 @@ void plistDict::readBody(LineSource *in, int depth)
             }
             if (sameText(p, closing))
                 continue;
-            const QString closeTag = QStringLiteral("</") + tagText + u'>';
+            const QString closeTag = multiLine ? QStringLiteral("</") + tagText + u'>' : QString();
             if (multiLine && !sameText(p, closeTag)) {
                 QString text = p;
                 const qsizetype at = p.indexOf(closeTag, 0, Qt::CaseInsensitive);
@@ -256,9 +273,8 @@ void plistDict::readBody(LineSource *in, int depth)
                 in->stop();
                 return;
             }
-            plistDict &node = addChildNode(key, sameText(type, kArray));
             // Entries read from the file carry no search mark.
-            m_searched.remove(key);
+            plistDict &node = addChildNode(key, sameText(type, kArray), true);
             in->depth = depth + 1;
             node.Load(in, key, sameText(type, kArray), this, m_rootClass, !empty);
             in->depth = depth;
@@ -315,24 +331,16 @@ void plistDict::writeEntries(QString &out, int depth, bool dump) const
         }
         if (isContainer(type)) {
             const QString tag = sameText(type, kArray) ? kArray : kDict;
-            bool written = false;
-            for (std::size_t c = 0; c < m_children.size(); ++c) {
-                if (!sameText(m_childrenNames.at(static_cast<qsizetype>(c)), key))
-                    continue;
-                written = true;
-                const plistDict &node = *m_children[c];
-                if (node.count() < 1) {
-                    out += indent + u'<' + tag + QStringLiteral("/>") + end;
-                } else {
-                    out += indent + u'<' + tag + u'>' + end;
-                    node.writeEntries(out, depth + 1, dump);
-                    out += indent + QStringLiteral("</") + tag + u'>' + end;
-                }
-            }
+            const plistDict *node = findChild(key);
             // An entry without its node still writes a container, so the
             // file stays valid and array positions do not shift.
-            if (!written)
+            if (!node || node->count() < 1) {
                 out += indent + u'<' + tag + QStringLiteral("/>") + end;
+            } else {
+                out += indent + u'<' + tag + u'>' + end;
+                node->writeEntries(out, depth + 1, dump);
+                out += indent + QStringLiteral("</") + tag + u'>' + end;
+            }
             continue;
         }
         const QString value = BracketsToCode(m_values.lookup(key));
@@ -355,14 +363,10 @@ void plistDict::writeEntries(QString &out, int depth, bool dump) const
 
 plistDict *plistDict::findChild(const QString &key) const
 {
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        if (sameText(m_childrenNames.at(static_cast<qsizetype>(i)), key))
-            return m_children[i].get();
-    }
-    return nullptr;
+    return m_childIndex.value(detail::CaseKey{key}, nullptr);
 }
 
-plistDict &plistDict::addChildNode(const QString &key, bool array)
+plistDict &plistDict::addChildNode(const QString &key, bool array, bool unmarked)
 {
     // A key read twice keeps only its last entry, so that the tree never
     // holds two nodes under one key.
@@ -374,20 +378,22 @@ plistDict &plistDict::addChildNode(const QString &key, bool array)
     node->m_isArray = array;
     node->m_parent = this;
     node->m_rootClass = m_rootClass;
+    m_childIndex.insert(detail::CaseKey{key}, node.get());
     m_children.push_back(std::move(node));
-    m_childrenNames.append(key);
-    m_searched.setValue(key, false);
+    if (!unmarked)
+        m_searched.setValue(key, false);
     return *m_children.back();
 }
 
 void plistDict::dropChildNode(const QString &key)
 {
-    for (qsizetype i = m_childrenNames.size() - 1; i >= 0; --i) {
-        if (sameText(m_childrenNames.at(i), key)) {
-            m_childrenNames.removeAt(i);
-            m_children.erase(m_children.begin() + i);
-        }
-    }
+    const plistDict *node = m_childIndex.take(detail::CaseKey{key});
+    if (!node)
+        return;
+    const auto it = std::find_if(m_children.begin(), m_children.end(),
+                                 [node](const auto &c) { return c.get() == node; });
+    if (it != m_children.end())
+        m_children.erase(it);
 }
 
 void plistDict::setEntryType(const QString &key, const QString &type)
@@ -411,11 +417,13 @@ plistDict &plistDict::child(const QString &key)
     AddChild(key);
     if (plistDict *node = findChild(key))
         return *node;
-    // The key holds a scalar: AddChild has recorded its refusal.
-    auto node = std::make_unique<plistDict>();
-    node->m_name = key;
-    m_detached.push_back(std::move(node));
-    return *m_detached.back();
+    // The key holds a scalar: AddChild has recorded its refusal. The one
+    // detached node is handed out empty each time; what was stored in it is
+    // lost, as nothing of it reaches the tree.
+    if (!m_detached)
+        m_detached = std::make_unique<plistDict>();
+    m_detached->Load(nullptr, key, false, nullptr, nullptr, false);
+    return *m_detached;
 }
 
 void plistDict::AddChild(const QString &key)
@@ -430,12 +438,7 @@ void plistDict::AddChild(const QString &key)
 
 plistDict *plistDict::index(int position) const
 {
-    const QString key = QString::number(position);
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        if (m_childrenNames.at(static_cast<qsizetype>(i)) == key)
-            return m_children[i].get();
-    }
-    return nullptr;
+    return findChild(QString::number(position));
 }
 
 QString plistDict::GetValue(const QString &key, const QString &defaultValue)
@@ -764,10 +767,8 @@ plistDict *plistDict::appendContainer(bool array)
     if (!CheckArray())
         return nullptr;
     indexOf = count();
-    plistDict &node = addChildNode(QString::number(indexOf), array);
     // Appends leave the search marks alone.
-    m_searched.remove(node.m_name);
-    return &node;
+    return &addChildNode(QString::number(indexOf), array, true);
 }
 
 void plistDict::AppendString(const QString &value)
@@ -887,13 +888,7 @@ void plistDict::removeByKey(const QString &key)
     m_values.remove(key);
     m_types.remove(key);
     m_searched.remove(key);
-    for (qsizetype i = m_childrenNames.size() - 1; i >= 0; --i) {
-        if (sameText(m_childrenNames.at(i), key)) {
-            m_childrenNames.removeAt(i);
-            m_children.erase(m_children.begin() + i);
-            break;
-        }
-    }
+    dropChildNode(key);
 }
 
 void plistDict::removeAt(int position)
@@ -919,11 +914,9 @@ void plistDict::removeAt(int position)
             m_values.setValue(to, value);
         if (hasMark)
             m_searched.setValue(to, mark);
-        for (qsizetype c = 0; c < m_childrenNames.size(); ++c) {
-            if (m_childrenNames.at(c) == from) {
-                m_childrenNames[c] = to;
-                m_children[static_cast<std::size_t>(c)]->m_name = to;
-            }
+        if (plistDict *node = m_childIndex.take(detail::CaseKey{from})) {
+            node->m_name = to;
+            m_childIndex.insert(detail::CaseKey{to}, node);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -143,7 +144,9 @@ private:
     int CheckType(const QString &key, const QString &typeName);
     double numberOf(const QString &key);
     void storeScalar(const QString &key, const QString &type, const QString &value);
-    plistDict &addChildNode(const QString &key, bool array);
+    // Adds a child node under the key (replacing any node there); marked
+    // as not searched unless unmarked is set (entries read or appended).
+    plistDict &addChildNode(const QString &key, bool array, bool unmarked = false);
     void dropChildNode(const QString &key);
     void setEntryType(const QString &key, const QString &type);
     void setValueText(const QString &key, const QString &value);
@@ -159,11 +162,14 @@ private:
     CaseInsensitiveDict<QString> m_values;
     CaseInsensitiveDict<QString> m_types;
     CaseInsensitiveDict<bool> m_searched;
+    // The child nodes, each named by its key (m_name).
     std::vector<std::unique_ptr<plistDict>> m_children;
-    QStringList m_childrenNames;
-    // Nodes handed out by child() for keys that hold a scalar; they belong
-    // to no tree but must outlive the caller's use.
-    std::vector<std::unique_ptr<plistDict>> m_detached;
+    // The child under each key, so that adding, finding and writing children
+    // take the same time whatever their number.
+    QHash<detail::CaseKey, plistDict *> m_childIndex;
+    // The node child() hands out for keys that hold a scalar: it belongs to
+    // no tree, one per node, and lives as long as this node.
+    std::unique_ptr<plistDict> m_detached;
     QString m_name;
     bool m_isArray = false;
     plistDict *m_parent = nullptr;

@@ -47,11 +47,16 @@ RelativePath relativePathOf(const QString &storedName)
     if (name.startsWith(QLatin1Char('/')) || drive)
         return {{}, QStringLiteral("its path is absolute")};
     QStringList parts;
-    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (const QStringView part : QStringView(name).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String(".."))
             return {{}, QStringLiteral("its path leads outside the folder")};
-        if (part != QLatin1String("."))
-            parts.append(part);
+        if (part == QLatin1String("."))
+            continue;
+        // A folder more than this is never in a package, and a deep name
+        // would cost a look at every folder on its way.
+        if (parts.size() > kZipMaxDepth)
+            return {{}, QStringLiteral("its path is too deep")};
+        parts.append(part.toString());
     }
     return {parts.join(QLatin1Char('/')), {}};
 }
@@ -69,16 +74,32 @@ mode_t recordedType(zip_t *archive, zip_uint64_t index)
 }
 
 // A link on disk between the target folder and the destination would let
-// an entry land elsewhere.
+// an entry land elsewhere. Past the first folder that does not exist there
+// is nothing more to look at.
 bool passesThroughLink(const QString &targetFolder, const QString &relative)
 {
     QString path = targetFolder;
-    for (const QString &part : relative.split(QLatin1Char('/'))) {
-        path += QLatin1Char('/') + part;
-        if (QFileInfo(path).isSymLink())
+    for (const QStringView part : QStringView(relative).split(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+        path += part;
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return false;
+        if (S_ISLNK(info.st_mode))
             return true;
     }
     return false;
+}
+
+// The destination is the archive itself (by name, or by being the same file).
+bool isTheArchive(const QString &destination, const QString &archive,
+                  const struct stat &archiveInfo)
+{
+    if (destination == archive)
+        return true;
+    struct stat info;
+    return ::stat(QFile::encodeName(destination).constData(), &info) == 0 &&
+           info.st_dev == archiveInfo.st_dev && info.st_ino == archiveInfo.st_ino;
 }
 
 QString archiveError(zip_t *archive)
@@ -125,16 +146,25 @@ std::optional<QString> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64
 
 } // namespace
 
-ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qint64 totalLimit)
+ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qint64 totalLimit,
+                         qint64 entryLimit)
 {
     using Status = ZipExtraction::Status;
     int openError = 0;
     ArchivePtr zip(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &openError));
     if (!zip)
         return {Status::NotOpened, {}, {}};
+    const QString archivePath = QDir::cleanPath(QFileInfo(archive).absoluteFilePath());
+    struct stat archiveInfo;
+    if (::stat(QFile::encodeName(archivePath).constData(), &archiveInfo) != 0)
+        return {Status::NotOpened, {}, {}};
 
     const QString target = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    if (count > entryLimit) {
+        return {Status::EntryFailed, QFileInfo(archive).fileName(),
+                QStringLiteral("the archive holds more than %1 entries").arg(entryLimit)};
+    }
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
@@ -169,6 +199,8 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
         if (passesThroughLink(target, relative.path))
             return fail(QStringLiteral("its path passes through a link"));
         const QString destination = target + QLatin1Char('/') + relative.path;
+        if (isTheArchive(destination, archivePath, archiveInfo))
+            return fail(QStringLiteral("it would replace the archive"));
         if (folderEntry) {
             if (!QDir().mkpath(destination))
                 return fail(QStringLiteral("the folder could not be created"));

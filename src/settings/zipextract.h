@@ -6,6 +6,10 @@ namespace velk {
 
 // Archives whose entries add up to more than this are refused.
 inline constexpr qint64 kZipTotalLimit = qint64(1) << 30;
+// Archives with more entries than this are refused before anything is written.
+inline constexpr qint64 kZipEntryLimit = 20000;
+// Entries whose names nest more folders than this are refused.
+inline constexpr int kZipMaxDepth = 32;
 
 // What became of an extraction.
 struct ZipExtraction
@@ -25,8 +29,10 @@ struct ZipExtraction
 // order, creating sub-folders as needed; files are written whole and replace
 // older ones. Entries are confined to the folder: an absolute name, a ".."
 // step, a link (in the archive or on the way on disk) or a special file is
-// refused, as is an archive whose entries add up to more than totalLimit.
+// refused, as is an entry that would replace the archive itself, a name
+// deeper than kZipMaxDepth, an archive whose entries add up to more than
+// totalLimit bytes and one with more than entryLimit entries.
 ZipExtraction extractZip(const QString &archive, const QString &targetFolder,
-                         qint64 totalLimit = kZipTotalLimit);
+                         qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit);
 
 } // namespace velk

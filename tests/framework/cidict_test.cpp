@@ -83,3 +83,30 @@ TEST(CaseInsensitiveDict, ManyKeysInAnyCase)
     EXPECT_EQ(d.value(QStringLiteral("C4999")), 4999);
     EXPECT_FALSE(d.hasKey(QStringLiteral("C0100")));
 }
+
+// Small dictionaries compare keys one by one and larger ones hash them:
+// lookups, replacements and removals agree at every size on the way up and
+// on the way down.
+TEST(CaseInsensitiveDict, EverySizeUpAndDown)
+{
+    CaseInsensitiveDict<int> d;
+    const auto key = [](int i) { return QStringLiteral("Key%1").arg(i); };
+    for (int n = 1; n <= 20; ++n) {
+        d.setValue(key(n), n);
+        d.setValue(key(n).toUpper(), 100 + n); // replaces, keeps the place
+        ASSERT_EQ(d.count(), n);
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_EQ(d.value(key(i).toLower()), 100 + i) << n;
+            ASSERT_EQ(d.keyAt(i - 1), key(i));
+        }
+        ASSERT_FALSE(d.hasKey(key(n + 1)));
+    }
+    for (int n = 20; n >= 1; --n) {
+        ASSERT_TRUE(d.remove(key(n).toLower()));
+        ASSERT_EQ(d.count(), n - 1);
+        ASSERT_FALSE(d.hasKey(key(n)));
+        for (int i = 1; i < n; ++i)
+            ASSERT_EQ(d.lookup(key(i), -1), 100 + i) << n;
+    }
+    EXPECT_TRUE(d.isEmpty());
+}

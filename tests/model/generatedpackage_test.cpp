@@ -122,8 +122,9 @@ TEST_F(GeneratedMonth, BidOrderAndMarksSurviveSaveAndLoad)
 // Damaged package files: a lines file cut anywhere or laced with noise, read
 // against the whole pairings file, and a pairings file cut anywhere under the
 // whole lines file. Every line method and the month-end overlap run over the
-// result; each either answers or raises OutOfBounds (a pairing without legs),
-// and the sanitizers watch for anything read out of range.
+// result without raising (a pairing cut before its legs answers as one
+// without duty days), and the sanitizers watch for anything read out of
+// range.
 TEST_F(GeneratedMonth, DamagedFilesRunThroughEveryLineMethod)
 {
     prefsModule::myOverlapDates.clear();
@@ -156,7 +157,7 @@ TEST_F(GeneratedMonth, DamagedFilesRunThroughEveryLineMethod)
     const QString tripsPath = damaged.filePath(QStringLiteral("TRIPS"));
     const QString psPath = damaged.filePath(QStringLiteral("PS"));
     qsizetype linesSeen = 0;
-    qsizetype passesEnded = 0;
+    qsizetype damagedSeen = 0;
     for (const auto &[tripsBytes, psBytes] : packages) {
         velktest::writeFile(tripsPath, tripsBytes);
         velktest::writeFile(psPath, psBytes);
@@ -170,15 +171,13 @@ TEST_F(GeneratedMonth, DamagedFilesRunThroughEveryLineMethod)
             ASSERT_EQ(line->myPairDays.size(), line->myTripsReference.size());
         }
         linesSeen += m.AllLines.size();
-        try {
-            velktest::runLineMethods(m);
-            for (const auto &line : std::as_const(m.AllLines))
-                line->pairingOverlap(m);
-        } catch (const velk::OutOfBounds &) {
-            ++passesEnded;
-        }
+        damagedSeen += m.damagedPairings.size();
+        ASSERT_NO_THROW(velktest::runLineMethods(m));
+        for (const auto &line : std::as_const(m.AllLines))
+            ASSERT_NO_THROW(line->pairingOverlap(m));
     }
-    // The cuts leave whole lines to compute, and most damage is survivable.
+    // The cuts leave whole lines to compute, and some cut a pairing before
+    // its flight records.
     EXPECT_GT(linesSeen, 500);
-    EXPECT_LT(passesEnded, static_cast<qsizetype>(packages.size()));
+    EXPECT_GT(damagedSeen, 0);
 }

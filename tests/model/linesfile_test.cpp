@@ -3,11 +3,13 @@
 #include <QTemporaryDir>
 
 #include "framework/records.h"
+#include "linepass.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "packagefixture.h"
 #include "packagetext.h"
+#include "settings/prefsmodule.h"
 #include "support/testsupport.h"
 
 using namespace velktest;
@@ -132,4 +134,95 @@ TEST(LinesFile, AbsentMissingAndMalformedFiles)
         for (const auto &l : m.AllLines)
             EXPECT_EQ(l->myPairings.size(), l->myTripsReference.size());
     }
+}
+
+// Blank or all-space records, between lines or after a line that waits for
+// its continuation, never become a line numbered 0.
+TEST(LinesFile, BlankRecordsAreNoLines)
+{
+    LineSpec one;
+    one.number = 1;
+    one.pairings = {{QStringLiteral("A001"), 2}};
+    LineSpec continued;
+    continued.number = 2;
+    for (int i = 0; i < 11; ++i)
+        continued.pairings.append({QStringLiteral("A001"), i + 1});
+    LineSpec three;
+    three.number = 3;
+    const QStringList longLine = lineRecords(continued);
+    ASSERT_EQ(longLine.size(), 2);
+
+    const QString blanks[] = {QString(), QString(80, u' '), QStringLiteral("   \t ")};
+    QTemporaryDir dir;
+    const QString ps = dir.filePath(QStringLiteral("PS"));
+    for (const QString &blank : blanks) {
+        SCOPED_TRACE(blank.size());
+        // The blank after the first half of line 2 ends it with its first ten
+        // pairings; line 3 stays a line of its own.
+        const QStringList records = QStringList{blank} + lineRecords(one) + QStringList{blank} +
+                                    QStringList{longLine[0], blank} + lineRecords(three) +
+                                    QStringList{blank, QStringLiteral("*E"), blank};
+        writeFile(ps, (records.join(u'\r') + u'\r').toLatin1());
+        BidMonth month;
+        month.AllTrips.setValue(QStringLiteral("A001"),
+                                std::make_shared<Trips>(QStringLiteral("A001")));
+        month.readPSFile(ps);
+        ASSERT_EQ(month.AllLines.size(), 3);
+        EXPECT_EQ(month.AllLines[0]->lineNumber(), 1);
+        EXPECT_EQ(month.AllLines[1]->lineNumber(), 2);
+        EXPECT_EQ(month.AllLines[1]->pairCount(), 10);
+        EXPECT_EQ(month.AllLines[2]->lineNumber(), 3);
+    }
+}
+
+// A pairing without flight records no longer stops the month: every line
+// method runs over the lines that hold it, and the month lists it as damaged.
+TEST(LinesFile, DamagedPairingsAreListedAndTheMonthStillOpens)
+{
+    TripSpec good = oneDayTrip(QStringLiteral("A001"));
+    TripSpec damaged = oneDayTrip(QStringLiteral("B002"));
+    damaged.legs.clear();
+    TripSpec reserve = oneDayTrip(QStringLiteral("RW03"));
+    reserve.legs.clear();
+    TripSpec alsoDamaged = oneDayTrip(QStringLiteral("c004"));
+    alsoDamaged.legs.clear();
+    alsoDamaged.length = 3;
+
+    QList<LineSpec> lines(3);
+    lines[0].number = 1;
+    lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("B002"), 30}};
+    lines[1].number = 2;
+    lines[1].type = u'R';
+    lines[1].pairings = {{QStringLiteral("RW03"), 5}, {QStringLiteral("C004"), 1}};
+    lines[2].number = 3;
+    lines[2].pairings = {{QStringLiteral("C004"), 29}};
+    prefsModule::myOverlapDates = {velk::Date(2010, 5, 1), velk::Date(2010, 5, 2)};
+    // A later group of a name replaces the earlier one, and so does its damage.
+    TripSpec mendedLater = oneDayTrip(QStringLiteral("D005"));
+    TripSpec damagedFirst = mendedLater;
+    damagedFirst.legs.clear();
+    TripSpec damagedLater = oneDayTrip(QStringLiteral("E006"));
+    damagedLater.legs.clear();
+    PackageFixture package({good, damaged, damagedFirst, oneDayTrip(QStringLiteral("e006")),
+                            reserve, alsoDamaged, mendedLater, damagedLater},
+                           lines, 2010, 4);
+
+    EXPECT_EQ(
+        package.month.damagedPairings,
+        (QStringList{QStringLiteral("B002"), QStringLiteral("c004"), QStringLiteral("E006")}));
+    ASSERT_EQ(package.month.AllLines.size(), 3);
+    ASSERT_NO_THROW(runLineMethods(package.month));
+    for (const auto &line : std::as_const(package.month.AllLines))
+        ASSERT_NO_THROW(line->pairingOverlap(package.month));
+    // The damaged pairing stays on its line; it adds no duty and no release.
+    const Lines &first = *package.month.AllLines[0];
+    EXPECT_EQ(first.myTripsReference.size(), 2);
+    EXPECT_EQ(package.month.AllLines[2]->myOverlapReleaseTime, QString());
+
+    // A sound package lists none, and reading again starts afresh.
+    PackageFixture sound({good}, {lines[0]}, 2010, 4);
+    EXPECT_TRUE(sound.month.damagedPairings.isEmpty());
+    sound.month.damagedPairings = {QStringLiteral("OLD1")};
+    sound.reload();
+    EXPECT_TRUE(sound.month.damagedPairings.isEmpty());
 }

@@ -106,7 +106,8 @@ TEST_F(SortOrder, RecordsFindTheirLinesByLineNumber)
     PackageFixture shuffled({}, numberedLines({5, 1, 5, 2}), 2010, 3);
     velk::SortOrderContents stored;
     stored.order = {3, 2, 1, 0};
-    stored.records = {{4, QStringLiteral("L"), QStringLiteral("C")},  // line number 5, twice
+    stored.records = {{4, QStringLiteral("B"), QString()},            // line 5: a later record wins
+                      {4, QStringLiteral("L"), QStringLiteral("C")},  // line number 5, twice
                       {0, QStringLiteral("B"), QString()},            // line number 1
                       {8, QStringLiteral("L"), QStringLiteral("C")}}; // no line 9: dropped
     stored.bidYear = 2011;

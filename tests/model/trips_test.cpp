@@ -248,7 +248,7 @@ TEST(Trips, DutyDayQueries)
     }
 }
 
-TEST(Trips, DayZeroAndPairingsWithoutLegsRaiseOutOfBounds)
+TEST(Trips, DayZeroRaisesOutOfBounds)
 {
     const Trips t(threeDayPairing().text());
     EXPECT_EQ(t.reportTimeForDay(0), QString());
@@ -259,22 +259,30 @@ TEST(Trips, DayZeroAndPairingsWithoutLegsRaiseOutOfBounds)
     EXPECT_THROW(t.crewRest(0), velk::OutOfBounds);
     EXPECT_THROW(t.dutyTimeForDay(0), velk::OutOfBounds);
     EXPECT_THROW(t.dutyTimeForDay2(0), velk::OutOfBounds);
+}
 
+// A pairing whose flight records are missing answers as one without duty
+// days, so that the lines holding it can still be computed.
+TEST(Trips, APairingWithoutFlightRecordsHasNoDutyDays)
+{
     Trips noLegs(Pairing().text());
     ASSERT_EQ(noLegs.legCount(), 0);
-    EXPECT_THROW(noLegs.reportTimeForDay(1), velk::OutOfBounds);
-    EXPECT_THROW(noLegs.departTimeForDay(1), velk::OutOfBounds);
-    for (const qint32 day : {1, 2, -1}) {
+    EXPECT_TRUE(noLegs.isDamaged());
+    for (const qint32 day : {1, 2, 0, -1}) {
         SCOPED_TRACE(day);
-        EXPECT_THROW(noLegs.releaseTimeForDay(day), velk::OutOfBounds);
-        EXPECT_THROW(noLegs.arriveTimeForDay(day), velk::OutOfBounds);
-        EXPECT_THROW(noLegs.dutyTimeForDay(day), velk::OutOfBounds);
-        EXPECT_THROW(noLegs.dutyTimeForDay2(day), velk::OutOfBounds);
+        EXPECT_EQ(noLegs.reportTimeForDay(day), QString());
+        EXPECT_EQ(noLegs.departTimeForDay(day), QString());
+        EXPECT_EQ(noLegs.releaseTimeForDay(day), QString());
+        EXPECT_EQ(noLegs.arriveTimeForDay(day), QString());
+        EXPECT_EQ(noLegs.dutyTimeForDay(day), QString());
+        EXPECT_EQ(noLegs.dutyTimeForDay2(day), 0.0f);
         EXPECT_EQ(noLegs.crewRest(day), QString());
         EXPECT_EQ(noLegs.flightMinutesForDay(day), 0);
     }
-    EXPECT_EQ(noLegs.reportTimeForDay(2), QString());
-    EXPECT_THROW(noLegs.dutyTimeForTrip(), velk::OutOfBounds);
+    EXPECT_EQ(noLegs.dutyTimeForTrip(), 0.0f);
+
+    EXPECT_FALSE(Trips(threeDayPairing().text()).isDamaged());
+    EXPECT_FALSE(Trips(reservePairing(str("RW01")).text()).isDamaged());
 }
 
 TEST(Trips, DaysWithoutAPaidEntryHaveNoStationAndNoPay)
@@ -313,9 +321,10 @@ TEST(Trips, ReservePairingsAnswerFromTheirFixedTimes)
             EXPECT_EQ(t.crewRest(day), QStringLiteral("900"));
             EXPECT_EQ(t.flightTimeForDay(day), QString());
         }
-        // Leg and paid-day queries make no exception for reserve pairings.
-        EXPECT_THROW(t.departTimeForDay(1), velk::OutOfBounds);
-        EXPECT_THROW(t.arriveTimeForDay(1), velk::OutOfBounds);
+        // Leg and paid-day queries make no exception for reserve pairings:
+        // without legs there is no departure or arrival.
+        EXPECT_EQ(t.departTimeForDay(1), QString());
+        EXPECT_EQ(t.arriveTimeForDay(1), QString());
         EXPECT_EQ(t.overnightForDay(2), QStringLiteral("ATL"));
         EXPECT_EQ(t.payForDay(2), QStringLiteral("4.3"));
 
@@ -328,6 +337,36 @@ TEST(Trips, ReservePairingsAnswerFromTheirFixedTimes)
     }
     // The reserve mark is the second character only.
     EXPECT_EQ(Trips(reservePairing(str("WA01")).text()).crewRest(1), QString());
+}
+
+// An afternoon reserve is released after midnight: its duty runs into the
+// next day and is never negative.
+TEST(Trips, ReserveDutyOfMorningAndAfternoonReserves)
+{
+    const struct
+    {
+        const char *depart, *brief, *arrive, *debrief;
+        const char *report, *release, *duty;
+    } cases[] = {
+        {"0645", "0100", "1730", "0030", "0545", "1800", "1215"}, // morning
+        {"1230", "0100", "0200", "0030", "1130", "0230", "1500"}, // afternoon
+        {"2300", "0000", "2330", "0030", "2300", "0000", "100"},  // release at midnight
+        {"0500", "0100", "0500", "0000", "0400", "0500", "100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depart);
+        Pairing p = reservePairing(str("RX07"));
+        p.departTime = str(c.depart);
+        p.brief = str(c.brief);
+        p.arriveTime = str(c.arrive);
+        p.debrief = str(c.debrief);
+        const Trips t(p.text());
+        for (const qint32 day : {1, 3}) {
+            EXPECT_EQ(t.reportTimeForDay(day), str(c.report));
+            EXPECT_EQ(t.releaseTimeForDay(day), str(c.release));
+            EXPECT_EQ(t.dutyTimeForDay(day), str(c.duty));
+        }
+    }
 }
 
 TEST(Trips, FlightTimeOfTheRecordAsPlainNumber)

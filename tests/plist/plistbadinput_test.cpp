@@ -5,59 +5,20 @@
 
 #include <random>
 
-#include <QtEndian>
-
+#include "binarylistbuilder.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
 
 using velk::plist;
 using velk::plistDict;
+using velktest::BinaryBuilder;
 using velktest::PlistFile;
 using velktest::plistText;
 using velktest::readFile;
 using velktest::S;
 
 namespace {
-
-// A binary property list built object by object: each object is its bytes,
-// references are 4-byte object numbers.
-class BinaryBuilder
-{
-public:
-    quint32 add(const QByteArray &object)
-    {
-        m_objects.append(object);
-        return static_cast<quint32>(m_objects.size() - 1);
-    }
-    static QByteArray ref(quint32 object)
-    {
-        QByteArray out(4, '\0');
-        qToBigEndian(object, out.data());
-        return out;
-    }
-    QByteArray build(quint32 top) const
-    {
-        QByteArray out("bplist00");
-        QByteArray table;
-        for (const QByteArray &o : m_objects) {
-            table += ref(static_cast<quint32>(out.size()));
-            out += o;
-        }
-        const quint64 tableOffset = static_cast<quint64>(out.size());
-        out += table;
-        QByteArray trailer(32, '\0');
-        trailer[6] = 4;
-        trailer[7] = 4;
-        qToBigEndian(static_cast<quint64>(m_objects.size()), trailer.data() + 8);
-        qToBigEndian(static_cast<quint64>(top), trailer.data() + 16);
-        qToBigEndian(tableOffset, trailer.data() + 24);
-        return out + trailer;
-    }
-
-private:
-    QList<QByteArray> m_objects;
-};
 
 // Dicts nested levels deep, each holding the next under the key "k".
 QByteArray nestedDicts(int levels)
@@ -82,6 +43,19 @@ QByteArray sharedLevels()
     const quint32 key = b.add(QByteArray("\x51k", 2));
     return b.build(
         b.add(QByteArray("\xD1", 1) + BinaryBuilder::ref(key) + BinaryBuilder::ref(inner)));
+}
+
+// An array of 1,000 references to an array of 1,000 references to one
+// string: 8 KB that expand to a million nodes.
+QByteArray wideSharing()
+{
+    BinaryBuilder b;
+    const quint32 text = b.add(QByteArray("\x51x", 2));
+    const quint32 inner = b.repeated(text, 1000);
+    const quint32 outer = b.repeated(inner, 1000);
+    const quint32 key = b.add(QByteArray("\x51k", 2));
+    return b.build(
+        b.add(QByteArray("\xD1", 1) + BinaryBuilder::ref(key) + BinaryBuilder::ref(outer)));
 }
 
 // A dict that holds itself.
@@ -162,6 +136,8 @@ TEST(PlistBadInput, HostileBinaryShapesAreRefusedBeforeConversion)
         {"nested 100000 deep", nestedDicts(100000)},
         {"nested 70 deep", nestedDicts(70)},
         {"shared levels", sharedLevels()},
+        {"wide sharing", wideSharing()},
+        {"one dict shared 200,000 times", velktest::repeatedDict(200000)},
         {"cycle", cycle()},
     };
     for (const auto &[name, bytes] : inputs) {
@@ -180,6 +156,19 @@ TEST(PlistBadInput, HostileBinaryShapesAreRefusedBeforeConversion)
     for (const plistDict *n = ok.root().findChild(S("k")); n; n = n->findChild(S("k")))
         ++depth;
     EXPECT_EQ(depth, 9);
+}
+
+// Sharing within what a real settings file could hold is read, each
+// reference as a copy of its own.
+TEST(PlistBadInput, ModestSharingInABinaryFileIsRead)
+{
+    PlistFile file(velktest::repeatedDict(20000));
+    EXPECT_FALSE(file.doc().error) << file.doc().errorMessage.toStdString();
+    plistDict &list = file.root().child(S("list"));
+    ASSERT_EQ(list.count(), 20000);
+    EXPECT_EQ(list.index(19999)->GetString(S("k")), S("value"));
+    list.index(0)->SetString(S("k"), S("changed"));
+    EXPECT_EQ(list.index(1)->GetString(S("k")), S("value"));
 }
 
 TEST(PlistBadInput, TruncatedBinaryFilesNeverCrash)

@@ -3,6 +3,8 @@
 // GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
@@ -191,6 +193,39 @@ TEST(PlistSearch, ReportsEachMatchOnceInWalkOrder)
     EXPECT_TRUE(doc.foundType.isEmpty());
     EXPECT_EQ(root.child(S("empty")).count(), 0);
     EXPECT_EQ(root.child(S("emptyArray")).count(), 0);
+}
+
+// A hit whose node goes away leaves no pointer to it; the sanitizers would
+// report a read of the freed node.
+TEST(PlistSearch, AHitLeavesNoPointerToARemovedNode)
+{
+    const struct
+    {
+        std::function<void(plist &, plistDict &)> change;
+        bool stillThere; // a copy of the hit lives on elsewhere
+    } cases[] = {
+        {[](plist &, plistDict &root) { root.Remove(S("outer")); }, false},
+        {[](plist &, plistDict &root) { root.child(S("outer")).Remove(S("inner")); }, false},
+        {[](plist &, plistDict &root) { root.Move(S("outer"), &root.child(S("elsewhere"))); },
+         true},
+        {[](plist &, plistDict &root) { root.Rename(S("outer"), S("renamed")); }, true},
+        {[](plist &doc, plistDict &) { doc.Load(doc.savePath(), doc.savePath()); }, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        PlistFile file(plistText({}));
+        plist &doc = file.doc();
+        plistDict &root = file.root();
+        root.child(S("outer")).child(S("inner")).SetString(S("city"), S("Boston"));
+        ASSERT_TRUE(doc.Find(S("bos")));
+        ASSERT_NE(doc.foundDict, nullptr);
+        cases[i].change(doc, doc.root());
+        EXPECT_EQ(doc.foundDict, nullptr);
+        EXPECT_EQ(doc.Find(S("bos")), cases[i].stillThere);
+        if (doc.foundDict) {
+            EXPECT_EQ(doc.foundDict->GetString(S("city")), S("Boston"));
+        }
+    }
 }
 
 TEST(PlistDump, TheSavedLayoutWithSearchMarksAndCarriageReturns)

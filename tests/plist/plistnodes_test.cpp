@@ -56,6 +56,13 @@ TEST_F(PlistNodes, ChildOnAScalarAnswersADetachedEmptyNode)
     QStringList list{S("old")};
     root.GetList(S("word"), list, 0);
     EXPECT_TRUE(list.isEmpty());
+    // Asking again hands out the one detached node, empty again.
+    for (int i = 0; i < 3; ++i) {
+        plistDict &again = root.child(i % 2 ? S("WORD") : S("word"));
+        EXPECT_EQ(&again, &detached);
+        EXPECT_EQ(again.count(), 0);
+        again.child(S("nested")).SetString(S("x"), S("y"));
+    }
 }
 
 TEST_F(PlistNodes, GetValueCreatesMissingKeysAndRefusesChildren)

@@ -279,6 +279,79 @@ TEST_F(ZipExtract, TheSizeLimitCountsAllEntriesTogether)
     EXPECT_EQ(velk::extractZip(archive(), target(), 300).status, velk::ZipExtraction::Status::Done);
 }
 
+// An entry named like the archive would overwrite it while it is read; it
+// is refused, whether named plainly or by a detour through a sub-folder.
+TEST_F(ZipExtract, AnEntryThatWouldReplaceTheArchiveIsRefused)
+{
+    for (const QString &name : {QStringLiteral("package.zip"), QStringLiteral("sub/../package.zip"),
+                                QStringLiteral("./package.zip")}) {
+        SCOPED_TRACE(name.toStdString());
+        makeZip(archive(), {{"first.txt", "1"}, {name, "not an archive"}, {"last.txt", "3"}});
+        const QByteArray before = velktest::readFile(archive());
+        const velk::ZipExtraction result = velk::extractZip(archive(), target());
+        if (name.contains(QLatin1String(".."))) {
+            EXPECT_EQ(result.reason, QStringLiteral("its path leads outside the folder"));
+        } else {
+            EXPECT_EQ(result.reason, QStringLiteral("it would replace the archive"));
+        }
+        EXPECT_EQ(result.status, velk::ZipExtraction::Status::EntryFailed);
+        EXPECT_EQ(velktest::readFile(archive()), before);
+        EXPECT_FALSE(QFileInfo::exists(extracted("last.txt")));
+    }
+    // The same file reached through a link to its folder is refused as well.
+    const QString linkedFolder = outer() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(target(), linkedFolder));
+    makeZip(archive(), {{"package.zip", "not an archive"}});
+    const QByteArray before = velktest::readFile(archive());
+    EXPECT_EQ(velk::extractZip(linkedFolder + QStringLiteral("/package.zip"), target()).reason,
+              QStringLiteral("it would replace the archive"));
+    EXPECT_EQ(velktest::readFile(archive()), before);
+}
+
+// Names nesting more folders than any package has are refused, without
+// a folder made for them; one within the limit is extracted.
+TEST_F(ZipExtract, DeepNamesAreRefused)
+{
+    const auto nested = [](int depth) {
+        QString name;
+        for (int i = 0; i < depth; ++i)
+            name += QStringLiteral("d/");
+        return name + QStringLiteral("f.txt");
+    };
+    const struct
+    {
+        int depth;
+        bool extracted;
+    } cases[] = {{velk::kZipMaxDepth, true}, {velk::kZipMaxDepth + 1, false}, {60000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depth);
+        QDir(target()).removeRecursively();
+        makeZip(archive(), {{nested(c.depth), "deep"}});
+        const velk::ZipExtraction result = velk::extractZip(archive(), target());
+        EXPECT_EQ(result.status == velk::ZipExtraction::Status::Done, c.extracted);
+        EXPECT_EQ(QFileInfo::exists(extracted(nested(c.depth))), c.extracted);
+        if (!c.extracted) {
+            EXPECT_EQ(result.reason, QStringLiteral("its path is too deep"));
+            EXPECT_FALSE(QFileInfo::exists(extracted("d")));
+        }
+    }
+}
+
+TEST_F(ZipExtract, TheNumberOfEntriesIsLimited)
+{
+    makeZip(archive(), {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+
+    const velk::ZipExtraction refused =
+        velk::extractZip(archive(), target(), velk::kZipTotalLimit, 2);
+    EXPECT_EQ(refused.status, velk::ZipExtraction::Status::EntryFailed);
+    EXPECT_EQ(refused.entry, QStringLiteral("package.zip"));
+    EXPECT_EQ(refused.reason, QStringLiteral("the archive holds more than 2 entries"));
+    // Nothing is written before the refusal.
+    EXPECT_FALSE(QFileInfo::exists(extracted("a")));
+    EXPECT_EQ(velk::extractZip(archive(), target(), velk::kZipTotalLimit, 3).status,
+              velk::ZipExtraction::Status::Done);
+}
+
 TEST_F(ZipExtract, DecompZipHandlesNamesWithBlanks)
 {
     const QString spaced = archive(QStringLiteral("hotel data \"Jan\" 09.zip"));
