@@ -56,7 +56,8 @@ void clearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &ro
     }
 }
 
-bool sortClearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &root)
+bool sortClearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &root,
+                     const std::function<void()> &refill)
 {
     velk::Message ask;
     ask.text = QStringLiteral("Are you sure you want to clear your Points?");
@@ -66,6 +67,8 @@ bool sortClearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict
     if (velk::Messages::show(ask) != 0)
         return false;
     clearPoints(lines, root);
+    if (refill)
+        refill();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QList>
@@ -24,9 +25,10 @@ void clearPointsSettings();
 // without regard to case). Re-sorts nothing: the caller re-sorts the lists.
 void clearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &root);
 
-// The Sort menu's "Clear Points": asks first and clears only when the pilot
-// chooses "Clear". Answers whether it cleared, that is whether the caller
-// must re-sort every main window's line list.
-bool sortClearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &root);
+// The Sort menu's "Clear Points": asks first and, only when the pilot chooses
+// "Clear", clears and then calls refill (re-sorting every main window's line
+// list). Answers whether the pilot confirmed.
+bool sortClearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &root,
+                     const std::function<void()> &refill);
 
 } // namespace scoring

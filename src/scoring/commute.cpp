@@ -213,6 +213,20 @@ void commuteBothWaysAll(const LineList &lines, const CommuteLimits &limits)
     }
 }
 
+void constraintCommutable(const LineList &lines)
+{
+    const CommuteLimits limits = CommuteLimits::constraint();
+    const bool allPairings = prefsModule::myAnyBevelButton;
+    if (prefsModule::myCommuteHome)
+        commuteHome(lines, limits, allPairings);
+    else if (prefsModule::myCommuteToBase)
+        commuteToBase(lines, limits, allPairings);
+    else if (prefsModule::myCommuteBothWays && !allPairings)
+        commuteBothWaysAny(lines, limits);
+    else if (prefsModule::myCommuteBothWays)
+        commuteBothWaysAll(lines, limits);
+}
+
 qint32 pointsCommuteHome(const Lines &line, const CommuteLimits &limits, const QString &points)
 {
     PointSum total;

@@ -83,6 +83,12 @@ void commuteToBase(const LineList &lines, const CommuteLimits &limits, bool allP
 void commuteBothWaysAny(const LineList &lines, const CommuteLimits &limits);
 void commuteBothWaysAll(const LineList &lines, const CommuteLimits &limits);
 
+// The commutable constraint pass: runs at most one of the tests above with
+// the constraint's limits, chosen by the settings in this order: commute home,
+// commute to base (each in the mode of myAnyBevelButton: true is all
+// pairings), commute both ways (any or all by the same toggle).
+void constraintCommutable(const LineList &lines);
+
 // The commute points of one line: the points text added once for every
 // pairing that earns it, the fraction dropped after each addition. Home and
 // base earn at the limit; both ways only strictly inside both limits.

@@ -136,8 +136,11 @@ TEST_F(ClearPoints, LeavesAbsentDictionariesAbsentAndMatchesGroupsInAnyCase)
 TEST_F(ClearPoints, TheSortMenuAsksFirst)
 {
     const auto lines = linesWithPoints(2);
+    int refills = 0;
+    const auto refill = [&refills] { ++refills; };
     velk::Messages::setNextAnswer(1);
-    EXPECT_FALSE(scoring::sortClearPoints(lines, prefs.root()));
+    EXPECT_FALSE(scoring::sortClearPoints(lines, prefs.root(), refill));
+    EXPECT_EQ(refills, 0);
     const QList<velk::Message> asked = velk::Messages::takeShown();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure you want to clear your Points?"));
@@ -149,7 +152,8 @@ TEST_F(ClearPoints, TheSortMenuAsksFirst)
     EXPECT_TRUE(prefs.root().Exists(QStringLiteral("points AMPM")));
 
     velk::Messages::setNextAnswer(0);
-    EXPECT_TRUE(scoring::sortClearPoints(lines, prefs.root()));
+    EXPECT_TRUE(scoring::sortClearPoints(lines, prefs.root(), refill));
+    EXPECT_EQ(refills, 1);
     EXPECT_EQ(lines[0]->myPoints, 0.0f);
     EXPECT_TRUE(myPointsAM.isEmpty());
     EXPECT_FALSE(prefs.root().Exists(QStringLiteral("points AMPM")));

@@ -301,6 +301,45 @@ TEST(CommuteTests, AMarkIsNeverTakenOff)
     EXPECT_TRUE(month.AllLines[0]->myConstraint);
 }
 
+// One pairing on Friday the 5th that fails the release limit and passes the
+// report limit, and a line without pairings: each choice of test marks its
+// own pair of lines.
+TEST(CommuteTests, TheConstraintRunsTheTestTheSettingsChoose)
+{
+    velktest::PackageFixture fixture({velktest::commuteTrip(QStringLiteral("A001"), 1000, 2100)},
+                                     {{1, u'H', {{QStringLiteral("A001"), 5}}}, {2, u' ', {}}},
+                                     kYear, kMonth);
+    fixture.month.loadProperties();
+    const struct
+    {
+        bool home, base, both, all;
+        bool marked1, marked2;
+    } cases[] = {
+        {false, false, false, false, false, false}, // no test
+        {true, true, true, true, true, false},      // home wins, all pairings
+        {true, false, false, false, true, true},    // home, any pairing
+        {false, true, true, true, false, false},    // base, all pairings
+        {false, true, false, false, false, true},   // base, any pairing
+        {false, false, true, false, true, true},    // both ways, any pairing
+        {false, false, true, true, true, false},    // both ways, all pairings
+    };
+    for (const auto &c : cases) {
+        prefsModule::resetToInitialValues();
+        prefsModule::myfriReportEditField = QStringLiteral("0900");
+        prefsModule::myfriRTBEditField = QStringLiteral("2000");
+        prefsModule::myCommuteHome = c.home;
+        prefsModule::myCommuteToBase = c.base;
+        prefsModule::myCommuteBothWays = c.both;
+        prefsModule::myAnyBevelButton = c.all;
+        for (const auto &line : fixture.month.AllLines)
+            line->myConstraint = false;
+        scoring::constraintCommutable(fixture.month.AllLines);
+        EXPECT_EQ(fixture.month.AllLines[0]->myConstraint, c.marked1);
+        EXPECT_EQ(fixture.month.AllLines[1]->myConstraint, c.marked2);
+    }
+    prefsModule::resetToInitialValues();
+}
+
 struct PointsCase
 {
     const char *name;
