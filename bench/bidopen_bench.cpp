@@ -53,27 +53,44 @@ void setWeights()
         scoring::expandVacationPeriod(velk::Date(2010, 3, 29), velk::Date(2010, 4, 4));
 }
 
+// A generated month of 1,000 lines, read once.
+struct GeneratedMonth
+{
+    GeneratedMonth()
+    {
+        PackageGen::Options options;
+        options.pairings = 3000;
+        options.lines = 1000;
+        options.year = 2010;
+        options.month = 3;
+        const PackageGen::Package package = PackageGen::generate(options);
+        if (PackageGen::writePackage(package, dir.path()))
+            std::abort();
+        const QString folder = QDir(dir.path()).filePath(package.packageId);
+        month.sortOrderFolder = folder;
+        month.selectedBidDataFolder = folder;
+        month.bidYear = 2010;
+        month.folderMonthNumber = 3;
+        month.readTripsFile(folder + QStringLiteral("/TRIPS"));
+        month.readPSFile(folder + QStringLiteral("/PS"));
+        setWeights();
+        month.computeLineValues();
+    }
+
+    QTemporaryDir dir;
+    BidMonth month;
+};
+
+BidMonth &generatedMonth()
+{
+    static GeneratedMonth generated;
+    return generated.month;
+}
+
+// The whole sequence, as opening the month runs it.
 void BidOpenComputation(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    PackageGen::Options options;
-    options.pairings = 3000;
-    options.lines = 1000;
-    options.year = 2010;
-    options.month = 3;
-    const PackageGen::Package package = PackageGen::generate(options);
-    if (PackageGen::writePackage(package, dir.path()))
-        std::abort();
-    const QString folder = QDir(dir.path()).filePath(package.packageId);
-    BidMonth month;
-    month.sortOrderFolder = folder;
-    month.selectedBidDataFolder = folder;
-    month.bidYear = 2010;
-    month.folderMonthNumber = 3;
-    month.readTripsFile(folder + QStringLiteral("/TRIPS"));
-    month.readPSFile(folder + QStringLiteral("/PS"));
-    setWeights();
-
+    BidMonth &month = generatedMonth();
     for (auto _ : state) {
         month.computeLineValues();
         benchmark::DoNotOptimize(month.AllLines.first()->myPoints);
@@ -81,6 +98,34 @@ void BidOpenComputation(benchmark::State &state)
     state.counters["lines"] = static_cast<double>(month.AllLines.size());
 }
 BENCHMARK(BidOpenComputation)->Unit(benchmark::kMillisecond);
+
+// Its steps on their own.
+void LineValuePass(benchmark::State &state)
+{
+    BidMonth &month = generatedMonth();
+    for (auto _ : state)
+        month.loadProperties();
+}
+BENCHMARK(LineValuePass)->Unit(benchmark::kMillisecond);
+
+void Points(benchmark::State &state)
+{
+    BidMonth &month = generatedMonth();
+    for (auto _ : state)
+        month.computePoints();
+}
+BENCHMARK(Points)->Unit(benchmark::kMillisecond);
+
+void VacationPay(benchmark::State &state)
+{
+    BidMonth &month = generatedMonth();
+    for (auto _ : state) {
+        month.computeVacationDates();
+        month.computeVacationPay();
+        month.computeTotalLinePay();
+    }
+}
+BENCHMARK(VacationPay)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

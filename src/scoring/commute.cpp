@@ -87,48 +87,61 @@ WeekdayGroup weekdayGroup(const velk::Date &date)
     }
 }
 
-const QString &CommuteLimits::report(WeekdayGroup group) const
+void CommuteLimits::setReport(WeekdayGroup group, const QString &text)
 {
-    switch (group) {
-    case WeekdayGroup::Sunday:
-        return sunReport;
-    case WeekdayGroup::Friday:
-        return friReport;
-    case WeekdayGroup::Saturday:
-        return satReport;
-    case WeekdayGroup::MondayThursday:
-        break;
-    }
-    return mtReport;
+    m_report[static_cast<int>(group)] = {!text.isEmpty(), velk::val(text)};
 }
 
-const QString &CommuteLimits::release(WeekdayGroup group) const
+void CommuteLimits::setRelease(WeekdayGroup group, const QString &text)
 {
-    switch (group) {
-    case WeekdayGroup::Sunday:
-        return sunRelease;
-    case WeekdayGroup::Friday:
-        return friRelease;
-    case WeekdayGroup::Saturday:
-        return satRelease;
-    case WeekdayGroup::MondayThursday:
-        break;
-    }
-    return mtRelease;
+    m_release[static_cast<int>(group)] = {
+        !text.isEmpty(), text.isEmpty() ? 0.0 : static_cast<double>(convertRTBeditfield(text))};
 }
+
+const CommuteLimit &CommuteLimits::report(WeekdayGroup group) const
+{
+    return m_report[static_cast<int>(group)];
+}
+
+const CommuteLimit &CommuteLimits::release(WeekdayGroup group) const
+{
+    return m_release[static_cast<int>(group)];
+}
+
+namespace {
+
+CommuteLimits limitsOf(const QString *const report[4], const QString *const release[4])
+{
+    CommuteLimits limits;
+    const WeekdayGroup groups[4] = {WeekdayGroup::MondayThursday, WeekdayGroup::Friday,
+                                    WeekdayGroup::Saturday, WeekdayGroup::Sunday};
+    for (int g = 0; g < 4; ++g) {
+        limits.setReport(groups[g], *report[g]);
+        limits.setRelease(groups[g], *release[g]);
+    }
+    return limits;
+}
+
+} // namespace
 
 CommuteLimits CommuteLimits::constraint()
 {
     using namespace prefsModule;
-    return {mymtReportEditField, myfriReportEditField, mysatReportEditField, mysunReportEditField,
-            mymtRTBEditField,    myfriRTBEditField,    mysatRTBEditField,    mysunRTBEditField};
+    const QString *const report[4] = {&mymtReportEditField, &myfriReportEditField,
+                                      &mysatReportEditField, &mysunReportEditField};
+    const QString *const release[4] = {&mymtRTBEditField, &myfriRTBEditField, &mysatRTBEditField,
+                                       &mysunRTBEditField};
+    return limitsOf(report, release);
 }
 
 CommuteLimits CommuteLimits::points()
 {
     using namespace prefsModule;
-    return {myPointsMTReportEF, myPointsFriReportEF, myPointsSatReportEF, myPointsSunReportEF,
-            myPointsMTRtbEF,    myPointsFriRtbEF,    myPointsSatRtbEF,    myPointsSunRtbEF};
+    const QString *const report[4] = {&myPointsMTReportEF, &myPointsFriReportEF,
+                                      &myPointsSatReportEF, &myPointsSunReportEF};
+    const QString *const release[4] = {&myPointsMTRtbEF, &myPointsFriRtbEF, &myPointsSatRtbEF,
+                                       &myPointsSunRtbEF};
+    return limitsOf(report, release);
 }
 
 qint32 convertRTBeditfield(const QString &limit)
@@ -154,28 +167,20 @@ qint32 reserveArrivalTime(qint32 arrival)
 CommuteSide releaseSide(const Lines &line, qsizetype k, const CommuteLimits &limits)
 {
     const Trips &trip = *velk::checkedAt(line.myTripsReference, k);
-    const velk::Date &end = velk::checkedAt(line.myPairingEndDates, k);
-    const QString &limit = limits.release(weekdayGroup(end));
-    CommuteSide side;
-    side.time = isReserveLine(line) ? reserveArrivalTime(trip.myArriveTime) : trip.myArriveTime;
-    side.limited = !limit.isEmpty();
-    if (side.limited)
-        side.limit = convertRTBeditfield(limit);
-    return side;
+    const CommuteLimit &limit =
+        limits.release(weekdayGroup(velk::checkedAt(line.myPairingEndDates, k)));
+    const qint32 arrival = trip.myArriveTime;
+    return {limit.limited, isReserveLine(line) ? reserveArrivalTime(arrival) : arrival,
+            limit.value};
 }
 
 CommuteSide reportSide(const Lines &line, qsizetype k, const CommuteLimits &limits)
 {
     const Trips &trip = *velk::checkedAt(line.myTripsReference, k);
-    const velk::Date &start = velk::checkedAt(line.myPairingStartDates, k);
-    const QString &limit = limits.report(weekdayGroup(start));
+    const CommuteLimit &limit =
+        limits.report(weekdayGroup(velk::checkedAt(line.myPairingStartDates, k)));
     const qint32 report = velk::valInt(trip.reportTimeForDay(1));
-    CommuteSide side;
-    side.time = isReserveLine(line) ? reserveReportTime(report) : report;
-    side.limited = !limit.isEmpty();
-    if (side.limited)
-        side.limit = velk::val(limit);
-    return side;
+    return {limit.limited, isReserveLine(line) ? reserveReportTime(report) : report, limit.value};
 }
 
 void commuteHome(const LineList &lines, const CommuteLimits &limits, bool allPairings)
@@ -227,38 +232,40 @@ void constraintCommutable(const LineList &lines)
         commuteBothWaysAll(lines, limits);
 }
 
+CommutePoints pointsCommute(const Lines &line, const CommuteLimits &limits, const QString &home,
+                            const QString &base, const QString &both)
+{
+    const double homePoints = velk::val(home);
+    const double basePoints = velk::val(base);
+    const double bothPoints = velk::val(both);
+    PointSum homeTotal, baseTotal, bothTotal;
+    for (qsizetype k = 0; k < line.myPairings.size(); ++k) {
+        const CommuteSide release = releaseSide(line, k, limits);
+        const CommuteSide report = reportSide(line, k, limits);
+        if (release.limited && release.time <= release.limit)
+            homeTotal.add(homePoints);
+        if (report.limited && report.time >= report.limit)
+            baseTotal.add(basePoints);
+        if (release.limited && release.time < release.limit && report.limited &&
+            report.time > report.limit)
+            bothTotal.add(bothPoints);
+    }
+    return {homeTotal.value(), baseTotal.value(), bothTotal.value()};
+}
+
 qint32 pointsCommuteHome(const Lines &line, const CommuteLimits &limits, const QString &points)
 {
-    PointSum total;
-    for (qsizetype k = 0; k < line.myPairings.size(); ++k) {
-        const CommuteSide home = releaseSide(line, k, limits);
-        if (home.limited && home.time <= home.limit)
-            total.addWeight(points);
-    }
-    return total.value();
+    return pointsCommute(line, limits, points, {}, {}).home;
 }
 
 qint32 pointsCommuteBase(const Lines &line, const CommuteLimits &limits, const QString &points)
 {
-    PointSum total;
-    for (qsizetype k = 0; k < line.myPairings.size(); ++k) {
-        const CommuteSide base = reportSide(line, k, limits);
-        if (base.limited && base.time >= base.limit)
-            total.addWeight(points);
-    }
-    return total.value();
+    return pointsCommute(line, limits, {}, points, {}).base;
 }
 
 qint32 pointsCommuteBoth(const Lines &line, const CommuteLimits &limits, const QString &points)
 {
-    PointSum total;
-    for (qsizetype k = 0; k < line.myPairings.size(); ++k) {
-        const CommuteSide home = releaseSide(line, k, limits);
-        const CommuteSide base = reportSide(line, k, limits);
-        if (home.limited && home.time < home.limit && base.limited && base.time > base.limit)
-            total.addWeight(points);
-    }
-    return total.value();
+    return pointsCommute(line, limits, {}, {}, points).both;
 }
 
 } // namespace scoring

@@ -29,20 +29,32 @@ enum class WeekdayGroup {
 // to Thursday share one.
 WeekdayGroup weekdayGroup(const velk::Date &date);
 
-// A report limit and a release limit per weekday group, hhmm texts as
-// typed; an empty text is no limit for that group.
-struct CommuteLimits
+// One limit of a weekday group: none when its text is empty.
+struct CommuteLimit
 {
-    QString mtReport, friReport, satReport, sunReport;
-    QString mtRelease, friRelease, satRelease, sunRelease;
+    bool limited = false;
+    double value = 0;
+};
 
-    const QString &report(WeekdayGroup group) const;
-    const QString &release(WeekdayGroup group) const;
+// A report limit and a release limit per weekday group, read once from the
+// hhmm texts as typed: a report limit by its numeric value, a release limit
+// through convertRTBeditfield; an empty text is no limit for that group.
+class CommuteLimits
+{
+public:
+    void setReport(WeekdayGroup group, const QString &text);
+    void setRelease(WeekdayGroup group, const QString &text);
+    const CommuteLimit &report(WeekdayGroup group) const;
+    const CommuteLimit &release(WeekdayGroup group) const;
 
     // The commutable constraint's limits, from the settings.
     static CommuteLimits constraint();
     // The commute points' own limits, from the settings.
     static CommuteLimits points();
+
+private:
+    CommuteLimit m_report[4];
+    CommuteLimit m_release[4];
 };
 
 // A release limit as a clock value: 0000 to 0400 are times after midnight
@@ -92,6 +104,15 @@ void constraintCommutable(const LineList &lines);
 // The commute points of one line: the points text added once for every
 // pairing that earns it, the fraction dropped after each addition. Home and
 // base earn at the limit; both ways only strictly inside both limits.
+struct CommutePoints
+{
+    qint32 home = 0;
+    qint32 base = 0;
+    qint32 both = 0;
+};
+// The three at once, judging each pairing's sides once.
+CommutePoints pointsCommute(const Lines &line, const CommuteLimits &limits, const QString &home,
+                            const QString &base, const QString &both);
 qint32 pointsCommuteHome(const Lines &line, const CommuteLimits &limits, const QString &points);
 qint32 pointsCommuteBase(const Lines &line, const CommuteLimits &limits, const QString &points);
 qint32 pointsCommuteBoth(const Lines &line, const CommuteLimits &limits, const QString &points);

@@ -96,9 +96,11 @@ qint32 score(const Lines &line, const Weights &w)
     else if (velk::sameText(line.myAMPM, u"PM"))
         total.add(w.pm);
 
-    total.addCount(pointsCommuteHome(line, w.commuteLimits, w.comHome));
-    total.addCount(pointsCommuteBase(line, w.commuteLimits, w.comBase));
-    total.addCount(pointsCommuteBoth(line, w.commuteLimits, w.comBoth));
+    const CommutePoints commute =
+        pointsCommute(line, w.commuteLimits, w.comHome, w.comBase, w.comBoth);
+    total.addCount(commute.home);
+    total.addCount(commute.base);
+    total.addCount(commute.both);
 
     if (!w.dateWeights.isEmpty()) {
         for (const velk::Date &day : line.myDatesOfMonth) {

@@ -55,20 +55,22 @@ struct CommuteCase
     Verdicts marked;
 };
 
-CommuteLimits mt(const char *report, const char *release)
+CommuteLimits limitsOf(scoring::WeekdayGroup group, const char *report, const char *release)
 {
     CommuteLimits limits;
-    limits.mtReport = QString::fromLatin1(report);
-    limits.mtRelease = QString::fromLatin1(release);
+    limits.setReport(group, QString::fromLatin1(report));
+    limits.setRelease(group, QString::fromLatin1(release));
     return limits;
+}
+
+CommuteLimits mt(const char *report, const char *release)
+{
+    return limitsOf(scoring::WeekdayGroup::MondayThursday, report, release);
 }
 
 CommuteLimits friday(const char *report, const char *release)
 {
-    CommuteLimits limits;
-    limits.friReport = QString::fromLatin1(report);
-    limits.friRelease = QString::fromLatin1(release);
-    return limits;
+    return limitsOf(scoring::WeekdayGroup::Friday, report, release);
 }
 
 const CommuteCase kCases[] = {
@@ -211,7 +213,7 @@ const CommuteCase kCases[] = {
      2000,
      [] {
          CommuteLimits l = friday("", "1900");
-         l.mtReport = QStringLiteral("0900");
+         l.setReport(scoring::WeekdayGroup::MondayThursday, QStringLiteral("0900"));
          return l;
      }(),
      {true, true, false, false, true, true}},
@@ -426,14 +428,15 @@ TEST(CommuteLimitsTest, ComeFromTheirOwnSettings)
     prefsModule::myPointsSunRtbEF = QStringLiteral("2100");
     prefsModule::myfriReportEditField = QStringLiteral("0800");
     prefsModule::myPointsFriReportEF = QStringLiteral("0700");
-    EXPECT_EQ(CommuteLimits::constraint().release(scoring::WeekdayGroup::Sunday),
-              QStringLiteral("2000"));
-    EXPECT_EQ(CommuteLimits::points().release(scoring::WeekdayGroup::Sunday),
-              QStringLiteral("2100"));
-    EXPECT_EQ(CommuteLimits::constraint().report(scoring::WeekdayGroup::Friday),
-              QStringLiteral("0800"));
-    EXPECT_EQ(CommuteLimits::points().report(scoring::WeekdayGroup::Friday),
-              QStringLiteral("0700"));
+    using scoring::WeekdayGroup;
+    const CommuteLimits constraint = CommuteLimits::constraint();
+    const CommuteLimits points = CommuteLimits::points();
+    EXPECT_EQ(constraint.release(WeekdayGroup::Sunday).value, 2000);
+    EXPECT_EQ(points.release(WeekdayGroup::Sunday).value, 2100);
+    EXPECT_EQ(constraint.report(WeekdayGroup::Friday).value, 800);
+    EXPECT_EQ(points.report(WeekdayGroup::Friday).value, 700);
+    EXPECT_FALSE(constraint.report(WeekdayGroup::Sunday).limited);
+    EXPECT_FALSE(points.release(WeekdayGroup::Friday).limited);
     prefsModule::resetToInitialValues();
 }
 

@@ -218,3 +218,25 @@ TEST(TotalLinePay, AddsTheCarryOutPayToTheVacationLinePay)
 }
 
 } // namespace
+
+namespace {
+
+// A damaged pairing of three days lists pay for its first day only: the
+// other two pay 0 and nothing raises.
+TEST(VacationPay, DaysWithoutAPayEntryPayNothing)
+{
+    velktest::TripSpec trip = velktest::commuteTrip(QStringLiteral("A001"), 900, 1800, 3);
+    trip.dayPay = {QStringLiteral("0600")};
+    velktest::LineSpec line;
+    line.pairings = {{QStringLiteral("A001"), 10}};
+    line.credit = QStringLiteral("08000");
+    velktest::PackageFixture fixture({trip}, {line}, 2010, 3);
+    const auto &lines = fixture.month.AllLines;
+    fixture.month.loadProperties();
+    double adjustment = 0;
+    scoring::computeVacationPay(lines, {days(2010, 3, 10, 12)}, 3, 2010, adjustment);
+    EXPECT_DOUBLE_EQ(lines.first()->myVacationPay, 6.0 - 11.25);
+    EXPECT_DOUBLE_EQ(lines.first()->myVacationLinePay, 80.0 + 5.25);
+}
+
+} // namespace
