@@ -61,7 +61,12 @@ double val(QStringView text)
 
 qint32 valInt(QStringView text)
 {
-    const double v = std::trunc(val(text));
+    return truncToInt32(val(text));
+}
+
+qint32 truncToInt32(double value)
+{
+    const double v = std::trunc(value);
     if (std::isnan(v))
         return 0;
     if (v <= static_cast<double>(std::numeric_limits<qint32>::min()))

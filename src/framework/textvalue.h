@@ -14,6 +14,10 @@ double val(QStringView text);
 // the range's end instead of overflowing.
 qint32 valInt(QStringView text);
 
+// A real number stored into a 32-bit integer: the fraction dropped toward
+// zero, a value beyond the range held at the range's end, NaN as 0.
+qint32 truncToInt32(double value);
+
 // A wide count narrowed to 32 bits, held at the range's ends.
 qint32 toInt32(qint64 value);
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "framework/cidict.h"
+#include "framework/date.h"
 #include "model/lines.h"
 #include "model/trips.h"
 
@@ -43,6 +44,38 @@ public:
     // and makes the package's domicile the open one.
     void mainWindowName(const QString &packageId);
 
+    // --- The values a pilot ranks lines by --------------------------------
+    // The bid-open computation: what opening a month computes for its lines
+    // once they are read and linked and bidYear and folderMonthNumber are set,
+    // in this order: computeVacationDates, loadProperties,
+    // pointsDaysOfMonthDays for day 1 of the month, computePoints,
+    // computeVacationPay, computeTotalLinePay. The main window's openBid calls
+    // it before it fills the line list. It catches nothing: an error (such as
+    // velk::OutOfBounds from a damaged pairing) ends it, the values already
+    // set stay, and the caller reports "openBid method".
+    void computeLineValues();
+    // After the pilot changed his vacation dates or the list columns (the
+    // vacation blocks expanded again first): computeVacationDates,
+    // loadProperties, computeVacationPay, computeTotalLinePay. The points and
+    // their date grid keep their values; the caller re-sorts the list.
+    void recomputeLineValues();
+
+    // The line value pass: the seventeen line methods, each over every line
+    // before the next.
+    void loadProperties();
+    // Every line's myTotalLinePay: vacation line pay plus carry-out pay.
+    void computeTotalLinePay();
+    // Every line's myVacationDates from VelkGlobals' vacation blocks.
+    void computeVacationDates();
+    // Every line's myVacationPay and myVacationLinePay from the blocks and
+    // the lines' date pay.
+    void computeVacationPay();
+    // Replaces prefsModule::myPointsDaysOfMonthDays with the grid of the
+    // month of firstOfMonth.
+    void pointsDaysOfMonthDays(const velk::Date &firstOfMonth);
+    // Every line's myPoints from the points settings and the current grid.
+    void computePoints();
+
     velk::CaseInsensitiveDict<TripsRef> AllTrips; // by pairing name
     // Names of the pairings readTripsFile found damaged (no flight records,
     // not reserve), in file order; the bid opening tells the pilot of them.
@@ -55,6 +88,9 @@ public:
     QString sortOrderFolder;
     QList<std::shared_ptr<Lines>> AllLines; // in "PS" file order
     QList<qint32> sortOrder;                // the bid order as indices of AllLines
+    // The sum of the vacation shortfalls of the line the vacation pay worked
+    // on last.
+    double lineAdjustment = 0;
 
     // Refills the main window's pairing finder; called once at the end of
     // readTripsFile when set.
