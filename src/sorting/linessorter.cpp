@@ -4,7 +4,6 @@
 
 #include <QHash>
 
-#include "framework/textvalue.h"
 #include "model/lines.h"
 
 namespace {
@@ -22,9 +21,10 @@ template <typename V> qint32 smallerFirst(V a, V b)
     return a > b ? 1 : -1;
 }
 
+// The lock marks are one letter; compared without regard to case.
 bool isTopLock(const QString &lock)
 {
-    return velk::sameText(lock, u"L");
+    return lock.size() == 1 && (lock.front() == u'L' || lock.front() == u'l');
 }
 
 bool isFree(const QString &lock)
@@ -37,9 +37,12 @@ enum class Half { Mixed, AM, PM };
 
 Half halfOf(const Lines &line)
 {
-    if (velk::sameText(line.myAMPM, u"AM"))
+    const QString &half = line.myAMPM;
+    if (half.size() != 2 || (half[1] != u'M' && half[1] != u'm'))
+        return Half::Mixed;
+    if (half[0] == u'A' || half[0] == u'a')
         return Half::AM;
-    if (velk::sameText(line.myAMPM, u"PM"))
+    if (half[0] == u'P' || half[0] == u'p')
         return Half::PM;
     return Half::Mixed;
 }

@@ -1,0 +1,92 @@
+// A re-sort of a month of 1,000 lines: the constraint passes switched on,
+// then a sort by five keys (a pass by line number and one per key, each an
+// insertion sort), as the line list runs them. The commutable pass belongs to
+// the commutability tests and is timed with them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "linepass.h"
+#include "model/bidmonth.h"
+#include "packagegen.h"
+#include "settings/prefsmodule.h"
+#include "sorting/constraintpasses.h"
+#include "sorting/linessorter.h"
+
+namespace {
+
+struct GeneratedMonth
+{
+    GeneratedMonth()
+    {
+        PackageGen::Options options;
+        options.pairings = 3000;
+        options.lines = 1000;
+        options.year = 2010;
+        options.month = 3;
+        const PackageGen::Package package = PackageGen::generate(options);
+        if (PackageGen::writePackage(package, dir.path()))
+            std::abort();
+        const QString folder = QDir(dir.path()).filePath(package.packageId);
+        month.sortOrderFolder = folder;
+        month.bidYear = 2010;
+        month.folderMonthNumber = 3;
+        month.readTripsFile(folder + QStringLiteral("/TRIPS"));
+        month.readPSFile(folder + QStringLiteral("/PS"));
+        velktest::runLineMethods(month);
+    }
+
+    QTemporaryDir dir;
+    BidMonth month;
+};
+
+// Settings that switch every pass on, with limits that mark some lines.
+void switchEveryConstraintOn()
+{
+    using namespace prefsModule;
+    myacChangesPopupMenu = QStringLiteral("6");
+    myAMsOnlyRadiobutton = true;
+    mySunBevelButton = true;
+    myDatesSelected = {0, double(velk::Date(2010, 3, 17).totalSeconds())};
+    myDaysOffPopupMenu = QStringLiteral("11");
+    myDutyPeriodEditField = QStringLiteral("1200");
+    myLongestRadioButton = true;
+    myFlightTimeEditField = QStringLiteral("9000");
+    myMostRadioButton = true;
+    myOverNightBevelButton = true;
+    velk::CaseInsensitiveDict<bool> no;
+    no.setValue(QStringLiteral("ORD"), true);
+    myOvernightCityNo = no;
+    myPayEditField = QStringLiteral("70");
+    myConstraintPointsEF = QStringLiteral("0");
+    myStartDayPopupMenu = 0;
+    myConstraintTAFBEF = QStringLiteral("300");
+    myThreeDaysBevelButton = 4;
+    myMaxLegsDayPopUpMenu = QStringLiteral("4");
+}
+
+void BM_ConstraintPassesAndFiveKeySort(benchmark::State &state)
+{
+    static const GeneratedMonth generated;
+    switchEveryConstraintOn();
+    const QStringList keys = {QStringLiteral("Days Off"), QStringLiteral("Pay per Day"),
+                              QStringLiteral("AM then PM"), QStringLiteral("Trips (Least)"),
+                              QStringLiteral("Total Line Pay")};
+    LinesSorter sorter;
+    for (auto _ : state) {
+        QList<LinesRef> lines = generated.month.AllLines;
+        constraints::clearMarks(lines);
+        constraints::runConstraintPasses(lines, {});
+        sortLinesByKeys(sorter, lines, keys);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * generated.month.AllLines.size());
+}
+BENCHMARK(BM_ConstraintPassesAndFiveKeySort)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
