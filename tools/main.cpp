@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "demoprofile.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "packagegen.h"
@@ -74,7 +75,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("out"), QStringLiteral("Folder in which the package folder is made."),
          QStringLiteral("folder")},
         {QStringLiteral("demo-profile"),
-         QStringLiteral("Profile folder: writes next month's package under <profile>/data/Velk."),
+         QStringLiteral("Profile folder: writes next month's package with its hotel data under "
+                        "<profile>/data/Velk and a settings file that opens it ranked."),
          QStringLiteral("profile")},
         {QStringLiteral("pairings"), QStringLiteral("Number of pairings (default 400)."),
          QStringLiteral("n")},
@@ -140,7 +142,9 @@ int main(int argc, char *argv[])
                                       .filePath(QStringLiteral("data/Velk"))
                                 : parser.value(QStringLiteral("out"));
     const PackageGen::Package package = PackageGen::generate(options);
-    if (auto error = PackageGen::writePackage(package, parent))
+    if (auto error = demo ? DemoProfile::write(package, options.year, options.month,
+                                               parser.value(QStringLiteral("demo-profile")))
+                          : PackageGen::writePackage(package, parent))
         return fail(*error);
 
     if (demo) {

@@ -16,7 +16,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/records.h"
-#include "mainwindow/hotelfile.h"
+#include "model/hotelfile.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/packagenames.h"

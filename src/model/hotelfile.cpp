@@ -1,4 +1,4 @@
-#include "mainwindow/hotelfile.h"
+#include "model/hotelfile.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,7 @@
 #include <QDir>
 
 #include "framework/files.h"
-#include "mainwindow/hotelfile.h"
+#include "model/hotelfile.h"
 #include "settings/velkglobals.h"
 
 namespace {
