@@ -16,6 +16,7 @@
 #include "app/windowlist.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "guiprofile.h"
 #include "mainwindow/mainwindow.h"
 #include "packagegen.h"
 #include "plist/plist.h"
@@ -35,16 +36,6 @@ QString writeMonth()
     if (const auto failure = PackageGen::writePackage(package, velk::dataRoot()))
         qFatal("%s", qPrintable(*failure));
     return package.packageId;
-}
-
-void closeEverything()
-{
-    const auto tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        if (!w->parentWidget())
-            w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QString &packageId()
@@ -73,7 +64,7 @@ void BM_OpenBid(benchmark::State &state)
     if (main->ListBox1->topLevelItemCount() != 1000)
         state.SkipWithError("the list was not filled");
     velk::Messages::takeShown();
-    closeEverything();
+    guiprofile::closeEverything();
 }
 BENCHMARK(BM_OpenBid)->Unit(benchmark::kMillisecond);
 
@@ -94,7 +85,7 @@ void BM_StartUpOnTheMonth(benchmark::State &state)
         if (MainWindow::openInstance() != first ||
             MainWindow::openInstance()->ListBox1->topLevelItemCount() != 1000)
             state.SkipWithError("the month did not open in the main window");
-        closeEverything();
+        guiprofile::closeEverything();
         application.reset();
         velk::Messages::takeShown();
         state.ResumeTiming();
@@ -107,21 +98,10 @@ BENCHMARK(BM_StartUpOnTheMonth)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir profile;
-    const QByteArray root = profile.path().toUtf8();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    QDir().mkpath(profile.path() + QStringLiteral("/config"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    guiprofile::use(profile);
     QApplication qtApplication(argc, argv);
     velk::Messages::startCapture();
     packageId() = writeMonth();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guiprofile::runBenchmarks(argc, argv);
 }
