@@ -24,6 +24,7 @@
 #include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/overlapdata.h"
 #include "sorting/sortcommands.h"
 #include "sortprefs/sortprefs.h"
 
@@ -223,6 +224,8 @@ void MainWindow::savePackageFiles()
         rowTags.append(ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
     m_month->storeSortOrder(rowTags);
     m_month->saveSortOrder();
+    overlap::storeOverlap(*m_month);
+    overlap::saveOverlap(*m_month);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -238,7 +241,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     try {
         savePackageFiles();
     } catch (const std::exception &e) {
-        velk::Messages::msgBox(QStringLiteral("Could not save the bid order: ") +
+        velk::Messages::msgBox(QStringLiteral("Could not save the bid order and overlap data: ") +
                                QString::fromUtf8(e.what()));
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))

@@ -67,7 +67,8 @@ public:
 
     // --- Saving ---------------------------------------------------------------
     // The bid order of the list's rows into the month's "Sort Order" file,
-    // and the month-end overlap data, for a month opened whole.
+    // then the month-end overlap data into "Overlap Data", for a month
+    // opened whole; a month opened in part keeps its files as they are.
     void savePackageFiles();
 
     // --- Menu handlers; each answers whether it handled the command ---------

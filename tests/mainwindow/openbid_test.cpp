@@ -353,10 +353,27 @@ TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShow
     const velk::SortOrderContents order = readSortOrder(package.packageId);
     EXPECT_EQ(order.order, (QList<qint32>{3, 0, 1, 2}));
     EXPECT_EQ(order.bidYear, 2010);
+    EXPECT_TRUE(
+        QFileInfo::exists(packageFolder(package.packageId) + QStringLiteral("/Overlap Data")));
 
     MainWindow *again = MainWindow::instance();
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(rowTags(*again), (QList<qint32>{3, 0, 1, 2}));
+}
+
+TEST_F(OpenBidTest, AnOverlapFileThatCannotBeWrittenStillLetsTheSettingsBeSaved)
+{
+    const PackageGen::Package package = writeMonth(3, 4);
+    // A folder where the file should go: the write cannot replace it.
+    QDir().mkpath(packageFolder(package.packageId) + QStringLiteral("/Overlap Data/x"));
+    MainWindow *w = open(package.packageId);
+    shownTexts();
+    w->close();
+    velk::plist saved(settingsFile());
+    EXPECT_EQ(saved.root().GetString(QStringLiteral("lastBidFileOpened")), package.packageId);
+    EXPECT_EQ(readSortOrder(package.packageId).order, (QList<qint32>{0, 1, 2, 3}));
+    EXPECT_TRUE(
+        QFileInfo(packageFolder(package.packageId) + QStringLiteral("/Overlap Data")).isDir());
 }
 
 TEST_F(OpenBidTest, ClosingWithNoMonthWritesTheSettingsButNoPackageFile)
