@@ -1,8 +1,6 @@
 // velk-packagegen: writes a generated bid package folder.
 //   velk-packagegen --out <folder> [--pairings N] [--lines N] [--month M] ...
 //   velk-packagegen --demo-profile <profile>
-#include <optional>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
@@ -13,8 +11,6 @@
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "packagegen.h"
-#include "plist/plist.h"
-#include "plist/plistdict.h"
 
 namespace {
 
@@ -42,21 +38,6 @@ bool readNumber(const QCommandLineParser &parser, const QString &name, int low, 
 QChar oneCharacter(const QString &value)
 {
     return value.size() == 1 ? value.at(0).toUpper() : QLatin1Char('?');
-}
-
-// Records the package as the last one opened in the profile's settings file,
-// keeping whatever else the file holds, so that Velk opens it at start-up.
-std::optional<QString> makeLastOpened(const QString &profile, const QString &packageId)
-{
-    const QString folder = QDir(profile).filePath(QStringLiteral("config"));
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot make the folder %1").arg(folder);
-    velk::plist settings(QDir(folder).filePath(QStringLiteral("Velk.plist")));
-    settings.root().SetString(QStringLiteral("lastBidFileOpened"), packageId);
-    settings.Save();
-    if (settings.error)
-        return settings.errorMessage;
-    return std::nullopt;
 }
 
 } // namespace
@@ -146,11 +127,6 @@ int main(int argc, char *argv[])
                                                parser.value(QStringLiteral("demo-profile")))
                           : PackageGen::writePackage(package, parent))
         return fail(*error);
-
-    if (demo) {
-        if (auto error = makeLastOpened(parser.value(QStringLiteral("demo-profile")), id))
-            return fail(*error);
-    }
 
     QTextStream(stdout) << "Wrote " << QDir(parent).filePath(id) << " (" << package.pairings.size()
                         << " pairings, " << package.lines.size() << " lines)\n";
