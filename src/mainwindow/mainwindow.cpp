@@ -148,9 +148,9 @@ void MainWindow::AddMenuHandlers()
     const auto whenTheApplicationCan = [](const QString &name) {
         return [name] { return App().handlers().has(name); };
     };
-    for (const QString &name : {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
-                                QStringLiteral("FileOpenBid"), QStringLiteral("FileNewBid"),
-                                QStringLiteral("EditCut")})
+    for (const QString &name :
+         {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
+          QStringLiteral("FileOpenBid"), QStringLiteral("FileNewBid"), QStringLiteral("EditCut")})
         h.add(name, notHandled, whenTheApplicationCan(name));
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
