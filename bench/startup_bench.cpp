@@ -18,19 +18,10 @@
 #include "app/windowlist.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "guiprofile.h"
 #include "settings/prefsmodule.h"
 
 namespace {
-
-void closeEverything()
-{
-    const auto tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        if (!w->parentWidget())
-            w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void startOnce(benchmark::State &state, bool firstStart)
 {
@@ -51,7 +42,7 @@ void startOnce(benchmark::State &state, bool firstStart)
         state.PauseTiming();
         if (!first || !first->isVisible())
             state.SkipWithError("no first window");
-        closeEverything();
+        guiprofile::closeEverything();
         application.reset();
         velk::Messages::takeShown();
         state.ResumeTiming();
@@ -75,13 +66,7 @@ BENCHMARK(BM_StartWithSettings)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir profile;
-    const QByteArray root = profile.path().toUtf8();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    QDir().mkpath(profile.path() + QStringLiteral("/config"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    guiprofile::use(profile);
     // The cold start, once: the toolkit's own start-up (platform, fonts,
     // style) comes on top of the program's, as when the pilot starts it.
     QElapsedTimer cold;
@@ -94,13 +79,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         std::fprintf(stderr, "Cold start to the first window shown: %.1f ms\n",
                      static_cast<double>(cold.nsecsElapsed()) / 1e6);
-        closeEverything();
+        guiprofile::closeEverything();
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guiprofile::runBenchmarks(argc, argv);
 }

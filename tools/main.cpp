@@ -1,19 +1,16 @@
 // velk-packagegen: writes a generated bid package folder.
 //   velk-packagegen --out <folder> [--pairings N] [--lines N] [--month M] ...
 //   velk-packagegen --demo-profile <profile>
-#include <optional>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QTextStream>
 
+#include "demoprofile.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "packagegen.h"
-#include "plist/plist.h"
-#include "plist/plistdict.h"
 
 namespace {
 
@@ -43,21 +40,6 @@ QChar oneCharacter(const QString &value)
     return value.size() == 1 ? value.at(0).toUpper() : QLatin1Char('?');
 }
 
-// Records the package as the last one opened in the profile's settings file,
-// keeping whatever else the file holds, so that Velk opens it at start-up.
-std::optional<QString> makeLastOpened(const QString &profile, const QString &packageId)
-{
-    const QString folder = QDir(profile).filePath(QStringLiteral("config"));
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot make the folder %1").arg(folder);
-    velk::plist settings(QDir(folder).filePath(QStringLiteral("Velk.plist")));
-    settings.root().SetString(QStringLiteral("lastBidFileOpened"), packageId);
-    settings.Save();
-    if (settings.error)
-        return settings.errorMessage;
-    return std::nullopt;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,7 +56,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("out"), QStringLiteral("Folder in which the package folder is made."),
          QStringLiteral("folder")},
         {QStringLiteral("demo-profile"),
-         QStringLiteral("Profile folder: writes next month's package under <profile>/data/Velk."),
+         QStringLiteral("Profile folder: writes next month's package with its hotel data under "
+                        "<profile>/data/Velk and a settings file that opens it ranked."),
          QStringLiteral("profile")},
         {QStringLiteral("pairings"), QStringLiteral("Number of pairings (default 400)."),
          QStringLiteral("n")},
@@ -140,13 +123,10 @@ int main(int argc, char *argv[])
                                       .filePath(QStringLiteral("data/Velk"))
                                 : parser.value(QStringLiteral("out"));
     const PackageGen::Package package = PackageGen::generate(options);
-    if (auto error = PackageGen::writePackage(package, parent))
+    if (auto error = demo ? DemoProfile::write(package, options.year, options.month,
+                                               parser.value(QStringLiteral("demo-profile")))
+                          : PackageGen::writePackage(package, parent))
         return fail(*error);
-
-    if (demo) {
-        if (auto error = makeLastOpened(parser.value(QStringLiteral("demo-profile")), id))
-            return fail(*error);
-    }
 
     QTextStream(stdout) << "Wrote " << QDir(parent).filePath(id) << " (" << package.pairings.size()
                         << " pairings, " << package.lines.size() << " lines)\n";

@@ -1,9 +1,13 @@
 #include "mainwindow.h"
 
+#include <exception>
+
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/app.h"
 #include "app/menubar1.h"
@@ -12,10 +16,15 @@
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
 #include "framework/date.h"
+#include "framework/messages.h"
+#include "model/bidmonth.h"
+#include "model/stations.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/overlapdata.h"
 #include "sorting/sortcommands.h"
 #include "sortprefs/sortprefs.h"
 
@@ -27,12 +36,16 @@ QPointer<MainWindow> &slot()
     return window;
 }
 
+const QString kWindowKey = QStringLiteral("MainWindow");
+
 } // namespace
 
 MainWindow *MainWindow::instance()
 {
-    if (!slot())
+    if (!slot()) {
         slot() = new MainWindow;
+        slot()->Event_Open();
+    }
     return slot();
 }
 
@@ -41,13 +54,19 @@ MainWindow *MainWindow::openInstance()
     return slot();
 }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
 {
     setObjectName(QStringLiteral("MainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     App().menuBar().install(this);
     setWindowTitle(QStringLiteral(" Velk"));
-    setCentralWidget(new QWidget(this));
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setMinimumSize(kMinimumWidth, kDesignHeight);
+    content->setMaximumSize(kMaximumWidth, kMaximumHeight);
+    content->resize(kDesignWidth, kDesignHeight);
+    setCentralWidget(content);
+    buildControls();
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();
 
@@ -56,6 +75,29 @@ MainWindow::MainWindow()
     m_countdown->setInterval(1000);
     connect(m_countdown, &QTimer::timeout, this, &MainWindow::countdown_Action);
     m_countdown->start();
+
+    // A new package is fetched only after the open one's work is on disk.
+    if (!App().neighbours.saveMainWindowPackage) {
+        App().neighbours.saveMainWindowPackage = [] {
+            if (MainWindow *w = openInstance())
+                w->savePackageFiles();
+        };
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Event_Open()
+{
+    try {
+        if (App().prefs)
+            velk::GetWindow(App().prefs->root(), kWindowKey, *this);
+        openBid();
+        Stations::loadAirportCodeAndCityNameArrays();
+    } catch (const std::exception &e) {
+        velk::Messages::show(
+            {QStringLiteral("MainWindow open event"), QString::fromUtf8(e.what()), {}});
+    }
 }
 
 void MainWindow::countdown_Action()
@@ -106,8 +148,9 @@ void MainWindow::AddMenuHandlers()
     const auto whenTheApplicationCan = [](const QString &name) {
         return [name] { return App().handlers().has(name); };
     };
-    for (const QString &name : {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
-                                QStringLiteral("FileNewBid"), QStringLiteral("EditCut")})
+    for (const QString &name :
+         {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
+          QStringLiteral("FileOpenBid"), QStringLiteral("FileNewBid"), QStringLiteral("EditCut")})
         h.add(name, notHandled, whenTheApplicationCan(name));
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
@@ -141,19 +184,69 @@ bool MainWindow::SortResetAll_Action()
     return true;
 }
 
+void MainWindow::runItem(const QString &itemName)
+{
+    // A failure is reported, never thrown out of the button's click.
+    try {
+        if (const MenuHandlers *h = MenuHandlers::find(this))
+            h->run(itemName);
+    } catch (const std::exception &e) {
+        velk::Messages::msgBox(itemName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
 bool MainWindow::SupportKeyboardShortcuts_Action()
 {
     App().windows().bringToFront(shortcutHelpWindow::instance());
     return false;
 }
 
+void MainWindow::pairingNumberInComboBox()
+{
+    ComboBox1->clear();
+    QStringList names;
+    names.reserve(m_month->AllTrips.count());
+    for (qsizetype i = 0; i < m_month->AllTrips.count(); ++i)
+        names.append(m_month->AllTrips.valueAt(i)->Trip());
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void MainWindow::savePackageFiles()
+{
+    // A month that was not opened whole has no bid order of the pilot's in
+    // the list: its file on disk stays as it is.
+    if (!m_monthComplete)
+        return;
+    QList<qint32> rowTags;
+    rowTags.reserve(ListBox1->topLevelItemCount());
+    for (int row = 0; row < ListBox1->topLevelItemCount(); ++row)
+        rowTags.append(ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
+    m_month->storeSortOrder(rowTags);
+    m_month->saveSortOrder();
+    overlap::storeOverlap(*m_month);
+    overlap::saveOverlap(*m_month);
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (App().prefs) {
-        App().prefs->root().SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
-        prefsModule::savePrefs(*App().prefs);
+        velk::plistDict &root = App().prefs->root();
+        velk::SetWindow(root, kWindowKey, *this);
+        root.SetString(QStringLiteral("lastBidFileOpened"), prefsModule::myLastBidFileOpened);
+        root.SetString(QStringLiteral("bidReceipt"), prefsModule::myBidReceipt);
+        root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
+    }
+    // The settings are saved whatever becomes of the package's files.
+    try {
+        savePackageFiles();
+    } catch (const std::exception &e) {
+        velk::Messages::msgBox(QStringLiteral("Could not save the bid order and overlap data: ") +
+                               QString::fromUtf8(e.what()));
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);
+    if (App().prefs)
+        prefsModule::savePrefs(*App().prefs);
     event->accept();
 }

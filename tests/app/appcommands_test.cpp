@@ -44,6 +44,15 @@ protected:
         AppTest::TearDown();
     }
 
+    // The main window with no package on disk, its offer of a download declined.
+    MainWindow *mainWindowWithoutMonth()
+    {
+        velk::Messages::setNextAnswer(1);
+        MainWindow *w = MainWindow::instance();
+        velk::Messages::takeShown();
+        return w;
+    }
+
     QStringList steps;
     bool autoCheck = false;
 };
@@ -51,7 +60,7 @@ protected:
 TEST_F(AppCommandsTest, NewBidWithoutANetworkOnlySaysSo)
 {
     velk::Network::setTest([] { return false; });
-    application->windows().bringToFront(MainWindow::instance());
+    application->windows().bringToFront(mainWindowWithoutMonth());
     application->dispatch(QStringLiteral("FileNewBid"));
     EXPECT_EQ(shownTexts(), QStringList{"You are not connected to the internet."});
     EXPECT_TRUE(steps.isEmpty());
@@ -60,7 +69,7 @@ TEST_F(AppCommandsTest, NewBidWithoutANetworkOnlySaysSo)
 
 TEST_F(AppCommandsTest, NewBidSavesTheOpenMainWindowsPackageThenAsksForTheNewOne)
 {
-    application->windows().bringToFront(MainWindow::instance());
+    application->windows().bringToFront(mainWindowWithoutMonth());
     // The main window's own handler leaves the command to the application.
     application->dispatch(QStringLiteral("FileNewBid"));
     EXPECT_EQ(steps, (QStringList{"save", "newBid"}));

@@ -69,7 +69,8 @@ TEST_F(StartupTest, AFirstStartCreatesTheSettingsFileAndOpensTheMainWindow)
     EXPECT_TRUE(main->isVisible());
     EXPECT_NE(main->menuBar(), nullptr);
     EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
-    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    // No package on disk: the main window offers the download.
+    EXPECT_EQ(shownTexts(), QStringList{"No bid data files found."});
 }
 
 TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettingsWithTheDisclaimer)
@@ -100,7 +101,7 @@ TEST_F(StartupTest, ASecondRoundPackageWithoutItsLinesFileLeavesTheMainWindowOpe
     writeSettings(QStringLiteral("CBATL3.737"));
     application->Event_Open();
 
-    EXPECT_EQ(shownTexts(), QStringList{"File doesn't exist."});
+    EXPECT_EQ(shownTexts(), (QStringList{"File doesn't exist.", "No bid data files found."}));
     // The view wrote its entry when it closed.
     velk::plist reread(settingsFile());
     EXPECT_TRUE(reread.root().Exists(QStringLiteral("viewLinesTextWindow")));
@@ -151,7 +152,9 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndThePilotIsToldWhere)
         application->Event_Open();
 
         const QList<velk::Message> shown = velk::Messages::takeShown();
-        ASSERT_EQ(shown.size(), 1) << d.what;
+        // Then the main window finds no package and offers the download.
+        ASSERT_EQ(shown.size(), 2) << d.what;
+        EXPECT_EQ(shown[1].text, QStringLiteral("No bid data files found.")) << d.what;
         EXPECT_TRUE(shown[0].text.startsWith(
             QStringLiteral("Your settings file could not be read whole (")))
             << shown[0].text.toStdString();

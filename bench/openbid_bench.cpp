@@ -1,0 +1,107 @@
+// Opening a generated bid month of 1,000 lines and 3,000 pairings: the main
+// window's open from the package files on disk to the filled line list, and
+// the program's start-up on that month to the main window shown. Runs
+// offscreen in a throw-away profile.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "app/app.h"
+#include "app/windowlist.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "guiprofile.h"
+#include "mainwindow/mainwindow.h"
+#include "packagegen.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+QString writeMonth()
+{
+    PackageGen::Options options;
+    options.pairings = 3000;
+    options.lines = 1000;
+    options.month = 3;
+    const PackageGen::Package package = PackageGen::generate(options);
+    QDir().mkpath(velk::dataRoot());
+    if (const auto failure = PackageGen::writePackage(package, velk::dataRoot()))
+        qFatal("%s", qPrintable(*failure));
+    return package.packageId;
+}
+
+QString &packageId()
+{
+    static QString id;
+    return id;
+}
+
+// The settings file names the month, as after the pilot's last session.
+void nameTheMonth(app &application)
+{
+    application.loadSettings();
+    application.prefs->root().SetString(QStringLiteral("lastBidFileOpened"), packageId());
+    prefsModule::savePrefs(*application.prefs);
+}
+
+void BM_OpenBid(benchmark::State &state)
+{
+    auto application = std::make_unique<app>();
+    nameTheMonth(*application);
+    MainWindow *main = MainWindow::instance();
+    for (auto _ : state) {
+        main->openBid();
+        benchmark::DoNotOptimize(main->ListBox1->topLevelItemCount());
+    }
+    if (main->ListBox1->topLevelItemCount() != 1000)
+        state.SkipWithError("the list was not filled");
+    velk::Messages::takeShown();
+    guiprofile::closeEverything();
+}
+BENCHMARK(BM_OpenBid)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpOnTheMonth(benchmark::State &state)
+{
+    {
+        app application;
+        nameTheMonth(application);
+    }
+    for (auto _ : state) {
+        auto application = std::make_unique<app>();
+        application->Event_Open();
+        QWidget *first = application->windows().frontWindow();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(first);
+
+        state.PauseTiming();
+        if (MainWindow::openInstance() != first ||
+            MainWindow::openInstance()->ListBox1->topLevelItemCount() != 1000)
+            state.SkipWithError("the month did not open in the main window");
+        guiprofile::closeEverything();
+        application.reset();
+        velk::Messages::takeShown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpOnTheMonth)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir profile;
+    guiprofile::use(profile);
+    QApplication qtApplication(argc, argv);
+    velk::Messages::startCapture();
+    packageId() = writeMonth();
+
+    return guiprofile::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,246 @@
+// Opening a bid month: the package folder found under the data root, its
+// pairings and lines read, the bid month and year fixed, the hotel file
+// read, every line's values computed and the list filled.
+#include <exception>
+#include <memory>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "app/app.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/records.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "model/hotelfile.h"
+#include "model/packagenames.h"
+#include "packages/loadingbiddata.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/downloadnames.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+namespace {
+
+// Runs its action when the scope ends, however it ends.
+template <typename F> class ScopeExit
+{
+public:
+    explicit ScopeExit(F f) : m_f(std::move(f)) {}
+    ~ScopeExit() { m_f(); }
+    Q_DISABLE_COPY_MOVE(ScopeExit)
+
+private:
+    F m_f;
+};
+
+const QString kNoBidData = QStringLiteral("No bid data files found for month selected.");
+
+} // namespace
+
+qint32 MainWindow::bidYearFromClock(qint32 folderMonthNumber, const velk::Date &today)
+{
+    return today.year() + (folderMonthNumber == 1 && today.month() == 12 ? 1 : 0);
+}
+
+QList<QWidget *> MainWindow::controlsOfAnOpen() const
+{
+    return {sortPrefsBevelButton, resortBevelButton, topBevelButton,
+            trashBevelButton,     ComboBox1,         PairingOnLinesPopup};
+}
+
+void MainWindow::openBid()
+{
+    // Whatever happens below, the controls work again afterwards.
+    const QList<QWidget *> controls = controlsOfAnOpen();
+    for (QWidget *w : controls)
+        w->setEnabled(false);
+    const ScopeExit enableAgain([&controls] {
+        for (QWidget *w : controls)
+            w->setEnabled(true);
+    });
+    try {
+        openBidSteps();
+    } catch (const std::exception &e) {
+        m_monthComplete = false;
+        velk::Messages::show({QStringLiteral("openBid method"), QString::fromUtf8(e.what()), {}});
+    }
+}
+
+void MainWindow::openBidSteps()
+{
+    const velk::Date today = velk::Date::now();
+    const QString root = velk::dataRoot();
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+        throw velk::FileError(
+            QStringLiteral("Could not make the folder \"%1\".").arg(root).toStdString());
+    const qsizetype items =
+        QDir(root)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+
+    // Only a package id names a package folder; a month that is not found
+    // is not stood in for by the one opened before.
+    QString folder;
+    if (velk::isPackageId(prefsModule::myLastBidFileOpened)) {
+        folder = velk::findInFolder(root, prefsModule::myLastBidFileOpened);
+        if (!QFileInfo(folder).isDir())
+            folder.clear();
+    }
+    selectedFolder = folder;
+    if (folder.isEmpty()) {
+        if (!m_month->AllLines.isEmpty() || !folderName.isEmpty())
+            setWindowTitle(QStringLiteral(" Velk"));
+        clearMonth();
+        folderName.clear();
+        offerPackages(items);
+        return;
+    }
+    openPackage(folder, today);
+}
+
+void MainWindow::clearMonth()
+{
+    m_monthComplete = false;
+    *m_month = BidMonth();
+    m_month->pairingNumberInComboBox = [this] { pairingNumberInComboBox(); };
+    ListBox1->clear();
+    PairingOnLinesPopup->clear();
+    hotelHeader.reset();
+    hotelList.reset();
+    hotelData.reset();
+}
+
+void MainWindow::openPackage(const QString &folder, const velk::Date &today)
+{
+    clearMonth();
+    BidMonth &month = *m_month;
+    month.sortOrderFolder = folder;
+    month.selectedBidDataFolder = folder;
+    folderName = QFileInfo(folder).fileName();
+    month.folderMonthNumber = PackageNames::monthFromFolder(folderName);
+    prefsModule::myBidDataFolder = folderName;
+
+    // A stored year wins; a file without one (or none at all) leaves the
+    // year to the clock.
+    month.bidYear = 0;
+    month.getSortOrder();
+    if (month.bidYear <= 0)
+        month.bidYear = bidYearFromClock(month.folderMonthNumber, today);
+
+    velk::Date monthStart = today;
+    monthStart.setDay(1);
+    monthStart.setMonth(month.folderMonthNumber);
+    monthStart.setYear(month.bidYear);
+    month.bidMonth = PackageNames::monthName(monthStart.month());
+    prefsModule::myBidYear = QString::number(month.bidYear);
+    if (App().prefs)
+        App().prefs->root().SetString(QStringLiteral("bidYear"), prefsModule::myBidYear);
+    VelkGlobals::datFolderName = DownloadNames::datFolderName(folderName, prefsModule::myBidYear);
+
+    const QString trips = velk::findInFolder(folder, QStringLiteral("TRIPS"));
+    if (trips.isEmpty()) {
+        velk::Messages::msgBox(kNoBidData);
+        return;
+    }
+    StaticTextLine->hide();
+    LineNumber->hide();
+    // The loading window closes however the loading ends.
+    std::unique_ptr<loadingBidData> loading = std::make_unique<loadingBidData>(this);
+    loading->ProgressBar1()->setMaximum(0);
+    loading->showNow();
+    const ScopeExit closeLoading([&loading] { loading->close(); });
+
+    month.readTripsFile(trips);
+    const QString ps = velk::findInFolder(folder, QStringLiteral("PS"));
+    if (ps.isEmpty())
+        throw velk::FileError(QStringLiteral("The lines file \"PS\" is missing from \"%1\".")
+                                  .arg(folderName)
+                                  .toStdString());
+    // The lines reader applies "Sort Order" again, year and all; a file
+    // without a year keeps the one fixed above.
+    const qint32 bidYear = month.bidYear;
+    month.readPSFile(ps);
+    if (month.bidYear <= 0)
+        month.bidYear = bidYear;
+    month.mainWindowName(folderName);
+    setWindowTitle(month.title);
+    setCalendarDate = monthStart;
+    DownloadNames::setSubmitBidValues(folderName, prefsModule::myBidYear);
+    readHotelDrev(HotelFile::getHotelFile(folder));
+    loadList1A();
+
+    loadingDataStaticText->hide();
+    loadingProgressWheel->hide();
+    LineNumber->show();
+    m_monthComplete = true;
+}
+
+void MainWindow::loadList1A()
+{
+    ListBox1->clear();
+    const BidMonth &month = *m_month;
+    const qsizetype count = month.AllLines.size();
+    QList<qint32> order = month.sortOrder;
+    if (order.isEmpty()) {
+        order.reserve(count);
+        for (qint32 i = 0; i < count; ++i)
+            order.append(i);
+    }
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(order.size());
+    for (const qint32 index : std::as_const(order)) {
+        auto *row = new QTreeWidgetItem;
+        row->setData(0, Qt::UserRole, index);
+        row->setText(2, QString::number(month.AllLines.at(index)->myLineNumber));
+        rows.append(row);
+    }
+    ListBox1->addTopLevelItems(rows);
+}
+
+void MainWindow::readHotelDrev(const QString &file)
+{
+    auto read = HotelFile::readHotelDrev(file);
+    if (!read) {
+        hotelHeader.reset();
+        hotelList.reset();
+        hotelData.reset();
+        return;
+    }
+    hotelHeader = std::move(read->hotelHeader);
+    hotelList = std::move(read->hotelList);
+    hotelData = std::move(read->hotelData);
+}
+
+void MainWindow::offerPackages(qsizetype dataRootItems)
+{
+    const auto askForNew = [] {
+        VelkGlobals::connectNewBid = true;
+        if (App().neighbours.showNewBid)
+            App().neighbours.showNewBid();
+    };
+    if (dataRootItems > 1) {
+        const int answer = velk::Messages::show(
+            {QStringLiteral("Would you like to open an existing bid month or new month?"),
+             QString(),
+             {QStringLiteral("New"), QStringLiteral("Existing"), QStringLiteral("Cancel")}});
+        if (answer == 0)
+            askForNew();
+        else if (answer == 1 && App().neighbours.showOpenExistingBid)
+            App().neighbours.showOpenExistingBid();
+        return;
+    }
+    const int answer =
+        velk::Messages::show({QStringLiteral("No bid data files found."),
+                              QStringLiteral("Would you like to download the bid data?"),
+                              {QStringLiteral("OK"), QStringLiteral("Cancel")}});
+    if (answer == 0)
+        askForNew();
+}

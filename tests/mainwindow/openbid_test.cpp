@@ -1,0 +1,391 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "framework/clock.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "model/sortorderfile.h"
+#include "packagegen.h"
+#include "packages/loadingbiddata.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+namespace {
+
+// A small generated package: captain, Atlanta, the given month.
+PackageGen::Package writeMonth(int month, int lines = 12)
+{
+    PackageGen::Options options;
+    options.pairings = 30;
+    options.lines = lines;
+    options.month = month;
+    const PackageGen::Package package = PackageGen::generate(options);
+    QDir().mkpath(velk::dataRoot());
+    EXPECT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+    return package;
+}
+
+QString packageFolder(const QString &packageId)
+{
+    return velk::dataRoot() + u'/' + packageId;
+}
+
+void writeSortOrder(const QString &packageId, const velk::SortOrderContents &contents)
+{
+    velktest::writeFile(packageFolder(packageId) + QStringLiteral("/Sort Order"),
+                        *velk::encodeSortOrder(contents));
+}
+
+velk::SortOrderContents readSortOrder(const QString &packageId)
+{
+    const auto contents = velk::decodeSortOrder(
+        velktest::readFile(packageFolder(packageId) + QStringLiteral("/Sort Order")));
+    EXPECT_TRUE(contents.has_value());
+    return contents.value_or(velk::SortOrderContents());
+}
+
+QList<qint32> rowTags(const MainWindow &w)
+{
+    QList<qint32> tags;
+    for (int row = 0; row < w.ListBox1->topLevelItemCount(); ++row)
+        tags.append(w.ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
+    return tags;
+}
+
+bool loadingWindowOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<loadingBidData *>(w) && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+QDateTime at(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(10, 30));
+}
+
+} // namespace
+
+class OpenBidTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        application->loadSettings();
+        velk::Clock::setSource([this] { return now; });
+        application->neighbours.showNewBid = [this] { ++newBidShown; };
+        application->neighbours.showOpenExistingBid = [this] { ++openExistingShown; };
+    }
+    void TearDown() override
+    {
+        velk::Clock::setSource({});
+        VelkGlobals::resetToInitialValues();
+        AppTest::TearDown();
+    }
+
+    MainWindow *open(const QString &packageId)
+    {
+        prefsModule::myLastBidFileOpened = packageId;
+        return MainWindow::instance();
+    }
+
+    QDateTime now = at(2010, 12, 15);
+    int newBidShown = 0;
+    int openExistingShown = 0;
+};
+
+TEST_F(OpenBidTest, AJanuaryPackageOpenedInDecemberIsNextYearsWithItsHotelsAndControls)
+{
+    const PackageGen::Package package = writeMonth(1);
+    const QString hotels = velk::dataRoot() + QStringLiteral("/Jan11DrevDatFiles");
+    velktest::writeFile(hotels + QStringLiteral("/PATL01.dat"),
+                        "h\rnum=1\r\r\r\r\rx\r3=Inn (1)\r4=Bus (2)\r5=Cab (3)\rskip\r" +
+                            package.pairings.first().name.toLatin1() + "0105=3\r");
+
+    MainWindow *w = open(package.packageId.toLower());
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(w->month().bidYear, 2011);
+    EXPECT_EQ(w->month().bidMonth, QStringLiteral("January"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ATL Captain January 2011"));
+    EXPECT_EQ(w->folderName, package.packageId);
+    EXPECT_EQ(w->setCalendarDate.sqlDate(), QStringLiteral("2011-01-01"));
+    EXPECT_EQ(prefsModule::myBidYear, QStringLiteral("2011"));
+    EXPECT_EQ(prefsModule::myBidDataFolder, package.packageId);
+    EXPECT_EQ(application->prefs->root().GetString(QStringLiteral("bidYear")),
+              QStringLiteral("2011"));
+    EXPECT_EQ(VelkGlobals::datFolderName, QStringLiteral("Jan11DrevDatFiles"));
+    EXPECT_EQ(VelkGlobals::submitBidPacketID, QStringLiteral("ATL2011014"));
+
+    ASSERT_TRUE(w->hotelHeader && w->hotelList && w->hotelData);
+    EXPECT_EQ(w->hotelHeader->lookup(QStringLiteral("num")), QStringLiteral("1"));
+    EXPECT_EQ(w->hotelList->count(), 3);
+    EXPECT_EQ(w->hotelData->lookup(package.pairings.first().name + QStringLiteral("0105")),
+              QStringLiteral("3"));
+
+    EXPECT_EQ(w->month().AllLines.size(), package.lines.size());
+    EXPECT_EQ(w->month().AllTrips.count(), package.pairings.size());
+    EXPECT_EQ(w->ComboBox1->count(), package.pairings.size());
+    EXPECT_EQ(w->ListBox1->topLevelItemCount(), package.lines.size());
+    for (QWidget *c :
+         {static_cast<QWidget *>(w->sortPrefsBevelButton),
+          static_cast<QWidget *>(w->resortBevelButton), static_cast<QWidget *>(w->topBevelButton),
+          static_cast<QWidget *>(w->trashBevelButton), static_cast<QWidget *>(w->ComboBox1),
+          static_cast<QWidget *>(w->PairingOnLinesPopup)})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_FALSE(w->LineNumber->isHidden());
+    EXPECT_TRUE(w->StaticTextLine->isHidden());
+    EXPECT_FALSE(loadingWindowOpen());
+    EXPECT_TRUE(w->monthComplete());
+}
+
+TEST_F(OpenBidTest, TheBidYearComesFromSortOrderOrElseFromTheClock)
+{
+    const struct
+    {
+        int packageMonth;
+        QDateTime today;
+        std::optional<qint32> storedYear;
+        qint32 bidYear;
+    } cases[] = {
+        {1, at(2010, 12, 1), std::nullopt, 2011},
+        {1, at(2010, 11, 30), std::nullopt, 2010},
+        {2, at(2010, 12, 31), std::nullopt, 2010},
+        {1, at(2010, 12, 15), 2009, 2009},
+        // A stored year of 0 is no year: the clock gives it.
+        {1, at(2010, 12, 15), 0, 2011},
+        {12, at(2010, 12, 15), 0, 2010},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.packageMonth * 10000 + c.storedYear.value_or(-1));
+        QDir(velk::dataRoot()).removeRecursively();
+        const PackageGen::Package package = writeMonth(c.packageMonth, 3);
+        if (c.storedYear)
+            writeSortOrder(package.packageId, {{2, 0, 1}, {}, *c.storedYear, 0});
+        now = c.today;
+        MainWindow *w = open(package.packageId);
+        EXPECT_EQ(w->month().bidYear, c.bidYear);
+        EXPECT_EQ(prefsModule::myBidYear, QString::number(c.bidYear));
+        if (c.storedYear) {
+            EXPECT_EQ(rowTags(*w), (QList<qint32>{2, 0, 1}));
+        }
+        deleteAllWindows();
+    }
+}
+
+TEST_F(OpenBidTest, APackageNotFoundShowsNoMonthAndLeavesTheOpenOnesFilesAlone)
+{
+    const PackageGen::Package march = writeMonth(3, 4);
+    writeSortOrder(march.packageId, {{3, 2, 1, 0}, {}, 2010, 7});
+    const QByteArray stored =
+        velktest::readFile(packageFolder(march.packageId) + QStringLiteral("/Sort Order"));
+
+    MainWindow *w = open(march.packageId);
+    ASSERT_EQ(w->month().AllLines.size(), 4);
+    prefsModule::myLastBidFileOpened = QStringLiteral("CDATL4.737");
+    velk::Messages::setNextAnswer(2); // Cancel
+    w->openBid();
+
+    // The data root holds one package folder and nothing else.
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("No bid data files found.")});
+    EXPECT_TRUE(w->month().AllLines.isEmpty());
+    EXPECT_EQ(w->ListBox1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Velk"));
+    EXPECT_TRUE(w->folderName.isEmpty());
+    EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("CDATL4.737"));
+    EXPECT_TRUE(w->sortPrefsBevelButton->isEnabled());
+
+    w->close();
+    EXPECT_EQ(velktest::readFile(packageFolder(march.packageId) + QStringLiteral("/Sort Order")),
+              stored);
+}
+
+TEST_F(OpenBidTest, WithoutAPackageEachDialogLeadsWhereItsAnswerSays)
+{
+    const struct
+    {
+        const char *name;
+        QStringList rootItems; // folders made in the data root
+        int answer;
+        QString text;
+        int newBid;
+        int existing;
+    } cases[] = {
+        {"empty data root, OK", {}, 0, QStringLiteral("No bid data files found."), 1, 0},
+        {"empty data root, Cancel", {}, 1, QStringLiteral("No bid data files found."), 0, 0},
+        // Two items, though neither is a package, give the other dialog.
+        {"two items, New",
+         {QStringLiteral("Mar11DrevDatFiles"), QStringLiteral("Hotlist.pdf")},
+         0,
+         QStringLiteral("Would you like to open an existing bid month or new month?"),
+         1,
+         0},
+        {"two items, Existing",
+         {QStringLiteral("Mar11DrevDatFiles"), QStringLiteral("Hotlist.pdf")},
+         1,
+         QStringLiteral("Would you like to open an existing bid month or new month?"),
+         0,
+         1},
+        {"two items, Cancel",
+         {QStringLiteral("Mar11DrevDatFiles"), QStringLiteral("Hotlist.pdf")},
+         2,
+         QStringLiteral("Would you like to open an existing bid month or new month?"),
+         0,
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(velk::dataRoot()).removeRecursively();
+        for (const QString &item : c.rootItems)
+            QDir().mkpath(velk::dataRoot() + u'/' + item);
+        newBidShown = openExistingShown = 0;
+        VelkGlobals::connectNewBid = false;
+        velk::Messages::setNextAnswer(c.answer);
+        MainWindow *w = open(QStringLiteral("CDATL3.737"));
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().text, c.text);
+        EXPECT_EQ(newBidShown, c.newBid);
+        EXPECT_EQ(VelkGlobals::connectNewBid, c.newBid == 1);
+        EXPECT_EQ(openExistingShown, c.existing);
+        EXPECT_TRUE(QFileInfo(velk::dataRoot()).isDir());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral(" Velk"));
+        EXPECT_EQ(w->ListBox1->topLevelItemCount(), 0);
+        deleteAllWindows();
+    }
+}
+
+TEST_F(OpenBidTest, ATextThatIsNoPackageIdOpensNoFolder)
+{
+    QDir().mkpath(velk::dataRoot() + QStringLiteral("/Mar11DrevDatFiles"));
+    velk::Messages::setNextAnswer(1);
+    MainWindow *w = open(QStringLiteral("Mar11DrevDatFiles"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("No bid data files found.")});
+    EXPECT_TRUE(w->folderName.isEmpty());
+    EXPECT_TRUE(prefsModule::myBidDataFolder.isEmpty());
+}
+
+TEST_F(OpenBidTest, AFailedOpenIsReportedAndEnablesTheControlsAndClosesTheLoadingWindow)
+{
+    const PackageGen::Package package = writeMonth(3, 5);
+    writeSortOrder(package.packageId, {{4, 3, 2, 1, 0}, {}, 2010, 0});
+    QFile::remove(packageFolder(package.packageId) + QStringLiteral("/PS"));
+    const QByteArray stored =
+        velktest::readFile(packageFolder(package.packageId) + QStringLiteral("/Sort Order"));
+
+    MainWindow *w = open(package.packageId);
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().text, QStringLiteral("openBid method"));
+    EXPECT_TRUE(shown.first().detail.contains(QStringLiteral("PS")));
+    EXPECT_FALSE(loadingWindowOpen());
+    EXPECT_TRUE(w->resortBevelButton->isEnabled());
+    EXPECT_TRUE(w->ComboBox1->isEnabled());
+    EXPECT_FALSE(w->monthComplete());
+
+    w->close();
+    EXPECT_EQ(velktest::readFile(packageFolder(package.packageId) + QStringLiteral("/Sort Order")),
+              stored);
+}
+
+TEST_F(OpenBidTest, AFolderWithoutPairingsIsAnEmptyMonth)
+{
+    const PackageGen::Package package = writeMonth(3, 3);
+    QFile::remove(packageFolder(package.packageId) + QStringLiteral("/TRIPS"));
+    MainWindow *w = open(package.packageId);
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("No bid data files found for month selected.")});
+    EXPECT_FALSE(loadingWindowOpen());
+    EXPECT_TRUE(w->month().AllLines.isEmpty());
+    EXPECT_EQ(w->folderName, package.packageId);
+    EXPECT_EQ(VelkGlobals::datFolderName, QStringLiteral("Mar10DrevDatFiles"));
+    EXPECT_TRUE(w->topBevelButton->isEnabled());
+}
+
+TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShows)
+{
+    const PackageGen::Package package = writeMonth(3, 4);
+    MainWindow *w = open(package.packageId);
+    ASSERT_EQ(rowTags(*w), (QList<qint32>{0, 1, 2, 3}));
+    // The pilot moves the last line to the top.
+    QTreeWidgetItem *last = w->ListBox1->takeTopLevelItem(3);
+    w->ListBox1->insertTopLevelItem(0, last);
+    w->setGeometry(QRect(40, 50, 950, 700));
+    prefsModule::myBidReceipt = QStringLiteral("receipt.txt");
+    prefsModule::myDisclaimer = false;
+    const QRect bounds = w->geometry();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    velk::plist saved(settingsFile());
+    velk::plistDict &root = saved.root();
+    EXPECT_EQ(root.GetString(QStringLiteral("lastBidFileOpened")), package.packageId);
+    EXPECT_EQ(root.GetString(QStringLiteral("bidReceipt")), QStringLiteral("receipt.txt"));
+    EXPECT_FALSE(root.GetBoolean(QStringLiteral("disclaimer")));
+    velk::plistDict &pos =
+        root.child(QStringLiteral("MainWindow")).child(QStringLiteral("WindowPos"));
+    EXPECT_EQ(root.child(QStringLiteral("MainWindow")).GetString(QStringLiteral("windowName")),
+              QStringLiteral("ATL Captain March 2010"));
+    EXPECT_EQ(QRect(pos.GetInteger(QStringLiteral("left")), pos.GetInteger(QStringLiteral("top")),
+                    pos.GetInteger(QStringLiteral("width")),
+                    pos.GetInteger(QStringLiteral("height"))),
+              bounds);
+    const velk::SortOrderContents order = readSortOrder(package.packageId);
+    EXPECT_EQ(order.order, (QList<qint32>{3, 0, 1, 2}));
+    EXPECT_EQ(order.bidYear, 2010);
+    EXPECT_TRUE(
+        QFileInfo::exists(packageFolder(package.packageId) + QStringLiteral("/Overlap Data")));
+
+    MainWindow *again = MainWindow::instance();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(rowTags(*again), (QList<qint32>{3, 0, 1, 2}));
+}
+
+TEST_F(OpenBidTest, AnOverlapFileThatCannotBeWrittenStillLetsTheSettingsBeSaved)
+{
+    const PackageGen::Package package = writeMonth(3, 4);
+    // A folder where the file should go: the write cannot replace it.
+    QDir().mkpath(packageFolder(package.packageId) + QStringLiteral("/Overlap Data/x"));
+    MainWindow *w = open(package.packageId);
+    shownTexts();
+    w->close();
+    velk::plist saved(settingsFile());
+    EXPECT_EQ(saved.root().GetString(QStringLiteral("lastBidFileOpened")), package.packageId);
+    EXPECT_EQ(readSortOrder(package.packageId).order, (QList<qint32>{0, 1, 2, 3}));
+    EXPECT_TRUE(
+        QFileInfo(packageFolder(package.packageId) + QStringLiteral("/Overlap Data")).isDir());
+}
+
+TEST_F(OpenBidTest, ClosingWithNoMonthWritesTheSettingsButNoPackageFile)
+{
+    velk::Messages::setNextAnswer(1);
+    MainWindow *w = open(QString());
+    prefsModule::myLastBidFileOpened = QStringLiteral("CDATL3.737");
+    w->close();
+    velk::plist saved(settingsFile());
+    EXPECT_EQ(saved.root().GetString(QStringLiteral("lastBidFileOpened")),
+              QStringLiteral("CDATL3.737"));
+    EXPECT_TRUE(saved.root().Exists(QStringLiteral("MainWindow")));
+    EXPECT_EQ(QDir(velk::dataRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
