@@ -19,7 +19,7 @@
 #include <QTableWidget>
 
 #include "controlspec.h"
-#include "sortkeylist.h"
+#include "linelist/brixlistbox.h"
 
 namespace sortprefsform {
 
@@ -147,22 +147,29 @@ void setUpTable(QTableWidget *table, const ControlSpec &spec)
     }
 }
 
+// A sort-key list: one column under its heading, one row chosen at a time.
+BrixListbox *makeKeyList(const ControlSpec &spec, QWidget *parent)
+{
+    auto *list = new BrixListbox(parent);
+    list->setColumnCount(1);
+    list->setHeading(0, QString::fromUtf8(spec.caption));
+    list->setColumnWidth(0, QString::fromLatin1(spec.columns).toInt());
+    list->setMultipleSelection(false);
+    list->setEnableDragReorder(spec.style & DragReorder);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(spec.style & VerticalScroll ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
+    return list;
+}
+
 QAbstractItemView *makeListbox(const ControlSpec &spec, QWidget *parent)
 {
     if (!spec.columns)
         return makeChoiceList(spec, parent);
-    QTableWidget *table = nullptr;
-    if (spec.kind == Kind::BrixListbox || (spec.style & DragReorder))
-        table = new SortKeyList(parent);
-    else
-        table = new QTableWidget(parent);
+    if (spec.kind == Kind::BrixListbox)
+        return makeKeyList(spec, parent);
+    auto *table = new QTableWidget(parent);
     setUpTable(table, spec);
-    if (spec.style & DragReorder) {
-        table->setDragEnabled(true);
-        table->setAcceptDrops(true);
-        table->setDragDropMode(QAbstractItemView::InternalMove);
-        table->setDropIndicatorShown(true);
-    }
     return table;
 }
 

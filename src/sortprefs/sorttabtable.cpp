@@ -62,8 +62,9 @@ constexpr ControlSpec kSortTabRows[] = {
      .place = {408, 329, 69, 20},
      .caption = "Cancel",
      .style = CancelButton},
+    // Both key lists are the program's list box, whose own drag moves a row.
     {.name = "sortSort",
-     .kind = K::Listbox,
+     .kind = K::BrixListbox,
      .where = onTab(kSortTab),
      .place = {310, 97, 140, 215},
      .caption = "Sort",

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 
 #include "app/windowlist.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "sortprefs/sortprefs.h"
 #include "sortprefsfixture.h"
@@ -53,8 +54,9 @@ const char *qtClass(Kind kind)
     case Kind::PopupMenu:
         return "QComboBox";
     case Kind::Listbox:
-    case Kind::BrixListbox:
         return "QAbstractItemView";
+    case Kind::BrixListbox:
+        return "BrixListbox";
     case Kind::Separator:
     case Kind::Calendar:
         return "QFrame";
@@ -334,13 +336,24 @@ TEST_F(SortPrefsTest, PopupsListsAndMenusHoldTheirRows)
         EXPECT_FALSE(list->horizontalHeader()->isVisible());
     }
 
-    // The sort key lists: a heading each and no rows until the window opens.
-    for (const auto &[listName, heading] : {std::pair{"sortList", "List"}, {"sortSort", "Sort"}}) {
-        auto *list = window->control<QTableWidget>(listName);
+    // The sort key lists: a heading each and no rows until the window opens;
+    // only the keys in use are dragged into a new order.
+    struct KeyListCase
+    {
+        const char *name;
+        const char *heading;
+        bool dragged;
+    };
+    for (const KeyListCase &c :
+         {KeyListCase{"sortList", "List", false}, KeyListCase{"sortSort", "Sort", true}}) {
+        SCOPED_TRACE(c.name);
+        auto *list = window->control<BrixListbox>(c.name);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->rowCount(), 0);
-        EXPECT_EQ(list->columnCount(), 1);
-        EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QString::fromUtf8(heading));
+        EXPECT_EQ(list->ListCount(), 0);
+        EXPECT_EQ(list->ColumnCount(), 1);
+        EXPECT_EQ(list->Heading(0), QString::fromUtf8(c.heading));
+        EXPECT_EQ(list->enableDragReorder(), c.dragged);
+        EXPECT_FALSE(list->multipleSelection());
     }
 
     // The Trip Length menus: no limit, then 0 to 10.

@@ -11,7 +11,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "sortprefs/sortkeylist.h"
 #include "sortprefs/sortprefs.h"
 #include "sortprefsfixture.h"
 
@@ -139,43 +138,6 @@ TEST_F(SortPrefsTest, RadioButtonsAreExclusiveWithinTheirPageOnly)
     EXPECT_FALSE(radio("noCommute")->isChecked());
     EXPECT_FALSE(radio("flightTimeNoConstraint")->isChecked());
     EXPECT_TRUE(radio("longestRadioButton")->isChecked());
-}
-
-TEST_F(SortPrefsTest, ASortKeyMovesToAnotherPlaceInTheKeysInUse)
-{
-    auto *keys = window->control<SortKeyList>(QStringLiteral("sortSort"));
-    ASSERT_NE(keys, nullptr);
-    const QStringList names = {QStringLiteral("Pay"), QStringLiteral("Days Off"),
-                               QStringLiteral("Legs"), QStringLiteral("Points")};
-    const auto order = [&] {
-        QStringList out;
-        for (int row = 0; row < keys->rowCount(); ++row)
-            out.append(keys->item(row, 0)->text());
-        return out;
-    };
-    struct Case
-    {
-        int from, to;
-        QStringList after;
-    };
-    const Case cases[] = {
-        {0, 2, {"Days Off", "Legs", "Pay", "Points"}},
-        {3, 0, {"Points", "Pay", "Days Off", "Legs"}},
-        {1, 1, {"Pay", "Days Off", "Legs", "Points"}},
-        {1, 4, {"Pay", "Days Off", "Legs", "Points"}}, // no such place
-    };
-    for (const Case &c : cases) {
-        keys->setRowCount(0);
-        for (const QString &n : names) {
-            keys->insertRow(keys->rowCount());
-            keys->setItem(keys->rowCount() - 1, 0, new QTableWidgetItem(n));
-        }
-        keys->moveRow(c.from, c.to);
-        EXPECT_EQ(order(), c.after) << c.from << " to " << c.to;
-        if (c.after != names) {
-            EXPECT_EQ(keys->currentRow(), c.to) << "the moved row stays chosen";
-        }
-    }
 }
 
 TEST_F(SortPrefsTest, AChosenSubjectStaysChosen)
