@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/app.h"
+#include "downloads/downloadcommands.h"
 #include "framework/messagebox.h"
 
 int main(int argc, char *argv[])
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velk"));
     velk::installMessageBoxPresenter();
     app application;
+    installUpdateCheck(application.neighbours);
     application.Event_Open();
     return QApplication::exec();
 }

@@ -1,0 +1,63 @@
+#include "downloads/downloadcommands.h"
+
+#include <QDir>
+
+#include "downloads/hotelprogress.h"
+#include "downloads/updateprogress.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+void installUpdateCheck(app::Neighbours &neighbours)
+{
+    neighbours.hideUpdateWindow = [] { updateProgress::instance()->hide(); };
+    neighbours.automaticUpdateCheckConnected = [] {
+        return updateProgress::automaticCheckConnected();
+    };
+    neighbours.startUpdateCheck = [] { updateProgress::instance()->startManualCheck(); };
+}
+
+void FileDownloadHotel(bool packageOpen)
+{
+    if (!packageOpen) {
+        velk::Messages::msgBox(
+            QStringLiteral("No bid data exists. You must download bid data first."));
+        return;
+    }
+    if (!velk::Network::isConnected()) {
+        velk::Messages::msgBox(QStringLiteral("You are not connected to the internet."));
+        return;
+    }
+    if (hotelProgress::automaticDownloadConnected()) {
+        velk::Messages::msgBox(QStringLiteral("Velk is already checking for new hotel data."));
+        return;
+    }
+    hotelProgress::instance()->startManualDownload();
+}
+
+void autoCheckForUpdates()
+{
+    if (!prefsModule::myAutoCheckForUpdates || !velk::Network::isConnected())
+        return;
+    updateProgress::instance()->startAutomaticCheck();
+}
+
+void autoDownloadHotelFiles(bool packageOpen)
+{
+    if (!prefsModule::myAutoCheckHotelData || !velk::Network::isConnected())
+        return;
+    if (checkForHotelData(packageOpen))
+        return;
+    hotelProgress::instance()->startAutomaticDownload();
+}
+
+bool checkForHotelData(bool packageOpen)
+{
+    if (!packageOpen || VelkGlobals::datFolderName.isEmpty())
+        return false;
+    const QString folder = velk::findInFolder(velk::dataRoot(), VelkGlobals::datFolderName);
+    // A folder without files (left by an interrupted older download) is no data.
+    return !folder.isEmpty() && !QDir(folder).isEmpty(QDir::Files | QDir::NoDotAndDotDot);
+}

@@ -1,0 +1,21 @@
+#include "downloads/ftplogon.h"
+
+#include "framework/ftpclient.h"
+#include "settings/prefsmodule.h"
+
+void logOnToMakerServer(velk::FTPSocket &socket)
+{
+    QString host = prefsModule::myUpdateServerHost;
+    int port = 21;
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && host.count(QLatin1Char(':')) == 1) {
+        bool ok = false;
+        const int given = host.mid(colon + 1).toInt(&ok);
+        if (ok && given > 0 && given < 65536) {
+            port = given;
+            host.truncate(colon);
+        }
+    }
+    socket.Login(host, port, prefsModule::myUpdateServerAccount,
+                 prefsModule::myUpdateServerPassword);
+}

@@ -1,0 +1,331 @@
+#include "downloads/hotelprogress.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "downloads/ftplogon.h"
+#include "downloads/transferwindows.h"
+#include "framework/files.h"
+#include "framework/ftpclient.h"
+#include "framework/messages.h"
+#include "settings/cguiutilities.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+namespace {
+
+constexpr QSize kSize(425, 98);
+constexpr QRect kProgressField(20, 9, 280, 20);
+constexpr QRect kTransferdetails(20, 34, 280, 20);
+constexpr QRect kTransferBar(20, 58, 280, 20);
+constexpr QRect kCancel(325, 58, 80, 20);
+constexpr int kTimeout = 30;
+
+QPointer<hotelProgress> theWindow;
+
+QLabel *label(QWidget *parent, const char *name, QRect frame, bool bold)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(frame);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setPointSize(12);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+// The month's hotel data folder name, when it is one plain folder name.
+QString monthFolderName()
+{
+    const QString name = VelkGlobals::datFolderName;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return {};
+    return name;
+}
+
+} // namespace
+
+std::function<void(const QString &)> hotelProgress::hotelDataArrived;
+
+hotelProgress *hotelProgress::instance()
+{
+    if (!theWindow) {
+        theWindow = new hotelProgress;
+        theWindow->show();
+    }
+    return theWindow;
+}
+
+bool hotelProgress::exists()
+{
+    return !theWindow.isNull();
+}
+
+void hotelProgress::closeInstance()
+{
+    if (theWindow)
+        theWindow->close();
+}
+
+bool hotelProgress::automaticDownloadConnected()
+{
+    return theWindow && theWindow->autoHotelFTP->IsConnected();
+}
+
+hotelProgress::hotelProgress()
+{
+    setObjectName(QStringLiteral("hotelProgress"));
+    setWindowTitle(QStringLiteral("Hotel Progress"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(kSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    ProgressField = label(this, "ProgressField", kProgressField, true);
+    Transferdetails = label(this, "Transferdetails", kTransferdetails, false);
+    TransferBar = new QProgressBar(this);
+    TransferBar->setObjectName(QStringLiteral("TransferBar"));
+    TransferBar->setGeometry(kTransferBar);
+    TransferBar->setRange(0, 0);
+    cancelButon = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButon->setObjectName(QStringLiteral("cancelButon"));
+    cancelButon->setGeometry(kCancel);
+    cancelButon->setAutoDefault(false);
+    connect(cancelButon, &QPushButton::clicked, this, &hotelProgress::cancelButon_Action);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &hotelProgress::cancelButon_Action);
+
+    hotelFTP = new velk::FTPSocket(this);
+    hotelFTP->setObjectName(QStringLiteral("hotelFTP"));
+    autoHotelFTP = new velk::FTPSocket(this);
+    autoHotelFTP->setObjectName(QStringLiteral("autoHotelFTP"));
+    wire(hotelFTP, true);
+    wire(autoHotelFTP, false);
+}
+
+void hotelProgress::startManualDownload()
+{
+    setWindowTitle(QStringLiteral("Hotel Download Progress..."));
+    ProgressField->setText(QStringLiteral("Checking for hotel data..."));
+    hotelFTP->Timeout = kTimeout;
+    logOnToMakerServer(*hotelFTP);
+}
+
+void hotelProgress::startAutomaticDownload()
+{
+    hide();
+    autoHotelFTP->Timeout = kTimeout;
+    logOnToMakerServer(*autoHotelFTP);
+}
+
+void hotelProgress::wire(velk::FTPSocket *socket, bool manual)
+{
+    using velk::FTPSocket;
+    connect(socket, &FTPSocket::loggedIn, this,
+            [socket] { socket->ListFiles(kAssetsFolder, false); });
+    connect(socket, &FTPSocket::listReceived, this,
+            [this, socket, manual](const velk::FTPListing &l, bool) {
+                listReceived(socket, l, manual);
+            });
+    connect(socket, &FTPSocket::transferProgress, this, [this](double d, double t, double x) {
+        if (hotelDataAvailable)
+            Transfer(d, t, x);
+    });
+    connect(socket, &FTPSocket::progressChange, this, [this](const QString &a, const QString &b) {
+        if (hotelDataAvailable)
+            Update(a, b);
+    });
+    connect(socket, &FTPSocket::queueCompleted, this, &hotelProgress::unZip);
+    connect(socket, &FTPSocket::loginFailed, this, [this, manual](const QString &response) {
+        failed(QStringLiteral("Login Failure"), manual ? response : QString(), manual);
+    });
+    connect(socket, &FTPSocket::timedOut, this, [this, socket, manual](const QString &) {
+        failed(QStringLiteral("Connection closed"),
+               QStringLiteral("The server exceeded the %1 second timeout.")
+                   .arg(socket->effectiveTimeout()),
+               manual);
+    });
+    connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
+        failed(QStringLiteral("Protocol Error"), response, manual);
+    });
+    connect(socket, &FTPSocket::tcpError, this, [this](int, const QString &) { closeInstance(); });
+}
+
+// The window closes (which drops the staging folder, so the old hotel data
+// stays); the pilot hears of it unless an unseen start-up download failed.
+void hotelProgress::failed(const QString &title, const QString &message, bool manual)
+{
+    const bool wasVisible = isVisible();
+    const bool loginRefused = title == QLatin1String("Login Failure");
+    closeInstance();
+    if (manual || (wasVisible && !loginRefused))
+        showError(title, message);
+}
+
+void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing &listing,
+                                 bool manual)
+{
+    const velk::FTPListing visible = listing.VisibleFiles();
+    const QString folder = monthFolderName();
+    const velk::FTPListItem *archive =
+        folder.isEmpty() ? nullptr : visible.find(folder + QStringLiteral(".zip"));
+    if (!archive || !archive->IsFile) {
+        closeInstance();
+        if (manual)
+            velk::Messages::msgBox(QStringLiteral("Hotel files not available at this time."));
+        return;
+    }
+    // Asked for by the listing's own name, whatever its case.
+    const QString archiveName = archive->Name;
+    const velk::FTPListItem *hotlist = visible.find(QStringLiteral("Hotlist.pdf"));
+    const QString hotlistName = hotlist && hotlist->IsFile ? hotlist->Name : QString();
+    if (!manual) {
+        velk::Message ask;
+        ask.text =
+            QStringLiteral("New hotel data is available. Would you like to download it now?");
+        ask.detail =
+            QStringLiteral("You may download it later using the Download Hotel Data menu item.");
+        ask.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+        if (velk::Messages::show(ask) != 0) {
+            closeInstance();
+            return;
+        }
+    }
+    const QString staging = stagingFolder();
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging)) {
+        closeInstance();
+        velk::Messages::msgBox(
+            QStringLiteral("Downloaded file failed to unZip. Please try to download again."));
+        return;
+    }
+    velk::FTPQueue queue;
+    if (!hotlistName.isEmpty()) {
+        m_hotlist = staging + QStringLiteral("/Hotlist.pdf");
+        queue.DownloadFile(QStringLiteral("/Velk/assets/") + hotlistName, m_hotlist);
+    }
+    m_archive = staging + QLatin1Char('/') + folder + QStringLiteral(".zip");
+    queue.DownloadFile(QStringLiteral("/Velk/assets/") + archiveName, m_archive);
+    hotelDataAvailable = true;
+    show();
+    socket->Perform(queue);
+}
+
+QString hotelProgress::stagingFolder() const
+{
+    return velk::dataRoot() + QLatin1Char('/') + monthFolderName() + QStringLiteral(".download");
+}
+
+// Unpacks the archive in the staging folder and, when that succeeded, puts
+// the folder in place of the month's hotel data folder.
+void hotelProgress::unZip()
+{
+    const QString staging = stagingFolder();
+    const bool unpacked = QFile::exists(m_archive) &&
+                          (cGUIUtilities::DecompZip(m_archive) || VelkGlobals::unStuff(m_archive));
+    QFile::remove(m_archive);
+    const QString target = velk::dataRoot() + QLatin1Char('/') + monthFolderName();
+    bool placed = false;
+    if (unpacked) {
+        const QString hotlist = m_hotlist;
+        if (!hotlist.isEmpty()) {
+            const QString kept = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+            QFile::remove(kept);
+            QFile::rename(hotlist, kept);
+        }
+        const QString old = velk::findInFolder(velk::dataRoot(), monthFolderName());
+        const QString aside = target + QStringLiteral(".old");
+        QDir(aside).removeRecursively();
+        if (old.isEmpty() || QDir().rename(old, aside)) {
+            placed = QDir().rename(staging, target);
+            if (!placed && !old.isEmpty())
+                QDir().rename(aside, old);
+            QDir(aside).removeRecursively();
+        }
+    }
+    closeInstance();
+    if (!placed) {
+        velk::Messages::msgBox(
+            QStringLiteral("Downloaded file failed to unZip. Please try to download again."));
+        return;
+    }
+    messageWindow::instance()->setMessageText(QStringLiteral("Hotel files have been downloaded."));
+    if (hotelDataArrived)
+        hotelDataArrived(getHotelDatFile());
+}
+
+QString hotelProgress::monthFromFolderName(const QString &packageId)
+{
+    if (packageId.size() < 6)
+        return {};
+    static const QString months = QStringLiteral("123456789ABC");
+    const qsizetype i = months.indexOf(packageId.at(5).toUpper());
+    return i < 0 ? QString() : QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString hotelProgress::getHotelDatFile()
+{
+    const QString folderName = monthFolderName();
+    if (folderName.isEmpty() || !QFileInfo::exists(velk::dataRoot()))
+        return {};
+    const QString folder = velk::findInFolder(velk::dataRoot(), folderName);
+    if (folder.isEmpty())
+        return {};
+    const QString id = prefsModule::myBidDataFolder;
+    const QString name =
+        QStringLiteral("P") + id.mid(2, 3) + monthFromFolderName(id) + QStringLiteral(".dat");
+    const QString found = velk::findInFolder(folder, name);
+    return found.isEmpty() ? folder + QLatin1Char('/') + name : found;
+}
+
+void hotelProgress::Transfer(double done, double total, double)
+{
+    if (total < done) {
+        TransferBar->setRange(0, 0);
+        Transferdetails->setText(velk::FormatBytes(done) + QStringLiteral(" transferred"));
+        return;
+    }
+    TransferBar->setRange(0, static_cast<int>(std::min(total, 2147483647.0)));
+    TransferBar->setValue(static_cast<int>(std::min(done, 2147483647.0)));
+    Transferdetails->setText(velk::FormatBytes(done) + QStringLiteral(" of ") +
+                             velk::FormatBytes(total));
+}
+
+void hotelProgress::Update(const QString &, const QString &status)
+{
+    ProgressField->setText(status);
+}
+
+void hotelProgress::showError(const QString &title, const QString &message)
+{
+    FTPErrorWindow::make()->Set(title, message);
+}
+
+void hotelProgress::cancelButon_Action()
+{
+    if (hotelFTP->LoggedIn() || autoHotelFTP->LoggedIn())
+        userCancelled = true;
+    closeInstance();
+}
+
+void hotelProgress::closeEvent(QCloseEvent *event)
+{
+    hotelFTP->Disconnect();
+    autoHotelFTP->Disconnect();
+    // Whatever did not make it into place goes; the month's data stays.
+    if (!monthFolderName().isEmpty())
+        QDir(stagingFolder()).removeRecursively();
+    if (theWindow == this)
+        theWindow = nullptr;
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,486 @@
+#include "downloads/updateprogress.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/aboutwindow.h"
+#include "downloads/ftplogon.h"
+#include "downloads/transferwindows.h"
+#include "framework/files.h"
+#include "framework/ftpclient.h"
+#include "framework/messages.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "settings/zipextract.h"
+
+namespace {
+
+constexpr int kWidth = 548;
+constexpr int kNotesHeight = 400;
+constexpr int kDownloadHeight = 450;
+constexpr QRect kCanvas1(8, 25, 91, 82);
+constexpr QRect kStaticText2(107, 29, 421, 20);
+constexpr QRect kStaticText3(107, 54, 421, 20);
+constexpr QRect kStaticText1(107, 79, 140, 20);
+constexpr QRect kTextArea1(107, 101, 421, 237);
+constexpr QRect kRoger(107, 360, 80, 20);
+constexpr QRect kDownloadOffered(200, 360, 100, 20);
+constexpr QRect kProgressField(107, 350, 300, 20);
+constexpr QRect kTransferBar(107, 371, 400, 20);
+constexpr QRect kTransferDetails(107, 395, 300, 20);
+constexpr QRect kCancelDownloading(429, 410, 78, 20);
+constexpr QRect kCancelDone(245, 410, 78, 20);
+constexpr QRect kInstallDone(360, 410, 148, 20);
+constexpr int kManualTimeout = 30;
+constexpr int kAutomaticTimeout = 5;
+
+QPointer<updateProgress> theWindow;
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, QRect frame, int points,
+              bool bold)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(frame);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setPointSize(points);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect frame)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(frame);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The folder in the data root that an update is unpacked into.
+QString updateFolder()
+{
+    return velk::dataRoot() + QStringLiteral("/temp");
+}
+
+} // namespace
+
+updateProgress *updateProgress::instance()
+{
+    if (!theWindow) {
+        theWindow = new updateProgress;
+        theWindow->show();
+    }
+    return theWindow;
+}
+
+bool updateProgress::exists()
+{
+    return !theWindow.isNull();
+}
+
+void updateProgress::closeInstance()
+{
+    if (theWindow)
+        theWindow->close();
+}
+
+bool updateProgress::automaticCheckConnected()
+{
+    return theWindow && theWindow->autoUpdateFTP->IsConnected();
+}
+
+velk::Version updateProgress::runningVersion()
+{
+    velk::Version v;
+    if (!velk::Version::parse(QCoreApplication::applicationVersion(), v))
+        velk::Version::parse(QStringLiteral(VELK_VERSION), v);
+    return v;
+}
+
+updateProgress::updateProgress()
+{
+    setObjectName(QStringLiteral("updateProgress"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(kWidth, kDownloadHeight);
+
+    Canvas1 = new QLabel(this);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(kCanvas1);
+    const QPixmap &logo = velk3();
+    if (!logo.isNull()) {
+        // Scaled to fit, never enlarged.
+        const double scale = std::min({1.0, double(kCanvas1.width()) / logo.width(),
+                                       double(kCanvas1.height()) / logo.height()});
+        Canvas1->setPixmap(
+            logo.scaled(logo.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText2 = label(this, "StaticText2", QStringLiteral("A new version of Velk is available!"),
+                        kStaticText2, 13, true);
+    StaticText3 = label(this, "StaticText3", QStringLiteral("text"), kStaticText3, 10, false);
+    StaticText1 =
+        label(this, "StaticText1", QStringLiteral("Release Notes:"), kStaticText1, 11, true);
+    TextArea1 = new QTextEdit(this);
+    TextArea1->setObjectName(QStringLiteral("TextArea1"));
+    TextArea1->setGeometry(kTextArea1);
+    TextArea1->setReadOnly(true);
+    TextArea1->setAcceptRichText(false);
+    rogerPushButton = button(this, "rogerPushButton", QStringLiteral("Roger"), kRoger);
+    rogerPushButton->setDefault(true);
+    progressField =
+        label(this, "progressField", QStringLiteral("progress"), kProgressField, 12, true);
+    progressField->hide();
+    TransferBar = new QProgressBar(this);
+    TransferBar->setObjectName(QStringLiteral("TransferBar"));
+    TransferBar->setGeometry(kTransferBar);
+    TransferBar->setRange(0, 0);
+    TransferBar->hide();
+    transferDetails = label(this, "transferDetails", QStringLiteral("transferdetails"),
+                            kTransferDetails, 12, false);
+    transferDetails->hide();
+    cancelButton = button(this, "cancelButton", QStringLiteral("Cancel"), QRect(235, 472, 78, 20));
+    installButton = button(this, "installButton", QStringLiteral("Install and Relaunch"),
+                           QRect(266, 525, 148, 20));
+    installButton->hide();
+    downloadPushbutton =
+        button(this, "downloadPushbutton", QStringLiteral("Download"), QRect(560, 493, 100, 20));
+    downloadPushbutton->hide();
+
+    updateFTP1 = new velk::FTPSocket(this);
+    updateFTP1->setObjectName(QStringLiteral("updateFTP1"));
+    autoUpdateFTP = new velk::FTPSocket(this);
+    autoUpdateFTP->setObjectName(QStringLiteral("autoUpdateFTP"));
+    wire(updateFTP1, true);
+    wire(autoUpdateFTP, false);
+
+    connect(rogerPushButton, &QPushButton::clicked, this, [] { closeInstance(); });
+    connect(cancelButton, &QPushButton::clicked, this, &updateProgress::cancelButton_Action);
+    connect(downloadPushbutton, &QPushButton::clicked, this,
+            &updateProgress::downloadPushbutton_Action);
+    connect(installButton, &QPushButton::clicked, this, &updateProgress::installButton_Action);
+}
+
+void updateProgress::startManualCheck()
+{
+    hide();
+    checkingForUpdates::instance();
+    updateFTP1->Timeout = kManualTimeout;
+    logOnToMakerServer(*updateFTP1);
+}
+
+void updateProgress::startAutomaticCheck()
+{
+    hide();
+    autoUpdateFTP->Timeout = kAutomaticTimeout;
+    logOnToMakerServer(*autoUpdateFTP);
+}
+
+void updateProgress::wire(velk::FTPSocket *socket, bool manual)
+{
+    using velk::FTPSocket;
+    connect(socket, &FTPSocket::loggedIn, this, [this, socket, manual] {
+        if (manual && userCancelled)
+            return;
+        socket->ListFiles(manual ? QStringLiteral("/Velk/assets/") : kAssetsFolder, false);
+    });
+    connect(socket, &FTPSocket::listReceived, this,
+            [this, manual](const velk::FTPListing &l, bool) { listReceived(l, manual); });
+    connect(socket, &FTPSocket::fileComplete, this,
+            [this, manual](const QString &, const QString &local, bool) {
+                fileComplete(local, manual);
+            });
+    connect(socket, &FTPSocket::transferProgress, this, [this](double d, double t, double x) {
+        if (updateAvailable)
+            Transfer(d, t, x);
+    });
+    connect(socket, &FTPSocket::progressChange, this, [this](const QString &a, const QString &b) {
+        if (updateAvailable)
+            Update(a, b);
+    });
+    connect(socket, &FTPSocket::loginFailed, this, [this, manual](const QString &response) {
+        failed(QStringLiteral("Login Failure"), response, manual);
+    });
+    connect(socket, &FTPSocket::timedOut, this, [this, socket, manual](const QString &) {
+        failed(QStringLiteral("Connection closed"),
+               QStringLiteral("The server exceeded the %1 second timeout.")
+                   .arg(socket->effectiveTimeout()),
+               manual);
+    });
+    connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
+        failed(QStringLiteral("Protocol Error"), response, manual);
+    });
+    connect(socket, &FTPSocket::tcpError, this, [this, manual](int, const QString &text) {
+        failed(QStringLiteral("Connection closed"), text, manual);
+    });
+}
+
+// Every failure ends the check and its waiting window, so that no window
+// waits for an answer that cannot come; the start-up check speaks only once
+// its window has been shown.
+void updateProgress::failed(const QString &title, const QString &message, bool manual)
+{
+    const bool wasVisible = isVisible();
+    checkingForUpdates::closeInstance();
+    closeInstance();
+    if (manual || wasVisible)
+        showError(title, message);
+}
+
+void updateProgress::checkVersion(const QString &name)
+{
+    velk::Version offered;
+    if (!velk::versionFromUpdateInfoName(name, offered)) {
+        updateAvailable = false;
+        return;
+    }
+    newVersion = offered.toString();
+    updateAvailable = runningVersion() < offered;
+}
+
+void updateProgress::listReceived(const velk::FTPListing &listing, bool manual)
+{
+    const velk::FTPListing visible = listing.VisibleFiles();
+    const velk::FTPListItem *info = nullptr;
+    for (qsizetype i = 0; i < visible.Count(); ++i) {
+        if (visible.Item(i).Name.left(7).compare(QLatin1String("version"), Qt::CaseInsensitive) ==
+            0) {
+            checkVersion(visible.Item(i).Name);
+            info = &visible.Item(i);
+        }
+    }
+    const velk::FTPListItem *archive = visible.find(archiveName());
+    m_archiveOffered = archive && archive->IsFile;
+    if (manual && !info) {
+        checkingForUpdates::closeInstance();
+        velk::Messages::msgBox(QStringLiteral("Update info is not available."));
+        closeInstance();
+        return;
+    }
+    if (updateAvailable && info && info->IsFile) {
+        downloadUpdateInfo(info->Name);
+        return;
+    }
+    if (manual && updateAvailable) {
+        // A folder by the update-info name holds no release notes.
+        checkingForUpdates::closeInstance();
+        closeInstance();
+        velk::Messages::msgBox(QStringLiteral("Update info is not available."));
+        return;
+    }
+    if (manual) {
+        checkingForUpdates::closeInstance();
+        closeInstance();
+        velk::Messages::msgBox(QStringLiteral("You have the most current version."));
+        return;
+    }
+    closeInstance();
+}
+
+void updateProgress::downloadUpdateInfo(const QString &name)
+{
+    // The name comes from the server: only a plain file name becomes a path.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String(".."))
+        return;
+    const QString local = QDir::tempPath() + QLatin1Char('/') + name;
+    velk::FTPSocket *socket = connectedSocket();
+    if (!socket)
+        return;
+    m_fetching = Fetching::UpdateInfo;
+    socket->DownloadFile(QStringLiteral("/Velk/assets/") + name, local);
+}
+
+void updateProgress::fileComplete(const QString &localFile, bool manual)
+{
+    const Fetching what = m_fetching;
+    m_fetching = Fetching::Nothing;
+    if (what == Fetching::Archive) {
+        if (localFile.isEmpty() || !QFileInfo::exists(localFile)) {
+            hide();
+            velk::Messages::msgBox(QStringLiteral("Download failed."));
+            closeInstance();
+            return;
+        }
+        zipFile = localFile;
+        setFixedHeight(kDownloadHeight);
+        StaticText3->setText(QStringLiteral("Download complete."));
+        progressField->setText(QStringLiteral("Download complete."));
+        progressField->setGeometry(kProgressField);
+        progressField->show();
+        TransferBar->setGeometry(kTransferBar);
+        TransferBar->setRange(0, 100);
+        TransferBar->setValue(100);
+        TransferBar->show();
+        transferDetails->hide();
+        cancelButton->setGeometry(kCancelDone);
+        installButton->setGeometry(kInstallDone);
+        installButton->setDefault(true);
+        installButton->show();
+        return;
+    }
+    // The release notes, whatever the update-info file's extension.
+    QFile file(localFile);
+    if (!localFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        QStringDecoder macRoman("macintosh");
+        QString text = macRoman.isValid() ? macRoman.decode(file.readAll())
+                                          : QString::fromLatin1(file.readAll());
+        TextArea1->setPlainText(text);
+        StaticText2->setText(manual ? QStringLiteral("Velk Version ") + newVersion +
+                                          QStringLiteral(" is now available!")
+                                    : QStringLiteral("Velk ") + newVersion +
+                                          QStringLiteral(" is now available (you have ") +
+                                          runningVersion().toString() + QStringLiteral(")."));
+        StaticText3->setText(QStringLiteral("Please download directly from ") +
+                             prefsModule::mySupportWebSite);
+    } else {
+        TextArea1->setPlainText(manual ? QStringLiteral("Update info not available.")
+                                       : QStringLiteral("Update info file not found."));
+    }
+    if (m_archiveOffered) {
+        downloadPushbutton->setGeometry(kDownloadOffered);
+        downloadPushbutton->show();
+    }
+    setFixedHeight(kNotesHeight);
+    if (manual) {
+        checkingForUpdates::closeInstance();
+        textArea1Style();
+    }
+    show();
+    raise();
+}
+
+void updateProgress::textArea1Style()
+{
+    QTextCursor cursor(TextArea1->document());
+    for (int n : {0, 3}) {
+        const QTextBlock block = TextArea1->document()->findBlockByNumber(n);
+        if (!block.isValid())
+            continue;
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.mergeCharFormat(bold);
+    }
+}
+
+void updateProgress::showError(const QString &title, const QString &message)
+{
+    FTPErrorWindow::make()->Set(title, message);
+}
+
+void updateProgress::Update(const QString &, const QString &status)
+{
+    progressField->setText(status);
+}
+
+void updateProgress::Transfer(double done, double total, double)
+{
+    const int whole = static_cast<int>(std::min(done, 2147483647.0));
+    if (total < done) {
+        TransferBar->setMaximum(whole);
+        TransferBar->setValue(whole);
+        transferDetails->setText(velk::FormatBytes(done) + QStringLiteral(" transferred"));
+    } else {
+        TransferBar->setMaximum(static_cast<int>(std::min(total, 2147483647.0)));
+        TransferBar->setValue(whole);
+        transferDetails->setText(velk::FormatBytes(done) + QStringLiteral(" of ") +
+                                 velk::FormatBytes(total));
+    }
+}
+
+void updateProgress::downloadPushbutton_Action()
+{
+    setFixedHeight(kDownloadHeight);
+    StaticText3->setText(QStringLiteral("Download in Progress."));
+    downloadPushbutton->setDefault(false);
+    downloadPushbutton->hide();
+    progressField->setGeometry(kProgressField);
+    progressField->clear();
+    progressField->show();
+    TransferBar->setGeometry(kTransferBar);
+    TransferBar->setRange(0, 100);
+    TransferBar->setValue(0);
+    TransferBar->show();
+    transferDetails->clear();
+    transferDetails->setGeometry(kTransferDetails);
+    transferDetails->show();
+    cancelButton->setGeometry(kCancelDownloading);
+    // Into the data root: the program's own folder is not the pilot's to write.
+    QDir().mkpath(velk::dataRoot());
+    if (velk::FTPSocket *socket = connectedSocket()) {
+        m_fetching = Fetching::Archive;
+        socket->DownloadFile(QStringLiteral("/Velk/assets/") + archiveName(),
+                             velk::dataRoot() + QLatin1Char('/') + archiveName());
+    }
+}
+
+// Unpacks the update into its folder in the data root and says where it is;
+// Velk does not replace its own program and keeps running.
+void updateProgress::installButton_Action()
+{
+    const QString folder = updateFolder();
+    QDir().mkpath(folder);
+    if (zipFile.isEmpty())
+        return;
+    const velk::ZipExtraction result = velk::extractZip(zipFile, folder);
+    if (result.status == velk::ZipExtraction::Status::Done) {
+        VelkGlobals::newDownload = folder + QStringLiteral("/Velk.app");
+        QFile::remove(zipFile);
+        closeInstance();
+        velk::Messages::msgBox(QStringLiteral("The new version has been unpacked into \"") +
+                               QDir::toNativeSeparators(folder) +
+                               QStringLiteral("\". Install it from there; Velk keeps running."));
+        return;
+    }
+    if (!QFile::moveToTrash(zipFile))
+        QFile::remove(zipFile);
+    closeInstance();
+    velk::Messages::msgBox(
+        QStringLiteral("Downloaded file appears to be corrupt. Please try to download again."));
+}
+
+void updateProgress::cancelButton_Action()
+{
+    userCancelled = true;
+    closeInstance();
+}
+
+velk::FTPSocket *updateProgress::connectedSocket() const
+{
+    if (autoUpdateFTP->IsConnected())
+        return autoUpdateFTP;
+    if (updateFTP1->IsConnected())
+        return updateFTP1;
+    return nullptr;
+}
+
+void updateProgress::reject()
+{
+    cancelButton_Action();
+}
+
+void updateProgress::closeEvent(QCloseEvent *event)
+{
+    updateFTP1->Disconnect();
+    autoUpdateFTP->Disconnect();
+    // The next use makes a fresh window, even before this one is deleted.
+    if (theWindow == this)
+        theWindow = nullptr;
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+
+#include "framework/ftplisting.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+namespace velk {
+class FTPSocket;
+}
+
+// Finds out whether the maker's FTP server offers a newer version, shows its
+// release notes, and on request downloads the update archive into the data
+// root and unpacks it there. One window; every flow ends by closing it.
+class updateProgress final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(updateProgress)
+
+public:
+    static updateProgress *instance();
+    static bool exists();
+    static void closeInstance();
+    // Whether the start-up's check holds a connection.
+    static bool automaticCheckConnected();
+
+    // The manual check: the waiting window, then the log-on (30 seconds).
+    void startManualCheck();
+    // The start-up check: hidden, 5 seconds, shown only for a newer version.
+    void startAutomaticCheck();
+
+    // The running program's version.
+    static velk::Version runningVersion();
+    // The remote name of the update archive.
+    static QString archiveName() { return QStringLiteral("Velk.zip"); }
+
+    void checkVersion(const QString &name);
+    void downloadUpdateInfo(const QString &name);
+    void textArea1Style();
+    void showError(const QString &title, const QString &message);
+    void Update(const QString &first, const QString &status);
+    void Transfer(double done, double total, double third);
+    void downloadPushbutton_Action();
+    void installButton_Action();
+
+    QLabel *Canvas1;
+    QLabel *StaticText2;
+    QLabel *StaticText3;
+    QLabel *StaticText1;
+    QTextEdit *TextArea1;
+    QPushButton *rogerPushButton;
+    QLabel *progressField;
+    QProgressBar *TransferBar;
+    QLabel *transferDetails;
+    QPushButton *cancelButton;
+    QPushButton *installButton;
+    QPushButton *downloadPushbutton;
+    velk::FTPSocket *updateFTP1;
+    velk::FTPSocket *autoUpdateFTP;
+
+    bool updateAvailable = false;
+    QString newVersion;
+    bool userCancelled = false;
+    QString zipFile;
+
+private:
+    enum class Fetching { Nothing, UpdateInfo, Archive };
+
+    updateProgress();
+    void wire(velk::FTPSocket *socket, bool manual);
+    void listReceived(const velk::FTPListing &listing, bool manual);
+    void fileComplete(const QString &localFile, bool manual);
+    void failed(const QString &title, const QString &message, bool manual);
+    void cancelButton_Action();
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    velk::FTPSocket *connectedSocket() const;
+
+    Fetching m_fetching = Fetching::Nothing;
+    bool m_archiveOffered = false;
+};

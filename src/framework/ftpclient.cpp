@@ -1,0 +1,429 @@
+#include "ftpclient.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+namespace velk {
+
+namespace {
+
+enum class Outcome { Done, Cancelled, LoginFailed, TimedOut, ProtocolError, TCPError };
+
+struct Result
+{
+    Outcome outcome = Outcome::Done;
+    QString reply; // the server's last reply line, or libcurl's text
+    int code = 0;
+};
+
+// The path part of an FTP address: a leading "/" means the server's root,
+// which curl is told by an encoded slash; without one the path is relative
+// to the folder the log-on lands in.
+QString urlPath(const QString &path, bool folder)
+{
+    QString rest = path;
+    QString prefix = QStringLiteral("/");
+    if (rest.startsWith(QLatin1Char('/'))) {
+        prefix = QStringLiteral("/%2F");
+        rest = rest.mid(1);
+    }
+    QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (QString &part : parts)
+        part = QString::fromLatin1(QUrl::toPercentEncoding(part));
+    QString joined = prefix + parts.join(QLatin1Char('/'));
+    if (folder && !parts.isEmpty())
+        joined += QLatin1Char('/');
+    if (prefix == QLatin1String("/%2F") && parts.isEmpty())
+        joined = QStringLiteral("/%2F/");
+    return joined;
+}
+
+} // namespace
+
+// Runs the transfers of one socket on its thread; one curl handle keeps the
+// logged-on connection between operations.
+class FTPWorker final : public QObject
+{
+public:
+    explicit FTPWorker(std::shared_ptr<std::atomic<int>> generation)
+        : m_generation(std::move(generation))
+    {
+    }
+    ~FTPWorker() override { drop(); }
+
+    struct Request
+    {
+        int generation = 0;
+        int timeout = 30;
+        std::function<void(double, double, double)> progress;
+    };
+
+    void setAccount(const QString &host, int port, const QString &user, const QString &password)
+    {
+        drop();
+        m_host = host;
+        m_port = port;
+        m_user = user;
+        m_password = password;
+    }
+
+    Result login(const Request &r)
+    {
+        CURL *h = handle(r, urlPath(QString(), true));
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        return perform(r, Outcome::LoginFailed);
+    }
+
+    Result list(const Request &r, const QString &path, bool allFiles, QByteArray &text)
+    {
+        CURL *h = handle(r, urlPath(path, true));
+        if (allFiles)
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "LIST -a");
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toBytes);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &text);
+        return perform(r, Outcome::ProtocolError);
+    }
+
+    Result download(const Request &r, const FTPTransfer &t, bool isText)
+    {
+        // Written under a temporary name and renamed when whole, so a cut
+        // transfer never leaves a file that looks complete.
+        const QString part = t.localFile + QStringLiteral(".download");
+        QFile::remove(part);
+        QFile out(part);
+        if (!out.open(QIODevice::WriteOnly))
+            return {Outcome::ProtocolError, QStringLiteral("Cannot write ") + part, 0};
+        CURL *h = handle(r, urlPath(t.remotePath, false));
+        curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, isText ? 1L : 0L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toFile);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &out);
+        Result result = perform(r, Outcome::ProtocolError);
+        out.close();
+        if (result.outcome == Outcome::Done && isText) {
+            QFile in(part);
+            if (in.open(QIODevice::ReadOnly)) {
+                QByteArray bytes = in.readAll();
+                in.close();
+                bytes.replace("\r\n", "\n");
+                if (in.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    in.write(bytes);
+            }
+        }
+        if (result.outcome != Outcome::Done) {
+            QFile::remove(part);
+            return result;
+        }
+        QFile::remove(t.localFile);
+        if (!QFile::rename(part, t.localFile)) {
+            QFile::remove(part);
+            return {Outcome::ProtocolError, QStringLiteral("Cannot write ") + t.localFile, 0};
+        }
+        return result;
+    }
+
+    void drop()
+    {
+        if (m_handle) {
+            curl_easy_cleanup(m_handle);
+            m_handle = nullptr;
+        }
+    }
+
+private:
+    CURL *handle(const Request &r, const QString &path)
+    {
+        if (!m_handle)
+            m_handle = curl_easy_init();
+        else
+            curl_easy_reset(m_handle);
+        m_request = &r;
+        m_reply.clear();
+        m_seen = -1;
+        CURL *h = m_handle;
+        const QByteArray url = QStringLiteral("ftp://%1:%2%3")
+                                   .arg(m_host.contains(QLatin1Char(':'))
+                                            ? QLatin1Char('[') + m_host + QLatin1Char(']')
+                                            : m_host)
+                                   .arg(m_port)
+                                   .arg(path)
+                                   .toUtf8();
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        m_userBytes = m_user.toUtf8();
+        m_passwordBytes = m_password.toUtf8();
+        curl_easy_setopt(h, CURLOPT_USERNAME, m_userBytes.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, m_passwordBytes.constData());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(r.timeout));
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(r.timeout));
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.timeout));
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FTPWorker::toReply);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FTPWorker::onProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        return h;
+    }
+
+    Result perform(const Request &r, Outcome refusal)
+    {
+        const CURLcode code = curl_easy_perform(m_handle);
+        m_request = nullptr;
+        if (code == CURLE_OK)
+            return {Outcome::Done, m_reply, 0};
+        const QString text =
+            m_reply.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : m_reply;
+        if (code == CURLE_ABORTED_BY_CALLBACK || r.generation != *m_generation)
+            return {Outcome::Cancelled, text, static_cast<int>(code)};
+        switch (code) {
+        case CURLE_LOGIN_DENIED:
+            return {refusal == Outcome::LoginFailed ? Outcome::LoginFailed : Outcome::TCPError,
+                    text, static_cast<int>(code)};
+        case CURLE_OPERATION_TIMEDOUT:
+            return {Outcome::TimedOut, m_reply, static_cast<int>(code)};
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_FTP_COULDNT_RETR_FILE:
+        case CURLE_FTP_COULDNT_SET_TYPE:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_QUOTE_ERROR:
+        case CURLE_WRITE_ERROR:
+            if (refusal == Outcome::ProtocolError)
+                return {Outcome::ProtocolError, text, static_cast<int>(code)};
+            break;
+        default:
+            break;
+        }
+        // Anything else (no connection, a dropped one, TLS that failed its
+        // check) leaves no usable connection.
+        drop();
+        return {Outcome::TCPError, QString::fromUtf8(curl_easy_strerror(code)),
+                static_cast<int>(code)};
+    }
+
+    static size_t toBytes(char *data, size_t size, size_t count, void *target)
+    {
+        static_cast<QByteArray *>(target)->append(data, static_cast<qsizetype>(size * count));
+        return size * count;
+    }
+
+    static size_t toFile(char *data, size_t size, size_t count, void *target)
+    {
+        const qint64 n =
+            static_cast<QFile *>(target)->write(data, static_cast<qint64>(size * count));
+        return n < 0 ? 0 : static_cast<size_t>(n);
+    }
+
+    // Keeps the server's last reply line ("550 No such file").
+    static size_t toReply(char *data, size_t size, size_t count, void *self)
+    {
+        const QString line =
+            QString::fromUtf8(data, static_cast<qsizetype>(size * count)).trimmed();
+        if (line.size() >= 3 && line.at(0).isDigit() && line.at(1).isDigit() &&
+            line.at(2).isDigit())
+            static_cast<FTPWorker *>(self)->m_reply = line;
+        return size * count;
+    }
+
+    static int onProgress(void *self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t)
+    {
+        auto *w = static_cast<FTPWorker *>(self);
+        if (!w->m_request || w->m_request->generation != *w->m_generation)
+            return 1;
+        if (dlnow != w->m_seen && w->m_request->progress) {
+            const double piece =
+                w->m_seen < 0 ? static_cast<double>(dlnow) : static_cast<double>(dlnow - w->m_seen);
+            w->m_seen = dlnow;
+            w->m_request->progress(static_cast<double>(dlnow), static_cast<double>(dltotal), piece);
+        }
+        return 0;
+    }
+
+    std::shared_ptr<std::atomic<int>> m_generation;
+    CURL *m_handle = nullptr;
+    const Request *m_request = nullptr;
+    curl_off_t m_seen = -1;
+    QString m_host;
+    int m_port = 21;
+    QString m_user;
+    QString m_password;
+    QByteArray m_userBytes;
+    QByteArray m_passwordBytes;
+    QString m_reply;
+};
+
+void FTPQueue::DownloadFile(const QString &remotePath, const QString &localFile)
+{
+    QFile::remove(localFile);
+    m_transfers.append({remotePath, localFile});
+}
+
+FTPSocket::FTPSocket(QObject *parent)
+    : QObject(parent), m_thread(new QThread(this)),
+      m_generation(std::make_shared<std::atomic<int>>(0))
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_worker = new FTPWorker(m_generation);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+}
+
+FTPSocket::~FTPSocket()
+{
+    ++*m_generation;
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void FTPSocket::start(std::function<void(FTPWorker &)> job)
+{
+    m_busy = true;
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, job = std::move(job)] { job(*w); });
+}
+
+void FTPSocket::reportFailure(int outcome, const QString &reply, int code)
+{
+    switch (static_cast<Outcome>(outcome)) {
+    case Outcome::LoginFailed:
+        m_loggedIn = m_connected = false;
+        emit loginFailed(reply);
+        return;
+    case Outcome::ProtocolError:
+        emit protocolError(reply);
+        return;
+    case Outcome::TimedOut:
+        m_loggedIn = m_connected = false;
+        emit timedOut(reply);
+        return;
+    default:
+        m_loggedIn = m_connected = false;
+        emit tcpError(code, reply);
+        return;
+    }
+}
+
+// Hands a worker's result to the socket's thread; a result of an operation
+// that Disconnect or a new Login has abandoned is dropped there.
+template <typename Done>
+static void deliver(FTPSocket *socket, const std::shared_ptr<std::atomic<int>> &generation, int gen,
+                    const Result &r, Done done)
+{
+    QMetaObject::invokeMethod(socket, [socket, generation, gen, r, done] {
+        if (gen != *generation)
+            return;
+        socket->settle(static_cast<int>(r.outcome), r.reply, r.code, done);
+    });
+}
+
+void FTPSocket::settle(int outcome, const QString &reply, int code,
+                       const std::function<void()> &done)
+{
+    m_busy = false;
+    if (static_cast<Outcome>(outcome) == Outcome::Done)
+        done();
+    else
+        reportFailure(outcome, reply, code);
+}
+
+std::function<void(double, double, double)> FTPSocket::progressReporter(int gen)
+{
+    return [this, gen, generation = m_generation](double done, double total, double piece) {
+        QMetaObject::invokeMethod(this, [this, gen, generation, done, total, piece] {
+            if (gen == *generation)
+                emit transferProgress(done, total, piece);
+        });
+    };
+}
+
+void FTPSocket::Login(const QString &host, int port, const QString &user, const QString &password)
+{
+    const int gen = ++*m_generation;
+    m_loggedIn = false;
+    m_connected = true;
+    emit progressChange(QStringLiteral("Logging In..."), QStringLiteral("Opening Connection"));
+    FTPWorker::Request request{gen, effectiveTimeout(), {}};
+    start([this, request, host, port, user, password, g = m_generation](FTPWorker &w) {
+        w.setAccount(host, port, user, password);
+        const Result r = w.login(request);
+        deliver(this, g, request.generation, r, [this] {
+            m_loggedIn = true;
+            emit loggedIn();
+        });
+    });
+}
+
+void FTPSocket::ListFiles(const QString &path, bool allFiles)
+{
+    if (!m_loggedIn || m_busy)
+        return;
+    FTPWorker::Request request{*m_generation, effectiveTimeout(), {}};
+    start([this, request, path, allFiles, g = m_generation](FTPWorker &w) {
+        QByteArray text;
+        const Result r = w.list(request, path, allFiles, text);
+        const FTPListing listing = FTPListing::parse(QString::fromUtf8(text));
+        deliver(this, g, request.generation, r,
+                [this, listing, allFiles] { emit listReceived(listing, allFiles); });
+    });
+}
+
+void FTPSocket::DownloadFile(const QString &remotePath, const QString &localFile)
+{
+    if (!m_loggedIn || m_busy)
+        return;
+    QFile::remove(localFile);
+    const int gen = *m_generation;
+    FTPWorker::Request request{gen, effectiveTimeout(), progressReporter(gen)};
+    const FTPTransfer t{remotePath, localFile};
+    emit progressChange(QStringLiteral("Downloading"), QFileInfo(remotePath).fileName());
+    start([this, request, t, g = m_generation](FTPWorker &w) {
+        const bool isText = isTextTransferName(t.remotePath);
+        const Result r = w.download(request, t, isText);
+        deliver(this, g, request.generation, r,
+                [this, t, isText] { emit fileComplete(t.remotePath, t.localFile, isText); });
+    });
+}
+
+void FTPSocket::Perform(const FTPQueue &queue)
+{
+    if (!m_loggedIn || m_busy)
+        return;
+    const int gen = *m_generation;
+    FTPWorker::Request request{gen, effectiveTimeout(), progressReporter(gen)};
+    auto status = [this, gen, g = m_generation](const QString &name) {
+        QMetaObject::invokeMethod(this, [this, gen, g, name] {
+            if (gen == *g)
+                emit progressChange(QStringLiteral("Downloading"), name);
+        });
+    };
+    start([this, request, status, transfers = queue.transfers(), g = m_generation](FTPWorker &w) {
+        Result r;
+        for (const FTPTransfer &t : transfers) {
+            status(QFileInfo(t.remotePath).fileName());
+            r = w.download(request, t, isTextTransferName(t.remotePath));
+            if (r.outcome != Outcome::Done)
+                break;
+        }
+        deliver(this, g, request.generation, r, [this] { emit queueCompleted(); });
+    });
+}
+
+void FTPSocket::Disconnect()
+{
+    ++*m_generation;
+    m_loggedIn = m_connected = m_busy = false;
+    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->drop(); });
+}
+
+} // namespace velk

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "framework/ftpclient.h"
+#include "ftpserver.h"
+#include "support/testsupport.h"
+
+using velk::FTPQueue;
+using velk::FTPSocket;
+using velktest::FtpServer;
+
+namespace {
+
+// Every event a socket raised, in order, as short texts.
+struct Recorder
+{
+    explicit Recorder(FTPSocket &s)
+    {
+        QObject::connect(&s, &FTPSocket::loggedIn,
+                         [this] { events << QStringLiteral("loggedIn"); });
+        QObject::connect(&s, &FTPSocket::loginFailed, [this](const QString &r) {
+            events << QStringLiteral("loginFailed ") + r;
+        });
+        QObject::connect(&s, &FTPSocket::listReceived, [this](const velk::FTPListing &l, bool) {
+            QStringList names;
+            for (qsizetype i = 0; i < l.Count(); ++i)
+                names << l.Item(i).Name;
+            events << QStringLiteral("list ") + names.join(QLatin1Char(','));
+        });
+        QObject::connect(&s, &FTPSocket::fileComplete,
+                         [this](const QString &, const QString &local, bool) {
+                             events << QStringLiteral("file ") + QDir(local).dirName();
+                         });
+        QObject::connect(&s, &FTPSocket::queueCompleted,
+                         [this] { events << QStringLiteral("queueCompleted"); });
+        QObject::connect(&s, &FTPSocket::timedOut,
+                         [this](const QString &) { events << QStringLiteral("timedOut"); });
+        QObject::connect(&s, &FTPSocket::protocolError, [this](const QString &r) {
+            events << QStringLiteral("protocolError ") + r.left(3);
+        });
+        QObject::connect(&s, &FTPSocket::tcpError,
+                         [this](int, const QString &) { events << QStringLiteral("tcpError"); });
+        QObject::connect(&s, &FTPSocket::transferProgress,
+                         [this](double done, double total, double) {
+                             lastDone = done;
+                             lastTotal = total;
+                         });
+    }
+
+    // Runs the event loop until n events came (or a generous guard ran out).
+    bool waitFor(qsizetype n)
+    {
+        QDeadlineTimer guard(20000);
+        while (events.size() < n && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return events.size() >= n;
+    }
+
+    QStringList events;
+    double lastDone = -1;
+    double lastTotal = -1;
+};
+
+class FTPClientTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.started()) << "tools/ftpserver.py did not start"; }
+
+    void logOn(FTPSocket &s, Recorder &r, const char *password = FtpServer::kPassword)
+    {
+        s.Login(QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(FtpServer::kUser),
+                QString::fromLatin1(password));
+        ASSERT_TRUE(r.waitFor(r.events.size() + 1));
+    }
+
+    FtpServer server{{QStringLiteral("--truncate"), QStringLiteral("cut.zip"),
+                      QStringLiteral("--stall"), QStringLiteral("stall.zip")}};
+    QTemporaryDir local;
+};
+
+TEST_F(FTPClientTest, RefusedLogOnGivesTheServersReply)
+{
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r, "wrong");
+    ASSERT_EQ(r.events.size(), 1);
+    EXPECT_TRUE(r.events[0].startsWith(QStringLiteral("loginFailed 530")))
+        << r.events[0].toStdString();
+    EXPECT_FALSE(s.LoggedIn());
+    EXPECT_FALSE(s.IsConnected());
+}
+
+TEST_F(FTPClientTest, ListsRelativeAndRootedPaths)
+{
+    server.put(QStringLiteral("Velk/assets/Mar11DrevDatFiles.zip"), "zip");
+    server.put(QStringLiteral("Velk/assets/.hidden"), "x");
+    FTPSocket s;
+    Recorder r(s);
+    s.ListFiles(QStringLiteral("Velk/assets"), false); // not logged on: dropped
+    logOn(s, r);
+    ASSERT_EQ(r.events, QStringList{QStringLiteral("loggedIn")});
+    EXPECT_TRUE(s.LoggedIn());
+    s.ListFiles(QStringLiteral("Velk/assets"), false);
+    s.ListFiles(QStringLiteral("Velk"), false); // busy: dropped
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_TRUE(r.events[1].contains(QStringLiteral("Mar11DrevDatFiles.zip")))
+        << r.events[1].toStdString();
+    s.ListFiles(QStringLiteral("/Velk/assets/"), true);
+    ASSERT_TRUE(r.waitFor(3));
+    EXPECT_TRUE(r.events[2].contains(QStringLiteral("Mar11DrevDatFiles.zip")))
+        << r.events[2].toStdString();
+    EXPECT_EQ(r.events.size(), 3);
+}
+
+TEST_F(FTPClientTest, DownloadsTextWithLocalLineEndsAndOtherFilesByteForByte)
+{
+    const QByteArray binary("PK\r\n\x00\x01\r\n\xff", 10);
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Line one\nLine two\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"), binary);
+    const QString notes = local.filePath(QStringLiteral("version168.txt"));
+    const QString zip = local.filePath(QStringLiteral("Velk.zip"));
+    velktest::writeFile(zip, "an older download");
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r);
+    s.DownloadFile(QStringLiteral("/Velk/assets/version168.txt"), notes);
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_EQ(r.events[1], QStringLiteral("file version168.txt"));
+    EXPECT_EQ(velktest::readFile(notes), QByteArray("Line one\nLine two\n"));
+    s.DownloadFile(QStringLiteral("/Velk/assets/Velk.zip"), zip);
+    ASSERT_TRUE(r.waitFor(3));
+    EXPECT_EQ(velktest::readFile(zip), binary);
+    EXPECT_EQ(r.lastDone, binary.size());
+}
+
+TEST_F(FTPClientTest, QueueCompletesOnlyWhenEveryTransferArrived)
+{
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF");
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r);
+    FTPQueue queue;
+    queue.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"), local.filePath("Hotlist.pdf"));
+    queue.DownloadFile(QStringLiteral("/Velk/assets/missing.zip"), local.filePath("missing.zip"));
+    s.Perform(queue);
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_EQ(r.events[1], QStringLiteral("protocolError 550"));
+    EXPECT_TRUE(QFile::exists(local.filePath("Hotlist.pdf")));
+    EXPECT_FALSE(QFile::exists(local.filePath("missing.zip")));
+    // The connection stays usable after a refused command.
+    FTPQueue good;
+    good.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"), local.filePath("Hotlist.pdf"));
+    s.Perform(good);
+    ASSERT_TRUE(r.waitFor(3));
+    EXPECT_EQ(r.events[2], QStringLiteral("queueCompleted"));
+}
+
+TEST_F(FTPClientTest, CutTransferFailsAndLeavesNoFile)
+{
+    server.put(QStringLiteral("Velk/assets/cut.zip"), QByteArray(200000, 'z'));
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r);
+    FTPQueue queue;
+    queue.DownloadFile(QStringLiteral("/Velk/assets/cut.zip"), local.filePath("cut.zip"));
+    s.Perform(queue);
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_NE(r.events[1], QStringLiteral("queueCompleted"));
+    EXPECT_FALSE(QFile::exists(local.filePath("cut.zip")));
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(FTPClientTest, SilentServerTimesOut)
+{
+    server.put(QStringLiteral("Velk/assets/stall.zip"), "data");
+    FTPSocket s;
+    s.Timeout = 1;
+    Recorder r(s);
+    logOn(s, r);
+    s.DownloadFile(QStringLiteral("/Velk/assets/stall.zip"), local.filePath("stall.zip"));
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_EQ(r.events[1], QStringLiteral("timedOut"));
+    EXPECT_FALSE(s.IsConnected());
+    EXPECT_FALSE(QFile::exists(local.filePath("stall.zip")));
+}
+
+TEST_F(FTPClientTest, DisconnectAbandonsTransferSilentlyAndSocketLogsOnAgain)
+{
+    server.put(QStringLiteral("Velk/assets/stall.zip"), "data");
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r);
+    s.DownloadFile(QStringLiteral("/Velk/assets/stall.zip"), local.filePath("stall.zip"));
+    s.Disconnect();
+    EXPECT_FALSE(s.IsConnected());
+    EXPECT_FALSE(s.isBusy());
+    logOn(s, r);
+    EXPECT_EQ(r.events, (QStringList{QStringLiteral("loggedIn"), QStringLiteral("loggedIn")}));
+    EXPECT_FALSE(QFile::exists(local.filePath("stall.zip")));
+}
+
+TEST(FTPClientNoServer, RefusedConnectionIsANetworkError)
+{
+    // A port that was free a moment ago: nothing listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int port = probe.serverPort();
+    probe.close();
+    FTPSocket s;
+    Recorder r(s);
+    s.Login(QStringLiteral("127.0.0.1"), port, QStringLiteral("u"), QStringLiteral("p"));
+    ASSERT_TRUE(r.waitFor(1));
+    EXPECT_EQ(r.events[0], QStringLiteral("tcpError"));
+    EXPECT_FALSE(s.IsConnected());
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include "downloads/downloadcommands.h"
+#include "downloads/hotelprogress.h"
+#include "downloads/transferwindows.h"
+#include "framework/files.h"
+#include "framework/ftpclient.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "ftpserver.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+
+using velktest::FtpServer;
+using velktest::waitUntil;
+
+namespace {
+
+const QString kMonth = QStringLiteral("Mar11DrevDatFiles");
+
+QString monthFolder()
+{
+    return velk::dataRoot() + QLatin1Char('/') + kMonth;
+}
+
+FTPErrorWindow *errorWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
+            return e;
+    return nullptr;
+}
+
+class HotelDownloadTest : public testing::Test
+{
+protected:
+    explicit HotelDownloadTest(const QStringList &serverArguments = {}) : server(serverArguments) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started());
+        prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        prefsModule::myUpdateServerAccount = QString::fromLatin1(FtpServer::kUser);
+        prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
+        prefsModule::myBidDataFolder = QStringLiteral("CDATL3.737");
+        VelkGlobals::datFolderName = kMonth;
+        velk::Network::setTest([] { return true; });
+        QDir(monthFolder()).removeRecursively();
+        // The month's earlier hotel data, which a failed download must keep.
+        velktest::writeFile(monthFolder() + QStringLiteral("/PATL03.dat"), "old data\n");
+        arrived.clear();
+        hotelProgress::hotelDataArrived = [this](const QString &file) { arrived << file; };
+        velk::Messages::takeShown();
+    }
+
+    void TearDown() override
+    {
+        hotelProgress::closeInstance();
+        if (messageWindow::exists())
+            messageWindow::instance()->close();
+        while (FTPErrorWindow *e = errorWindow())
+            e->close();
+        hotelProgress::hotelDataArrived = nullptr;
+        velk::Network::setTest({});
+        QCoreApplication::processEvents();
+    }
+
+    void putArchive(const QString &name)
+    {
+        server.put(QStringLiteral("Velk/assets/") + name,
+                   velktest::readFile(
+                       velktest::fixturePath(QStringLiteral("downloads/Mar11DrevDatFiles.zip"))));
+    }
+
+    bool oldDataKept() const
+    {
+        return velktest::readFile(monthFolder() + QStringLiteral("/PATL03.dat")) ==
+               QByteArray("old data\n");
+    }
+
+    FtpServer server;
+    QStringList arrived;
+};
+
+TEST_F(HotelDownloadTest, GoodDownloadReplacesFolderAndHandsOverHotelFile)
+{
+    // The server's own case for the archive's name is the one asked for.
+    putArchive(QStringLiteral("mar11drevdatfiles.ZIP"));
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
+    velktest::writeFile(monthFolder() + QStringLiteral("/stale.dat"), "stale");
+    FileDownloadHotel(true);
+    ASSERT_TRUE(hotelProgress::exists());
+    EXPECT_EQ(hotelProgress::instance()->windowTitle(),
+              QStringLiteral("Hotel Download Progress..."));
+    ASSERT_TRUE(waitUntil([this] { return !arrived.isEmpty(); }));
+    EXPECT_FALSE(hotelProgress::exists());
+    ASSERT_TRUE(messageWindow::exists());
+    EXPECT_EQ(messageWindow::instance()->messageText->text(),
+              QStringLiteral("Hotel files have been downloaded."));
+    EXPECT_EQ(arrived, QStringList{monthFolder() + QStringLiteral("/PATL03.dat")});
+    EXPECT_TRUE(velktest::readFile(arrived[0]).contains("Grand Hotel"));
+    EXPECT_FALSE(QFile::exists(monthFolder() + QStringLiteral("/stale.dat")));
+    EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
+              QByteArray("%PDF new"));
+    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+}
+
+TEST_F(HotelDownloadTest, ListingWithoutTheMonthsArchiveSaysSoAndKeepsData)
+{
+    putArchive(QStringLiteral("Feb11DrevDatFiles.zip"));
+    FileDownloadHotel(true);
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty();
+    }));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Hotel files not available at this time."));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_TRUE(oldDataKept());
+}
+
+TEST_F(HotelDownloadTest, RefusedLogOnShowsReplyAndKeepsData)
+{
+    prefsModule::myUpdateServerPassword = QStringLiteral("wrong");
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Login Failure"));
+    EXPECT_TRUE(errorWindow()->messageField->text().startsWith(QStringLiteral("530")));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_TRUE(oldDataKept());
+}
+
+TEST_F(HotelDownloadTest, CancelAtEachStageKeepsData)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    // Before the log-on has completed.
+    FileDownloadHotel(true);
+    hotelProgress::instance()->cancelButon->click();
+    EXPECT_FALSE(hotelProgress::exists());
+    // After it, while the listing or the transfer runs.
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return hotelProgress::instance()->hotelFTP->LoggedIn(); }));
+    hotelProgress::instance()->cancelButon->click();
+    EXPECT_FALSE(hotelProgress::exists());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+}
+
+TEST_F(HotelDownloadTest, AutomaticDownloadAsksFirstAndNoKeepsData)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    // An empty month folder is no hotel data.
+    QDir(monthFolder()).removeRecursively();
+    QDir().mkpath(monthFolder());
+    prefsModule::myAutoCheckHotelData = true;
+    EXPECT_FALSE(checkForHotelData(true));
+    velk::Messages::setNextAnswer(1); // "No"
+    autoDownloadHotelFiles(true);
+    ASSERT_TRUE(hotelProgress::exists());
+    EXPECT_FALSE(hotelProgress::instance()->isVisible());
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty();
+    }));
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("New hotel data is available. Would you like to download it now?"));
+    EXPECT_TRUE(waitUntil([] { return !hotelProgress::exists(); }));
+    EXPECT_TRUE(arrived.isEmpty());
+    prefsModule::myAutoCheckHotelData = false;
+}
+
+class HotelFaultTest : public HotelDownloadTest
+{
+protected:
+    HotelFaultTest()
+        : HotelDownloadTest({QStringLiteral("--truncate"), QStringLiteral("Mar11DrevDatFiles.zip")})
+    {
+    }
+};
+
+TEST_F(HotelFaultTest, TransferCutOffHalfWayKeepsOldDataAndUnpacksNothing)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Protocol Error"));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+}
+
+class HotelStallTest : public HotelDownloadTest
+{
+protected:
+    HotelStallTest()
+        : HotelDownloadTest({QStringLiteral("--stall"), QStringLiteral("Mar11DrevDatFiles.zip")})
+    {
+    }
+};
+
+TEST_F(HotelStallTest, TimeOutShowsMessageAndKeepsOldData)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    FileDownloadHotel(true);
+    ASSERT_TRUE(hotelProgress::exists());
+    // A short limit keeps the test quick; the message names the limit in force.
+    hotelProgress::instance()->hotelFTP->Timeout = 1;
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Connection closed"));
+    EXPECT_EQ(errorWindow()->messageField->text(),
+              QStringLiteral("The server exceeded the 1 second timeout."));
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_TRUE(arrived.isEmpty());
+}
+
+TEST(HotelCommandTest, RefusesWithoutPackageOrNetwork)
+{
+    velk::Messages::takeShown();
+    FileDownloadHotel(false);
+    velk::Network::setTest([] { return false; });
+    FileDownloadHotel(true);
+    velk::Network::setTest({});
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("No bid data exists. You must download bid data first."));
+    EXPECT_EQ(shown[1].text, QStringLiteral("You are not connected to the internet."));
+    EXPECT_FALSE(hotelProgress::exists());
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "downloads/transferwindows.h"
+#include "downloads/updateprogress.h"
+#include "framework/files.h"
+#include "framework/ftpclient.h"
+#include "framework/messages.h"
+#include "ftpserver.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+
+using velktest::FtpServer;
+using velktest::waitUntil;
+
+namespace {
+
+class UpdateCheckTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started());
+        prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        prefsModule::myUpdateServerAccount = QString::fromLatin1(FtpServer::kUser);
+        prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.9.9"));
+        velk::Messages::takeShown();
+    }
+    void TearDown() override
+    {
+        updateProgress::closeInstance();
+        checkingForUpdates::closeInstance();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<FTPErrorWindow *>(w))
+                w->close();
+        QCoreApplication::processEvents();
+    }
+
+    // Runs a manual check to its end: a shown window or a message.
+    QList<velk::Message> runManualCheck()
+    {
+        updateProgress::instance()->startManualCheck();
+        EXPECT_TRUE(checkingForUpdates::exists());
+        QList<velk::Message> shown;
+        waitUntil([&] {
+            shown += velk::Messages::takeShown();
+            return !shown.isEmpty() || !updateProgress::exists() ||
+                   updateProgress::instance()->isVisible();
+        });
+        return shown;
+    }
+
+    FtpServer server;
+};
+
+struct OfferCase
+{
+    const char *listedName;
+    bool newer;
+};
+
+class UpdateOffer : public UpdateCheckTest, public testing::WithParamInterface<OfferCase>
+{
+};
+
+TEST_P(UpdateOffer, NewerShowsReleaseNotesOtherwiseSaysCurrent)
+{
+    server.put(QStringLiteral("Velk/assets/") + QString::fromLatin1(GetParam().listedName),
+               "What is new\nline two\nline three\nFixes\n");
+    const QList<velk::Message> shown = runManualCheck();
+    EXPECT_FALSE(checkingForUpdates::exists());
+    if (GetParam().newer) {
+        ASSERT_TRUE(shown.isEmpty());
+        ASSERT_TRUE(updateProgress::exists());
+        updateProgress *w = updateProgress::instance();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->TextArea1->toPlainText(),
+                  QStringLiteral("What is new\nline two\nline three\nFixes\n"));
+        EXPECT_TRUE(w->StaticText2->text().startsWith(QStringLiteral("Velk Version ")));
+        EXPECT_TRUE(w->StaticText2->text().endsWith(QStringLiteral(" is now available!")));
+    } else {
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, QStringLiteral("You have the most current version."));
+        EXPECT_FALSE(updateProgress::exists());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UpdateOffer,
+                         testing::Values(OfferCase{"version1.10.2.txt", true},
+                                         OfferCase{"version2.0.0.txt", true},
+                                         OfferCase{"version1.9.9.txt", false},
+                                         OfferCase{"version1.9.8.txt", false},
+                                         OfferCase{"version168.txt", false}));
+
+TEST_F(UpdateCheckTest, HeadlineNamesOfferedVersionAndNotesKeepFileText)
+{
+    server.put(QStringLiteral("Velk/assets/version1.10.2.txt"), "Faster\r\nSafer\r\n");
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    updateProgress *w = updateProgress::instance();
+    EXPECT_EQ(w->StaticText2->text(), QStringLiteral("Velk Version 1.10.2 is now available!"));
+    EXPECT_EQ(w->TextArea1->toPlainText(), QStringLiteral("Faster\nSafer\n"));
+    // The first line is bold, the second plain.
+    QTextCursor first(w->TextArea1->document()->findBlockByNumber(0));
+    first.movePosition(QTextCursor::Right);
+    EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
+    QTextCursor second(w->TextArea1->document()->findBlockByNumber(1));
+    second.movePosition(QTextCursor::Right);
+    EXPECT_EQ(second.charFormat().fontWeight(), QFont::Normal);
+}
+
+TEST_F(UpdateCheckTest, NoUpdateInfoSaysSo)
+{
+    server.put(QStringLiteral("Velk/assets/Velk.zip"), "zip");
+    const QList<velk::Message> shown = runManualCheck();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Update info is not available."));
+    EXPECT_FALSE(checkingForUpdates::exists());
+}
+
+TEST_F(UpdateCheckTest, RefusedLogOnClosesWaitingWindowAndShowsServersReply)
+{
+    prefsModule::myUpdateServerPassword = QStringLiteral("wrong");
+    updateProgress::instance()->startManualCheck();
+    FTPErrorWindow *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
+                error = e;
+        return error != nullptr;
+    }));
+    EXPECT_EQ(error->windowTitle(), QStringLiteral("Login Failure"));
+    EXPECT_TRUE(error->messageField->text().startsWith(QStringLiteral("530")));
+    EXPECT_TRUE(
+        waitUntil([] { return !checkingForUpdates::exists() && !updateProgress::exists(); }));
+}
+
+TEST_F(UpdateCheckTest, UpdateInfoWithoutTextExtensionIsNotTakenForTheArchive)
+{
+    server.put(QStringLiteral("Velk/assets/version2.0.0"), "Notes without extension\n");
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    updateProgress *w = updateProgress::instance();
+    EXPECT_EQ(w->TextArea1->toPlainText(), QStringLiteral("Notes without extension\n"));
+    EXPECT_TRUE(w->zipFile.isEmpty());
+    EXPECT_FALSE(w->installButton->isVisible());
+}
+
+TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitting)
+{
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    updateProgress *w = updateProgress::instance();
+    ASSERT_TRUE(w->downloadPushbutton->isVisible());
+    w->downloadPushbutton->click();
+    ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); }));
+    EXPECT_EQ(w->zipFile, velk::dataRoot() + QStringLiteral("/Velk.zip"));
+    w->installButton->click();
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("keeps running")))
+        << shown[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
+    EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
+    EXPECT_FALSE(updateProgress::exists());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Serves a folder over FTP on 127.0.0.1 for the tests and the demo.
+
+Prints the port it listens on as its first line, then serves until it is
+stopped.  Options let a test provoke the faults a real server shows:
+  --truncate NAME  send only the first half of NAME while SIZE names it whole
+  --stall NAME     never answer a RETR of NAME
+"""
+import argparse
+import io
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--truncate", action="append", default=[])
+    parser.add_argument("--stall", action="append", default=[])
+    args = parser.parse_args()
+
+    truncated = {name.lower() for name in args.truncate}
+    stalled = {name.lower() for name in args.stall}
+
+    class FaultyFS(AbstractedFS):
+        def open(self, filename, mode):
+            if os.path.basename(filename).lower() in truncated:
+                with open(filename, "rb") as f:
+                    data = f.read()
+                half = io.BytesIO(data[: len(data) // 2])
+                half.name = filename
+                return half
+            return super().open(filename, mode)
+
+    class Handler(FTPHandler):
+        use_sendfile = False
+        abstracted_fs = FaultyFS
+
+        def ftp_RETR(self, file):
+            if os.path.basename(file).lower() in stalled:
+                return None
+            return super().ftp_RETR(file)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elr")
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    server = FTPServer(("127.0.0.1", args.port), Handler)
+    print(server.socket.getsockname()[1], flush=True)
+    sys.stdout.flush()
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()
