@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "framework/messagebox.h"
+#include "webbid/webbid.h"
 
 int main(int argc, char *argv[])
 {
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velk"));
     velk::installMessageBoxPresenter();
     app application;
+    WebBid::install(application);
     application.Event_Open();
     return QApplication::exec();
 }
