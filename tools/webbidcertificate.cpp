@@ -1,7 +1,6 @@
 #include "webbidcertificate.h"
 
 #include <memory>
-
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -23,9 +23,12 @@ std::optional<WebBidService::Fault> faultNamed(const QString &name)
 {
     using WebBidService::Fault;
     const std::pair<const char *, Fault> names[] = {
-        {"none", Fault::None},           {"refuse", Fault::Refuse},
-        {"server-error", Fault::ServerError}, {"error-page", Fault::ErrorPage},
-        {"cut-short", Fault::CutShort},  {"empty", Fault::Empty},
+        {"none", Fault::None},
+        {"refuse", Fault::Refuse},
+        {"server-error", Fault::ServerError},
+        {"error-page", Fault::ErrorPage},
+        {"cut-short", Fault::CutShort},
+        {"empty", Fault::Empty},
         {"other-bidder", Fault::OtherBidder},
     };
     for (const auto &[text, fault] : names) {
@@ -84,8 +87,8 @@ int main(int argc, char *argv[])
     }
     if (auto why = server.start(port))
         return fail(*why);
-    QTextStream(stdout) << "host " << server.host() << "\ncertificate "
-                        << server.certificateFile() << Qt::endl;
+    QTextStream(stdout) << "host " << server.host() << "\ncertificate " << server.certificateFile()
+                        << Qt::endl;
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

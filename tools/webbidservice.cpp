@@ -1,5 +1,8 @@
 #include "webbidservice.h"
 
+#include <httplib.h>
+#include <zip.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -8,9 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <httplib.h>
-#include <zip.h>
 
 #include "framework/files.h"
 #include "packagegen.h"
@@ -63,8 +63,8 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, QString &wh
     QList<QByteArray> keep;
     for (const auto &[name, bytes] : files) {
         keep.append(bytes);
-        zip_source_t *source = zip_source_buffer(zip, keep.last().constData(),
-                                                 zip_uint64_t(keep.last().size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
         if (!source || zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             zip_discard(zip);
@@ -156,6 +156,9 @@ std::optional<QString> Server::start(int port)
     if (m_port <= 0)
         return QStringLiteral("cannot listen on 127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop before the server runs would go unnoticed and leave it running.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return std::nullopt;
 }
 
@@ -298,15 +301,14 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
         // The whole length is announced; half of it is sent, then the
         // connection is dropped.
         auto bytes = std::make_shared<std::string>(body.toStdString());
-        response.set_content_provider(
-            bytes->size(), type.toStdString(),
-            [bytes](size_t offset, size_t, httplib::DataSink &sink) {
-                const size_t half = bytes->size() / 2;
-                if (offset >= half)
-                    return false;
-                sink.write(bytes->data() + offset, half - offset);
-                return true;
-            });
+        response.set_content_provider(bytes->size(), type.toStdString(),
+                                      [bytes](size_t offset, size_t, httplib::DataSink &sink) {
+                                          const size_t half = bytes->size() / 2;
+                                          if (offset >= half)
+                                              return false;
+                                          sink.write(bytes->data() + offset, half - offset);
+                                          return true;
+                                      });
         return;
     }
     case Fault::None:

@@ -43,8 +43,8 @@ enum class Fault {
 // One request as it arrived.
 struct Received
 {
-    QString request; // "GET" or the REQUEST field
-    QByteArray body; // the raw form body
+    QString request;                           // "GET" or the REQUEST field
+    QByteArray body;                           // the raw form body
     QList<std::pair<QString, QString>> fields; // decoded, in body order
 
     QString field(const QString &name) const;

@@ -1,5 +1,6 @@
 #include "httpssocket.h"
 
+#include <curl/curl.h>
 #include <memory>
 #include <mutex>
 
@@ -7,8 +8,6 @@
 #include <QFile>
 #include <QThread>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 namespace velk {
 
@@ -68,8 +67,7 @@ int reportProgress(void *user, curl_off_t total, curl_off_t now, curl_off_t, cur
 
 // The system's CA bundle followed by the extra file, so that a private
 // service's CA is trusted in addition to, not instead of, the system's.
-std::optional<QByteArray> trustedCertificates(CURL *curl, const QString &extraFile,
-                                              QString &why)
+std::optional<QByteArray> trustedCertificates(CURL *curl, const QString &extraFile, QString &why)
 {
     QFile extra(extraFile);
     if (!extra.open(QIODevice::ReadOnly)) {
@@ -149,8 +147,7 @@ HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abor
             answer.errorText = why;
             return answer;
         }
-        curl_blob blob{const_cast<char *>(pem->constData()), size_t(pem->size()),
-                       CURL_BLOB_COPY};
+        curl_blob blob{const_cast<char *>(pem->constData()), size_t(pem->size()), CURL_BLOB_COPY};
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
     }
 

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -61,9 +61,10 @@ void connectWindow::downloadDataFiles()
         return;
     }
     const QString root = velk::dataRoot();
-    m_staging = std::make_unique<QTemporaryDir>(
-        QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
-    if (!QDir().mkpath(root) || !m_staging->isValid()) {
+    if (QDir().mkpath(root))
+        m_staging = std::make_unique<QTemporaryDir>(
+            QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
+    if (!m_staging || !m_staging->isValid()) {
         m_staging.reset();
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
                                QStringLiteral("."));
@@ -126,8 +127,7 @@ void connectWindow::downloadSupportFiles()
                                     newZipTextPacket);
 }
 
-void connectWindow::processSupportFiles(long status, int errorCode, qint64 bytes,
-                                        qint64 announced)
+void connectWindow::processSupportFiles(long status, int errorCode, qint64 bytes, qint64 announced)
 {
     logOnSocket->close();
     newBidDataSocket->close();
@@ -202,8 +202,8 @@ void connectWindow::submitBids()
     employee.remove(u'/').remove(u'\\');
     prefsModule::myBidReceipt = employee + QStringLiteral(" Bid Receipt ");
     if (folder.isEmpty() || (m_partFile = partFileIn(folder)).isEmpty()) {
-        velk::Messages::msgBox(QStringLiteral(
-            "There is no bid data loaded. You must open a bid file."));
+        velk::Messages::msgBox(
+            QStringLiteral("There is no bid data loaded. You must open a bid file."));
         closeWindow();
         return;
     }
@@ -244,12 +244,12 @@ void connectWindow::processBidReceipt(long status, int errorCode, const QString 
     if (errorCode != 0 || status < 200 || status >= 300) {
         QFile::remove(part);
         closeWindow();
-        velk::Messages::show({QStringLiteral("Valid receipt not received. Please submit your bids "
-                                             "again."),
-                              errorCode ? QStringLiteral("Error %1: %2").arg(errorCode).arg(errorText)
-                                        : QStringLiteral("The service answered with status %1.")
-                                              .arg(status),
-                              {}});
+        velk::Messages::show(
+            {QStringLiteral("Valid receipt not received. Please submit your bids "
+                            "again."),
+             errorCode ? QStringLiteral("Error %1: %2").arg(errorCode).arg(errorText)
+                       : QStringLiteral("The service answered with status %1.").arg(status),
+             {}});
         return;
     }
     const bool accepted = WebBid::receiptAccepted(text, VelkGlobals::employeeNumberBid);
@@ -299,8 +299,8 @@ void connectWindow::retrieveBidAwards()
     const QString folder = WebBid::openPackageFolder();
     if (folder.isEmpty() || !WebBid::isAwardsName(VelkGlobals::bidAwards) ||
         (m_partFile = partFileIn(folder)).isEmpty()) {
-        velk::Messages::msgBox(QStringLiteral(
-            "There is no bid data loaded. Open the bid month of the awards first."));
+        velk::Messages::msgBox(
+            QStringLiteral("There is no bid data loaded. Open the bid month of the awards first."));
         closeWindow();
         return;
     }

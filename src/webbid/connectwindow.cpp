@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "credentialsdialog.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
 #include "framework/network.h"
@@ -71,9 +72,7 @@ connectWindow::connectWindow()
     };
     for (const auto &[widget, place] : places) {
         widget->setGeometry(place);
-        QFont font = widget->font();
-        font.setPointSize(12);
-        widget->setFont(font);
+        CredentialsDialog::setFontSize12(widget);
     }
     m_staticText1->setObjectName(QStringLiteral("StaticText1"));
     m_staticText1->setTextFormat(Qt::PlainText);
@@ -176,9 +175,9 @@ bool connectWindow::logOntoServer()
         sessionCredential.clear();
         abortLogon(QStringLiteral("Logon Failed!"),
                    logon.errorCode ? logon.errorText
-                   : logon.ok()    ? QString()
-                                   : QStringLiteral("The service answered with status %1.")
-                                      .arg(logon.status));
+                   : logon.ok()
+                       ? QString()
+                       : QStringLiteral("The service answered with status %1.").arg(logon.status));
         return false;
     }
     if (WebBid::isRefusal(sessionCredential)) {

@@ -14,9 +14,8 @@ CredentialsDialog::CredentialsDialog(const QString &userIDName, const QString &p
                                      const QString &cancelName, const QString &okName,
                                      const QString &okCaption)
     : m_userIDLabel(new QLabel(QStringLiteral("User ID:"), this)),
-      m_passwordLabel(new QLabel(QStringLiteral("Password:"), this)),
-      m_userID(new QLineEdit(this)), m_password(new QLineEdit(this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      m_passwordLabel(new QLabel(QStringLiteral("Password:"), this)), m_userID(new QLineEdit(this)),
+      m_password(new QLineEdit(this)), m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_ok(new QPushButton(okCaption, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,8 +39,10 @@ CredentialsDialog::~CredentialsDialog() = default;
 
 void CredentialsDialog::setFontSize12(QWidget *widget)
 {
+    // The windows' places are in points of a 72-dpi design, so their 12-point
+    // texts are 12 pixels high here.
     QFont font = widget->font();
-    font.setPointSize(12);
+    font.setPixelSize(12);
     widget->setFont(font);
 }
 

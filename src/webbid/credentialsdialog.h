@@ -24,8 +24,7 @@ public:
 protected:
     // Builds the two labelled fields and the buttons with the given names.
     CredentialsDialog(const QString &userIDName, const QString &passwordName,
-                      const QString &cancelName, const QString &okName,
-                      const QString &okCaption);
+                      const QString &cancelName, const QString &okName, const QString &okCaption);
     ~CredentialsDialog() override;
 
     // Whether both fields hold text; otherwise the message for the first
@@ -34,7 +33,12 @@ protected:
     // Puts the typed user ID and password into the settings module's
     // memory-only globals and empties the password field.
     void keepCredentials();
+
+public:
+    // The windows' text size, that of their design.
     static void setFontSize12(QWidget *widget);
+
+protected:
     // Makes the job the next connection's, closes the dialog and opens the
     // connection window (which logs on and runs the job).
     void connectFor(int job);

@@ -23,18 +23,18 @@
 namespace {
 
 // Places of the controls, in pixels.
-constexpr QRect kGroupBox4{16, 10, 132, 326};
+constexpr QRect kGroupBox4{12, 10, 134, 326};
 constexpr int kMonthTop = 26;
 constexpr int kMonthStep = 24;
-constexpr QRect kGroupBox2{160, 10, 96, 232};
-constexpr QRect kListBox1{10, 24, 76, 200};
-constexpr QRect kGroupBox3{268, 10, 118, 84};
-constexpr QRect kGroupBox1{268, 104, 118, 84};
-constexpr QRect kFirstButton{10, 26, 104, 22};
-constexpr QRect kSecondButton{10, 52, 104, 22};
-constexpr QRect kStaticText1{160, 254, 76, 22};
+constexpr QRect kGroupBox2{154, 10, 78, 232};
+constexpr QRect kListBox1{10, 24, 58, 200};
+constexpr QRect kGroupBox3{240, 10, 146, 84};
+constexpr QRect kGroupBox1{240, 104, 146, 84};
+constexpr QRect kFirstButton{10, 26, 130, 22};
+constexpr QRect kSecondButton{10, 52, 130, 22};
+constexpr QRect kStaticText1{154, 254, 84, 22};
 constexpr QRect kUserID{240, 252, 146, 24};
-constexpr QRect kStaticText2{160, 284, 76, 22};
+constexpr QRect kStaticText2{154, 284, 84, 22};
 constexpr QRect kPassword{240, 282, 146, 24};
 constexpr QRect kCancel{214, 314, 80, 26};
 constexpr QRect kOK{306, 314, 80, 26};
@@ -49,9 +49,7 @@ void place(QWidget *widget, const QString &name, const QRect &where)
 {
     widget->setObjectName(name);
     widget->setGeometry(where);
-    QFont font = widget->font();
-    font.setPointSize(12);
-    widget->setFont(font);
+    CredentialsDialog::setFontSize12(widget);
 }
 
 QRadioButton *radio(QWidget *parent, const QString &name, const QString &caption,
@@ -100,8 +98,8 @@ newBid::newBid()
     auto *groupBox4 = new QGroupBox(QStringLiteral("Bid Period"), this);
     place(groupBox4, QStringLiteral("GroupBox4"), kGroupBox4);
     for (int i = 0; i < kMonths.size(); ++i)
-        m_months.append(radio(groupBox4, kMonths[i], kMonths[i],
-                              {10, kMonthTop + i * kMonthStep, 116, 22}));
+        m_months.append(
+            radio(groupBox4, kMonths[i], kMonths[i], {8, kMonthTop + i * kMonthStep, 122, 22}));
 
     auto *groupBox2 = new QGroupBox(QStringLiteral("Domicile"), this);
     place(groupBox2, QStringLiteral("GroupBox2"), kGroupBox2);
@@ -114,16 +112,16 @@ newBid::newBid()
 
     auto *groupBox3 = new QGroupBox(QStringLiteral("Position"), this);
     place(groupBox3, QStringLiteral("GroupBox3"), kGroupBox3);
-    m_captain = radio(groupBox3, QStringLiteral("Captain"), QStringLiteral("Captain"),
-                      kFirstButton);
+    m_captain =
+        radio(groupBox3, QStringLiteral("Captain"), QStringLiteral("Captain"), kFirstButton);
     m_firstOfficer = radio(groupBox3, QStringLiteral("FirstOfficer"),
                            QStringLiteral("First Officer"), kSecondButton);
     m_captain->setChecked(true);
 
     auto *groupBox1 = new QGroupBox(QStringLiteral("Bid Round"), this);
     place(groupBox1, QStringLiteral("GroupBox1"), kGroupBox1);
-    m_monthly = radio(groupBox1, QStringLiteral("Monthly"), QStringLiteral("Monthly"),
-                      kFirstButton);
+    m_monthly =
+        radio(groupBox1, QStringLiteral("Monthly"), QStringLiteral("Monthly"), kFirstButton);
     m_secondRound = radio(groupBox1, QStringLiteral("secondRound"), QStringLiteral("Blank Lines"),
                           kSecondButton);
     m_monthly->setChecked(true);

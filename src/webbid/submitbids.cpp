@@ -16,20 +16,20 @@ namespace {
 // Places of the captain's controls, in pixels.
 constexpr QRect kCaptUserIDLabel{35, 17, 60, 20};
 constexpr QRect kCaptUserID{117, 16, 80, 22};
-constexpr QRect kCaptPasswordLabel{35, 51, 60, 20};
+constexpr QRect kCaptPasswordLabel{35, 51, 66, 20};
 constexpr QRect kCaptPassword{117, 50, 80, 22};
 constexpr QRect kCaptCancel{30, 96, 69, 20};
 constexpr QRect kCaptSubmit{135, 96, 69, 20};
 
 // Places of the first officer's controls, in pixels.
 constexpr QRect kFOHeading{87, 10, 70, 20};
-constexpr QRect kFOAvoidanceLabel[3]{{53, 36, 92, 20}, {53, 57, 92, 20}, {53, 77, 92, 20}};
-constexpr QRect kFOAvoidance[3]{{154, 36, 40, 20}, {154, 57, 40, 20}, {154, 78, 40, 20}};
-constexpr QRect kFOChange2{62, 106, 120, 22};
+constexpr QRect kFOAvoidanceLabel[3]{{50, 36, 98, 20}, {50, 57, 98, 20}, {50, 77, 98, 20}};
+constexpr QRect kFOAvoidance[3]{{148, 36, 46, 20}, {148, 57, 46, 20}, {148, 78, 46, 20}};
+constexpr QRect kFOChange2{56, 106, 132, 22};
 constexpr QRect kFOSeparator{18, 140, 210, 4};
 constexpr QRect kFOUserIDLabel{42, 162, 60, 20};
 constexpr QRect kFOUserID{114, 161, 80, 22};
-constexpr QRect kFOPasswordLabel{42, 196, 60, 20};
+constexpr QRect kFOPasswordLabel{42, 196, 66, 20};
 constexpr QRect kFOPassword{114, 195, 80, 22};
 constexpr QRect kFOCancel{33, 235, 69, 20};
 constexpr QRect kFOSubmit{149, 235, 69, 20};
@@ -51,9 +51,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(where);
-    QFont font = l->font();
-    font.setPointSize(12);
-    l->setFont(font);
+    CredentialsDialog::setFontSize12(l);
     return l;
 }
 
@@ -84,9 +82,12 @@ submitBidsCapt::submitBidsCapt()
     m_userIDLabel->setObjectName(QStringLiteral("StaticText2"));
     m_passwordLabel->setObjectName(QStringLiteral("StaticText3"));
     const std::pair<QWidget *, QRect> places[] = {
-        {m_userIDLabel, kCaptUserIDLabel},     {m_userID, kCaptUserID},
-        {m_passwordLabel, kCaptPasswordLabel}, {m_password, kCaptPassword},
-        {m_cancel, kCaptCancel},               {m_ok, kCaptSubmit},
+        {m_userIDLabel, kCaptUserIDLabel},
+        {m_userID, kCaptUserID},
+        {m_passwordLabel, kCaptPasswordLabel},
+        {m_password, kCaptPassword},
+        {m_cancel, kCaptCancel},
+        {m_ok, kCaptSubmit},
     };
     for (const auto &[widget, where] : places)
         widget->setGeometry(where);
@@ -129,8 +130,8 @@ submitBidsFO::submitBidsFO()
     setWindowTitle(QStringLiteral("Submit Bids"));
     setFixedSize(kDesignSize);
 
-    QLabel *heading = label(this, QStringLiteral("StaticText3"), QStringLiteral("Avoidance"),
-                            kFOHeading);
+    QLabel *heading =
+        label(this, QStringLiteral("StaticText3"), QStringLiteral("Avoidance"), kFOHeading);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setUnderline(true);
@@ -159,9 +160,8 @@ submitBidsFO::submitBidsFO()
     m_userIDLabel->setObjectName(QStringLiteral("StaticText2"));
     m_passwordLabel->setObjectName(QStringLiteral("StaticText7"));
     const std::pair<QWidget *, QRect> places[] = {
-        {m_userIDLabel, kFOUserIDLabel},     {m_userID, kFOUserID},
-        {m_passwordLabel, kFOPasswordLabel}, {m_password, kFOPassword},
-        {m_cancel, kFOCancel},               {m_ok, kFOSubmit},
+        {m_userIDLabel, kFOUserIDLabel}, {m_userID, kFOUserID}, {m_passwordLabel, kFOPasswordLabel},
+        {m_password, kFOPassword},       {m_cancel, kFOCancel}, {m_ok, kFOSubmit},
     };
     for (const auto &[widget, where] : places)
         widget->setGeometry(where);

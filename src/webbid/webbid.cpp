@@ -84,8 +84,8 @@ void retrieveAwards()
     // The awards go into the open package's folder; without one there is
     // nowhere to put them.
     if (openPackageFolder().isEmpty()) {
-        velk::Messages::msgBox(QStringLiteral(
-            "There is no bid data loaded. Open the bid month of the awards first."));
+        velk::Messages::msgBox(
+            QStringLiteral("There is no bid data loaded. Open the bid month of the awards first."));
         return;
     }
     UserID *dialog = UserID::instance();

@@ -62,20 +62,21 @@ QString supportArchiveFor(const NewBidChoice &choice)
 bool isSupportArchiveName(const QString &name)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z]{3}(CP|FO)[AB]\\.ZIP$"));
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{3}(CP|FO)[AB]\\.ZIP")));
     return pattern.match(name).hasMatch();
 }
 
 bool isAwardsName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{3}(CP|FO)[MW]\\.TXT$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{3}(CP|FO)[MW]\\.TXT")));
     return pattern.match(name).hasMatch();
 }
 
 QString serviceUrl(const QString &host)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?")));
     if (!pattern.match(host).hasMatch())
         return {};
     return QStringLiteral("https://") + host + QStringLiteral("/webbid3pty/ThirdParty");

@@ -46,13 +46,12 @@ protected:
     QString logOn()
     {
         const velk::HttpsAnswer pre = socket.get(url, std::chrono::seconds(5));
-        const velk::HttpsAnswer session =
-            socket.post(url,
-                        {{"CREDENTIALS", QString::fromUtf8(pre.body)},
-                         {"REQUEST", "LOGON"},
-                         {"UID", "e1"},
-                         {"PWD", "p"}},
-                        std::chrono::seconds(5));
+        const velk::HttpsAnswer session = socket.post(url,
+                                                      {{"CREDENTIALS", QString::fromUtf8(pre.body)},
+                                                       {"REQUEST", "LOGON"},
+                                                       {"UID", "e1"},
+                                                       {"PWD", "p"}},
+                                                      std::chrono::seconds(5));
         return QString::fromUtf8(session.body);
     }
 
@@ -66,14 +65,14 @@ protected:
                              if (progress)
                                  progress->append({received, total});
                          });
-        QObject::connect(&socket, &velk::HttpsSocket::downloadComplete, &context,
-                         [&ended](long status, int errorCode, const QString &, qint64 bytes,
-                                  qint64 announced) {
-                             ended = {true, status, errorCode, bytes, announced};
-                         });
-        socket.postToFile(url,
-                          {{"REQUEST", "TXTPACKET"}, {"CREDENTIALS", logOn()}, {"NAME", "ATLCPM.TXT"}},
-                          file);
+        QObject::connect(
+            &socket, &velk::HttpsSocket::downloadComplete, &context,
+            [&ended](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
+                ended = {true, status, errorCode, bytes, announced};
+            });
+        socket.postToFile(
+            url, {{"REQUEST", "TXTPACKET"}, {"CREDENTIALS", logOn()}, {"NAME", "ATLCPM.TXT"}},
+            file);
         QDeadlineTimer deadline(20000);
         while (!ended.done && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -18,6 +19,7 @@
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/testsupport.h"
 #include "webbid/connectwindow.h"
 #include "webbid/newbid.h"
 #include "webbid/submitbids.h"
@@ -33,13 +35,20 @@ void expectCaptionsFit(QWidget *window, const QString &picture)
     window->show();
     window->grab().save(QStringLiteral("/tmp/") + picture + QStringLiteral(".png"));
     for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_LE(label->sizeHint().width(), label->width())
                 << label->objectName().toStdString();
+        }
     }
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+    // A push button's size hint has a floor of its own; its text must fit.
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+            << button->objectName().toStdString();
+    }
+    for (QRadioButton *button : window->findChildren<QRadioButton *>()) {
         EXPECT_LE(button->sizeHint().width(), button->width())
             << button->objectName().toStdString();
+    }
 }
 
 template <typename T> T *child(QWidget *window, const char *name)
@@ -111,11 +120,11 @@ TEST_F(DialogTest, NewBidAsksForTheUserIDThenThePassword)
     dialog->show();
     dialog->OK_Action();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your User ID.")});
-    EXPECT_TRUE(dialog->userIDEditField()->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), dialog->userIDEditField());
     dialog->userIDEditField()->setText(QStringLiteral(" "));
     dialog->OK_Action();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your Password.")});
-    EXPECT_TRUE(dialog->passwordEditField()->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), dialog->passwordEditField());
     EXPECT_EQ(newBid::openInstance(), dialog);
     EXPECT_TRUE(VelkGlobals::newBidFolderName.isEmpty());
     dialog->Cancel_Action();
@@ -153,11 +162,12 @@ TEST_F(DialogTest, NewBidOkNamesThePackageStoresTheChoicesAndDownloadsIt)
     EXPECT_TRUE(prefsModule::myNewBidSecondRound);
     EXPECT_EQ(prefsModule::myNewBidDomicile, QStringLiteral("MDW"));
     velk::plistDict &stored = application->prefs->root().child(QStringLiteral("newBidWindow"));
-    EXPECT_EQ(stored.values().keys(), (QStringList{"Captain", "FirstOfficer", "Monthly", "secondRound",
-                                          "newBidDomicile"}));
+    EXPECT_EQ(stored.values().keys(),
+              (QStringList{"Captain", "FirstOfficer", "Monthly", "secondRound", "newBidDomicile"}));
     EXPECT_TRUE(stored.GetBoolean(QStringLiteral("FirstOfficer"), false));
     ASSERT_TRUE(prefsModule::savePrefs(*application->prefs));
-    const QByteArray file = velktest::readFile(QDir(serviceFolder.path()).filePath(QStringLiteral("Velk.plist")));
+    const QByteArray file =
+        velktest::readFile(QDir(serviceFolder.path()).filePath(QStringLiteral("Velk.plist")));
     EXPECT_FALSE(file.contains("pilot's secret"));
     EXPECT_FALSE(file.contains("e123456"));
 }
@@ -240,13 +250,13 @@ TEST_F(DialogTest, SubmitBidBuildsTheBidAndShowsTheDialogOfTheSeat)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     prefsModule::myPosition = QStringLiteral("FO");
-    prefsModule::myAvoidance1 = QStringLiteral("111111");
+    prefsModule::myAvoidance1 = QStringLiteral("888888");
     prefsModule::myAvoidance3 = QStringLiteral("333333");
     WebBid::submitBid({"7"});
     EXPECT_EQ(prefsModule::myBidChoices, QStringLiteral("7"));
     submitBidsFO *fo = submitBidsFO::openInstance();
     ASSERT_NE(fo, nullptr);
-    EXPECT_EQ(fo->BH1()->text(), QStringLiteral("111111"));
+    EXPECT_EQ(fo->BH1()->text(), QStringLiteral("888888"));
     EXPECT_EQ(fo->BH2()->text(), QString());
     EXPECT_EQ(fo->BH3()->text(), QStringLiteral("333333"));
     expectCaptionsFit(fo, QStringLiteral("velk-submitfo"));
@@ -282,7 +292,7 @@ TEST_F(DialogTest, SubmitStoresTheBidderNumberAndUploadsTheBid)
     dialog->EditField1()->setText(QStringLiteral("e"));
     dialog->submit_Action();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your Password.")});
-    EXPECT_TRUE(dialog->EditField2()->hasFocus() || !QApplication::focusWidget());
+    EXPECT_EQ(dialog->focusWidget(), dialog->EditField2());
     dialog->EditField1()->setText(QStringLiteral("e123456"));
     dialog->EditField2()->setText(QStringLiteral("  "));
     velk::Messages::setNextAnswer(1); // "Later"
@@ -290,8 +300,8 @@ TEST_F(DialogTest, SubmitStoresTheBidderNumberAndUploadsTheBid)
     ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
     EXPECT_EQ(VelkGlobals::employeeNumberBid, QStringLiteral("123456"));
     EXPECT_EQ(prefsModule::myPassword, QStringLiteral("  "));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
-                                "Bid submitted successfully and bid receipt received.")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Bid submitted successfully and bid receipt received.")});
     EXPECT_EQ(server->received().last().field(QStringLiteral("BID")), QStringLiteral("4,5"));
 }
 
@@ -310,6 +320,8 @@ TEST_F(DialogTest, CancelledSubmissionLeavesNoJobForALaterConnection)
 
 TEST_F(DialogTest, TheConnectionWindowsTextsFit)
 {
+    prefsModule::myUserID = QStringLiteral("e123456");
+    prefsModule::myPassword = QStringLiteral("secret");
     connectWindow *window = connectWindow::instance();
     ASSERT_NE(window, nullptr);
     window->StaticText1()->setText(QStringLiteral("Downloading support files..."));

@@ -1,4 +1,5 @@
 // The three jobs of the connection window against the local web bid service.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextEdit>
@@ -46,9 +47,7 @@ protected:
         VelkGlobals::newBidFolderName = kId;
         VelkGlobals::textPacketZip = QStringLiteral("ATLCPA.ZIP");
         prefsModule::myNewBidMonthly = true;
-        WebBid::hooks().openDownloadedPackage = [this](bool monthly) {
-            opened.append(monthly);
-        };
+        WebBid::hooks().openDownloadedPackage = [this](bool monthly) { opened.append(monthly); };
     }
     void TearDown() override
     {
@@ -73,12 +72,10 @@ TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_EQ(dataRootEntries(), QStringList{kId});
     EXPECT_EQ(filesOf(QDir(velk::dataRoot()).filePath(kId)),
-              (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS",
-                           "TRIPS"}));
+              (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS", "TRIPS"}));
     EXPECT_EQ(prefsModule::myLastBidFileOpened, kId);
     EXPECT_EQ(opened, QList<bool>{true});
-    EXPECT_EQ(requestNames(*server),
-              (QStringList{"GET", "LOGON", "ZIPPACKET", "TXTPACKET"}));
+    EXPECT_EQ(requestNames(*server), (QStringList{"GET", "LOGON", "ZIPPACKET", "TXTPACKET"}));
     const QList<WebBidService::Received> received = server->received();
     EXPECT_EQ(received[2].fields,
               (QList<std::pair<QString, QString>>{{"REQUEST", "ZIPPACKET"},
@@ -104,8 +101,7 @@ struct FailedDownload
     const char *message;
 };
 
-class FailedDownloadTest : public DownloadTest,
-                           public ::testing::WithParamInterface<FailedDownload>
+class FailedDownloadTest : public DownloadTest, public ::testing::WithParamInterface<FailedDownload>
 {
 };
 
@@ -119,8 +115,7 @@ TEST_P(FailedDownloadTest, LeavesThePackageOnDiskAndItsBidOrderUntouched)
     WebBid::setJob(WebBid::Job::NewBid);
     connectWindow::instance();
     ASSERT_TRUE(waitUntil([&] {
-        return connectWindow::openInstance() == nullptr ||
-               connectWindow::openInstance()->TCPError;
+        return connectWindow::openInstance() == nullptr || connectWindow::openInstance()->TCPError;
     }));
     // A window left open by a transfer error closes on Cancel.
     if (connectWindow *window = connectWindow::openInstance())
@@ -140,16 +135,15 @@ TEST_P(FailedDownloadTest, LeavesThePackageOnDiskAndItsBidOrderUntouched)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedDownloadTest,
-    ::testing::Values(
-        FailedDownload{"ZIPPACKET", Fault::CutShort,
-                       "Download of data files failed. Try the download again."},
-        FailedDownload{"ZIPPACKET", Fault::Refuse, "ERROR No such packet"},
-        FailedDownload{"ZIPPACKET", Fault::ErrorPage, "Unable to extract zip file."},
-        FailedDownload{"ZIPPACKET", Fault::ServerError, "Error 500"},
-        FailedDownload{"TXTPACKET", Fault::CutShort,
-                       "Download of support files failed. Try the download again."},
-        FailedDownload{"TXTPACKET", Fault::Refuse, "ERROR No such packet"},
-        FailedDownload{"LOGON", Fault::Empty, "Logon Failed!"}));
+    ::testing::Values(FailedDownload{"ZIPPACKET", Fault::CutShort,
+                                     "Download of data files failed. Try the download again."},
+                      FailedDownload{"ZIPPACKET", Fault::Refuse, "ERROR No such packet"},
+                      FailedDownload{"ZIPPACKET", Fault::ErrorPage, "Unable to extract zip file."},
+                      FailedDownload{"ZIPPACKET", Fault::ServerError, "Error 500"},
+                      FailedDownload{"TXTPACKET", Fault::CutShort,
+                                     "Download of support files failed. Try the download again."},
+                      FailedDownload{"TXTPACKET", Fault::Refuse, "ERROR No such packet"},
+                      FailedDownload{"LOGON", Fault::Empty, "Logon Failed!"}));
 
 class CancelledDownloadTest : public DownloadTest,
                               public ::testing::WithParamInterface<const char *>
@@ -249,7 +243,8 @@ TEST_F(UploadTest, AnAcceptedReceiptIsKeptAndShownInOurOwnViewer)
     const QString receipt = submit();
     const QList<velk::Message> shown = velk::Messages::takeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Bid submitted successfully and bid receipt received."));
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Bid submitted successfully and bid receipt received."));
     EXPECT_EQ(shown[0].detail, QStringLiteral("View bid receipt?"));
     EXPECT_EQ(shown[0].buttons, (QStringList{"OK", "Later"}));
     ASSERT_TRUE(QFile::exists(receipt));

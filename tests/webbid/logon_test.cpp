@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "framework/messages.h"
+#include "framework/network.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -45,9 +46,8 @@ TEST_F(ServiceTest, LogonSendsTheCredentialsFormEncodedAndWaitsForCancelWithoutA
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(received[0].request, QStringLiteral("GET"));
     EXPECT_TRUE(received[0].body.isEmpty());
-    EXPECT_EQ(received[1].body,
-              QByteArray("CREDENTIALS=") + window->prelogonCredential.toUtf8() +
-                  "&REQUEST=LOGON&UID=e12%203%2B4&PWD=p%26ss%3D%25%C3%A9");
+    EXPECT_EQ(received[1].body, QByteArray("CREDENTIALS=") + window->prelogonCredential.toUtf8() +
+                                    "&REQUEST=LOGON&UID=e12%203%2B4&PWD=p%26ss%3D%25%C3%A9");
     EXPECT_FALSE(window->sessionCredential.isEmpty());
     EXPECT_TRUE(shownTexts().isEmpty());
 
@@ -162,8 +162,8 @@ TEST_P(LogonCancelTest, CancelWhileARequestWaitsClosesSilentlyOnceItIsAnswered)
     EXPECT_EQ(openWithAllJobs(), nullptr);
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_FALSE(anyJobFlag());
-    EXPECT_EQ(requestNames(*server).last(), request == u"GET" ? QStringLiteral("GET")
-                                                               : QStringLiteral("LOGON"));
+    EXPECT_EQ(requestNames(*server).last(),
+              request == u"GET" ? QStringLiteral("GET") : QStringLiteral("LOGON"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, LogonCancelTest, ::testing::Values("GET", "LOGON"));

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QWidget>
 
 #include "framework/files.h"
@@ -76,11 +77,13 @@ void ServiceTest::TearDown()
     server->release();
     server->stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const auto tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->parentWidget())
-            delete w;
+            windows.append(w);
     }
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     application.reset();
     velk::Network::setTest({});

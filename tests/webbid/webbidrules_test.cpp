@@ -44,9 +44,12 @@ TEST(PackageNaming, ChoicesGivePackageIdAndSupportArchive)
 TEST(PackageNaming, AwardFileFollowsThePackageId)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"CDATL3.737", "ATLCPM.TXT"}, {"FBPHXB.737", "PHXFOW.TXT"},
-        {"cdxyzc.737", "xyzCPM.TXT"}, {"XDATL3.737", "ATLM.TXT"},
-        {"", "W.TXT"},                {"C", "CPW.TXT"},
+        {"CDATL3.737", "ATLCPM.TXT"},
+        {"FBPHXB.737", "PHXFOW.TXT"},
+        {"cdxyzc.737", "xyzCPM.TXT"},
+        {"XDATL3.737", "ATLM.TXT"},
+        {"", "W.TXT"},
+        {"C", "CPW.TXT"},
     };
     for (const auto &[id, awards] : cases)
         EXPECT_EQ(DownloadNames::bidAwards(QString::fromLatin1(id)), QString::fromLatin1(awards))
@@ -84,9 +87,9 @@ TEST(Receipt, IsAcceptedOnlyWhenItBeginsWithTheWholeBidderNumber)
         {"ERROR 123456", "123456", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(WebBid::receiptAccepted(QString::fromLatin1(c.receipt),
-                                          QString::fromLatin1(c.bidder)),
-                  c.accepted)
+        EXPECT_EQ(
+            WebBid::receiptAccepted(QString::fromLatin1(c.receipt), QString::fromLatin1(c.bidder)),
+            c.accepted)
             << c.receipt << " / " << c.bidder;
 }
 
@@ -109,16 +112,16 @@ TEST(ServiceAddress, OnlyAPlainHostOrHostAndPortMakesTheUrl)
               QStringLiteral("https://webbid.airline.example/webbid3pty/ThirdParty"));
     EXPECT_EQ(WebBid::serviceUrl(QStringLiteral("127.0.0.1:8443")),
               QStringLiteral("https://127.0.0.1:8443/webbid3pty/ThirdParty"));
-    for (const char *host : {"", "a/b", "user@host", "host:", "http://host", "host?x", " host",
-                             "host:port"})
+    for (const char *host :
+         {"", "a/b", "user@host", "host:", "http://host", "host?x", " host", "host:port", "host\n"})
         EXPECT_EQ(WebBid::serviceUrl(QString::fromLatin1(host)), QString()) << host;
 }
 
 TEST(ByteCounts, AreShownInTheTransferWindowsUnits)
 {
     const std::pair<double, const char *> cases[] = {
-        {0, "0B"},          {512, "512B"},         {1000, "1,000B"},  {1023, "1,023B"},
-        {1024, "1K"},       {40 * 1024, "40K"},    {1535, "1K"},      {1537, "2K"},
+        {0, "0B"},          {512, "512B"},         {1000, "1,000B"}, {1023, "1,023B"},
+        {1024, "1K"},       {40 * 1024, "40K"},    {1535, "1K"},     {1537, "2K"},
         {1572864, "1.5MB"}, {1073741824, "1.0GB"},
     };
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -145,8 +148,7 @@ TEST(Jobs, TheFirstSetJobRunsAndAChosenJobIsTheOnlyOne)
 
 TEST(FormEncoding, KeepsTheOrderAndEscapesEveryReservedCharacter)
 {
-    EXPECT_EQ(velk::encodeForm({{"REQUEST", "LOGON"},
-                                {"PWD", "a b&c=d+e%f/\u00e9"},
-                                {"EMPTY", ""}}),
-              QByteArray("REQUEST=LOGON&PWD=a%20b%26c%3Dd%2Be%25f%2F%C3%A9&EMPTY="));
+    EXPECT_EQ(
+        velk::encodeForm({{"REQUEST", "LOGON"}, {"PWD", "a b&c=d+e%f/\u00e9"}, {"EMPTY", ""}}),
+        QByteArray("REQUEST=LOGON&PWD=a%20b%26c%3Dd%2Be%25f%2F%C3%A9&EMPTY="));
 }
