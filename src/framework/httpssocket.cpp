@@ -135,7 +135,10 @@ HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abor
         // "No data for that long" ends the wait: at least one byte a second
         // over the whole idle span, and the same bound on connecting.
         const long seconds = long(std::max<qint64>(1, (request.idle.count() + 999) / 1000));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.idle.count()));
+        // Connecting (with the TLS handshake) gets at least ten seconds of its
+        // own, so that a busy machine is not taken for a silent service.
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                         long(std::max<qint64>(request.idle.count(), 10000)));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
     }

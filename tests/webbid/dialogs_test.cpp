@@ -156,6 +156,7 @@ TEST_F(DialogTest, NewBidOkNamesThePackageStoresTheChoicesAndDownloadsIt)
     // The download ran, not the submission an earlier dialog had left set.
     EXPECT_FALSE(VelkGlobals::connectSubmitBids);
     EXPECT_EQ(requestNames(*server), (QStringList{"GET", "LOGON", "ZIPPACKET", "TXTPACKET"}));
+    ASSERT_GE(server->received().size(), 2);
     EXPECT_EQ(server->received()[1].field(QStringLiteral("PWD")), QStringLiteral("pilot's secret"));
 
     EXPECT_FALSE(prefsModule::myNewBidCaptain);

@@ -77,6 +77,7 @@ TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
     EXPECT_EQ(opened, QList<bool>{true});
     EXPECT_EQ(requestNames(*server), (QStringList{"GET", "LOGON", "ZIPPACKET", "TXTPACKET"}));
     const QList<WebBidService::Received> received = server->received();
+    ASSERT_EQ(received.size(), 4);
     EXPECT_EQ(received[2].fields,
               (QList<std::pair<QString, QString>>{{"REQUEST", "ZIPPACKET"},
                                                   {"CREDENTIALS", received[2].field("CREDENTIALS")},
@@ -100,6 +101,11 @@ struct FailedDownload
     Fault fault;
     const char *message;
 };
+
+void PrintTo(const FailedDownload &c, std::ostream *os)
+{
+    *os << c.request << ": " << c.message;
+}
 
 class FailedDownloadTest : public DownloadTest, public ::testing::WithParamInterface<FailedDownload>
 {
@@ -208,6 +214,7 @@ TEST_F(UploadTest, ACaptainsBidCarriesItsFieldsInOrderAndNoAvoidance)
     openPackage(QStringLiteral("CDXYZ3.737"));
     prefsModule::myAvoidance1 = QStringLiteral("111111");
     submit();
+    ASSERT_FALSE(server->received().isEmpty());
     const WebBidService::Received upload = server->received().last();
     QStringList names;
     for (const auto &field : upload.fields)
@@ -229,6 +236,7 @@ TEST_F(UploadTest, AFirstOfficersBidCarriesOnlyTheAvoidancePilotsHeHas)
     VelkGlobals::submitBidSeat = QStringLiteral("fo");
     prefsModule::myAvoidance2 = QStringLiteral("222222");
     submit();
+    ASSERT_FALSE(server->received().isEmpty());
     const WebBidService::Received upload = server->received().last();
     EXPECT_FALSE(upload.has("PILOT1"));
     EXPECT_EQ(upload.field("PILOT2"), QStringLiteral("222222"));
@@ -261,6 +269,11 @@ struct RefusedReceipt
     Fault fault;
     const char *message;
 };
+
+void PrintTo(const RefusedReceipt &c, std::ostream *os)
+{
+    *os << "fault " << int(c.fault) << ": " << c.message;
+}
 
 class RefusedReceiptTest : public UploadTest, public ::testing::WithParamInterface<RefusedReceipt>
 {
@@ -344,6 +357,7 @@ TEST_F(AwardsTest, TheAwardFileIsStoredInTheOpenPackagesFolderAndOpened)
     const QString awards = QDir(folder).filePath("PHXFOW.TXT");
     EXPECT_EQ(openedFiles, QStringList{awards});
     EXPECT_TRUE(velktest::readFile(awards).startsWith("BID AWARDS PHXFOW.TXT"));
+    ASSERT_FALSE(server->received().isEmpty());
     EXPECT_EQ(server->received().last().field("NAME"), QStringLiteral("PHXFOW.TXT"));
     EXPECT_EQ(filesOf(folder), (QStringList{"PHXFOW.TXT", "PS", "TRIPS"}));
 }

@@ -62,6 +62,11 @@ struct LogonFailure
     const char *message;
 };
 
+void PrintTo(const LogonFailure &c, std::ostream *os)
+{
+    *os << c.request << " fault " << int(c.fault) << ": " << c.message;
+}
+
 class LogonFailureTest : public ServiceTest, public ::testing::WithParamInterface<LogonFailure>
 {
 };

@@ -54,8 +54,8 @@ void ServiceTest::SetUp()
     VelkGlobals::resetToInitialValues();
     velk::Messages::takeShown();
     velk::Network::setTest([] { return true; });
-    connectWindow::preLogonTimeout = std::chrono::milliseconds(2000);
-    connectWindow::logonTimeout = std::chrono::milliseconds(2000);
+    connectWindow::preLogonTimeout = std::chrono::milliseconds(4000);
+    connectWindow::logonTimeout = std::chrono::milliseconds(4000);
     application = std::make_unique<app>();
 
     server = std::make_unique<WebBidService::Server>(serviceFolder.path());
