@@ -1,14 +1,19 @@
 // velk-webbid: the local web bid service for the demo and for trying things
 // by hand.
 //   velk-webbid --folder <folder> [--port N] [--fault REQUEST=fault ...]
+//               [--demo-profile <profile>]
 // It writes its certificate to <folder>/webbid-cert.pem, prints the host to
-// use, and serves until it is interrupted (SIGINT or SIGTERM).
+// use, and serves until it is interrupted (SIGINT or SIGTERM). With a demo
+// profile it also points that profile's settings at itself.
 #include <csignal>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
+#include "plist/plist.h"
+#include "plist/plistdict.h"
 #include "webbidservice.h"
 
 namespace {
@@ -38,6 +43,23 @@ std::optional<WebBidService::Fault> faultNamed(const QString &name)
     return std::nullopt;
 }
 
+// Points the profile's settings file at the service: host and certificate
+// under "makerServices"; everything else in the file stays.
+std::optional<QString> pointProfileAt(const QString &profile, const WebBidService::Server &server)
+{
+    const QString folder = QDir(profile).filePath(QStringLiteral("config"));
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot make %1").arg(folder);
+    velk::plist settings(QDir(folder).filePath(QStringLiteral("Velk.plist")));
+    velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
+    services.SetString(QStringLiteral("webBidHost"), server.host());
+    services.SetString(QStringLiteral("webBidCAFile"), server.certificateFile());
+    settings.Save();
+    if (settings.error)
+        return settings.errorMessage;
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,6 +83,9 @@ int main(int argc, char *argv[])
          QStringLiteral("folder")},
         {QStringLiteral("port"), QStringLiteral("Port (default: any free one)."),
          QStringLiteral("n")},
+        {QStringLiteral("demo-profile"),
+         QStringLiteral("Profile whose settings (config/Velk.plist) are pointed at the service."),
+         QStringLiteral("profile")},
         {QStringLiteral("fault"),
          QStringLiteral("REQUEST=fault (GET, LOGON, ZIPPACKET, TXTPACKET, UPLOAD_BID; refuse, "
                         "server-error, error-page, cut-short, empty, other-bidder)."),
@@ -87,6 +112,10 @@ int main(int argc, char *argv[])
     }
     if (auto why = server.start(port))
         return fail(*why);
+    if (parser.isSet(QStringLiteral("demo-profile"))) {
+        if (auto why = pointProfileAt(parser.value(QStringLiteral("demo-profile")), server))
+            return fail(*why);
+    }
     QTextStream(stdout) << "host " << server.host() << "\ncertificate " << server.certificateFile()
                         << Qt::endl;
 

@@ -273,14 +273,9 @@ void connectWindow::displayReceipt2(const QString &receiptFile, const QString &t
             {QStringLiteral("Bid submitted successfully and bid receipt received."),
              QStringLiteral("View bid receipt?"),
              {QStringLiteral("OK"), QStringLiteral("Later")}});
-        if (answer == 0) {
-            // The receipt opens in our own viewer, never in an outside program.
-            if (viewTextWindow *open = viewTextWindow::openInstance())
-                open->close();
-            VelkGlobals::viewTextWindowTitle = QFileInfo(receiptFile).fileName();
-            VelkGlobals::viewTextWindowText = text;
-            viewTextWindow::instance()->show();
-        }
+        // The receipt opens in our own viewer, never in an outside program.
+        if (answer == 0)
+            viewTextWindow::showFile(receiptFile);
         return;
     }
     if (WebBid::isRefusal(text)) {
