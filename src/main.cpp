@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "downloads/downloadcommands.h"
 #include "framework/messagebox.h"
+#include "webbid/webbid.h"
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     velk::installMessageBoxPresenter();
     app application;
     installUpdateCheck(application.neighbours);
+    WebBid::install(application);
     application.Event_Open();
     return QApplication::exec();
 }

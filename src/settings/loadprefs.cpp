@@ -195,6 +195,8 @@ void readMakerServices(plistDict &root)
         {"updateServerHost", &myUpdateServerHost},
         {"updateServerAccount", &myUpdateServerAccount},
         {"updateServerPassword", &myUpdateServerPassword},
+        {"webBidHost", &myWebBidHost},
+        {"webBidCAFile", &myWebBidCAFile},
     };
     for (const auto &[key, global] : keys) {
         if (node.Exists(text(key)))

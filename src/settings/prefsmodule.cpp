@@ -175,6 +175,8 @@
     X(QString, myUpdateServerHost, QStringLiteral("ftp.velk.example"))                             \
     X(QString, myUpdateServerAccount, QStringLiteral("velkupdates"))                               \
     X(QString, myUpdateServerPassword, QStringLiteral("quiver"))                                   \
+    X(QString, myWebBidHost, QStringLiteral("webbid.airline.example"))                             \
+    X(QString, myWebBidCAFile, QString())                                                          \
     X(QList<velk::Date>, myOverlapDates, QList<velk::Date>())                                      \
     X(QString, myPosition, QString())                                                              \
     X(QStringList, myAirportCode, QStringList())                                                   \

@@ -219,6 +219,10 @@ extern QString myUpdateServerHost;
 extern QString myUpdateServerAccount;
 // Sent only to the update server; never logged or shown.
 extern QString myUpdateServerPassword;
+// The airline's web bid service: its host ("name" or "name:port") and an
+// optional PEM file of a CA to trust besides the system's.
+extern QString myWebBidHost;
+extern QString myWebBidCAFile;
 
 // --- Run-time values (never in the settings file) ------------------------
 // The nine month-end overlap dates: the last six days of the month and the

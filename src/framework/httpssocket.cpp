@@ -1,0 +1,292 @@
+#include "httpssocket.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+#include <QUrl>
+
+namespace velk {
+
+struct HttpsSocket::Request
+{
+    QByteArray url;
+    bool post = false;
+    QByteArray body;
+    QString file; // empty: the answer is kept in memory
+    std::chrono::milliseconds idle{0};
+    QString caFile;
+};
+
+namespace {
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Where a transfer's answer goes and what it has seen so far; lives on the
+// worker thread for the length of one transfer.
+struct Sink
+{
+    QByteArray *memory = nullptr;
+    QFile *file = nullptr;
+    qint64 written = 0;
+    std::atomic<bool> *abort = nullptr;
+    std::function<void(qint64, qint64)> progress;
+    qint64 lastReported = -1;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const qint64 bytes = qint64(size * count);
+    if (sink->memory)
+        sink->memory->append(data, bytes);
+    else if (sink->file->write(data, bytes) != bytes)
+        return 0; // a failed write ends the transfer with CURLE_WRITE_ERROR
+    sink->written += bytes;
+    return size_t(bytes);
+}
+
+int reportProgress(void *user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+{
+    auto *sink = static_cast<Sink *>(user);
+    if (sink->abort->load())
+        return 1;
+    if (sink->progress && now > 0 && now != sink->lastReported) {
+        sink->lastReported = now;
+        sink->progress(now, total > 0 ? total : -1);
+    }
+    return 0;
+}
+
+// The system's CA bundle followed by the extra file, so that a private
+// service's CA is trusted in addition to, not instead of, the system's.
+std::optional<QByteArray> trustedCertificates(CURL *curl, const QString &extraFile, QString &why)
+{
+    QFile extra(extraFile);
+    if (!extra.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("The CA file \"%1\" cannot be read.").arg(extraFile);
+        return std::nullopt;
+    }
+    QByteArray bundle;
+    char *systemBundle = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
+        QFile system(QString::fromLocal8Bit(systemBundle));
+        if (system.open(QIODevice::ReadOnly))
+            bundle = system.readAll() + '\n';
+    }
+    return bundle + extra.readAll();
+}
+
+HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abort,
+                    std::function<void(qint64, qint64)> progress, qint64 &announced)
+{
+    HttpsAnswer answer;
+    announced = -1;
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        answer.errorCode = CURLE_FAILED_INIT;
+        answer.errorText = QStringLiteral("The transfer could not be started.");
+        return answer;
+    }
+    std::unique_ptr<CURL, void (*)(CURL *)> guard(curl, curl_easy_cleanup);
+
+    QFile file;
+    Sink sink;
+    sink.abort = &abort;
+    sink.progress = std::move(progress);
+    if (request.file.isEmpty()) {
+        sink.memory = &answer.body;
+    } else {
+        file.setFileName(request.file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            answer.errorCode = CURLE_WRITE_ERROR;
+            answer.errorText = file.errorString();
+            return answer;
+        }
+        sink.file = &file;
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    if (request.post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    }
+    if (request.idle.count() > 0) {
+        // "No data for that long" ends the wait: at least one byte a second
+        // over the whole idle span, and the same bound on connecting.
+        const long seconds = long(std::max<qint64>(1, (request.idle.count() + 999) / 1000));
+        // Connecting (with the TLS handshake) gets at least ten seconds of its
+        // own, so that a busy machine is not taken for a silent service.
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                         long(std::max<qint64>(request.idle.count(), 10000)));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
+    }
+    if (!request.caFile.isEmpty()) {
+        QString why;
+        const std::optional<QByteArray> pem = trustedCertificates(curl, request.caFile, why);
+        if (!pem) {
+            answer.errorCode = CURLE_SSL_CACERT_BADFILE;
+            answer.errorText = why;
+            return answer;
+        }
+        curl_blob blob{const_cast<char *>(pem->constData()), size_t(pem->size()), CURL_BLOB_COPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+    }
+
+    const CURLcode code = curl_easy_perform(curl);
+    answer.errorCode = int(code);
+    if (code != CURLE_OK)
+        answer.errorText = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(code));
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        announced = length;
+    const char *type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        answer.contentType = QString::fromLatin1(type);
+    if (sink.file && !file.flush() && answer.errorCode == 0) {
+        answer.errorCode = CURLE_WRITE_ERROR;
+        answer.errorText = file.errorString();
+    }
+    answer.received = sink.written;
+    return answer;
+}
+
+} // namespace
+
+QByteArray encodeForm(const FormFields &fields)
+{
+    QByteArray body;
+    for (const auto &[name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+bool endedShort(int errorCode)
+{
+    return errorCode == CURLE_PARTIAL_FILE;
+}
+
+bool HttpsAnswer::timedOut() const
+{
+    return errorCode == CURLE_OPERATION_TIMEDOUT;
+}
+
+HttpsSocket::HttpsSocket(QObject *parent) : QObject(parent)
+{
+    initialiseCurl();
+}
+
+HttpsSocket::~HttpsSocket()
+{
+    close();
+}
+
+HttpsAnswer HttpsSocket::get(const QString &url, std::chrono::milliseconds idle)
+{
+    return waitFor({url.toUtf8(), false, {}, {}, idle, m_caFile});
+}
+
+HttpsAnswer HttpsSocket::post(const QString &url, const FormFields &form,
+                              std::chrono::milliseconds idle)
+{
+    return waitFor({url.toUtf8(), true, encodeForm(form), {}, idle, m_caFile});
+}
+
+HttpsAnswer HttpsSocket::waitFor(Request request)
+{
+    close();
+    auto abort = std::make_shared<std::atomic<bool>>(false);
+    auto answer = std::make_shared<HttpsAnswer>();
+    QThread *worker = QThread::create([request, abort, answer] {
+        qint64 announced = -1;
+        *answer = perform(request, *abort, {}, announced);
+    });
+    m_worker = worker;
+    m_abort = abort;
+    QEventLoop loop;
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    // The window stays live (repaints, Cancel) while the answer is awaited.
+    loop.exec();
+    if (m_worker == worker) {
+        worker->wait();
+        delete worker;
+        m_worker = nullptr;
+    }
+    return *answer;
+}
+
+void HttpsSocket::postToFile(const QString &url, const FormFields &form, const QString &file)
+{
+    start({url.toUtf8(), true, encodeForm(form), file, std::chrono::milliseconds(0), m_caFile});
+}
+
+void HttpsSocket::start(Request request)
+{
+    close();
+    auto abort = std::make_shared<std::atomic<bool>>(false);
+    m_abort = abort;
+    QThread *worker = QThread::create([this, request, abort] {
+        auto progress = [this, abort](qint64 received, qint64 total) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, abort, received, total] {
+                    if (!abort->load())
+                        emit receiveProgress(received, total);
+                },
+                Qt::QueuedConnection);
+        };
+        qint64 announced = -1;
+        const HttpsAnswer answer = perform(request, *abort, progress, announced);
+        QMetaObject::invokeMethod(
+            this,
+            [this, abort, answer, announced] {
+                if (abort->load())
+                    return;
+                close();
+                emit downloadComplete(answer.status, answer.errorCode, answer.errorText,
+                                      answer.received, announced);
+            },
+            Qt::QueuedConnection);
+    });
+    m_worker = worker;
+    worker->start();
+}
+
+void HttpsSocket::close()
+{
+    if (m_abort)
+        m_abort->store(true);
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+}
+
+} // namespace velk

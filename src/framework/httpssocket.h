@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QThread;
+
+namespace velk {
+
+// Form fields of a POST, in the order they are set.
+using FormFields = QList<std::pair<QString, QString>>;
+
+// The fields as "application/x-www-form-urlencoded": names and values
+// percent-encoded (UTF-8), joined with "&", in the order given.
+QByteArray encodeForm(const FormFields &fields);
+
+// What came back from one request.
+struct HttpsAnswer
+{
+    QByteArray body;
+    long status = 0;   // the HTTP status; 0 when no answer arrived
+    int errorCode = 0; // libcurl's code; 0 when the transfer completed
+    QString errorText;
+    QString contentType;
+    qint64 received = 0; // bytes of the body that arrived
+
+    // A complete answer with a 2xx status.
+    bool ok() const { return errorCode == 0 && status >= 200 && status < 300; }
+    // The wait gave up because no data arrived in time.
+    bool timedOut() const;
+};
+
+// Whether a transfer's error code says the answer ended before its
+// announced length.
+bool endedShort(int errorCode);
+
+// An HTTPS client of one service: synchronous GET and form POST that keep
+// the event loop running while they wait, and an asynchronous form POST
+// whose answer is written into a file. Every transfer runs on a worker
+// thread and reports to this object's thread by queued signals. The peer's
+// certificate and host name are always verified: against the system's CA
+// store, plus an optional extra CA file for a private service.
+class HttpsSocket final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HttpsSocket)
+
+public:
+    explicit HttpsSocket(QObject *parent = nullptr);
+    ~HttpsSocket() override;
+
+    // A PEM file of further certificates to trust; empty for none.
+    void setCAFile(const QString &file) { m_caFile = file; }
+
+    // Sends a request and waits for the answer in a local event loop; the
+    // wait gives up when no data has arrived for `idle`.
+    HttpsAnswer get(const QString &url, std::chrono::milliseconds idle);
+    HttpsAnswer post(const QString &url, const FormFields &form, std::chrono::milliseconds idle);
+
+    // Starts a form POST whose answer body goes into `file` (created or
+    // replaced); returns at once. receiveProgress and downloadComplete follow.
+    void postToFile(const QString &url, const FormFields &form, const QString &file);
+
+    // Stops a transfer in progress; it raises no further signals.
+    void close();
+    bool isBusy() const { return m_worker != nullptr; }
+
+signals:
+    // Bytes of the answer body so far and the announced length (-1 when the
+    // server announced none).
+    void receiveProgress(qint64 received, qint64 total);
+    // The asynchronous POST has ended: the answer's status, libcurl's error
+    // code (0 when complete) and text, the bytes written and the announced
+    // length (-1 when none).
+    void downloadComplete(long status, int errorCode, const QString &errorText, qint64 bytes,
+                          qint64 announced);
+
+public:
+    // One transfer's parameters (used by the worker).
+    struct Request;
+
+private:
+    HttpsAnswer waitFor(Request request);
+    void start(Request request);
+
+    QString m_caFile;
+    QThread *m_worker = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_abort;
+};
+
+} // namespace velk

@@ -1,0 +1,96 @@
+#include "webbid.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "app/app.h"
+#include "app/viewlinestextwindow.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "mainwindow/mainwindow.h"
+#include "newbid.h"
+#include "settings/prefsmodule.h"
+#include "submitbids.h"
+#include "userid.h"
+#include "webbidrules.h"
+
+namespace WebBid {
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("You are not connected to the internet.");
+
+// Without the main window's own hand-over: a second-round package shows in
+// the lines text view, a monthly one in the main window when none is open
+// (an open main window keeps its month until it opens the new one itself).
+void openDownloadedPackageHere(bool monthly)
+{
+    if (monthly) {
+        if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance())
+            view->close();
+        if (!MainWindow::openInstance())
+            App().openFirstWindow();
+        return;
+    }
+    if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance())
+        view->openLinesTextFile();
+    else if (viewLinesTextWindow *created = viewLinesTextWindow::instance())
+        created->show();
+}
+
+} // namespace
+
+Hooks &hooks()
+{
+    static Hooks theHooks{openDownloadedPackageHere, [](const QString &path) {
+                              QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                          }};
+    return theHooks;
+}
+
+void install(app &application)
+{
+    application.neighbours.showNewBid = [] {
+        newBid *dialog = newBid::instance();
+        dialog->show();
+        dialog->raise();
+    };
+}
+
+void submitBid(const QStringList &lineNumbers)
+{
+    if (!velk::Network::isConnected()) {
+        velk::Messages::msgBox(kNotConnected);
+        return;
+    }
+    prefsModule::myBidChoices = bidChoices(lineNumbers);
+    if (lineNumbers.isEmpty()) {
+        velk::Messages::msgBox(
+            QStringLiteral("There is no bid data loaded. You must open a bid file."));
+        return;
+    }
+    if (prefsModule::myPosition == u"CAPT")
+        submitBidsCapt::instance()->show();
+    else if (prefsModule::myPosition == u"FO")
+        submitBidsFO::instance()->show();
+}
+
+void retrieveAwards()
+{
+    if (!velk::Network::isConnected()) {
+        velk::Messages::msgBox(kNotConnected);
+        return;
+    }
+    // The awards go into the open package's folder; without one there is
+    // nowhere to put them.
+    if (openPackageFolder().isEmpty()) {
+        velk::Messages::msgBox(
+            QStringLiteral("There is no bid data loaded. Open the bid month of the awards first."));
+        return;
+    }
+    UserID *dialog = UserID::instance();
+    dialog->show();
+    dialog->raise();
+}
+
+} // namespace WebBid

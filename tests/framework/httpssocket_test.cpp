@@ -1,0 +1,175 @@
+// The HTTPS client against the local web bid service.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "framework/httpssocket.h"
+#include "support/testsupport.h"
+#include "webbidservice.h"
+
+using WebBidService::Fault;
+
+namespace {
+
+struct Ended
+{
+    bool done = false;
+    long status = 0;
+    int errorCode = 0;
+    qint64 bytes = 0;
+    qint64 announced = 0;
+};
+
+class HttpsSocketTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+        server = std::make_unique<WebBidService::Server>(folder.path());
+        ASSERT_FALSE(server->start());
+        url = QStringLiteral("https://%1/webbid3pty/ThirdParty").arg(server->host());
+        socket.setCAFile(server->certificateFile());
+    }
+    void TearDown() override
+    {
+        socket.close();
+        server->release();
+        server->stop();
+    }
+
+    // A logged-on session credential.
+    QString logOn()
+    {
+        const velk::HttpsAnswer pre = socket.get(url, std::chrono::seconds(5));
+        const velk::HttpsAnswer session = socket.post(url,
+                                                      {{"CREDENTIALS", QString::fromUtf8(pre.body)},
+                                                       {"REQUEST", "LOGON"},
+                                                       {"UID", "e1"},
+                                                       {"PWD", "p"}},
+                                                      std::chrono::seconds(5));
+        return QString::fromUtf8(session.body);
+    }
+
+    // Posts an awards request into a file and waits for its end.
+    Ended fetchInto(const QString &file, QList<std::pair<qint64, qint64>> *progress = nullptr)
+    {
+        Ended ended;
+        QObject context;
+        QObject::connect(&socket, &velk::HttpsSocket::receiveProgress, &context,
+                         [progress](qint64 received, qint64 total) {
+                             if (progress)
+                                 progress->append({received, total});
+                         });
+        QObject::connect(
+            &socket, &velk::HttpsSocket::downloadComplete, &context,
+            [&ended](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
+                ended = {true, status, errorCode, bytes, announced};
+            });
+        socket.postToFile(
+            url, {{"REQUEST", "TXTPACKET"}, {"CREDENTIALS", logOn()}, {"NAME", "ATLCPM.TXT"}},
+            file);
+        QDeadlineTimer deadline(20000);
+        while (!ended.done && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return ended;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<WebBidService::Server> server;
+    QString url;
+    velk::HttpsSocket socket;
+};
+
+} // namespace
+
+TEST_F(HttpsSocketTest, ASynchronousRequestAnswersBodyStatusAndType)
+{
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+    EXPECT_TRUE(answer.ok());
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(answer.body.startsWith('P'));
+    EXPECT_TRUE(answer.contentType.startsWith(u"text/plain"));
+    EXPECT_EQ(server->received().size(), 1);
+}
+
+TEST_F(HttpsSocketTest, AnErrorStatusIsNotOk)
+{
+    server->setFault("GET", Fault::ServerError);
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+    EXPECT_EQ(answer.errorCode, 0);
+    EXPECT_EQ(answer.status, 500);
+    EXPECT_FALSE(answer.ok());
+}
+
+TEST_F(HttpsSocketTest, AnUntrustedCertificateOrAMissingCaFileFailsBeforeAnyRequest)
+{
+    velk::HttpsSocket plain;
+    EXPECT_FALSE(plain.get(url, std::chrono::seconds(5)).ok());
+    plain.setCAFile(folder.filePath("missing.pem"));
+    const velk::HttpsAnswer answer = plain.get(url, std::chrono::seconds(5));
+    EXPECT_FALSE(answer.ok());
+    EXPECT_TRUE(answer.errorText.contains(u"missing.pem"));
+    // The name in the certificate must match too.
+    plain.setCAFile(server->certificateFile());
+    const QString other =
+        QStringLiteral("https://127.0.0.2:%1/webbid3pty/ThirdParty").arg(server->port());
+    EXPECT_FALSE(plain.get(other, std::chrono::seconds(5)).ok());
+    EXPECT_TRUE(server->received().isEmpty());
+}
+
+TEST_F(HttpsSocketTest, AnUnansweredRequestTimesOut)
+{
+    server->setFault("GET", Fault::Hold);
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(1));
+    EXPECT_TRUE(answer.timedOut());
+    EXPECT_FALSE(answer.ok());
+}
+
+TEST_F(HttpsSocketTest, AnAsynchronousPostWritesTheAnswerIntoItsFileWithProgress)
+{
+    const QString file = folder.filePath("awards.txt");
+    QList<std::pair<qint64, qint64>> progress;
+    const Ended ended = fetchInto(file, &progress);
+    ASSERT_TRUE(ended.done);
+    EXPECT_EQ(ended.errorCode, 0);
+    EXPECT_EQ(ended.status, 200);
+    const QByteArray written = velktest::readFile(file);
+    EXPECT_TRUE(written.startsWith("BID AWARDS ATLCPM.TXT"));
+    EXPECT_EQ(ended.bytes, written.size());
+    EXPECT_EQ(ended.announced, written.size());
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), std::make_pair(qint64(written.size()), qint64(written.size())));
+}
+
+TEST_F(HttpsSocketTest, AnAnswerCutShortEndsShort)
+{
+    server->setFault("TXTPACKET", Fault::CutShort);
+    const Ended ended = fetchInto(folder.filePath("awards.txt"));
+    ASSERT_TRUE(ended.done);
+    EXPECT_TRUE(velk::endedShort(ended.errorCode));
+    EXPECT_LT(ended.bytes, ended.announced);
+}
+
+TEST_F(HttpsSocketTest, ClosingStopsATransferWithoutFurtherSignals)
+{
+    server->setFault("TXTPACKET", Fault::Hold);
+    bool signalled = false;
+    QObject::connect(&socket, &velk::HttpsSocket::downloadComplete, [&] { signalled = true; });
+    socket.postToFile(url, {{"REQUEST", "TXTPACKET"}, {"CREDENTIALS", logOn()}, {"NAME", "x"}},
+                      folder.filePath("part"));
+    QDeadlineTimer deadline(20000);
+    while (!server->isHolding("TXTPACKET") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(socket.isBusy());
+    socket.close();
+    EXPECT_FALSE(socket.isBusy());
+    server->release();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(signalled);
+}

@@ -1,0 +1,335 @@
+// The dialogs that start a connection, and the main window's entries.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "framework/clock.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "servicefixture.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+#include "webbid/connectwindow.h"
+#include "webbid/newbid.h"
+#include "webbid/submitbids.h"
+#include "webbid/userid.h"
+#include "webbid/webbid.h"
+
+namespace {
+
+// Every caption of a window fits its control; the window is also saved as
+// a picture under /tmp to be looked at.
+void expectCaptionsFit(QWidget *window, const QString &picture)
+{
+    window->show();
+    window->grab().save(QStringLiteral("/tmp/") + picture + QStringLiteral(".png"));
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty()) {
+            EXPECT_LE(label->sizeHint().width(), label->width())
+                << label->objectName().toStdString();
+        }
+    }
+    // A push button's size hint has a floor of its own; its text must fit.
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+            << button->objectName().toStdString();
+    }
+    for (QRadioButton *button : window->findChildren<QRadioButton *>()) {
+        EXPECT_LE(button->sizeHint().width(), button->width())
+            << button->objectName().toStdString();
+    }
+}
+
+template <typename T> T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+} // namespace
+
+class DialogTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        prefsModule::myUserID.clear();
+        prefsModule::myPassword.clear();
+        application->prefs = std::make_unique<velk::plist>(
+            QDir(serviceFolder.path()).filePath(QStringLiteral("Velk.plist")));
+        setToday(QDate(2026, 12, 13));
+    }
+    void TearDown() override
+    {
+        velk::Clock::setSource({});
+        ServiceTest::TearDown();
+    }
+    static void setToday(QDate date)
+    {
+        velk::Clock::setSource([date] { return QDateTime(date, QTime(10, 0)); });
+    }
+};
+
+// --- New package dialog ----------------------------------------------------------
+
+TEST_F(DialogTest, NewBidOpensOnTheSettingsAndNextMonth)
+{
+    newBid *dialog = newBid::instance();
+    EXPECT_TRUE(dialog->Captain()->isChecked());
+    EXPECT_TRUE(dialog->Monthly()->isChecked());
+    EXPECT_EQ(dialog->ListBox1()->currentItem()->text(), QStringLiteral("ATL"));
+    EXPECT_EQ(VelkGlobals::domicile, QStringLiteral("ATL"));
+    EXPECT_TRUE(dialog->month(1)->isChecked()); // December gives January
+    EXPECT_EQ(dialog->size(), newBid::kDesignSize);
+    expectCaptionsFit(dialog, QStringLiteral("velk-newbid"));
+    dialog->Cancel_Action();
+}
+
+TEST_F(DialogTest, NewBidSelectsTheMonthAfterTodayAndAStoredDomicileInAnyCase)
+{
+    prefsModule::myNewBidDomicile = QStringLiteral("den");
+    prefsModule::myNewBidCaptain = false;
+    prefsModule::myNewBidFirstOfficer = true;
+    for (int month = 1; month <= 12; ++month) {
+        setToday(QDate(2026, month, 28));
+        newBid *dialog = newBid::instance();
+        EXPECT_TRUE(dialog->month(month % 12 + 1)->isChecked()) << month;
+        EXPECT_EQ(dialog->ListBox1()->selectedItems().first()->text(), QStringLiteral("DEN"));
+        EXPECT_TRUE(dialog->FirstOfficer()->isChecked());
+        dialog->Cancel_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DialogTest, NewBidAsksForTheUserIDThenThePassword)
+{
+    newBid *dialog = newBid::instance();
+    dialog->show();
+    dialog->OK_Action();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your User ID.")});
+    EXPECT_EQ(dialog->focusWidget(), dialog->userIDEditField());
+    dialog->userIDEditField()->setText(QStringLiteral(" "));
+    dialog->OK_Action();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your Password.")});
+    EXPECT_EQ(dialog->focusWidget(), dialog->passwordEditField());
+    EXPECT_EQ(newBid::openInstance(), dialog);
+    EXPECT_TRUE(VelkGlobals::newBidFolderName.isEmpty());
+    dialog->Cancel_Action();
+}
+
+TEST_F(DialogTest, NewBidOkNamesThePackageStoresTheChoicesAndDownloadsIt)
+{
+    prefsModule::myBidDataFolder = QStringLiteral("FBPHXB.737");
+    VelkGlobals::connectSubmitBids = true; // left by a cancelled submission
+    QStringList openedPackages;
+    WebBid::hooks().openDownloadedPackage = [&](bool) {
+        openedPackages.append(prefsModule::myLastBidFileOpened);
+    };
+    newBid *dialog = newBid::instance();
+    dialog->FirstOfficer()->setChecked(true);
+    dialog->secondRound()->setChecked(true);
+    dialog->ListBox1()->setCurrentRow(newBid::kDomiciles.indexOf(QStringLiteral("MDW")));
+    dialog->month(10)->setChecked(true);
+    dialog->userIDEditField()->setText(QStringLiteral("e123456"));
+    dialog->passwordEditField()->setText(QStringLiteral("pilot's secret"));
+    dialog->OK_Action();
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    WebBid::hooks().openDownloadedPackage = nullptr;
+
+    EXPECT_EQ(VelkGlobals::newBidFolderName, QStringLiteral("FBMDWA.737"));
+    EXPECT_EQ(VelkGlobals::textPacketZip, QStringLiteral("MDWFOB.ZIP"));
+    EXPECT_EQ(VelkGlobals::bidAwards, QStringLiteral("PHXFOW.TXT"));
+    EXPECT_EQ(openedPackages, QStringList{QStringLiteral("FBMDWA.737")});
+    // The download ran, not the submission an earlier dialog had left set.
+    EXPECT_FALSE(VelkGlobals::connectSubmitBids);
+    EXPECT_EQ(requestNames(*server), (QStringList{"GET", "LOGON", "ZIPPACKET", "TXTPACKET"}));
+    ASSERT_GE(server->received().size(), 2);
+    EXPECT_EQ(server->received()[1].field(QStringLiteral("PWD")), QStringLiteral("pilot's secret"));
+
+    EXPECT_FALSE(prefsModule::myNewBidCaptain);
+    EXPECT_TRUE(prefsModule::myNewBidSecondRound);
+    EXPECT_EQ(prefsModule::myNewBidDomicile, QStringLiteral("MDW"));
+    velk::plistDict &stored = application->prefs->root().child(QStringLiteral("newBidWindow"));
+    EXPECT_EQ(stored.values().keys(),
+              (QStringList{"Captain", "FirstOfficer", "Monthly", "secondRound", "newBidDomicile"}));
+    EXPECT_TRUE(stored.GetBoolean(QStringLiteral("FirstOfficer"), false));
+    ASSERT_TRUE(prefsModule::savePrefs(*application->prefs));
+    const QByteArray file =
+        velktest::readFile(QDir(serviceFolder.path()).filePath(QStringLiteral("Velk.plist")));
+    EXPECT_FALSE(file.contains("pilot's secret"));
+    EXPECT_FALSE(file.contains("e123456"));
+}
+
+TEST_F(DialogTest, NewBidCancelChangesNothing)
+{
+    VelkGlobals::domicile = QStringLiteral("HOU");
+    VelkGlobals::connectNewBid = true; // set by the New Bid command
+    newBid *dialog = newBid::instance();
+    dialog->ListBox1()->setCurrentRow(newBid::kDomiciles.indexOf(QStringLiteral("LAS")));
+    EXPECT_EQ(VelkGlobals::domicile, QStringLiteral("LAS"));
+    dialog->userIDEditField()->setText(QStringLiteral("e1"));
+    dialog->passwordEditField()->setText(QStringLiteral("p"));
+    dialog->Cancel_Action();
+    EXPECT_EQ(VelkGlobals::domicile, QStringLiteral("HOU"));
+    EXPECT_FALSE(VelkGlobals::connectNewBid);
+    EXPECT_TRUE(prefsModule::myNewBidDomicile.isEmpty());
+    EXPECT_TRUE(prefsModule::myUserID.isEmpty());
+    EXPECT_FALSE(application->prefs->root().Exists(QStringLiteral("newBidWindow")));
+    EXPECT_EQ(connectWindow::openInstance(), nullptr);
+    EXPECT_TRUE(server->received().isEmpty());
+}
+
+TEST_F(DialogTest, FileNewBidOpensTheNewPackageDialog)
+{
+    WebBid::install(*application);
+    application->FileNewBid_Action();
+    ASSERT_NE(newBid::openInstance(), nullptr);
+    EXPECT_TRUE(newBid::openInstance()->isVisible());
+    newBid::openInstance()->Cancel_Action();
+}
+
+// --- Awards dialog -----------------------------------------------------------------
+
+TEST_F(DialogTest, RetrieveAwardsNeedsTheNetworkAndAnOpenPackage)
+{
+    velk::Network::setTest([] { return false; });
+    WebBid::retrieveAwards();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
+    velk::Network::setTest([] { return true; });
+    WebBid::retrieveAwards();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
+                                "There is no bid data loaded. Open the bid month of the awards "
+                                "first.")});
+    EXPECT_EQ(UserID::openInstance(), nullptr);
+}
+
+TEST_F(DialogTest, TheAwardsDialogNamesTheOpenPackagesAwardsAndFetchesThem)
+{
+    WebBid::hooks().openFile = [](const QString &) {};
+    const QString folder = openPackage(QStringLiteral("CDATL3.737"));
+    WebBid::retrieveAwards();
+    UserID *dialog = UserID::openInstance();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Retrieve Awards"));
+    expectCaptionsFit(dialog, QStringLiteral("velk-userid"));
+    dialog->OK_Action();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your User ID.")});
+    dialog->userIDEditField()->setText(QStringLiteral("e123456"));
+    dialog->passwordEditField()->setText(QStringLiteral("x"));
+    dialog->OK_Action();
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    WebBid::hooks().openFile = nullptr;
+    EXPECT_EQ(VelkGlobals::bidAwards, QStringLiteral("ATLCPM.TXT"));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("ATLCPM.TXT"))));
+    EXPECT_EQ(UserID::openInstance(), nullptr);
+}
+
+// --- Submission ----------------------------------------------------------------------
+
+TEST_F(DialogTest, SubmitBidBuildsTheBidAndShowsTheDialogOfTheSeat)
+{
+    prefsModule::myPosition = QStringLiteral("CAPT");
+    WebBid::submitBid({"12", "3", "45"});
+    EXPECT_EQ(prefsModule::myBidChoices, QStringLiteral("12,3,45"));
+    ASSERT_NE(submitBidsCapt::openInstance(), nullptr);
+    EXPECT_EQ(submitBidsFO::openInstance(), nullptr);
+    expectCaptionsFit(submitBidsCapt::openInstance(), QStringLiteral("velk-submitcapt"));
+    submitBidsCapt::openInstance()->cancel()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    prefsModule::myPosition = QStringLiteral("FO");
+    prefsModule::myAvoidance1 = QStringLiteral("888888");
+    prefsModule::myAvoidance3 = QStringLiteral("333333");
+    WebBid::submitBid({"7"});
+    EXPECT_EQ(prefsModule::myBidChoices, QStringLiteral("7"));
+    submitBidsFO *fo = submitBidsFO::openInstance();
+    ASSERT_NE(fo, nullptr);
+    EXPECT_EQ(fo->BH1()->text(), QStringLiteral("888888"));
+    EXPECT_EQ(fo->BH2()->text(), QString());
+    EXPECT_EQ(fo->BH3()->text(), QStringLiteral("333333"));
+    expectCaptionsFit(fo, QStringLiteral("velk-submitfo"));
+    fo->cancel()->click();
+}
+
+TEST_F(DialogTest, SubmitBidWithoutNetworkOrLinesOpensNoDialog)
+{
+    prefsModule::myPosition = QStringLiteral("CAPT");
+    velk::Network::setTest([] { return false; });
+    WebBid::submitBid({"1"});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
+    velk::Network::setTest([] { return true; });
+    WebBid::submitBid({});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
+                                "There is no bid data loaded. You must open a bid file.")});
+    EXPECT_TRUE(prefsModule::myBidChoices.isEmpty());
+    EXPECT_EQ(submitBidsCapt::openInstance(), nullptr);
+    prefsModule::myPosition.clear();
+    WebBid::submitBid({"1"});
+    EXPECT_EQ(submitBidsCapt::openInstance(), nullptr);
+    EXPECT_EQ(submitBidsFO::openInstance(), nullptr);
+}
+
+TEST_F(DialogTest, SubmitStoresTheBidderNumberAndUploadsTheBid)
+{
+    openPackage(QStringLiteral("CDATL3.737"));
+    prefsModule::myEmployeeNumber = QStringLiteral("123456");
+    prefsModule::myPosition = QStringLiteral("CAPT");
+    WebBid::submitBid({"4", "5"});
+    submitBidsCapt *dialog = submitBidsCapt::openInstance();
+    ASSERT_NE(dialog, nullptr);
+    dialog->EditField1()->setText(QStringLiteral("e"));
+    dialog->submit_Action();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Please enter your Password.")});
+    EXPECT_EQ(dialog->focusWidget(), dialog->EditField2());
+    dialog->EditField1()->setText(QStringLiteral("e123456"));
+    dialog->EditField2()->setText(QStringLiteral("  "));
+    velk::Messages::setNextAnswer(1); // "Later"
+    dialog->submit_Action();
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    EXPECT_EQ(VelkGlobals::employeeNumberBid, QStringLiteral("123456"));
+    EXPECT_EQ(prefsModule::myPassword, QStringLiteral("  "));
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Bid submitted successfully and bid receipt received.")});
+    EXPECT_EQ(server->received().last().field(QStringLiteral("BID")), QStringLiteral("4,5"));
+}
+
+TEST_F(DialogTest, CancelledSubmissionLeavesNoJobForALaterConnection)
+{
+    prefsModule::myPosition = QStringLiteral("FO");
+    WebBid::submitBid({"1"});
+    submitBidsFO *dialog = submitBidsFO::openInstance();
+    ASSERT_NE(dialog, nullptr);
+    dialog->EditField1()->setText(QStringLiteral("e9"));
+    dialog->cancel()->click();
+    EXPECT_FALSE(VelkGlobals::connectSubmitBids);
+    EXPECT_TRUE(VelkGlobals::employeeNumberBid.isEmpty());
+    EXPECT_TRUE(prefsModule::myUserID.isEmpty());
+}
+
+TEST_F(DialogTest, TheConnectionWindowsTextsFit)
+{
+    prefsModule::myUserID = QStringLiteral("e123456");
+    prefsModule::myPassword = QStringLiteral("secret");
+    connectWindow *window = connectWindow::instance();
+    ASSERT_NE(window, nullptr);
+    window->StaticText1()->setText(QStringLiteral("Downloading support files..."));
+    window->transfer(1536.0 * 1024 * 1024, 2047.0 * 1024 * 1024);
+    expectCaptionsFit(window, QStringLiteral("velk-connect"));
+    EXPECT_EQ(window->progress()->text(), QStringLiteral("1.5GB of 2.0GB"));
+    window->transfer(5000, -1);
+    EXPECT_EQ(window->ProgressBar1()->maximum(), 0);
+    EXPECT_TRUE(window->progress()->text().endsWith(u" transferred"));
+}

@@ -1,0 +1,108 @@
+#include "servicefixture.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QWidget>
+
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "settings/downloadnames.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+#include "webbid/connectwindow.h"
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(20000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const velk::Message &m : velk::Messages::takeShown())
+        out.append(m.text);
+    return out;
+}
+
+QStringList requestNames(const WebBidService::Server &server)
+{
+    QStringList names;
+    for (const WebBidService::Received &r : server.received())
+        names.append(r.request);
+    return names;
+}
+
+void ServiceTest::SetUp()
+{
+    // Nothing may leave the machine, not even through a proxy.
+    for (const char *name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+    QDir(velk::dataRoot()).removeRecursively();
+    prefsModule::resetToInitialValues();
+    VelkGlobals::resetToInitialValues();
+    velk::Messages::takeShown();
+    velk::Network::setTest([] { return true; });
+    connectWindow::preLogonTimeout = std::chrono::milliseconds(4000);
+    connectWindow::logonTimeout = std::chrono::milliseconds(4000);
+    application = std::make_unique<app>();
+
+    server = std::make_unique<WebBidService::Server>(serviceFolder.path());
+    server->setPackageSize(12, 8);
+    const std::optional<QString> failed = server->start();
+    ASSERT_FALSE(failed) << failed->toStdString();
+    prefsModule::myWebBidHost = server->host();
+    prefsModule::myWebBidCAFile = server->certificateFile();
+    prefsModule::myUserID = QStringLiteral("e123456");
+    prefsModule::myPassword = QStringLiteral("secret");
+}
+
+void ServiceTest::TearDown()
+{
+    if (connectWindow *window = connectWindow::openInstance()) {
+        window->loggingOn = false;
+        window->cancelPushButton_Action();
+    }
+    server->release();
+    server->stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->parentWidget())
+            windows.append(w);
+    }
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    application.reset();
+    velk::Network::setTest({});
+}
+
+QString ServiceTest::makePackageFolder(const QString &id, const QStringList &files)
+{
+    const QString folder = QDir(velk::dataRoot()).filePath(id);
+    for (const QString &file : files)
+        velktest::writeFile(QDir(folder).filePath(file), file.toUtf8() + " of before");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ServiceTest::openPackage(const QString &id)
+{
+    const QString folder = makePackageFolder(id, {QStringLiteral("TRIPS"), QStringLiteral("PS")});
+    prefsModule::myBidDataFolder = id;
+    prefsModule::myBidYear = QStringLiteral("2026");
+    DownloadNames::setSubmitBidValues(id, prefsModule::myBidYear);
+    return folder;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/app.h"
+#include "webbidservice.h"
+
+// Processes events until the condition holds or 20 seconds have passed;
+// answers the condition.
+bool waitUntil(const std::function<bool()> &condition);
+// The texts of the messages shown since the last call.
+QStringList shownTexts();
+// The REQUEST names the service has received, in order ("GET" first).
+QStringList requestNames(const WebBidService::Server &server);
+
+// A running local web bid service that the client trusts, a fresh profile
+// and application object, the network reported up, short logon time-outs.
+class ServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A package folder under the data root with the given files.
+    QString makePackageFolder(const QString &id, const QStringList &files);
+    // Makes `id` the open package (its folder and the submission values).
+    QString openPackage(const QString &id);
+
+    QTemporaryDir serviceFolder;
+    std::unique_ptr<WebBidService::Server> server;
+    std::unique_ptr<app> application;
+};

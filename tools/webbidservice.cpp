@@ -1,0 +1,417 @@
+#include "webbidservice.h"
+
+#include <httplib.h>
+#include <zip.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "framework/files.h"
+#include "packagegen.h"
+#include "webbidcertificate.h"
+
+namespace WebBidService {
+
+namespace {
+
+QString decode(const QByteArray &part)
+{
+    QByteArray text = part;
+    text.replace('+', ' ');
+    return QUrl::fromPercentEncoding(text);
+}
+
+QList<std::pair<QString, QString>> decodeForm(const QByteArray &body)
+{
+    QList<std::pair<QString, QString>> fields;
+    if (body.isEmpty())
+        return fields;
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0)
+            fields.append({decode(pair), QString()});
+        else
+            fields.append({decode(pair.left(eq)), decode(pair.mid(eq + 1))});
+    }
+    return fields;
+}
+
+QString token(const char *prefix)
+{
+    return QString::fromLatin1(prefix) +
+           QString::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+// A ZIP archive of the given files, made in a temporary folder.
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, QString &why)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("packet.zip"));
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip) {
+        why = QStringLiteral("cannot make an archive");
+        return {};
+    }
+    // The sources must stay alive until zip_close.
+    QList<QByteArray> keep;
+    for (const auto &[name, bytes] : files) {
+        keep.append(bytes);
+        zip_source_t *source =
+            zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        if (!source || zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            why = QStringLiteral("cannot add %1 to the archive").arg(name);
+            return {};
+        }
+    }
+    if (zip_close(zip) < 0) {
+        zip_discard(zip);
+        why = QStringLiteral("cannot write the archive");
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+QByteArray errorPage(int status, const char *title)
+{
+    return QStringLiteral("<html><head><title>%1 %2</title></head><body><h1>%2</h1>"
+                          "<p>The proxy server received an invalid response (HTTP/1.1 %1).</p>"
+                          "</body></html>")
+        .arg(status)
+        .arg(QString::fromLatin1(title))
+        .toUtf8();
+}
+
+} // namespace
+
+QString Received::field(const QString &name) const
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+bool Received::has(const QString &name) const
+{
+    for (const auto &field : fields) {
+        if (field.first == name)
+            return true;
+    }
+    return false;
+}
+
+Server::Server(QString folder) : m_folder(std::move(folder)) {}
+
+Server::~Server()
+{
+    stop();
+}
+
+QString Server::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+QString Server::certificateFile() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("webbid-cert.pem"));
+}
+
+std::optional<QString> Server::start(int port)
+{
+    if (!QDir().mkpath(m_folder))
+        return QStringLiteral("cannot make the folder %1").arg(m_folder);
+    Certificate certificate;
+    if (auto why = certificate.make(QStringLiteral("127.0.0.1")))
+        return why;
+    if (auto why = velk::writeFileWhole(certificateFile(), certificate.pem()))
+        return why;
+    m_server = std::make_unique<httplib::SSLServer>(certificate.x509(), certificate.key());
+    if (!m_server->is_valid())
+        return QStringLiteral("the HTTPS server could not be set up");
+    m_server->set_read_timeout(5, 0);
+    m_server->Get(kPath, [this](const httplib::Request &request, httplib::Response &response) {
+        answer(request, response, true);
+    });
+    m_server->Post(kPath, [this](const httplib::Request &request, httplib::Response &response) {
+        answer(request, response, false);
+    });
+    m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1")
+                       : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (m_port <= 0)
+        return QStringLiteral("cannot listen on 127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop before the server runs would go unnoticed and leave it running.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return std::nullopt;
+}
+
+void Server::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_released.notify_all();
+    if (m_server)
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_server.reset();
+}
+
+void Server::addAccount(const QString &userID, const QString &password)
+{
+    std::lock_guard lock(m_mutex);
+    m_accounts[userID] = password;
+}
+
+void Server::setFault(const QString &request, Fault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults[request] = fault;
+    if (fault == Fault::Hold)
+        m_releasedAll = false;
+}
+
+void Server::setPackageSize(int pairings, int lines)
+{
+    m_pairings = pairings;
+    m_lines = lines;
+}
+
+QList<Received> Server::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+bool Server::isHolding(const QString &request) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_holding.find(request);
+    return it != m_holding.end() && it->second > 0;
+}
+
+void Server::release()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_releasedAll = true;
+    }
+    m_released.notify_all();
+}
+
+Fault Server::faultOf(const QString &request) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_faults.find(request);
+    return it == m_faults.end() ? Fault::None : it->second;
+}
+
+void Server::answer(const httplib::Request &request, httplib::Response &response, bool isGet)
+{
+    Received received;
+    received.body = QByteArray::fromStdString(request.body);
+    received.fields = decodeForm(received.body);
+    received.request = isGet ? QStringLiteral("GET") : received.field(QStringLiteral("REQUEST"));
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.append(received);
+    }
+
+    const Fault fault = faultOf(received.request);
+    if (fault == Fault::Hold) {
+        std::unique_lock lock(m_mutex);
+        ++m_holding[received.request];
+        m_released.wait(lock, [this] { return m_releasedAll || m_stopping; });
+        --m_holding[received.request];
+    }
+
+    QByteArray body;
+    QString type = QStringLiteral("text/plain");
+    QString why;
+    const QString name = received.field(QStringLiteral("NAME"));
+    if (isGet) {
+        body = token("P").toUtf8();
+        std::lock_guard lock(m_mutex);
+        m_prelogon.insert(QString::fromUtf8(body));
+    } else if (received.request == u"LOGON") {
+        body = logon(received);
+    } else {
+        bool known = false;
+        {
+            std::lock_guard lock(m_mutex);
+            known = m_sessions.count(received.field(QStringLiteral("CREDENTIALS"))) > 0;
+        }
+        if (!known) {
+            body = "ERROR Your session has expired. Please log on again.";
+        } else if (received.request == u"ZIPPACKET") {
+            body = package(name, why);
+            type = QStringLiteral("application/zip");
+        } else if (received.request == u"TXTPACKET") {
+            body = textPacket(name, why);
+            type = name.endsWith(u".ZIP", Qt::CaseInsensitive) ? QStringLiteral("application/zip")
+                                                               : type;
+        } else if (received.request == u"UPLOAD_BID") {
+            body = receipt(received);
+        } else {
+            body = "ERROR Unknown request.";
+        }
+        if (!why.isEmpty())
+            body = "ERROR " + why.toUtf8();
+    }
+    reply(received.request, body, type, response);
+}
+
+void Server::reply(const QString &request, const QByteArray &body, const QString &type,
+                   httplib::Response &response)
+{
+    switch (faultOf(request)) {
+    case Fault::Refuse:
+        response.set_content(m_refusal.toStdString(), "text/plain");
+        return;
+    case Fault::ServerError:
+        response.status = 500;
+        response.set_content(errorPage(500, "Internal Server Error").toStdString(), "text/html");
+        return;
+    case Fault::ErrorPage:
+        response.set_content(errorPage(502, "Bad Gateway").toStdString(), "text/html");
+        return;
+    case Fault::Empty:
+        response.set_content(std::string(), "text/plain");
+        return;
+    case Fault::CutShort: {
+        // The whole length is announced; half of it is sent, then the
+        // connection is dropped.
+        auto bytes = std::make_shared<std::string>(body.toStdString());
+        response.set_content_provider(bytes->size(), type.toStdString(),
+                                      [bytes](size_t offset, size_t, httplib::DataSink &sink) {
+                                          const size_t half = bytes->size() / 2;
+                                          if (offset >= half)
+                                              return false;
+                                          sink.write(bytes->data() + offset, half - offset);
+                                          return true;
+                                      });
+        return;
+    }
+    case Fault::None:
+    case Fault::Hold:
+    case Fault::OtherBidder:
+        break;
+    }
+    response.set_content(body.toStdString(), type.toStdString());
+}
+
+QByteArray Server::logon(const Received &request)
+{
+    const QString uid = request.field(QStringLiteral("UID"));
+    const QString pwd = request.field(QStringLiteral("PWD"));
+    std::lock_guard lock(m_mutex);
+    if (m_prelogon.count(request.field(QStringLiteral("CREDENTIALS"))) == 0)
+        return "ERROR Invalid logon request.";
+    const bool known = m_accounts.empty() ? !uid.isEmpty() && !pwd.isEmpty()
+                                          : m_accounts.count(uid) && m_accounts[uid] == pwd;
+    if (!known)
+        return "ERROR Invalid User ID or Password.";
+    const QString session = token("S");
+    m_sessions.insert(session);
+    return session.toUtf8();
+}
+
+QByteArray Server::package(const QString &packageId, QString &why) const
+{
+    if (!velk::isPackageId(packageId)) {
+        why = QStringLiteral("No bid package %1.").arg(packageId);
+        return {};
+    }
+    const QString id = packageId.toUpper();
+    PackageGen::Options options;
+    options.pairings = m_pairings;
+    options.lines = m_lines;
+    options.seat = id.at(0);
+    options.round = id.at(1);
+    options.domicile = id.mid(2, 3);
+    const QChar month = id.at(5);
+    options.month = month.isDigit() ? month.digitValue() : 10 + (month.unicode() - u'A');
+    const QDate today = QDate::currentDate();
+    options.year = today.year() + (options.month < today.month() ? 1 : 0);
+    const PackageGen::Package generated = PackageGen::generate(options);
+    return zipOf({{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}},
+                 why);
+}
+
+QByteArray Server::textPacket(const QString &name, QString &why) const
+{
+    const QString upper = name.toUpper();
+    // Support archive: domicile, seat code, "A" monthly or "B" second round, ".ZIP".
+    static const QRegularExpression support(QStringLiteral("^([A-Z]{3})(CP|FO)([AB])\\.ZIP$"));
+    static const QRegularExpression awards(QStringLiteral("^([A-Z]{3})(CP|FO)([MW])\\.TXT$"));
+    if (const auto m = support.match(upper); m.hasMatch()) {
+        const QString stem = m.captured(1) + m.captured(2);
+        const bool monthly = m.captured(3) == u"A";
+        const QByteArray header = stem.toUtf8() + (monthly ? " monthly bid" : " second round");
+        QList<std::pair<QString, QByteArray>> files;
+        if (monthly) {
+            files = {{stem + QStringLiteral("C.TXT"), "Cover sheet of " + header + "\r"},
+                     {stem + QStringLiteral("S.TXT"), "Seniority list of " + header + "\r"},
+                     {stem + QStringLiteral("L.TXT"), "Lines of " + header + "\r"},
+                     {stem + QStringLiteral("P.TXT"), "Pairings of " + header + "\r"}};
+        } else {
+            files = {{stem + QStringLiteral("N.TXT"), "Lines of " + header + "\r"},
+                     {stem + QStringLiteral("R.TXT"), "Cover sheet of " + header + "\r"}};
+        }
+        return zipOf(files, why);
+    }
+    if (const auto m = awards.match(upper); m.hasMatch()) {
+        QByteArray text = "BID AWARDS " + upper.toUtf8() + "\r";
+        for (int i = 1; i <= 40; ++i)
+            text += QStringLiteral("%1  LINE %2\r").arg(100000 + i * 7).arg(i).toUtf8();
+        return text;
+    }
+    why = QStringLiteral("No file %1.").arg(name);
+    return {};
+}
+
+QByteArray Server::receipt(const Received &request)
+{
+    QString bidder = request.field(QStringLiteral("BIDDER"));
+    if (faultOf(request.request) == Fault::OtherBidder)
+        bidder += QLatin1Char('7');
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    QString text = bidder + QStringLiteral(" BID RECEIPT\r");
+    for (const auto &[key, value] : request.fields) {
+        if (key != u"CREDENTIALS" && key != u"REQUEST")
+            text += key + QStringLiteral(": ") + value + QLatin1Char('\r');
+    }
+    text += QStringLiteral("RECEIVED: ") + stamp + QLatin1Char('\r');
+    // Every accepted bid is kept; the file name takes only the letters and
+    // digits of the packet id.
+    QDir bids(QDir(m_folder).filePath(QStringLiteral("bids")));
+    if (bids.mkpath(QStringLiteral("."))) {
+        QString packet = request.field(QStringLiteral("PACKETID"));
+        packet.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+        const QString file =
+            QStringLiteral("%1 %2.txt").arg(packet).arg(QDateTime::currentMSecsSinceEpoch());
+        (void)velk::writeFileWhole(bids.filePath(file), text.toUtf8());
+    }
+    return text.toUtf8();
+}
+
+} // namespace WebBidService
