@@ -1,10 +1,12 @@
 // velk-dump: opens a bid package folder as the main window does at bid open
-// and prints the month as one JSON document.
+// and prints the month as one JSON document, with the constraint marks and the
+// order by sort keys that the settings make of it.
 //   velk-dump PACKAGE_FOLDER [--settings Velk.plist] [--vacation FROM[:TO] ...]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -15,9 +17,12 @@
 #include "model/packagenames.h"
 #include "monthdump.h"
 #include "plist/plist.h"
+#include "scoring/commute.h"
 #include "scoring/vacation.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/constraintpasses.h"
+#include "sorting/linessorter.h"
 
 namespace {
 
@@ -102,6 +107,7 @@ int main(int argc, char *argv[])
     }
 
     BidMonth month;
+    QJsonArray sortedLineNumbers;
     month.selectedBidDataFolder = folder;
     month.sortOrderFolder = folder;
     month.folderMonthNumber = PackageNames::monthFromFolder(QFileInfo(folder).fileName());
@@ -119,10 +125,24 @@ int main(int argc, char *argv[])
         month.bidMonth = PackageNames::monthName(month.folderMonthNumber);
         month.mainWindowName(QFileInfo(folder).fileName());
         month.computeLineValues();
+        // The marks of a re-sort under these settings, whatever "Sort Order" stored.
+        constraints::clearMarks(month.AllLines);
+        constraints::runConstraintPasses(month.AllLines, scoring::constraintCommutable);
+        QList<LinesRef> sorted = month.AllLines;
+        LinesSorter sorter;
+        sortLinesByKeys(sorter, sorted, VelkGlobals::sortSortItems);
+        for (const LinesRef &line : std::as_const(sorted))
+            sortedLineNumbers.append(line->myLineNumber);
     } catch (const std::exception &e) {
         return fail(QStringLiteral("openBid method: ") + QString::fromLocal8Bit(e.what()));
     }
 
-    QTextStream(stdout) << QJsonDocument(MonthDump::dumpMonth(month)).toJson();
+    QJsonObject out = MonthDump::dumpMonth(month);
+    // The lines by the settings' sort keys alone, ties by line number; the
+    // line list's grouping (locks, constrained, blank and reserve lines) is
+    // not applied.
+    out.insert(u"sortKeys", QJsonArray::fromStringList(VelkGlobals::sortSortItems));
+    out.insert(u"sortedLineNumbers", sortedLineNumbers);
+    QTextStream(stdout) << QJsonDocument(out).toJson();
     return 0;
 }

@@ -175,12 +175,20 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     setCalendarDate = monthStart;
     DownloadNames::setSubmitBidValues(folderName, prefsModule::myBidYear);
     readHotelDrev(HotelFile::getHotelFile(folder));
+    // Vacation, line values, points and pay, in the order the ranking needs.
+    month.computeLineValues();
     loadList1A();
 
     loadingDataStaticText->hide();
     loadingProgressWheel->hide();
     LineNumber->show();
     m_monthComplete = true;
+    // Told once per open; the month opens without them.
+    if (!month.damagedPairings.isEmpty())
+        velk::Messages::show({QStringLiteral("Some pairings of this bid package are damaged."),
+                              QStringLiteral("Pairings without flight records: %1")
+                                  .arg(month.damagedPairings.join(QStringLiteral(", "))),
+                              {}});
 }
 
 void MainWindow::loadList1A()

@@ -23,6 +23,7 @@
 #include "model/sortorderfile.h"
 #include "packagegen.h"
 #include "packages/loadingbiddata.h"
+#include "packagetext.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
@@ -388,4 +389,29 @@ TEST_F(OpenBidTest, ClosingWithNoMonthWritesTheSettingsButNoPackageFile)
     EXPECT_TRUE(saved.root().Exists(QStringLiteral("MainWindow")));
     EXPECT_EQ(QDir(velk::dataRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnce)
+{
+    const PackageGen::Package package = writeMonth(3);
+    // A pairing without flight records ahead of the generated ones.
+    velktest::TripSpec damaged;
+    damaged.name = QStringLiteral("ZZ99");
+    damaged.dayPay = {QStringLiteral("0500")};
+    const QString trips = packageFolder(package.packageId) + QStringLiteral("/TRIPS");
+    velktest::writeFile(trips, velktest::tripRecords(damaged).join(u'\r').toLatin1() + '\r' +
+                                   velktest::readFile(trips));
+
+    MainWindow *w = open(package.packageId);
+    EXPECT_EQ(shownTexts().count(QStringLiteral("Some pairings of this bid package are damaged.")),
+              1);
+    EXPECT_EQ(w->month().damagedPairings, QStringList{QStringLiteral("ZZ99")});
+    ASSERT_FALSE(w->month().AllLines.isEmpty());
+    // The total pay is only set by the bid-open computation.
+    double total = 0;
+    for (const auto &line : std::as_const(w->month().AllLines)) {
+        EXPECT_DOUBLE_EQ(line->myTotalLinePay, line->myVacationLinePay + line->myCarryOutPay);
+        total += line->myTotalLinePay;
+    }
+    EXPECT_GT(total, 0);
 }

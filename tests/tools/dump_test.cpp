@@ -130,6 +130,54 @@ TEST_F(VelkDump, WithoutSettingsEveryPointsWeightIsEmpty)
     EXPECT_DOUBLE_EQ(lines[0][u"myTotalLinePay"].toDouble(), 85.0);
 }
 
+TEST_F(VelkDump, ConstraintMarksAndTheOrderBySortKeys)
+{
+    const struct
+    {
+        const char *name;
+        QString payLimit;
+        QStringList keys;
+        QStringList marks;
+        QJsonArray order;
+    } cases[] = {
+        {"no keys", QString(), {}, {"", ""}, {1, 2}},
+        {"fewest trips first, pay below 50 constrained",
+         QStringLiteral("50"),
+         {QStringLiteral("Trips (Least)")},
+         {"", "C"},
+         {2, 1}},
+        {"pay first",
+         QStringLiteral("85"),
+         {QStringLiteral("Pay"), QStringLiteral("Trips (Least)")},
+         {"C", "C"},
+         {1, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        velk::plist prefs(settings);
+        prefs.root()
+            .child(QStringLiteral("constraint Pay"))
+            .SetString(QStringLiteral("payEditField"), c.payLimit);
+        velk::plistDict &sort = prefs.root().child(QStringLiteral("sortParameters"));
+        if (sort.Exists(QStringLiteral("sortSort")))
+            sort.Remove(QStringLiteral("sortSort"));
+        sort.AddArray(QStringLiteral("sortSort"));
+        for (const QString &key : c.keys)
+            sort.child(QStringLiteral("sortSort")).AppendString(key);
+        prefs.Save();
+
+        const Run run = dump({folder, QStringLiteral("--year"), QStringLiteral("2010"),
+                              QStringLiteral("--settings"), settings});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.json[u"sortKeys"].toArray(), QJsonArray::fromStringList(c.keys));
+        EXPECT_EQ(run.json[u"sortedLineNumbers"].toArray(), c.order);
+        const QJsonArray lines = run.json[u"lines"].toArray();
+        ASSERT_EQ(lines.size(), 2);
+        for (qsizetype i = 0; i < 2; ++i)
+            EXPECT_EQ(lines[i][u"myConstraintString"].toString(), c.marks[i]) << i;
+    }
+}
+
 TEST_F(VelkDump, RefusesWhatItCannotOpen)
 {
     const QString plain = dir.filePath(QStringLiteral("plain"));
