@@ -7,11 +7,12 @@
 #include "framework/checked.h"
 #include "framework/files.h"
 #include "framework/messages.h"
-#include "linelist/constraintpasses.h"
 #include "linelist/linecolumns.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
+#include "scoring/commute.h"
 #include "settings/velkglobals.h"
+#include "sorting/constraintpasses.h"
 #include "sorting/linessorter.h"
 
 using linelist::LineArray;
@@ -19,7 +20,9 @@ using linelist::LineArray;
 LineList::LineList(BrixListbox &listBox, BidMonth &month)
     : m_list(listBox), m_month(&month), m_sorter(std::make_unique<LinesSorter>())
 {
-    hooks.constraintPasses = [this] { linelist::runConstraintPasses(m_month->AllLines); };
+    hooks.constraintPasses = [this] {
+        constraints::runConstraintPasses(m_month->AllLines, scoring::constraintCommutable);
+    };
     // The comparator answers -1 for equal lines: only InsertionSort keeps ties.
     hooks.sortPass = [this](const QString &key, LineArray &group) {
         m_sorter->setSortKey(key);
