@@ -51,7 +51,7 @@ public:
     // pointsDaysOfMonthDays for day 1 of the month, computePoints,
     // computeVacationPay, computeTotalLinePay. The main window's openBid calls
     // it before it fills the line list. It catches nothing: an error (such as
-    // velk::OutOfBounds from a damaged pairing) ends it, the values already
+    // velk::OutOfBounds from a list read past its end) ends it, the values already
     // set stay, and the caller reports "openBid method".
     void computeLineValues();
     // After the pilot changed his vacation dates or the list columns (the

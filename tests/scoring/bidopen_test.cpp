@@ -85,7 +85,7 @@ TEST_F(BidOpenComputation, APreferencesChangeLeavesThePointsAlone)
     EXPECT_DOUBLE_EQ(l.myTotalLinePay, 87.5);
 }
 
-TEST(BidOpenComputationErrors, AnErrorEndsTheSequenceAndPassesToTheCaller)
+TEST(BidOpenComputationErrors, APairingWithoutFlightRecordsNoLongerStopsTheSequence)
 {
     resetToInitialValues();
     velktest::TripSpec legless;
@@ -93,10 +93,10 @@ TEST(BidOpenComputationErrors, AnErrorEndsTheSequenceAndPassesToTheCaller)
     velktest::LineSpec spec;
     spec.pairings = {{QStringLiteral("Z001"), 3}};
     velktest::PackageFixture fixture({legless}, {spec}, 2010, 3);
-    EXPECT_THROW(fixture.month.computeLineValues(), velk::OutOfBounds);
+    EXPECT_EQ(fixture.month.damagedPairings, QStringList{QStringLiteral("Z001")});
+    ASSERT_NO_THROW(fixture.month.computeLineValues());
     const Lines &l = *fixture.month.AllLines.first();
-    EXPECT_EQ(l.myVacationLinePay, 0);
-    EXPECT_EQ(l.myTotalLinePay, 0);
+    EXPECT_DOUBLE_EQ(l.myTotalLinePay, l.myVacationLinePay + l.myCarryOutPay);
 }
 
 TEST(BidOpenComputationErrors, AMonthWithoutLinesStillGetsItsGrid)
