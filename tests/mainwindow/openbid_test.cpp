@@ -394,24 +394,33 @@ TEST_F(OpenBidTest, ClosingWithNoMonthWritesTheSettingsButNoPackageFile)
 TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnce)
 {
     const PackageGen::Package package = writeMonth(3);
-    // A pairing without flight records ahead of the generated ones.
-    velktest::TripSpec damaged;
-    damaged.name = QStringLiteral("ZZ99");
-    damaged.dayPay = {QStringLiteral("0500")};
-    const QString trips = packageFolder(package.packageId) + QStringLiteral("/TRIPS");
-    velktest::writeFile(trips, velktest::tripRecords(damaged).join(u'\r').toLatin1() + '\r' +
-                                   velktest::readFile(trips));
+    // Two sound pairings and one without flight records.
+    QList<velktest::TripSpec> trips(3);
+    const char *names[] = {"A001", "B002", "C003"};
+    for (int i = 0; i < 3; ++i) {
+        trips[i].name = QString::fromLatin1(names[i]);
+        trips[i].dayPay = {QStringLiteral("0530")};
+        if (i != 1)
+            trips[i].legs = {{420, 530}};
+    }
+    QList<velktest::LineSpec> lines(2);
+    lines[0].number = 1;
+    lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("B002"), 9}};
+    lines[1].number = 2;
+    lines[1].pairings = {{QStringLiteral("C003"), 5}, {QStringLiteral("A001"), 30}};
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
+                        velktest::tripsFile(trips));
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
+                        velktest::psFile(lines));
 
     MainWindow *w = open(package.packageId);
     EXPECT_EQ(shownTexts().count(QStringLiteral("Some pairings of this bid package are damaged.")),
               1);
-    EXPECT_EQ(w->month().damagedPairings, QStringList{QStringLiteral("ZZ99")});
-    ASSERT_FALSE(w->month().AllLines.isEmpty());
+    EXPECT_EQ(w->month().damagedPairings, QStringList{QStringLiteral("B002")});
+    ASSERT_EQ(w->month().AllLines.size(), 2);
     // The total pay is only set by the bid-open computation.
-    double total = 0;
     for (const auto &line : std::as_const(w->month().AllLines)) {
         EXPECT_DOUBLE_EQ(line->myTotalLinePay, line->myVacationLinePay + line->myCarryOutPay);
-        total += line->myTotalLinePay;
+        EXPECT_GT(line->myTotalLinePay, 0) << line->myLineNumber;
     }
-    EXPECT_GT(total, 0);
 }
