@@ -1,7 +1,7 @@
 // The Constraints tab: its choice list, Save and Cancel, and the fifteen
 // pages of constraint filters (pages counted from 0, in the list's order).
 
-#include "controlspec.h"
+#include "controlrow.h"
 
 namespace sortprefsform {
 

@@ -18,7 +18,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
-#include "controlspec.h"
+#include "controlrow.h"
 #include "linelist/brixlistbox.h"
 
 namespace sortprefsform {

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "controlfactory.h"
-#include "controlspec.h"
+#include "controlrow.h"
 #include "scoring/monthgrid.h"
 #include "settings/prefsmodule.h"
 #include "sortprefs.h"

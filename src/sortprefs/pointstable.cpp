@@ -2,7 +2,7 @@
 // points weights (pages counted from 0, in the list's order). The day grid
 // of the Days of Month page is made apart, from its two control arrays.
 
-#include "controlspec.h"
+#include "controlrow.h"
 
 namespace sortprefsform {
 

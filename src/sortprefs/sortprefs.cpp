@@ -12,7 +12,7 @@
 #include "app/windowplacement.h"
 #include "captionfit.h"
 #include "controlfactory.h"
-#include "controlspec.h"
+#include "controlrow.h"
 
 using namespace sortprefsform;
 

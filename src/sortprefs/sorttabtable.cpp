@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "controlspec.h"
+#include "controlrow.h"
 
 namespace sortprefsform {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/appfixture.h"
-#include "sortprefs/controlspec.h"
+#include "sortprefs/controlrow.h"
 
 class sortPrefs;
 
