@@ -244,7 +244,7 @@ QString Trips::crewRest(qint32 n) const
     if (isReserve())
         return QStringLiteral("900");
     const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
-    if (!last)
+    if (!last || (n >= 1 && *last < 0))
         return {};
     // The ground time less 30 minutes after release and 30 before the next report.
     return MinsToHrsAndMinutes3(qint64{checkedAt(myLegs, *last).myGroundMinutes} - 60);
@@ -426,6 +426,10 @@ const Legs *Trips::lastLegOfDay(qint32 n) const
     if (myLegs.isEmpty())
         return nullptr;
     const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
+    // A damaged pairing whose first leg opens a new duty day has no legs on
+    // day 1: that day answers as one without duty.
+    if (n >= 1 && last && *last < 0)
+        return nullptr;
     return &checkedAt(myLegs, last ? *last : myLegs.size() - 1);
 }
 
@@ -458,7 +462,10 @@ qint64 Trips::dutyMinutesForDay(qint32 n) const
     const qsizetype first = firstLegOfDay(n);
     if (first >= 0)
         report = qint64{myLegs[first].myDepartMinutes} - (n == 1 ? 60 : 30);
-    const qint64 release = qint64{lastLegOfDay(n)->myArriveMinutes} + 30;
+    const Legs *last = lastLegOfDay(n);
+    if (!last)
+        return 0;
+    const qint64 release = qint64{last->myArriveMinutes} + 30;
     return release - report;
 }
 

@@ -285,6 +285,23 @@ TEST(Trips, APairingWithoutFlightRecordsHasNoDutyDays)
     EXPECT_FALSE(Trips(reservePairing(str("RW01")).text()).isDamaged());
 }
 
+TEST(Trips, AFirstLegMarkedAsANewDayLeavesDayOneWithoutDuty)
+{
+    // A damaged file: the first leg opens a new duty day, so day 1 has no leg.
+    Pairing p;
+    p.length = QStringLiteral("2");
+    p.timeFields = {field(1860, true), field(1980)};
+    p.descriptors = {
+        descriptor(QStringLiteral("101"), QStringLiteral("ATL"), QStringLiteral("BOS"))};
+    const Trips t(p.text());
+    ASSERT_EQ(t.legCount(), 1);
+    EXPECT_EQ(t.releaseTimeForDay(1), QString());
+    EXPECT_EQ(t.crewRest(1), QString());
+    EXPECT_NO_THROW(t.dutyTimeForDay(1));
+    EXPECT_NO_THROW(t.dutyTimeForDay2(1));
+    EXPECT_FALSE(t.releaseTimeForDay(2).isEmpty());
+}
+
 TEST(Trips, DaysWithoutAPaidEntryHaveNoStationAndNoPay)
 {
     const Trips t(threeDayPairing().text());
