@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "benchmonth.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
 #include "scoring/vacation.h"
@@ -58,26 +59,12 @@ struct GeneratedMonth
 {
     GeneratedMonth()
     {
-        PackageGen::Options options;
-        options.pairings = 3000;
-        options.lines = 1000;
-        options.year = 2010;
-        options.month = 3;
-        const PackageGen::Package package = PackageGen::generate(options);
-        if (PackageGen::writePackage(package, dir.path()))
-            std::abort();
-        const QString folder = QDir(dir.path()).filePath(package.packageId);
-        month.sortOrderFolder = folder;
-        month.selectedBidDataFolder = folder;
-        month.bidYear = 2010;
-        month.folderMonthNumber = 3;
-        month.readTripsFile(folder + QStringLiteral("/TRIPS"));
-        month.readPSFile(folder + QStringLiteral("/PS"));
+        velkbench::readMonth(month, package.folder);
         setWeights();
         month.computeLineValues();
     }
 
-    QTemporaryDir dir;
+    velkbench::GeneratedPackage package;
     BidMonth month;
 };
 

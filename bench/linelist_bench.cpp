@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "benchmonth.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -24,20 +25,7 @@ struct GeneratedMonth
 {
     GeneratedMonth()
     {
-        PackageGen::Options options;
-        options.pairings = 3000;
-        options.lines = 1000;
-        options.year = 2010;
-        options.month = 3;
-        const PackageGen::Package package = PackageGen::generate(options);
-        if (PackageGen::writePackage(package, dir.path()))
-            std::abort();
-        const QString folder = QDir(dir.path()).filePath(package.packageId);
-        month.selectedBidDataFolder = folder;
-        month.bidYear = 2010;
-        month.folderMonthNumber = 3;
-        month.readTripsFile(folder + QStringLiteral("/TRIPS"));
-        month.readPSFile(folder + QStringLiteral("/PS"));
+        velkbench::readMonth(month, package.folder);
         velktest::runLineMethods(month);
         // A few lines locked at the top and the bottom, as a pilot's bid has.
         for (int i = 0; i < 20; ++i) {
@@ -46,7 +34,7 @@ struct GeneratedMonth
         }
     }
 
-    QTemporaryDir dir;
+    velkbench::GeneratedPackage package;
     BidMonth month;
 };
 

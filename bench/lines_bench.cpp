@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "benchmonth.h"
 #include "linepass.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
@@ -15,28 +16,16 @@
 
 namespace {
 
-struct GeneratedPackage
+struct GeneratedPackage : velkbench::GeneratedPackage
 {
     GeneratedPackage()
     {
-        PackageGen::Options options;
-        options.pairings = 3000;
-        options.lines = 1000;
-        options.year = 2010;
-        options.month = 3;
-        const PackageGen::Package package = PackageGen::generate(options);
-        if (PackageGen::writePackage(package, dir.path()))
-            std::abort();
-        folder = QDir(dir.path()).filePath(package.packageId);
         prefsModule::myOverlapDates.clear();
         for (int back = 5; back >= 0; --back)
             prefsModule::myOverlapDates.append(velk::Date(2010, 3, 31).addDays(-back));
         for (int day = 1; day <= 3; ++day)
             prefsModule::myOverlapDates.append(velk::Date(2010, 4, day));
     }
-
-    QTemporaryDir dir;
-    QString folder;
 };
 
 const GeneratedPackage &generated()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "benchmonth.h"
 #include "linepass.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
@@ -22,24 +23,11 @@ struct GeneratedMonth
 {
     GeneratedMonth()
     {
-        PackageGen::Options options;
-        options.pairings = 3000;
-        options.lines = 1000;
-        options.year = 2010;
-        options.month = 3;
-        const PackageGen::Package package = PackageGen::generate(options);
-        if (PackageGen::writePackage(package, dir.path()))
-            std::abort();
-        const QString folder = QDir(dir.path()).filePath(package.packageId);
-        month.sortOrderFolder = folder;
-        month.bidYear = 2010;
-        month.folderMonthNumber = 3;
-        month.readTripsFile(folder + QStringLiteral("/TRIPS"));
-        month.readPSFile(folder + QStringLiteral("/PS"));
+        velkbench::readMonth(month, package.folder);
         velktest::runLineMethods(month);
     }
 
-    QTemporaryDir dir;
+    velkbench::GeneratedPackage package;
     BidMonth month;
 };
 
