@@ -34,16 +34,6 @@ const GeneratedPackage &generated()
     return package;
 }
 
-void readPackage(BidMonth &month, const QString &folder)
-{
-    month.sortOrderFolder = folder;
-    month.selectedBidDataFolder = folder;
-    month.bidYear = 2010;
-    month.folderMonthNumber = 3;
-    month.readTripsFile(folder + QStringLiteral("/TRIPS"));
-    month.readPSFile(folder + QStringLiteral("/PS"));
-}
-
 void runOverlap(const BidMonth &month)
 {
     for (const auto &line : month.AllLines)
@@ -55,7 +45,7 @@ void BM_OpenMonth(benchmark::State &state)
     const QString folder = generated().folder;
     for (auto _ : state) {
         auto month = std::make_unique<BidMonth>();
-        readPackage(*month, folder);
+        velkbench::readMonth(*month, folder);
         velktest::runLineMethods(*month);
         runOverlap(*month);
         benchmark::DoNotOptimize(month->AllLines.last()->myPayPerTAFB);
@@ -73,7 +63,7 @@ void BM_ReadLinesFile(benchmark::State &state)
 {
     const QString folder = generated().folder;
     BidMonth month;
-    readPackage(month, folder);
+    velkbench::readMonth(month, folder);
     for (auto _ : state) {
         state.PauseTiming();
         month.AllLines.clear();
@@ -87,7 +77,7 @@ BENCHMARK(BM_ReadLinesFile)->Unit(benchmark::kMillisecond);
 void BM_LineMethods(benchmark::State &state)
 {
     BidMonth month;
-    readPackage(month, generated().folder);
+    velkbench::readMonth(month, generated().folder);
     for (auto _ : state) {
         velktest::runLineMethods(month);
         runOverlap(month);
