@@ -5,9 +5,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "app/app.h"
 #include "app/menubar1.h"
@@ -17,13 +17,18 @@
 #include "app/windowplacement.h"
 #include "framework/date.h"
 #include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linecolours.h"
+#include "linelist/linelist.h"
 #include "model/bidmonth.h"
 #include "model/stations.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plist/plistwidgets.h"
+#include "scoring/clearpoints.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/linessorter.h"
 #include "sorting/overlapdata.h"
 #include "sorting/sortcommands.h"
 #include "sortprefs/sortprefs.h"
@@ -67,6 +72,7 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     content->resize(kDesignWidth, kDesignHeight);
     setCentralWidget(content);
     buildControls();
+    setUpLineList();
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();
 
@@ -86,6 +92,45 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::setUpLineList()
+{
+    m_lineList = std::make_unique<LineList>(*ListBox1, *m_month);
+    LineList::Hooks &hooks = m_lineList->hooks;
+    // Every sort of the program goes through the application's one sorter.
+    hooks.sortPass = [](const QString &key, linelist::LineArray &group) {
+        App().mySorter->setSortKey(key);
+        App().mySorter->InsertionSort(group);
+    };
+    hooks.setLineNumberColors = [this] {
+        linelist::setLineNumberColors(*StaticTextLine, *LineNumber, m_month->AllLines);
+    };
+    hooks.refreshCalendar = [this] { showSelectedLineNumber(); };
+    hooks.clearLineDisplay = [this] {
+        StaticTextLine->hide();
+        LineNumber->clear();
+    };
+    hooks.refresh = [this] { update(); };
+    resortLineList = [this] { m_lineList->loadList1B(); };
+    clearPoints = [this] {
+        if (App().prefs)
+            scoring::clearPoints(m_month->AllLines, App().prefs->root());
+    };
+}
+
+void MainWindow::showSelectedLineNumber()
+{
+    const int row = m_lineList->selRow;
+    if (row < 0 || row >= ListBox1->ListCount())
+        return;
+    const qint32 index = ListBox1->RowTag(row);
+    if (index < 0 || index >= m_month->AllLines.size())
+        return;
+    LineNumber->setText(QString::number(m_month->AllLines.at(index)->myLineNumber));
+    StaticTextLine->show();
+    LineNumber->show();
+    linelist::setLineNumberColors(*StaticTextLine, *LineNumber, m_month->AllLines);
+}
 
 void MainWindow::Event_Open()
 {
@@ -154,6 +199,8 @@ void MainWindow::AddMenuHandlers()
         h.add(name, notHandled, whenTheApplicationCan(name));
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
+    h.add(QStringLiteral("SortResort"), [this] { return SortResort_Action(); });
+    h.add(QStringLiteral("SortClearPoints"), [this] { return SortClearPoints_Action(); });
     h.add(QStringLiteral("SortClearSortPrefs"), [this] { return SortClearSortPrefs_Action(); });
     h.add(QStringLiteral("sortClearConstraints"), [this] { return sortClearConstraints_Action(); });
     h.add(QStringLiteral("SortResetAll"), [this] { return SortResetAll_Action(); });
@@ -161,6 +208,23 @@ void MainWindow::AddMenuHandlers()
         App().windows().bringToFront(sortPrefs::instance());
         return true;
     });
+}
+
+bool MainWindow::SortResort_Action()
+{
+    // The list's change handler then empties the line display once.
+    m_lineList->moved = true;
+    m_lineList->done = false;
+    m_lineList->sort = true;
+    m_lineList->loadList1B();
+    return true;
+}
+
+bool MainWindow::SortClearPoints_Action()
+{
+    if (App().prefs)
+        scoring::sortClearPoints(m_month->AllLines, App().prefs->root(), resortLineList);
+    return true;
 }
 
 bool MainWindow::SortClearSortPrefs_Action()
@@ -218,10 +282,7 @@ void MainWindow::savePackageFiles()
     // the list: its file on disk stays as it is.
     if (!m_monthComplete)
         return;
-    QList<qint32> rowTags;
-    rowTags.reserve(ListBox1->topLevelItemCount());
-    for (int row = 0; row < ListBox1->topLevelItemCount(); ++row)
-        rowTags.append(ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
+    const QList<qint32> rowTags = m_lineList->rowTags();
     m_month->storeSortOrder(rowTags);
     m_month->saveSortOrder();
     overlap::storeOverlap(*m_month);

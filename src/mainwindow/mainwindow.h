@@ -18,7 +18,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
+class BrixListbox;
+class LineList;
 
 // The main window: the open bid month's line list, calendar and controls.
 // It owns the open month and is the hub every other window reaches.
@@ -56,9 +57,8 @@ public:
     // or the next when a January package is opened in December.
     static qint32 bidYearFromClock(qint32 folderMonthNumber, const velk::Date &today);
 
-    // Fills the line list in the stored bid order, or in lines-file order
-    // when the package has none.
-    void loadList1A();
+    // The line list over ListBox1: its fills, re-sorts and handlers.
+    LineList &lineList() const { return *m_lineList; }
     // Refills the pairing finder's list from AllTrips, in the dictionary's order.
     void pairingNumberInComboBox();
     // Reads the hotel file into the three hotel dictionaries; without a
@@ -74,14 +74,17 @@ public:
     // --- Menu handlers; each answers whether it handled the command ---------
     bool SupportKeyboardShortcuts_Action();
 
+    // The Sort menu's re-sort: the list's line display is emptied and the
+    // lines ranked again under the settings.
+    bool SortResort_Action();
     // The Sort menu's resets: each asks first, then changes the settings
     // globals and tree, then re-sorts the line list once.
+    bool SortClearPoints_Action();
     bool SortClearSortPrefs_Action();
     bool sortClearConstraints_Action();
     bool SortResetAll_Action();
     // The re-sort of the line list (loadList1B) and the clearing of the
-    // month's points that the resets run; set by those parts of the window
-    // as they are built in, nothing runs until then.
+    // month's points that the resets run.
     std::function<void()> resortLineList;
     std::function<void()> clearPoints;
 
@@ -122,7 +125,7 @@ public:
     QLabel *CountdownTimer;
     QLabel *StaticTextDate;
     QLabel *StaticTextTime;
-    QTreeWidget *ListBox1;
+    BrixListbox *ListBox1;
     QLabel *StaticTextLine;
     QLabel *LineNumber;
     QFrame *Calendar1;
@@ -142,6 +145,10 @@ private:
     void buildControls();
     void Event_Open();
     void AddMenuHandlers();
+    // Sets up the line list over ListBox1 and its calls back to the window.
+    void setUpLineList();
+    // Shows the selected line's number in the label, in its colours.
+    void showSelectedLineNumber();
     // The six controls that an open disables while it runs.
     QList<QWidget *> controlsOfAnOpen() const;
     // The open's steps; the caller reports what they throw.
@@ -154,6 +161,7 @@ private:
     void runItem(const QString &itemName);
 
     std::unique_ptr<BidMonth> m_month;
+    std::unique_ptr<LineList> m_lineList;
     bool m_monthComplete = false;
     QTimer *m_countdown;
 };

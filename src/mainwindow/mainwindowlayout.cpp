@@ -6,15 +6,14 @@
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
-#include <QTreeWidget>
 
 #include "framework/anchor.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 
 namespace {
@@ -52,17 +51,6 @@ constexpr int kDefaultText = 13;
 // This platform's buttons draw a wider frame than the bevel buttons of the
 // design: one pixel less keeps "Sort Prefs" within its 62 pixels.
 constexpr int kBevelText = 11;
-
-// The line list's columns until the settings' column set replaces them.
-struct Column
-{
-    const char *heading;
-    int width;
-};
-constexpr Column kColumns[] = {
-    {"Cnst", 0},   {"Ord", 35},  {"Line", 35}, {"Lock", 35}, {"A/P", 35}, {"Off", 35},
-    {"Trips", 40}, {"T234", 45}, {"Chgs", 40}, {"Blk", 45},  {"Pay", 45},
-};
 
 const QSize kDesign(MainWindow::kDesignWidth, MainWindow::kDesignHeight);
 
@@ -162,20 +150,10 @@ void MainWindow::buildControls()
     StaticTextTime = label(GroupBox1, content, "StaticTextTime", kStaticTextTime,
                            QStringLiteral("Time"), centred, kSmallText);
 
-    ListBox1 = make<QTreeWidget>(content, content, "ListBox1", kListBox1, kSmallText);
-    ListBox1->setRootIsDecorated(false);
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The line list takes its columns from the settings when it is set up.
+    ListBox1 = make<BrixListbox>(content, content, "ListBox1", kListBox1, kSmallText);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->setColumnCount(int(std::size(kColumns)));
-    QStringList headings;
-    for (const Column &c : kColumns)
-        headings.append(QString::fromLatin1(c.heading));
-    ListBox1->setHeaderLabels(headings);
-    ListBox1->header()->setSectionResizeMode(QHeaderView::Fixed);
-    ListBox1->header()->setStretchLastSection(false);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        ListBox1->setColumnWidth(i, kColumns[i].width);
     velk::lockToEdges(ListBox1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
                       kDesign);
 

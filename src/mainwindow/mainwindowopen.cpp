@@ -10,12 +10,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include "app/app.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/records.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/hotelfile.h"
@@ -111,7 +112,7 @@ void MainWindow::clearMonth()
     m_monthComplete = false;
     *m_month = BidMonth();
     m_month->pairingNumberInComboBox = [this] { pairingNumberInComboBox(); };
-    ListBox1->clear();
+    ListBox1->DeleteAllRows();
     PairingOnLinesPopup->clear();
     hotelHeader.reset();
     hotelList.reset();
@@ -177,40 +178,18 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     readHotelDrev(HotelFile::getHotelFile(folder));
     // Vacation, line values, points and pay, in the order the ranking needs.
     month.computeLineValues();
-    loadList1A();
+    const bool listed = m_lineList->loadList1A();
 
     loadingDataStaticText->hide();
     loadingProgressWheel->hide();
     LineNumber->show();
-    m_monthComplete = true;
+    m_monthComplete = listed;
     // Told once per open; the month opens without them.
     if (!month.damagedPairings.isEmpty())
         velk::Messages::show({QStringLiteral("Some pairings of this bid package are damaged."),
                               QStringLiteral("Pairings without flight records: %1")
                                   .arg(month.damagedPairings.join(QStringLiteral(", "))),
                               {}});
-}
-
-void MainWindow::loadList1A()
-{
-    ListBox1->clear();
-    const BidMonth &month = *m_month;
-    const qsizetype count = month.AllLines.size();
-    QList<qint32> order = month.sortOrder;
-    if (order.isEmpty()) {
-        order.reserve(count);
-        for (qint32 i = 0; i < count; ++i)
-            order.append(i);
-    }
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(order.size());
-    for (const qint32 index : std::as_const(order)) {
-        auto *row = new QTreeWidgetItem;
-        row->setData(0, Qt::UserRole, index);
-        row->setText(2, QString::number(month.AllLines.at(index)->myLineNumber));
-        rows.append(row);
-    }
-    ListBox1->addTopLevelItems(rows);
 }
 
 void MainWindow::readHotelDrev(const QString &file)

@@ -13,13 +13,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "app/menubar1.h"
 #include "app/menuhandlers.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "framework/messages.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 
 namespace {
@@ -91,11 +91,11 @@ TEST_F(MainWindowLayoutTest, EveryControlStandsAtItsDesignPlace)
     }
     const QStringList headings = {"Cnst",  "Ord",  "Line", "Lock", "A/P", "Off",
                                   "Trips", "T234", "Chgs", "Blk",  "Pay"};
-    ASSERT_EQ(window->ListBox1->columnCount(), headings.size());
+    ASSERT_EQ(window->ListBox1->ColumnCount(), headings.size());
     for (int i = 0; i < headings.size(); ++i)
-        EXPECT_EQ(window->ListBox1->headerItem()->text(i), headings[i]);
-    EXPECT_EQ(window->ListBox1->columnWidth(0), 0);
-    EXPECT_EQ(window->ListBox1->columnWidth(6), 40);
+        EXPECT_EQ(window->ListBox1->Heading(i), headings[i]);
+    EXPECT_EQ(window->ListBox1->ColumnWidth(0), 0);
+    EXPECT_EQ(window->ListBox1->ColumnWidth(6), 40);
     EXPECT_TRUE(window->StaticTextLine->isHidden());
     EXPECT_TRUE(window->loadingDataStaticText->isHidden());
     EXPECT_TRUE(window->loadingProgressWheel->isHidden());
@@ -119,9 +119,9 @@ TEST_F(MainWindowLayoutTest, EveryCaptionFitsItsControl)
     }
     const QHeaderView *header = window->ListBox1->header();
     const QFontMetrics m(header->font());
-    for (int i = 1; i < window->ListBox1->columnCount(); ++i)
-        EXPECT_LE(m.horizontalAdvance(window->ListBox1->headerItem()->text(i)),
-                  window->ListBox1->columnWidth(i))
+    for (int i = 1; i < window->ListBox1->ColumnCount(); ++i)
+        EXPECT_LE(m.horizontalAdvance(window->ListBox1->Heading(i)),
+                  window->ListBox1->ColumnWidth(i))
             << i;
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -11,13 +14,15 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTest>
 
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
@@ -65,10 +70,7 @@ velk::SortOrderContents readSortOrder(const QString &packageId)
 
 QList<qint32> rowTags(const MainWindow &w)
 {
-    QList<qint32> tags;
-    for (int row = 0; row < w.ListBox1->topLevelItemCount(); ++row)
-        tags.append(w.ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
-    return tags;
+    return w.lineList().rowTags();
 }
 
 bool loadingWindowOpen()
@@ -147,7 +149,7 @@ TEST_F(OpenBidTest, AJanuaryPackageOpenedInDecemberIsNextYearsWithItsHotelsAndCo
     EXPECT_EQ(w->month().AllLines.size(), package.lines.size());
     EXPECT_EQ(w->month().AllTrips.count(), package.pairings.size());
     EXPECT_EQ(w->ComboBox1->count(), package.pairings.size());
-    EXPECT_EQ(w->ListBox1->topLevelItemCount(), package.lines.size());
+    EXPECT_EQ(w->ListBox1->ListCount(), package.lines.size());
     for (QWidget *c :
          {static_cast<QWidget *>(w->sortPrefsBevelButton),
           static_cast<QWidget *>(w->resortBevelButton), static_cast<QWidget *>(w->topBevelButton),
@@ -210,7 +212,7 @@ TEST_F(OpenBidTest, APackageNotFoundShowsNoMonthAndLeavesTheOpenOnesFilesAlone)
     // The data root holds one package folder and nothing else.
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("No bid data files found.")});
     EXPECT_TRUE(w->month().AllLines.isEmpty());
-    EXPECT_EQ(w->ListBox1->topLevelItemCount(), 0);
+    EXPECT_EQ(w->ListBox1->ListCount(), 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Velk"));
     EXPECT_TRUE(w->folderName.isEmpty());
     EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("CDATL4.737"));
@@ -271,7 +273,7 @@ TEST_F(OpenBidTest, WithoutAPackageEachDialogLeadsWhereItsAnswerSays)
         EXPECT_EQ(openExistingShown, c.existing);
         EXPECT_TRUE(QFileInfo(velk::dataRoot()).isDir());
         EXPECT_EQ(w->windowTitle(), QStringLiteral(" Velk"));
-        EXPECT_EQ(w->ListBox1->topLevelItemCount(), 0);
+        EXPECT_EQ(w->ListBox1->ListCount(), 0);
         deleteAllWindows();
     }
 }
@@ -329,8 +331,9 @@ TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShow
     MainWindow *w = open(package.packageId);
     ASSERT_EQ(rowTags(*w), (QList<qint32>{0, 1, 2, 3}));
     // The pilot moves the last line to the top.
-    QTreeWidgetItem *last = w->ListBox1->takeTopLevelItem(3);
-    w->ListBox1->insertTopLevelItem(0, last);
+    w->ListBox1->RemoveRow(3);
+    w->ListBox1->InsertRow(0);
+    w->ListBox1->setRowTag(0, 3);
     w->setGeometry(QRect(40, 50, 950, 700));
     prefsModule::myBidReceipt = QStringLiteral("receipt.txt");
     prefsModule::myDisclaimer = false;
@@ -423,4 +426,36 @@ TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnc
         EXPECT_DOUBLE_EQ(line->myTotalLinePay, line->myVacationLinePay + line->myCarryOutPay);
         EXPECT_GT(line->myTotalLinePay, 0) << line->myLineNumber;
     }
+}
+
+TEST_F(OpenBidTest, AMonthWithoutABidOrderOpensRankedAndTheResortButtonRanksItAgain)
+{
+    const PackageGen::Package package = writeMonth(3, 6);
+    VelkGlobals::sortSortItems = {QStringLiteral("Pay")};
+    MainWindow *w = open(package.packageId);
+    const auto pay = [w] {
+        QList<double> values;
+        for (const qint32 tag : w->lineList().rowTags())
+            values.append(w->month().AllLines.at(tag)->myPay);
+        return values;
+    };
+    const QList<double> shown = pay();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(), std::greater<>())) << shown.size();
+
+    // A new sort key, then the button: the list follows the new key.
+    VelkGlobals::sortSortItems = {QStringLiteral("Line")};
+    w->resortBevelButton->click();
+    QList<qint32> numbers;
+    for (const qint32 tag : w->lineList().rowTags())
+        numbers.append(w->month().AllLines.at(tag)->myLineNumber);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << numbers.size();
+    EXPECT_EQ(numbers.size(), 6);
+
+    // A click on a row shows its line's number beside the calendar.
+    w->show();
+    QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, {},
+                      w->ListBox1->rowRect(2).center());
+    EXPECT_TRUE(w->StaticTextLine->isVisibleTo(w));
+    EXPECT_EQ(w->LineNumber->text(), QString::number(numbers.at(2)));
 }
