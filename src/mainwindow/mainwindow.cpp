@@ -73,14 +73,11 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     setCentralWidget(content);
     buildControls();
     setUpLineList();
+    connectPairingFinder();
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();
 
-    m_countdown = new QTimer(this);
-    m_countdown->setObjectName(QStringLiteral("countdown"));
-    m_countdown->setInterval(1000);
-    connect(m_countdown, &QTimer::timeout, this, &MainWindow::countdown_Action);
-    m_countdown->start();
+    startClock();
 
     // A new package is fetched only after the open one's work is on disk.
     if (!App().neighbours.saveMainWindowPackage) {
@@ -145,45 +142,6 @@ void MainWindow::Event_Open()
     }
 }
 
-void MainWindow::countdown_Action()
-{
-    timeZoneOffset();
-}
-
-void MainWindow::timeZoneOffset()
-{
-    VelkGlobals::daylightSavingTime = inDaylightSavingTime(velk::Date::now());
-}
-
-bool MainWindow::inDaylightSavingTime(const velk::Date &now)
-{
-    // March start day and November end day of each year the program knows.
-    struct Period
-    {
-        int year;
-        int marchDay;
-        int novemberDay;
-    };
-    static constexpr Period kPeriods[] = {
-        {2007, 11, 4}, {2008, 9, 2},  {2009, 8, 1},  {2010, 14, 7}, {2011, 13, 6},
-        {2012, 11, 4}, {2013, 10, 3}, {2014, 9, 2},  {2015, 8, 1},  {2016, 13, 6},
-        {2017, 12, 5}, {2018, 11, 4}, {2019, 10, 3}, {2020, 8, 1},
-    };
-    int marchDay = now.day();
-    int novemberDay = now.day();
-    for (const Period &p : kPeriods) {
-        if (p.year == now.year()) {
-            marchDay = p.marchDay;
-            novemberDay = p.novemberDay;
-        }
-    }
-    // Each bound is built from its fields at once: setting the month and
-    // then the day one by one could carry it into another month first.
-    const velk::Date start(now.year(), 3, marchDay, 2, 0, 0);
-    const velk::Date end(now.year(), 11, novemberDay, 2, 0, 0);
-    return now.totalSeconds() >= start.totalSeconds() && now.totalSeconds() < end.totalSeconds();
-}
-
 void MainWindow::AddMenuHandlers()
 {
     MenuHandlers &h = *MenuHandlers::of(this);
@@ -197,6 +155,16 @@ void MainWindow::AddMenuHandlers()
          {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
           QStringLiteral("FileOpenBid"), QStringLiteral("FileNewBid"), QStringLiteral("EditCut")})
         h.add(name, notHandled, whenTheApplicationCan(name));
+    const auto view = [this, &h](const char *name, bool (MainWindow::*handler)()) {
+        h.add(QString::fromLatin1(name), [this, handler] { return (this->*handler)(); });
+    };
+    view("ViewSeniorityList", &MainWindow::ViewSeniorityList_Action);
+    view("ViewCoverSheet", &MainWindow::ViewCoverSheet_Action);
+    view("ViewLines", &MainWindow::ViewLines_Action);
+    view("ViewPairings", &MainWindow::ViewPairings_Action);
+    view("ViewBidReceipt", &MainWindow::ViewBidReceipt_Action);
+    view("ViewBidAwards", &MainWindow::ViewBidAwards_Action);
+    view("ViewHotelList", &MainWindow::ViewHotelList_Action);
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
     h.add(QStringLiteral("SortResort"), [this] { return SortResort_Action(); });
@@ -263,17 +231,6 @@ bool MainWindow::SupportKeyboardShortcuts_Action()
 {
     App().windows().bringToFront(shortcutHelpWindow::instance());
     return false;
-}
-
-void MainWindow::pairingNumberInComboBox()
-{
-    ComboBox1->clear();
-    QStringList names;
-    names.reserve(m_month->AllTrips.count());
-    for (qsizetype i = 0; i < m_month->AllTrips.count(); ++i)
-        names.append(m_month->AllTrips.valueAt(i)->Trip());
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(-1);
 }
 
 void MainWindow::savePackageFiles()

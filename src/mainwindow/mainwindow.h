@@ -59,8 +59,39 @@ public:
 
     // The line list over ListBox1: its fills, re-sorts and handlers.
     LineList &lineList() const { return *m_lineList; }
-    // Refills the pairing finder's list from AllTrips, in the dictionary's order.
+    // --- Pairing finder -----------------------------------------------------------
+    // Refills the pairing finder's list from AllTrips, in the dictionary's
+    // order, without starting a search.
     void pairingNumberInComboBox();
+    // A pairing chosen from the finder's list, or Return in its field: the
+    // pairing's window opens and the popup lists the lines that fly it.
+    void ComboBox1_Change();
+    void comboBoxReturn();
+    // A line chosen in the popup is selected and scrolled to the top.
+    void PairingOnLinesPopup_Change();
+    // Shows a pairing of the month in its window: nothing for an empty name,
+    // "Pairing … not found!" for a name the month does not hold.
+    void loadPairingStyleGrid(const QString &name, std::optional<velk::Date> start);
+    // The line numbers of the lines that fly a pairing, each once, in
+    // lines-file order.
+    QStringList linesFlying(const QString &pairing) const;
+    // Opens the pairing window of a pairing of the month; set by the pairing
+    // view, nothing opens until then.
+    std::function<void(const QString &name, std::optional<velk::Date> start)> showPairingWindow;
+
+    // --- View menu --------------------------------------------------------------
+    bool ViewSeniorityList_Action();
+    bool ViewCoverSheet_Action();
+    bool ViewBidAwards_Action();
+    bool ViewBidReceipt_Action();
+    bool ViewHotelList_Action();
+    bool ViewLines_Action();
+    bool ViewPairings_Action();
+    // Shows the lines or pairings text chosen by prefsModule::myLinesText or
+    // myPairingsText, and clears the choice.
+    void viewSelectedTextFile();
+    // "CP" for a captain's package id, "FO" for a first officer's, else empty.
+    static QString seatCode(const QString &packageId);
     // Reads the hotel file into the three hotel dictionaries; without a
     // readable file the window holds none.
     void readHotelDrev(const QString &file);
@@ -88,16 +119,20 @@ public:
     std::function<void()> resortLineList;
     std::function<void()> clearPoints;
 
-    // The countdown timer's tick, once a second: it keeps the shared
-    // daylight-saving flag up to date.
+    // --- Clock and bid-closing countdown ---------------------------------------
+    // The clock's tick, once a second: the local date and time labels.
+    void TimeDateTimer_Action();
+    // The countdown's tick, once a second: the daylight-saving flag, the
+    // company time and the two countdown labels.
     void countdown_Action();
     // Sets VelkGlobals::daylightSavingTime from the local date and time.
     void timeZoneOffset();
+    // The pointer entered the time label: its help tag tells the company time.
+    void StaticTextTime_MouseEnter();
     // Whether a local date and time lies in the daylight-saving period of
-    // its year: from 02:00 on the second Sunday of March to 02:00 on the
-    // first Sunday of November (the table's years; other years use the
-    // day number of the date itself).
+    // its year (second Sunday of March to first Sunday of November, 02:00).
     static bool inDaylightSavingTime(const velk::Date &now);
+    QTimer *TimeDateTimer() const { return m_timeDateTimer; }
     QTimer *countdown() const { return m_countdown; }
 
     // The open month: lines, pairings, year, month, package folder, bid order.
@@ -111,6 +146,11 @@ public:
     std::optional<velk::CaseInsensitiveDict<QString>> hotelHeader;
     std::optional<velk::CaseInsensitiveDict<QString>> hotelList;
     std::optional<velk::CaseInsensitiveDict<QString>> hotelData;
+    // Company time at the latest countdown tick (absent before the first),
+    // and the opening and close of bidding in its month.
+    std::optional<velk::Date> noltTime;
+    velk::Date bidOpenDate;
+    velk::Date bidCloseDate;
     // Set while the pilot types in the pairing finder; nothing reads it.
     bool comboboxTextChange = false;
 
@@ -139,6 +179,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     MainWindow();
@@ -147,6 +188,8 @@ private:
     void AddMenuHandlers();
     // Sets up the line list over ListBox1 and its calls back to the window.
     void setUpLineList();
+    // Starts the clock's and the countdown's timers.
+    void startClock();
     // Shows the selected line's number in the label, in its colours.
     void showSelectedLineNumber();
     // The six controls that an open disables while it runs.
@@ -157,11 +200,18 @@ private:
     // Throws the open month away: lines, pairings, list rows, hotel data.
     void clearMonth();
     void offerPackages(qsizetype dataRootItems);
+    void connectPairingFinder();
+    void findPairing(const QString &name);
+    // The open package's text file of a kind letter ("S", "C", "M"), found
+    // by listing its folder; empty when there is none.
+    QString packageTextFile(QChar kind) const;
+    void showPackageText(QChar kind, const QString &notFound);
     // Runs the window's handler of a menu item (a button does what its item does).
     void runItem(const QString &itemName);
 
     std::unique_ptr<BidMonth> m_month;
     std::unique_ptr<LineList> m_lineList;
     bool m_monthComplete = false;
-    QTimer *m_countdown;
+    QTimer *m_countdown = nullptr;
+    QTimer *m_timeDateTimer = nullptr;
 };

@@ -1,0 +1,101 @@
+// The pairing finder: a pairing picked or typed opens in its window, and the
+// lines that fly it are offered in the popup below.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "framework/messages.h"
+#include "framework/textvalue.h"
+#include "linelist/brixlistbox.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+
+void MainWindow::connectPairingFinder()
+{
+    // Choosing a row of the list, or Return in the field, searches; typing
+    // alone does not.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1_Change(); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] { comboBoxReturn(); });
+    connect(PairingOnLinesPopup, &QComboBox::activated, this,
+            [this] { PairingOnLinesPopup_Change(); });
+}
+
+void MainWindow::pairingNumberInComboBox()
+{
+    // A refill chooses nothing: no search runs.
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    QStringList names;
+    names.reserve(m_month->AllTrips.count());
+    for (qsizetype i = 0; i < m_month->AllTrips.count(); ++i)
+        names.append(m_month->AllTrips.valueAt(i)->Trip());
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void MainWindow::ComboBox1_Change()
+{
+    findPairing(ComboBox1->currentText());
+}
+
+void MainWindow::comboBoxReturn()
+{
+    findPairing(ComboBox1->currentText());
+}
+
+void MainWindow::findPairing(const QString &name)
+{
+    loadPairingStyleGrid(name, std::nullopt);
+    const QSignalBlocker quiet(PairingOnLinesPopup);
+    PairingOnLinesPopup->clear();
+    const QStringList lines = linesFlying(name);
+    PairingOnLinesPopup->addItems(lines);
+    PairingOnLinesPopup->setCurrentIndex(-1);
+}
+
+QStringList MainWindow::linesFlying(const QString &pairing) const
+{
+    QStringList numbers;
+    if (pairing.isEmpty())
+        return numbers;
+    for (const auto &line : std::as_const(m_month->AllLines)) {
+        for (const QString &name : std::as_const(line->myPairings)) {
+            if (!velk::sameText(name, pairing))
+                continue;
+            const QString number = velk::format(line->myLineNumber, u"#");
+            if (!numbers.contains(number, Qt::CaseInsensitive))
+                numbers.append(number);
+        }
+    }
+    return numbers;
+}
+
+void MainWindow::loadPairingStyleGrid(const QString &name, std::optional<velk::Date> start)
+{
+    if (name.isEmpty())
+        return;
+    if (!m_month->AllTrips.hasKey(name)) {
+        velk::Messages::msgBox(QStringLiteral("Pairing ") + name + QStringLiteral(" not found!"));
+        return;
+    }
+    if (showPairingWindow)
+        showPairingWindow(m_month->AllTrips.lookup(name)->Trip(), start);
+}
+
+void MainWindow::PairingOnLinesPopup_Change()
+{
+    const QString text = PairingOnLinesPopup->currentText();
+    for (int row = 0; row < ListBox1->ListCount(); ++row)
+        ListBox1->setSelected(row, false);
+    for (int column = 0; column < ListBox1->ColumnCount(); ++column) {
+        if (!velk::sameText(ListBox1->Heading(column), u"Line"))
+            continue;
+        for (int row = 0; row < ListBox1->ListCount(); ++row) {
+            if (!velk::sameText(ListBox1->Cell(row, column), text))
+                continue;
+            ListBox1->setSelected(row, true);
+            ListBox1->setScrollPosition(row);
+            ListBox1->setFocus();
+        }
+    }
+}

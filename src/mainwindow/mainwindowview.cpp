@@ -1,0 +1,160 @@
+// The View menu: the package's text files in Velk's own viewer, and the
+// hotel list PDF with the default application.
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include "app/app.h"
+#include "app/viewtextwindow.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/textvalue.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+// The last entry of a folder, in name order, whose name passes the test; a
+// full path, or empty when none does or there is no folder.
+QString lastEntryWhere(const QString &folder, const std::function<bool(const QString &)> &test)
+{
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    QString found;
+    for (const QString &name :
+         dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+        if (test(name))
+            found = dir.filePath(name);
+    }
+    return found;
+}
+
+// Whether a name's sixth character is the given letter, in either case.
+bool sixthCharacterIs(const QString &name, QChar letter)
+{
+    return name.size() >= 6 && name.at(5).toUpper() == letter.toUpper();
+}
+
+} // namespace
+
+QString MainWindow::seatCode(const QString &packageId)
+{
+    if (velk::sameText(packageId.left(1), u"C"))
+        return QStringLiteral("CP");
+    if (velk::sameText(packageId.left(1), u"F"))
+        return QStringLiteral("FO");
+    return {};
+}
+
+QString MainWindow::packageTextFile(QChar kind) const
+{
+    const QString name =
+        folderName.mid(2, 3) + seatCode(folderName) + kind + QStringLiteral(".TXT");
+    return lastEntryWhere(m_month->sortOrderFolder,
+                          [&name](const QString &entry) { return velk::sameText(entry, name); });
+}
+
+void MainWindow::showPackageText(QChar kind, const QString &notFound)
+{
+    const QString file = packageTextFile(kind);
+    if (file.isEmpty())
+        velk::Messages::msgBox(notFound);
+    else
+        viewTextWindow::showFile(file);
+}
+
+bool MainWindow::ViewSeniorityList_Action()
+{
+    showPackageText(u'S', QStringLiteral("No Seniority Lists have been downloaded for the "
+                                         "selected domicile and seat."));
+    return false;
+}
+
+bool MainWindow::ViewCoverSheet_Action()
+{
+    showPackageText(u'C', QStringLiteral("No Cover Sheets have been downloaded."));
+    return false;
+}
+
+bool MainWindow::ViewBidAwards_Action()
+{
+    showPackageText(u'M', QStringLiteral("No Bid Awards have been downloaded for the selected "
+                                         "domicile and seat."));
+    return false;
+}
+
+bool MainWindow::ViewBidReceipt_Action()
+{
+    const QString receipt = lastEntryWhere(m_month->sortOrderFolder, [](const QString &name) {
+        return name.contains(QStringLiteral("Receipt"), Qt::CaseInsensitive);
+    });
+    if (receipt.isEmpty())
+        velk::Messages::msgBox(QStringLiteral("No Bid Receipts have been downloaded for the "
+                                              "selected domicile and seat."));
+    else
+        viewTextWindow::showFile(receipt);
+    return false;
+}
+
+bool MainWindow::ViewHotelList_Action()
+{
+    const QString list = velk::findInFolder(velk::dataRoot(), QStringLiteral("HotList.pdf"));
+    if (list.isEmpty()) {
+        velk::Messages::msgBox(QStringLiteral("No hotel list has been downloaded."));
+        return false;
+    }
+    // Only a PDF goes to the default application: a file of another kind
+    // under this name could be anything.
+    QFile file(list);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-")) {
+        velk::Messages::show({QStringLiteral("The hotel list is damaged."),
+                              QStringLiteral("\"%1\" is not a PDF file. Download the hotel "
+                                             "data again.")
+                                  .arg(QDir::toNativeSeparators(list)),
+                              {}});
+        return false;
+    }
+    if (!App().showURL || !App().showURL(QUrl::fromLocalFile(list)))
+        velk::Messages::show({QStringLiteral("Velk could not open the hotel list."),
+                              QDir::toNativeSeparators(list),
+                              {}});
+    return false;
+}
+
+bool MainWindow::ViewLines_Action()
+{
+    prefsModule::myLinesText = true;
+    viewSelectedTextFile();
+    return false;
+}
+
+bool MainWindow::ViewPairings_Action()
+{
+    prefsModule::myPairingsText = true;
+    viewSelectedTextFile();
+    return false;
+}
+
+void MainWindow::viewSelectedTextFile()
+{
+    // Only a package id names a folder of the data root.
+    QString folder;
+    if (velk::isPackageId(prefsModule::myBidDataFolder))
+        folder = velk::findInFolder(velk::dataRoot(), prefsModule::myBidDataFolder);
+    QString file;
+    if (prefsModule::myLinesText) {
+        file = lastEntryWhere(folder, [](const QString &n) { return sixthCharacterIs(n, u'L'); });
+        prefsModule::myLinesText = false;
+    } else if (prefsModule::myPairingsText) {
+        file = lastEntryWhere(folder, [](const QString &n) { return sixthCharacterIs(n, u'P'); });
+        prefsModule::myPairingsText = false;
+    }
+    if (file.isEmpty())
+        velk::Messages::msgBox(QStringLiteral("File doesn't exist."));
+    else
+        viewTextWindow::showFile(file);
+}
