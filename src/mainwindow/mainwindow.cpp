@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -214,6 +217,16 @@ bool MainWindow::SortResetAll_Action()
     if (App().prefs)
         resets::SortResetAll(App().prefs->root(), clearPoints, resortLineList);
     return true;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == StaticTextTime && event->type() == QEvent::Enter)
+        StaticTextTime_MouseEnter();
+    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress &&
+        ComboBox1_KeyDown(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::runItem(const QString &itemName)

@@ -14,6 +14,7 @@ class BidMonth;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -66,6 +67,8 @@ public:
     // A pairing chosen from the finder's list, or Return in its field: the
     // pairing's window opens and the popup lists the lines that fly it.
     void ComboBox1_Change();
+    // Return in the finder's field searches; answers whether it took the key.
+    bool ComboBox1_KeyDown(const QKeyEvent &key);
     void comboBoxReturn();
     // A line chosen in the popup is selected and scrolled to the top.
     void PairingOnLinesPopup_Change();

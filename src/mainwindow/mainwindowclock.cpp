@@ -1,6 +1,5 @@
 // The clock group: local date and time, company time in the time label's
 // help tag, and the countdown to the close of bidding.
-#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QTimer>
@@ -75,11 +74,4 @@ void MainWindow::StaticTextTime_MouseEnter()
 {
     if (noltTime)
         StaticTextTime->setToolTip(QStringLiteral("Nolt Time is ") + noltTime->shortTime());
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == StaticTextTime && event->type() == QEvent::Enter)
-        StaticTextTime_MouseEnter();
-    return QMainWindow::eventFilter(watched, event);
 }

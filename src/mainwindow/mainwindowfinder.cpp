@@ -1,6 +1,7 @@
 // The pairing finder: a pairing picked or typed opens in its window, and the
 // lines that fly it are offered in the popup below.
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -12,10 +13,11 @@
 
 void MainWindow::connectPairingFinder()
 {
-    // Choosing a row of the list, or Return in the field, searches; typing
-    // alone does not.
+    // Choosing a row of the list searches, and so does Return in the field
+    // (taken before the box sees it, so that one press searches once);
+    // typing alone does not.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1_Change(); });
-    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] { comboBoxReturn(); });
+    ComboBox1->lineEdit()->installEventFilter(this);
     connect(PairingOnLinesPopup, &QComboBox::activated, this,
             [this] { PairingOnLinesPopup_Change(); });
 }
@@ -36,6 +38,14 @@ void MainWindow::pairingNumberInComboBox()
 void MainWindow::ComboBox1_Change()
 {
     findPairing(ComboBox1->currentText());
+}
+
+bool MainWindow::ComboBox1_KeyDown(const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    comboBoxReturn();
+    return true;
 }
 
 void MainWindow::comboBoxReturn()

@@ -26,6 +26,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
+#include "monthfixture.h"
 #include "packagegen.h"
 #include "packages/loadingbiddata.h"
 #include "packagetext.h"
@@ -35,24 +36,6 @@
 #include "settings/velkglobals.h"
 
 namespace {
-
-// A small generated package: captain, Atlanta, the given month.
-PackageGen::Package writeMonth(int month, int lines = 12)
-{
-    PackageGen::Options options;
-    options.pairings = 30;
-    options.lines = lines;
-    options.month = month;
-    const PackageGen::Package package = PackageGen::generate(options);
-    QDir().mkpath(velk::dataRoot());
-    EXPECT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
-    return package;
-}
-
-QString packageFolder(const QString &packageId)
-{
-    return velk::dataRoot() + u'/' + packageId;
-}
 
 void writeSortOrder(const QString &packageId, const velk::SortOrderContents &contents)
 {

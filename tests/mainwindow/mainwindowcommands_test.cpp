@@ -1,0 +1,225 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+
+#include "app/menuhandlers.h"
+#include "app/viewtextwindow.h"
+#include "appfixture.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "monthfixture.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+class MainWindowCommandsTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        application->loadSettings();
+        application->showURL = [this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        VelkGlobals::resetToInitialValues();
+        AppTest::TearDown();
+    }
+    MainWindow *open(int month = 3, int lines = 12)
+    {
+        package = writeMonth(month, lines);
+        prefsModule::myLastBidFileOpened = package.packageId;
+        MainWindow *w = MainWindow::instance();
+        shownTexts();
+        return w;
+    }
+    void run(MainWindow *w, const QString &item)
+    {
+        ASSERT_TRUE(MenuHandlers::find(w)->has(item)) << item.toStdString();
+        MenuHandlers::find(w)->run(item);
+    }
+    void write(const QString &path, const QByteArray &bytes) { velktest::writeFile(path, bytes); }
+    // What the text viewer shows: its title and text.
+    std::pair<QString, QString> viewer() const
+    {
+        viewTextWindow *v = viewTextWindow::openInstance();
+        if (!v)
+            return {};
+        return {v->windowTitle(), v->EditField1()->toPlainText()};
+    }
+
+    PackageGen::Package package;
+    QStringList opened;
+};
+
+TEST_F(MainWindowCommandsTest, EachPackageTextOpensInVelksViewerOrSaysItIsMissing)
+{
+    MainWindow *w = open();
+    const QString folder = packageFolder(package.packageId);
+    const struct
+    {
+        const char *item;
+        const char *fileName; // in the package folder; null for none
+        const char *message;
+    } cases[] = {
+        {"ViewSeniorityList", "atlcps.txt", nullptr},
+        {"ViewCoverSheet", "ATLCPC.TXT", nullptr},
+        {"ViewBidAwards", "ATLCPM.TXT", nullptr},
+        {"ViewSeniorityList", nullptr,
+         "No Seniority Lists have been downloaded for the selected domicile and seat."},
+        {"ViewCoverSheet", nullptr, "No Cover Sheets have been downloaded."},
+        {"ViewBidAwards", nullptr,
+         "No Bid Awards have been downloaded for the selected domicile and seat."},
+        {"ViewBidReceipt", nullptr,
+         "No Bid Receipts have been downloaded for the selected domicile and seat."},
+    };
+    for (const auto &c : cases) {
+        QDir(folder).removeRecursively();
+        package = writeMonth(3);
+        // A first officer's awards and a file of another kind are never taken.
+        write(folder + QStringLiteral("/ATLFOM.TXT"), "first officer");
+        write(folder + QStringLiteral("/ATLCPW.TXT"), "other");
+        if (c.fileName)
+            write(folder + u'/' + QString::fromLatin1(c.fileName),
+                  QByteArray("text of ") + c.fileName);
+        if (viewTextWindow *v = viewTextWindow::openInstance())
+            v->close();
+        run(w, QString::fromLatin1(c.item));
+        if (c.fileName) {
+            EXPECT_EQ(shownTexts(), QStringList()) << c.item;
+            EXPECT_EQ(viewer().second, QStringLiteral("text of ") + QString::fromLatin1(c.fileName))
+                << c.item;
+        } else {
+            EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(c.message)}) << c.item;
+        }
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MainWindowCommandsTest, TheLastReceiptInNameOrderIsShown)
+{
+    MainWindow *w = open();
+    const QString folder = packageFolder(package.packageId);
+    write(folder + QStringLiteral("/1234 Bid Receipt 2010-02-05"), "older");
+    write(folder + QStringLiteral("/1234 bid receipt 2010-02-07"), "newer");
+    run(w, QStringLiteral("ViewBidReceipt"));
+    EXPECT_EQ(viewer().second, QStringLiteral("newer"));
+}
+
+TEST_F(MainWindowCommandsTest, LinesAndPairingsTextsComeFromTheOpenPackageByTheirSixthLetter)
+{
+    MainWindow *w = open();
+    const QString folder = packageFolder(package.packageId);
+    run(w, QStringLiteral("ViewLines"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("File doesn't exist.")});
+    // The choice is cleared, so the next command finds its own text.
+    EXPECT_FALSE(prefsModule::myLinesText);
+    write(folder + QStringLiteral("/ATLCPP.TXT"), "pairings text");
+    run(w, QStringLiteral("ViewPairings"));
+    EXPECT_EQ(viewer(),
+              std::make_pair(QStringLiteral("ATLCPP.TXT"), QStringLiteral("pairings text")));
+    EXPECT_FALSE(prefsModule::myPairingsText);
+    write(folder + QStringLiteral("/atlcpl.txt"), "lines text");
+    run(w, QStringLiteral("ViewLines"));
+    EXPECT_EQ(viewer(), std::make_pair(QStringLiteral("atlcpl.txt"), QStringLiteral("lines text")));
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+TEST_F(MainWindowCommandsTest, TheHotelListOpensWithTheDefaultApplicationOnlyWhenItIsAPdf)
+{
+    MainWindow *w = open();
+    run(w, QStringLiteral("ViewHotelList"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("No hotel list has been downloaded.")});
+
+    const QString list = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+    write(list, "#!/bin/sh\necho not a pdf\n");
+    run(w, QStringLiteral("ViewHotelList"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("The hotel list is damaged.")});
+    EXPECT_TRUE(opened.isEmpty());
+
+    write(list, "%PDF-1.4\n...");
+    run(w, QStringLiteral("ViewHotelList"));
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(opened, QStringList{list});
+}
+
+TEST_F(MainWindowCommandsTest, TheFinderOpensThePairingAndListsTheLinesThatFlyItOnce)
+{
+    MainWindow *w = open(3, 80);
+    QStringList shownPairings;
+    w->showPairingWindow = [&shownPairings](const QString &name, std::optional<velk::Date> start) {
+        EXPECT_FALSE(start.has_value());
+        shownPairings.append(name);
+    };
+    // The pairing flown by most lines, and the lines that fly it.
+    const PackageGen::Line *first = nullptr;
+    for (const PackageGen::Line &l : package.lines) {
+        if (!l.pairings.isEmpty()) {
+            first = &l;
+            break;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    const QString pairing = first->pairings.first();
+    QStringList expected;
+    for (const PackageGen::Line &l : package.lines) {
+        if (l.pairings.contains(pairing, Qt::CaseInsensitive))
+            expected.append(QString::number(l.number));
+    }
+
+    // Typed in other letter case, then Return.
+    w->show();
+    w->ComboBox1->lineEdit()->setText(pairing.toLower());
+    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(shownPairings, QStringList{pairing});
+    QStringList listed;
+    for (int i = 0; i < w->PairingOnLinesPopup->count(); ++i)
+        listed.append(w->PairingOnLinesPopup->itemText(i));
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    // Choosing a line selects only its row and scrolls it to the top.
+    const int last = w->PairingOnLinesPopup->count() - 1;
+    w->PairingOnLinesPopup->setCurrentIndex(last);
+    emit w->PairingOnLinesPopup->activated(last);
+    const QList<int> selected = w->ListBox1->selectedRowList();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(w->month().AllLines.at(w->ListBox1->RowTag(selected.first()))->myLineNumber,
+              listed.at(last).toInt());
+    // The row is the top visible one, unless it lies within the last page.
+    const int lastTop = w->ListBox1->ListCount() - w->ListBox1->visibleRowCount();
+    EXPECT_EQ(w->ListBox1->ScrollPosition(), std::min(selected.first(), lastTop));
+    EXPECT_GT(w->ListBox1->ScrollPosition(), 0);
+
+    // An unknown name is told, and the popup ends empty.
+    w->ComboBox1->lineEdit()->setText(QStringLiteral("ZZ99"));
+    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Pairing ZZ99 not found!")});
+    EXPECT_EQ(w->PairingOnLinesPopup->count(), 0);
+    EXPECT_EQ(shownPairings.size(), 1);
+
+    // Choosing from the list searches too; refilling the list does not.
+    w->pairingNumberInComboBox();
+    EXPECT_EQ(shownPairings.size(), 1);
+    const int index = w->ComboBox1->findText(pairing);
+    ASSERT_GE(index, 0);
+    w->ComboBox1->setCurrentIndex(index);
+    emit w->ComboBox1->activated(index);
+    EXPECT_EQ(shownPairings, (QStringList{pairing, pairing}));
+}
