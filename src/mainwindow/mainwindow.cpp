@@ -77,6 +77,7 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     buildControls();
     setUpLineList();
     connectPairingFinder();
+    connectDownloads();
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();
 
@@ -139,6 +140,7 @@ void MainWindow::Event_Open()
             velk::GetWindow(App().prefs->root(), kWindowKey, *this);
         openBid();
         Stations::loadAirportCodeAndCityNameArrays();
+        startAutomaticChecks();
     } catch (const std::exception &e) {
         velk::Messages::show(
             {QStringLiteral("MainWindow open event"), QString::fromUtf8(e.what()), {}});
@@ -158,16 +160,20 @@ void MainWindow::AddMenuHandlers()
          {QStringLiteral("FileSaveAs"), QStringLiteral("EditPreferences"),
           QStringLiteral("FileOpenBid"), QStringLiteral("FileNewBid"), QStringLiteral("EditCut")})
         h.add(name, notHandled, whenTheApplicationCan(name));
-    const auto view = [this, &h](const char *name, bool (MainWindow::*handler)()) {
+    const auto add = [this, &h](const char *name, bool (MainWindow::*handler)()) {
         h.add(QString::fromLatin1(name), [this, handler] { return (this->*handler)(); });
     };
-    view("ViewSeniorityList", &MainWindow::ViewSeniorityList_Action);
-    view("ViewCoverSheet", &MainWindow::ViewCoverSheet_Action);
-    view("ViewLines", &MainWindow::ViewLines_Action);
-    view("ViewPairings", &MainWindow::ViewPairings_Action);
-    view("ViewBidReceipt", &MainWindow::ViewBidReceipt_Action);
-    view("ViewBidAwards", &MainWindow::ViewBidAwards_Action);
-    view("ViewHotelList", &MainWindow::ViewHotelList_Action);
+    add("FileSave", &MainWindow::FileSave_Action);
+    add("FileSubmitBid", &MainWindow::FileSubmitBid_Action);
+    add("FileRetrieveAwards", &MainWindow::FileRetrieveAwards_Action);
+    add("FileDownloadHotel", &MainWindow::FileDownloadHotel_Action);
+    add("ViewSeniorityList", &MainWindow::ViewSeniorityList_Action);
+    add("ViewCoverSheet", &MainWindow::ViewCoverSheet_Action);
+    add("ViewLines", &MainWindow::ViewLines_Action);
+    add("ViewPairings", &MainWindow::ViewPairings_Action);
+    add("ViewBidReceipt", &MainWindow::ViewBidReceipt_Action);
+    add("ViewBidAwards", &MainWindow::ViewBidAwards_Action);
+    add("ViewHotelList", &MainWindow::ViewHotelList_Action);
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
     h.add(QStringLiteral("SortResort"), [this] { return SortResort_Action(); });

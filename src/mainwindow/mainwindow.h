@@ -82,6 +82,15 @@ public:
     // view, nothing opens until then.
     std::function<void(const QString &name, std::optional<velk::Date> start)> showPairingWindow;
 
+    // --- File menu --------------------------------------------------------------
+    // Writes the list's bid order into "Sort Order" (nothing else).
+    bool FileSave_Action();
+    bool FileSubmitBid_Action();
+    bool FileRetrieveAwards_Action();
+    bool FileDownloadHotel_Action();
+    // The line numbers of the list's rows, top to bottom: the bid.
+    QStringList bidLineNumbers() const;
+
     // --- View menu --------------------------------------------------------------
     bool ViewSeniorityList_Action();
     bool ViewCoverSheet_Action();
@@ -204,6 +213,10 @@ private:
     void clearMonth();
     void offerPackages(qsizetype dataRootItems);
     void connectPairingFinder();
+    void connectDownloads();
+    // The update and hotel-data checks after the first opening of a month,
+    // each when the settings ask for it.
+    void startAutomaticChecks();
     void findPairing(const QString &name);
     // The open package's text file of a kind letter ("S", "C", "M"), found
     // by listing its folder; empty when there is none.

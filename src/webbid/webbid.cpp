@@ -20,15 +20,17 @@ namespace {
 
 const QString kNotConnected = QStringLiteral("You are not connected to the internet.");
 
-// Without the main window's own hand-over: a second-round package shows in
-// the lines text view, a monthly one in the main window when none is open
-// (an open main window keeps its month until it opens the new one itself).
+// A second-round package shows in the lines text view, a monthly one in the
+// main window: an open main window opens it in place of its month (whose
+// bid order New Bid saved before the download), else one opens with it.
 void openDownloadedPackageHere(bool monthly)
 {
     if (monthly) {
         if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance())
             view->close();
-        if (!MainWindow::openInstance())
+        if (MainWindow *main = MainWindow::openInstance())
+            main->openBid();
+        else
             App().openFirstWindow();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -16,10 +17,12 @@
 #include "appfixture.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/network.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "model/sortorderfile.h"
 #include "monthfixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -222,4 +225,64 @@ TEST_F(MainWindowCommandsTest, TheFinderOpensThePairingAndListsTheLinesThatFlyIt
     w->ComboBox1->setCurrentIndex(index);
     emit w->ComboBox1->activated(index);
     EXPECT_EQ(shownPairings, (QStringList{pairing, pairing}));
+}
+
+TEST_F(MainWindowCommandsTest, SaveWritesTheBidOrderOnScreenAndNothingElse)
+{
+    MainWindow *w = open(3, 5);
+    const QString folder = packageFolder(package.packageId);
+    // The pilot moves the bottom line to the top.
+    const qint32 bottom = w->ListBox1->RowTag(4);
+    w->ListBox1->RemoveRow(4);
+    w->ListBox1->InsertRow(0);
+    w->ListBox1->setRowTag(0, bottom);
+    const QList<qint32> onScreen = w->lineList().rowTags();
+    const QByteArray settingsBefore = velktest::readFile(settingsFile());
+    prefsModule::myBidReceipt = QStringLiteral("changed");
+    run(w, QStringLiteral("FileSave"));
+
+    const auto stored =
+        velk::decodeSortOrder(velktest::readFile(folder + QStringLiteral("/Sort Order")));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->order, onScreen);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Overlap Data")));
+    EXPECT_EQ(velktest::readFile(settingsFile()), settingsBefore);
+}
+
+TEST_F(MainWindowCommandsTest, SubmitBidSendsTheLinesInTheOrderOnScreenWhateverTheColumns)
+{
+    MainWindow *w = open(3, 4);
+    velk::Network::setTest([] { return true; });
+    prefsModule::myPosition = QStringLiteral("CAPT");
+    // A column choice without the line number column.
+    prefsModule::myColumnsDesired = {QStringLiteral("Ord"), QStringLiteral("Pay")};
+    prefsModule::myColumnsDesiredListCount = 2;
+    run(w, QStringLiteral("SortResort"));
+    QStringList expected;
+    for (const qint32 tag : w->lineList().rowTags())
+        expected.append(QString::number(w->month().AllLines.at(tag)->myLineNumber));
+    run(w, QStringLiteral("FileSubmitBid"));
+    EXPECT_EQ(prefsModule::myBidChoices, expected.join(u','));
+    EXPECT_EQ(shownTexts(), QStringList());
+    velk::Network::setTest({});
+}
+
+TEST_F(MainWindowCommandsTest, DownloadHotelDataAsksForAPackageFirstThenForTheNetwork)
+{
+    velk::Network::setTest([] { return false; });
+    prefsModule::myLastBidFileOpened.clear();
+    // The start-up question about a download is declined.
+    velk::Messages::setNextAnswer(1);
+    MainWindow *w = MainWindow::instance();
+    shownTexts();
+    run(w, QStringLiteral("FileDownloadHotel"));
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("No bid data exists. You must download bid data first.")});
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    w = open();
+    run(w, QStringLiteral("FileDownloadHotel"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
+    velk::Network::setTest({});
 }
