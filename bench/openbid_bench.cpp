@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QWidget>
 
 #include "app/app.h"
@@ -17,6 +16,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "guiprofile.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "packagegen.h"
 #include "plist/plist.h"
@@ -59,9 +59,9 @@ void BM_OpenBid(benchmark::State &state)
     MainWindow *main = MainWindow::instance();
     for (auto _ : state) {
         main->openBid();
-        benchmark::DoNotOptimize(main->ListBox1->topLevelItemCount());
+        benchmark::DoNotOptimize(main->ListBox1->ListCount());
     }
-    if (main->ListBox1->topLevelItemCount() != 1000)
+    if (main->ListBox1->ListCount() != 1000)
         state.SkipWithError("the list was not filled");
     velk::Messages::takeShown();
     guiprofile::closeEverything();
@@ -83,7 +83,7 @@ void BM_StartUpOnTheMonth(benchmark::State &state)
 
         state.PauseTiming();
         if (MainWindow::openInstance() != first ||
-            MainWindow::openInstance()->ListBox1->topLevelItemCount() != 1000)
+            MainWindow::openInstance()->ListBox1->ListCount() != 1000)
             state.SkipWithError("the month did not open in the main window");
         guiprofile::closeEverything();
         application.reset();

@@ -330,8 +330,11 @@ TEST_F(MenuBarTest, TheMainWindowShowsTheBarAtItsDesignSize)
     // Preferences, New Bid and Cut go on to the application, so they are
     // enabled only when it can take them: Cut with a text field in focus,
     // the other two once their windows exist.
-    for (const char *name : {"EditCut", "EditPreferences", "FileNewBid", "FileSave"})
+    for (const char *name : {"EditCut", "EditPreferences", "FileNewBid"})
         EXPECT_FALSE(item(QString::fromLatin1(name))->isEnabled()) << name;
+    // The window's own commands are enabled while it is in front.
+    for (const char *name : {"FileSave", "FileSubmitBid", "SortResort", "ViewLines"})
+        EXPECT_TRUE(item(QString::fromLatin1(name))->isEnabled()) << name;
     application->neighbours.showNewBid = [] {};
     EXPECT_TRUE(item(QStringLiteral("FileNewBid"))->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include "app/menuhandlers.h"
 #include "app/viewtextwindow.h"
 #include "appfixture.h"
+#include "downloads/hotelprogress.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
@@ -285,4 +286,19 @@ TEST_F(MainWindowCommandsTest, DownloadHotelDataAsksForAPackageFirstThenForTheNe
     run(w, QStringLiteral("FileDownloadHotel"));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
     velk::Network::setTest({});
+}
+
+TEST_F(MainWindowCommandsTest, DownloadedHotelDataFillsTheOpenMonthsHotelDictionaries)
+{
+    MainWindow *w = open();
+    EXPECT_FALSE(w->hotelList.has_value());
+    const QString file = velk::dataRoot() + QStringLiteral("/Mar10DrevDatFiles/PATL03.dat");
+    velktest::writeFile(file, "h\rnum=1\r\r\r\r\rx\r3=Inn (1)\r4=Bus (2)\r5=Cab (3)\rskip\r" +
+                                  package.pairings.first().name.toLatin1() + "0305=3\r");
+    ASSERT_TRUE(hotelProgress::hotelDataArrived);
+    hotelProgress::hotelDataArrived(file);
+    ASSERT_TRUE(w->hotelList.has_value());
+    EXPECT_EQ(w->hotelList->count(), 3);
+    EXPECT_EQ(w->hotelData->lookup(package.pairings.first().name + QStringLiteral("0305")),
+              QStringLiteral("3"));
 }

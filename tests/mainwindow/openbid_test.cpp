@@ -441,4 +441,7 @@ TEST_F(OpenBidTest, AMonthWithoutABidOrderOpensRankedAndTheResortButtonRanksItAg
                       w->ListBox1->rowRect(2).center());
     EXPECT_TRUE(w->StaticTextLine->isVisibleTo(w));
     EXPECT_EQ(w->LineNumber->text(), QString::number(numbers.at(2)));
+    // VELK_SCREENSHOTS names a folder that receives a picture of the window.
+    if (const QString shots = qEnvironmentVariable("VELK_SCREENSHOTS"); !shots.isEmpty())
+        w->grab().save(QDir(shots).filePath(QStringLiteral("MainWindowWithAMonth.png")));
 }
