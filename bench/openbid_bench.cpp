@@ -49,6 +49,7 @@ void nameTheMonth(app &application)
 {
     application.loadSettings();
     application.prefs->root().SetString(QStringLiteral("lastBidFileOpened"), packageId());
+    prefsModule::myLastBidFileOpened = packageId();
     prefsModule::savePrefs(*application.prefs);
 }
 
