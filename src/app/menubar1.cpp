@@ -61,6 +61,8 @@ QList<MenuEntry> buildEntries()
         {s("LinesUnlockBottomLines"), s("Unlock Bottom Lines"), s("Cmd+Option+B"), K::Item, lines},
         {s("UntitledSeparator3"), sep, {}, K::Separator, lines},
         {s("LinesTrashline"), s("Trash Selected Lines"), s("Cmd+Option+X"), K::Item, lines},
+        {s("UntitledSeparator6"), sep, {}, K::Separator, lines},
+        {s("LinesMarkAwardedLine"), s("Mark Awarded Line"), {}, K::Item, lines},
 
         {edit, s("&Edit"), {}, K::Menu, {}},
         {s("EditUndo"), s("&Undo"), s("Cmd+Z"), K::Item, edit},

@@ -28,6 +28,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plist/plistwidgets.h"
+#include "scoring/awardedline.h"
 #include "scoring/clearpoints.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -127,7 +128,9 @@ void MainWindow::showSelectedLineNumber()
     const qint32 index = ListBox1->RowTag(row);
     if (index < 0 || index >= m_month->AllLines.size())
         return;
-    LineNumber->setText(QString::number(m_month->AllLines.at(index)->myLineNumber));
+    const Lines &line = *m_month->AllLines.at(index);
+    LineNumber->setText(QString::number(line.myLineNumber) +
+                        (line.myMarkedLine ? QStringLiteral(" Awarded") : QString()));
     StaticTextLine->show();
     LineNumber->show();
     linelist::setLineNumberColors(*StaticTextLine, *LineNumber, m_month->AllLines);
@@ -167,6 +170,7 @@ void MainWindow::AddMenuHandlers()
     add("FileSubmitBid", &MainWindow::FileSubmitBid_Action);
     add("FileRetrieveAwards", &MainWindow::FileRetrieveAwards_Action);
     add("FileDownloadHotel", &MainWindow::FileDownloadHotel_Action);
+    add("LinesMarkAwardedLine", &MainWindow::LinesMarkAwardedLine_Action);
     add("ViewSeniorityList", &MainWindow::ViewSeniorityList_Action);
     add("ViewCoverSheet", &MainWindow::ViewCoverSheet_Action);
     add("ViewLines", &MainWindow::ViewLines_Action);
@@ -202,6 +206,17 @@ bool MainWindow::SortClearPoints_Action()
     if (App().prefs)
         scoring::sortClearPoints(m_month->AllLines, App().prefs->root(), resortLineList);
     return true;
+}
+
+bool MainWindow::LinesMarkAwardedLine_Action()
+{
+    QList<scoring::ListRow> rows;
+    rows.reserve(ListBox1->ListCount());
+    for (int row = 0; row < ListBox1->ListCount(); ++row)
+        rows.append({ListBox1->Selected(row), ListBox1->RowTag(row)});
+    scoring::markAwardedLine(rows, m_month->AllLines);
+    showSelectedLineNumber();
+    return false;
 }
 
 bool MainWindow::SortClearSortPrefs_Action()

@@ -123,6 +123,9 @@ public:
     // The Sort menu's resets: each asks first, then changes the settings
     // globals and tree, then re-sorts the line list once.
     bool SortClearPoints_Action();
+    // Marks the one selected line as the pilot's awarded line, or takes the
+    // mark off; the line label tells a marked line.
+    bool LinesMarkAwardedLine_Action();
     bool SortClearSortPrefs_Action();
     bool sortClearConstraints_Action();
     bool SortResetAll_Action();

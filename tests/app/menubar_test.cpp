@@ -111,7 +111,9 @@ TEST_F(MenuBarTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts)
                         {"LinesUnlockTopLines", "Unlock Top Lines", "Ctrl+Alt+L"},
                         {"LinesUnlockBottomLines", "Unlock Bottom Lines", "Ctrl+Alt+B"},
                         {"UntitledSeparator3", "-", ""},
-                        {"LinesTrashline", "Trash Selected Lines", "Ctrl+Alt+X"}}));
+                        {"LinesTrashline", "Trash Selected Lines", "Ctrl+Alt+X"},
+                        {"UntitledSeparator6", "-", ""},
+                        {"LinesMarkAwardedLine", "Mark Awarded Line", ""}}));
     EXPECT_EQ(describeMenu(menu("EditMenu")),
               expected({{"EditUndo", "&Undo", "Ctrl+Z"},
                         {"separator7", "-", ""},

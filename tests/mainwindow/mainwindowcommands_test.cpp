@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -301,4 +302,34 @@ TEST_F(MainWindowCommandsTest, DownloadedHotelDataFillsTheOpenMonthsHotelDiction
     EXPECT_EQ(w->hotelList->count(), 3);
     EXPECT_EQ(w->hotelData->lookup(package.pairings.first().name + QStringLiteral("0305")),
               QStringLiteral("3"));
+}
+
+TEST_F(MainWindowCommandsTest, MarkAwardedLineTogglesTheOneSelectedLineAndTheLabelTellsIt)
+{
+    MainWindow *w = open(3, 6);
+    w->show();
+    run(w, QStringLiteral("LinesMarkAwardedLine"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You must select a line to Mark .")});
+
+    QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, {},
+                      w->ListBox1->rowRect(1).center());
+    const Lines &line = *w->month().AllLines.at(w->ListBox1->RowTag(1));
+    run(w, QStringLiteral("LinesMarkAwardedLine"));
+    EXPECT_TRUE(line.myMarkedLine);
+    EXPECT_EQ(w->LineNumber->text(),
+              QString::number(line.myLineNumber) + QStringLiteral(" Awarded"));
+    EXPECT_LE(w->LineNumber->fontMetrics().horizontalAdvance(QStringLiteral("999 Awarded")),
+              w->LineNumber->width());
+
+    w->ListBox1->setSelected(2, true);
+    run(w, QStringLiteral("LinesMarkAwardedLine"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You may only select one line to Mark.")});
+    EXPECT_TRUE(line.myMarkedLine);
+
+    w->ListBox1->setSelected(2, false);
+    run(w, QStringLiteral("LinesMarkAwardedLine"));
+    EXPECT_FALSE(line.myMarkedLine);
+    EXPECT_EQ(w->LineNumber->text(), QString::number(line.myLineNumber));
+    // The mark changes neither the bid order nor the rows.
+    EXPECT_EQ(w->ListBox1->ListCount(), 6);
 }
