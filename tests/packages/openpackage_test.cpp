@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
@@ -31,6 +32,14 @@ bool hasSavedFiles(const QString &packageId)
 {
     return QFileInfo::exists(folderOf(packageId) + QStringLiteral("/Sort Order")) &&
            QFileInfo::exists(folderOf(packageId) + QStringLiteral("/Overlap Data"));
+}
+
+QList<qint32> rowTags(const MainWindow &main)
+{
+    QList<qint32> tags;
+    for (int row = 0; row < main.ListBox1->topLevelItemCount(); ++row)
+        tags.append(main.ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
+    return tags;
 }
 
 // Chooses a package in the dialog as the pilot would and presses OK.
@@ -108,6 +117,21 @@ TEST_F(OpenPackageTest, AMonthlyPackageIsLoadedOnceInTheMainWindow)
         QDir(folderOf(chosen)).remove(QStringLiteral("Sort Order"));
         QDir(folderOf(chosen)).remove(QStringLiteral("Overlap Data"));
     }
+}
+
+// Reopening the month on screen reads back the order the pilot left it in.
+TEST_F(OpenPackageTest, ReopeningTheMonthOnScreenKeepsThePilotsBidOrder)
+{
+    const QString month = writePackage(12);
+    MainWindow *main = openInMainWindow(month);
+    ASSERT_EQ(rowTags(*main), (QList<qint32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // The pilot moves the last line to the top.
+    main->ListBox1->insertTopLevelItem(0, main->ListBox1->takeTopLevelItem(11));
+    LoadingWindowCount loading;
+    choose(month);
+    EXPECT_EQ(loading.shown, 1);
+    EXPECT_EQ(MainWindow::openInstance(), main);
+    EXPECT_EQ(rowTags(*main), (QList<qint32>{11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 // A second-round package goes to the lines text view, made or reloaded;
