@@ -385,3 +385,20 @@ TEST_F(OpenExistingBidTest, OpenBidFromTheMainWindowShowsTheOneDialog)
     EXPECT_EQ(application->windows().frontWindow(), d);
     closeDialog();
 }
+
+// When the last package is gone, the answer "Existing" leads here.
+TEST_F(OpenExistingBidTest, AnsweringExistingForAPackageThatIsGoneShowsTheDialog)
+{
+    writePackage(11);
+    makeFolder(QStringLiteral("Nov10DrevDatFiles"));
+    prefsModule::myLastBidFileOpened = QStringLiteral("CDATLC.737");
+    velk::Messages::setNextAnswer(1);
+    MainWindow *main = MainWindow::instance();
+    EXPECT_EQ(shownTexts(),
+              QStringList{"Would you like to open an existing bid month or new month?"});
+    EXPECT_EQ(main->folderName, QString());
+    OpenExistingBid *d = OpenExistingBid::openInstance();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    closeDialog();
+}
