@@ -9,11 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "framework/files.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "packages/openexistingbid.h"
 #include "packagesfixture.h"
@@ -32,14 +33,6 @@ bool hasSavedFiles(const QString &packageId)
 {
     return QFileInfo::exists(folderOf(packageId) + QStringLiteral("/Sort Order")) &&
            QFileInfo::exists(folderOf(packageId) + QStringLiteral("/Overlap Data"));
-}
-
-QList<qint32> rowTags(const MainWindow &main)
-{
-    QList<qint32> tags;
-    for (int row = 0; row < main.ListBox1->topLevelItemCount(); ++row)
-        tags.append(main.ListBox1->topLevelItem(row)->data(0, Qt::UserRole).toInt());
-    return tags;
 }
 
 // Chooses a package in the dialog as the pilot would and presses OK.
@@ -124,14 +117,18 @@ TEST_F(OpenPackageTest, ReopeningTheMonthOnScreenKeepsThePilotsBidOrder)
 {
     const QString month = writePackage(12);
     MainWindow *main = openInMainWindow(month);
-    ASSERT_EQ(rowTags(*main), (QList<qint32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QList<qint32> order = main->lineList().rowTags();
+    ASSERT_EQ(order.size(), 12);
     // The pilot moves the last line to the top.
-    main->ListBox1->insertTopLevelItem(0, main->ListBox1->takeTopLevelItem(11));
+    main->ListBox1->RemoveRow(11);
+    main->ListBox1->InsertRow(0);
+    main->ListBox1->setRowTag(0, order.last());
+    order.prepend(order.takeLast());
     LoadingWindowCount loading;
     choose(month);
     EXPECT_EQ(loading.shown, 1);
     EXPECT_EQ(MainWindow::openInstance(), main);
-    EXPECT_EQ(rowTags(*main), (QList<qint32>{11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(main->lineList().rowTags(), order);
 }
 
 // A second-round package goes to the lines text view, made or reloaded;

@@ -1,14 +1,9 @@
 #include "packagesfixture.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
-#include <QLabel>
-#include <QRadioButton>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 #include "framework/clock.h"
 #include "framework/files.h"
@@ -16,6 +11,7 @@
 #include "packages/loadingbiddata.h"
 #include "packages/packagecommands.h"
 #include "settings/velkglobals.h"
+#include "support/textsfit.h"
 
 void PackagesTest::SetUp()
 {
@@ -105,26 +101,8 @@ bool LoadingWindowCount::eventFilter(QObject *watched, QEvent *event)
 void expectTextsFit(QWidget *window, const QString &picture)
 {
     window->grab().save(QStringLiteral("/tmp/") + picture + QStringLiteral(".png"));
-    const auto room = [](const QAbstractButton *button) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const bool radio = qobject_cast<const QRadioButton *>(button) != nullptr;
-        return radio ? button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option,
-                                                       button)
-                     : button->rect().adjusted(4, 0, -4, 0);
-    };
-    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        const QRect needed = button->fontMetrics().boundingRect(button->text());
-        EXPECT_LE(needed.width(), room(button).width()) << button->objectName().toStdString();
-        EXPECT_LE(needed.height(), button->height()) << button->objectName().toStdString();
-    }
-    for (const QLabel *label : window->findChildren<QLabel *>()) {
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect needed =
-            label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
-        EXPECT_TRUE(label->contentsRect().contains(needed)) << label->objectName().toStdString();
-    }
+    EXPECT_EQ(velktest::textFaults(window), QStringList());
+    // Box titles are drawn by the box itself, beside its frame's corner.
     for (const QGroupBox *box : window->findChildren<QGroupBox *>()) {
         EXPECT_LE(box->fontMetrics().horizontalAdvance(box->title()) + 16, box->width())
             << box->objectName().toStdString();
