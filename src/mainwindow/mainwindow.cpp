@@ -267,17 +267,17 @@ bool MainWindow::SupportKeyboardShortcuts_Action()
     return false;
 }
 
-void MainWindow::savePackageFiles()
+bool MainWindow::savePackageFiles()
 {
     // A month that was not opened whole has no bid order of the pilot's in
     // the list: its file on disk stays as it is.
     if (!m_monthComplete)
-        return;
+        return true;
     const QList<qint32> rowTags = m_lineList->rowTags();
     m_month->storeSortOrder(rowTags);
-    m_month->saveSortOrder();
+    const bool sortOrderSaved = m_month->saveSortOrder();
     overlap::storeOverlap(*m_month);
-    overlap::saveOverlap(*m_month);
+    return overlap::saveOverlap(*m_month) && sortOrderSaved;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -112,7 +112,15 @@ public:
     // The bid order of the list's rows into the month's "Sort Order" file,
     // then the month-end overlap data into "Overlap Data", for a month
     // opened whole; a month opened in part keeps its files as they are.
-    void savePackageFiles();
+    // Answers false when a file could not be written.
+    bool savePackageFiles();
+
+    // --- Packages chosen on disk (mainwindowpackages.cpp) -------------------
+    // savePackageFiles, a failure told: answers whether the files are written.
+    bool savePackageFilesOrTell();
+    // Opens the package named by prefsModule::myLastBidFileOpened in place of
+    // the month on screen, whose files the caller has saved.
+    void openAnotherBid();
 
     // --- Menu handlers; each answers whether it handled the command ---------
     bool SupportKeyboardShortcuts_Action();

@@ -1,0 +1,33 @@
+// The main window's part in opening a package chosen on disk: the month on
+// screen saved first, then the chosen one opened in its place.
+#include <exception>
+
+#include <QDir>
+#include <QLabel>
+
+#include "framework/messages.h"
+#include "mainwindow/mainwindow.h"
+
+bool MainWindow::savePackageFilesOrTell()
+{
+    QString reason;
+    try {
+        if (savePackageFiles())
+            return true;
+        reason = QStringLiteral("A file in %1 could not be written.")
+                     .arg(QDir::toNativeSeparators(selectedFolder));
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    velk::Messages::show({QStringLiteral("Could not save the bid order and overlap data, so "
+                                         "this month stays open."),
+                          reason,
+                          {}});
+    return false;
+}
+
+void MainWindow::openAnotherBid()
+{
+    LineNumber->clear();
+    openBid();
+}

@@ -1,0 +1,113 @@
+#include "packages/packagescan.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "framework/textvalue.h"
+#include "model/packagenames.h"
+
+namespace PackageScan {
+
+namespace {
+
+bool isReferenceMonth(qint32 month, const std::array<qint32, 3> &reference)
+{
+    return std::find(reference.begin(), reference.end(), month) != reference.end();
+}
+
+} // namespace
+
+QList<Entry> listFolder(const QString &folder)
+{
+    QList<Entry> out;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return out;
+    // System entries too: a link whose target is gone still has a name here.
+    const QFileInfoList infos = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    out.reserve(infos.size());
+    for (const QFileInfo &info : infos)
+        out.append({info.fileName(), info.isDir()});
+    return out;
+}
+
+std::array<bool, 12> monthsWithPackage(const QList<Entry> &entries, const Choice &choice)
+{
+    std::array<bool, 12> months{};
+    const QString seat = choice.firstOfficer ? QStringLiteral("F") : QStringLiteral("C");
+    const QString round = choice.secondRound ? QStringLiteral("B") : QStringLiteral("D");
+    for (const Entry &entry : entries) {
+        if (!entry.isFolder)
+            continue;
+        // A field past the end of the name is empty and matches nothing.
+        const QString domicile = velk::mid(entry.name, 3, 3);
+        if (domicile.isEmpty() || !velk::sameText(domicile, choice.domicile) ||
+            !velk::sameText(velk::mid(entry.name, 1, 1), seat) ||
+            !velk::sameText(velk::mid(entry.name, 2, 1), round))
+            continue;
+        const qint32 month = PackageNames::monthFromFolder(entry.name);
+        if (month >= 1)
+            months[static_cast<size_t>(month - 1)] = true;
+    }
+    return months;
+}
+
+qint32 monthAbrToInteger(const QString &name)
+{
+    const QString abbreviation = name.left(3);
+    for (qint32 month = 1; month <= 12; ++month) {
+        if (abbreviation.size() == 3 &&
+            velk::sameText(abbreviation, PackageNames::monthName(month).left(3)))
+            return month;
+    }
+    return 0;
+}
+
+std::array<qint32, 3> referenceMonths(const QDate &today)
+{
+    const qint32 month = today.month();
+    return {month == 1 ? 12 : month - 1, month, month == 12 ? 1 : month + 1};
+}
+
+QStringList oldEntries(const QList<Entry> &entries, const QDate &today, const QStringList &keep)
+{
+    const std::array<qint32, 3> reference = referenceMonths(today);
+    const auto offered = [&keep](const QString &name) { return !keep.contains(name); };
+    QStringList out;
+    for (const Entry &entry : entries) {
+        if (velk::sameText(QStringView(entry.name).right(3), u"737") &&
+            !isReferenceMonth(PackageNames::monthFromFolder(entry.name), reference) &&
+            offered(entry.name))
+            out.append(entry.name);
+    }
+    for (const Entry &entry : entries) {
+        if (velk::sameText(velk::mid(entry.name, 6, 4), u"Drev") &&
+            !isReferenceMonth(monthAbrToInteger(entry.name), reference) && offered(entry.name))
+            out.append(entry.name);
+    }
+    return out;
+}
+
+QStringList moveToTrash(const QString &folder, const QStringList &names, const QStringList &keep)
+{
+    QStringList failures;
+    for (const QString &name : names) {
+        if (keep.contains(name))
+            continue;
+        // Looked up afresh for each name, since an earlier move changes the
+        // folder; only the entry of exactly this name moves.
+        for (const Entry &entry : listFolder(folder)) {
+            if (entry.name != name)
+                continue;
+            QFile file(QDir(folder).filePath(entry.name));
+            if (!file.moveToTrash())
+                failures.append(entry.name + QStringLiteral(": ") + file.errorString());
+        }
+    }
+    return failures;
+}
+
+} // namespace PackageScan

@@ -1,0 +1,184 @@
+// The old-files window: what it lists for the month of the clock, and what
+// it moves to the Trash.
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/windowlist.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "mainwindow/mainwindow.h"
+#include "packages/deleteoldfiles.h"
+#include "packagesfixture.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+QStringList rows(const deleteOldFiles *w)
+{
+    QStringList out;
+    for (int row = 0; row < w->ListBox1()->count(); ++row)
+        out.append(w->ListBox1()->item(row)->text());
+    return out;
+}
+
+QStringList trashed()
+{
+    return QDir(trashFiles())
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class DeleteOldFilesTest : public PackagesTest
+{
+protected:
+    void offerOldFiles() { application->dispatch(QStringLiteral("FileDeleteOldFiles")); }
+};
+
+// Packages first, then hotel folders; the months around today and the
+// package open on screen are never offered.
+TEST_F(DeleteOldFilesTest, OldPackagesAndHotelFoldersAreListedForTheMonthOfTheClock)
+{
+    const QString open = writePackage(6);
+    for (const char *name : {"CDATL1.737", "CDATL2.737", "CDATLB.737", "CDATLC.737",
+                             "Jan10DrevDatFiles", "Nov09DrevDatFiles", "Oct10DrevDatFiles"})
+        makeFolder(QString::fromLatin1(name));
+    makeFile(QStringLiteral("HotList.pdf"));
+    const struct
+    {
+        QDate today;
+        bool mainWindowOpen;
+        QStringList listed;
+    } cases[] = {
+        {QDate(2011, 1, 3), true, {"CDATLB.737", "Nov09DrevDatFiles", "Oct10DrevDatFiles"}},
+        {QDate(2011, 1, 3),
+         false,
+         {"CDATL6.737", "CDATLB.737", "Nov09DrevDatFiles", "Oct10DrevDatFiles"}},
+        {QDate(2010, 12, 31), true, {"CDATL2.737", "Oct10DrevDatFiles"}},
+    };
+    for (const auto &c : cases) {
+        setToday(c.today);
+        if (c.mainWindowOpen) {
+            prefsModule::myLastBidFileOpened = open;
+            application->windows().bringToFront(MainWindow::instance());
+        }
+        shownTexts();
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(rows(w), c.listed) << c.today.toString().toStdString();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Delete Old Files"));
+        EXPECT_EQ(w->size(), deleteOldFiles::kDesignSize);
+        expectTextsFit(w, QStringLiteral("velk-deleteoldfiles"));
+        w->cancelButton()->click();
+        deleteAllWindows();
+    }
+    EXPECT_EQ(trashed(), QStringList());
+}
+
+// With nothing old the pilot is told so; the hidden window serves again.
+TEST_F(DeleteOldFilesTest, NothingOldIsSaidAndTheWindowStaysHidden)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+    } cases[] = {
+        {"no data root", [] {}},
+        {"an empty data root", [] { QDir().mkpath(velk::dataRoot()); }},
+        {"only months around today",
+         [] {
+             for (const char *name : {"CDATLB.737", "cbatlc.737", "FDPHX1.737", "Nov10DrevDatFiles",
+                                      "dec10drevdatfiles", "HotList.pdf"})
+                 makeFolder(QString::fromLatin1(name));
+         }},
+    };
+    for (const auto &c : cases) {
+        QDir(velk::dataRoot()).removeRecursively();
+        c.layOut();
+        shownTexts();
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(shownTexts(), QStringList{"There are no old files to delete."}) << c.name;
+        EXPECT_FALSE(w->isVisible()) << c.name;
+        offerOldFiles();
+        EXPECT_EQ(deleteOldFiles::openInstance(), w) << c.name;
+        EXPECT_EQ(shownTexts(), QStringList{"There are no old files to delete."}) << c.name;
+    }
+}
+
+// Only Delete moves anything: what is left in the list, by its exact name,
+// never the open package; what cannot move stays and is named.
+TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
+{
+    setToday(QDate(2011, 1, 3));
+    const QString open = writePackage(6);
+    const QString twin = open.toLower();
+    const struct
+    {
+        const char *how;
+        std::function<void(deleteOldFiles *)> end;
+        bool moves;
+        bool closes;
+    } cases[] = {
+        {"Delete", [](deleteOldFiles *w) { w->Delete()->click(); }, true, true},
+        {"Cancel", [](deleteOldFiles *w) { w->cancelButton()->click(); }, false, true},
+        {"Escape", [](deleteOldFiles *w) { QTest::keyClick(w, Qt::Key_Escape); }, false, true},
+        {"Return", [](deleteOldFiles *w) { QTest::keyClick(w, Qt::Key_Return); }, false, false},
+        {"close box", [](deleteOldFiles *w) { w->close(); }, false, true},
+    };
+    for (const auto &c : cases) {
+        makeFolder(twin);
+        makeFolder(QStringLiteral("CDATLB.737"));
+        makeFolder(QStringLiteral("Nov09DrevDatFiles"));
+        QFile::remove(velk::dataRoot() + QStringLiteral("/CDATL4.737"));
+        ASSERT_TRUE(QFile::link(velk::dataRoot() + QStringLiteral("/gone"),
+                                velk::dataRoot() + QStringLiteral("/CDATL4.737")));
+        prefsModule::myLastBidFileOpened = open;
+        application->windows().bringToFront(MainWindow::instance());
+        ASSERT_EQ(MainWindow::openInstance()->folderName, open);
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(rows(w), QStringList({"CDATL4.737", "CDATLB.737", twin, "Nov09DrevDatFiles"}));
+        // The pilot keeps November's package.
+        w->ListBox1()->setCurrentRow(1);
+        w->ListBox1_DoubleClick();
+        ASSERT_EQ(rows(w), QStringList({"CDATL4.737", twin, "Nov09DrevDatFiles"}));
+        shownTexts();
+        c.end(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(deleteOldFiles::openInstance() == nullptr, c.closes) << c.how;
+        const QStringList left = dataRootNames();
+        EXPECT_TRUE(left.contains(open)) << c.how;
+        EXPECT_TRUE(left.contains(QStringLiteral("CDATLB.737"))) << c.how;
+        EXPECT_TRUE(left.contains(QStringLiteral("CDATL4.737"))) << c.how;
+        EXPECT_EQ(left.contains(twin), !c.moves) << c.how;
+        EXPECT_EQ(left.contains(QStringLiteral("Nov09DrevDatFiles")), !c.moves) << c.how;
+        EXPECT_TRUE(QFileInfo::exists(velk::dataRoot() + u'/' + open + QStringLiteral("/TRIPS")))
+            << c.how;
+        if (c.moves) {
+            EXPECT_EQ(trashed(), QStringList({"Nov09DrevDatFiles", twin})) << c.how;
+            const QList<velk::Message> shown = velk::Messages::takeShown();
+            ASSERT_EQ(shown.size(), 1) << c.how;
+            EXPECT_TRUE(shown[0].detail.startsWith(QStringLiteral("CDATL4.737: ")))
+                << shown[0].detail.toStdString();
+        } else {
+            EXPECT_EQ(trashed(), QStringList()) << c.how;
+            EXPECT_EQ(shownTexts(), QStringList()) << c.how;
+        }
+        deleteAllWindows();
+        QDir(trashFiles()).removeRecursively();
+    }
+}

@@ -1,0 +1,223 @@
+// The package chosen in the open-package dialog, handed to its window: the
+// month on screen saved first, the new one loaded once.
+#include <functional>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/viewlinestextwindow.h"
+#include "app/windowlist.h"
+#include "framework/files.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
+#include "mainwindow/mainwindow.h"
+#include "packages/openexistingbid.h"
+#include "packagesfixture.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+QString folderOf(const QString &packageId)
+{
+    return velk::dataRoot() + u'/' + packageId;
+}
+
+bool hasSavedFiles(const QString &packageId)
+{
+    return QFileInfo::exists(folderOf(packageId) + QStringLiteral("/Sort Order")) &&
+           QFileInfo::exists(folderOf(packageId) + QStringLiteral("/Overlap Data"));
+}
+
+// Chooses a package in the dialog as the pilot would and presses OK.
+void choose(const QString &packageId)
+{
+    OpenExistingBid *d = OpenExistingBid::instance();
+    (packageId.startsWith(u'F') ? d->FirstOfficer() : d->Captain())->click();
+    (packageId.at(1) == u'B' ? d->secondRound() : d->Monthly())->click();
+    const QList<QListWidgetItem *> rows =
+        d->ListBox1()->findItems(packageId.mid(2, 3), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    d->ListBox1()->setCurrentItem(rows.first());
+    const QString months = QStringLiteral("123456789ABC");
+    d->month(int(months.indexOf(packageId.at(5))) + 1)->click();
+    d->OK()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class OpenPackageTest : public PackagesTest
+{
+protected:
+    MainWindow *openInMainWindow(const QString &packageId)
+    {
+        prefsModule::myLastBidFileOpened = packageId;
+        MainWindow *main = MainWindow::instance();
+        application->windows().bringToFront(main);
+        return main;
+    }
+    viewLinesTextWindow *openInLinesView(const QString &packageId)
+    {
+        prefsModule::myLastBidFileOpened = packageId;
+        viewLinesTextWindow *view = viewLinesTextWindow::instance();
+        application->windows().bringToFront(view);
+        return view;
+    }
+};
+
+// Whichever window was on screen, the monthly package is read once, in the
+// main window, and the package on screen before has its files written.
+TEST_F(OpenPackageTest, AMonthlyPackageIsLoadedOnceInTheMainWindow)
+{
+    const QString before = writePackage(12);
+    const QString chosen = writePackage(11);
+    const QString blank = writeLinesText(QStringLiteral("CBATL9.737"), "LINE 1");
+    const struct
+    {
+        const char *onScreen;
+        std::function<void()> open;
+        bool savesBefore;
+    } cases[] = {
+        {"main window", [&] { openInMainWindow(before); }, true},
+        {"lines text view", [&] { openInLinesView(blank); }, false},
+    };
+    for (const auto &c : cases) {
+        c.open();
+        LoadingWindowCount loading;
+        shownTexts();
+        choose(chosen);
+        EXPECT_EQ(loading.shown, 1) << c.onScreen;
+        EXPECT_EQ(shownTexts(), QStringList()) << c.onScreen;
+        MainWindow *main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr) << c.onScreen;
+        EXPECT_EQ(main->folderName, chosen) << c.onScreen;
+        EXPECT_TRUE(main->monthComplete()) << c.onScreen;
+        EXPECT_EQ(application->windows().frontWindow(), main) << c.onScreen;
+        EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr) << c.onScreen;
+        EXPECT_EQ(hasSavedFiles(before), c.savesBefore) << c.onScreen;
+        EXPECT_FALSE(hasSavedFiles(chosen)) << c.onScreen;
+        main->close();
+        deleteAllWindows();
+        QDir(folderOf(before)).remove(QStringLiteral("Sort Order"));
+        QDir(folderOf(before)).remove(QStringLiteral("Overlap Data"));
+        QDir(folderOf(chosen)).remove(QStringLiteral("Sort Order"));
+        QDir(folderOf(chosen)).remove(QStringLiteral("Overlap Data"));
+    }
+}
+
+// Reopening the month on screen reads back the order the pilot left it in.
+TEST_F(OpenPackageTest, ReopeningTheMonthOnScreenKeepsThePilotsBidOrder)
+{
+    const QString month = writePackage(12);
+    MainWindow *main = openInMainWindow(month);
+    QList<qint32> order = main->lineList().rowTags();
+    ASSERT_EQ(order.size(), 12);
+    // The pilot moves the last line to the top.
+    main->ListBox1->RemoveRow(11);
+    main->ListBox1->InsertRow(0);
+    main->ListBox1->setRowTag(0, order.last());
+    order.prepend(order.takeLast());
+    LoadingWindowCount loading;
+    choose(month);
+    EXPECT_EQ(loading.shown, 1);
+    EXPECT_EQ(MainWindow::openInstance(), main);
+    EXPECT_EQ(main->lineList().rowTags(), order);
+}
+
+// A second-round package goes to the lines text view, made or reloaded;
+// the main window closes only once the view is up, its month saved.
+TEST_F(OpenPackageTest, ASecondRoundPackageGoesToTheLinesTextView)
+{
+    const QString monthly = writePackage(12);
+    const QString first = writeLinesText(QStringLiteral("CBATL9.737"), "LINE 1");
+    const QString chosen = writeLinesText(QStringLiteral("FBPHXC.737"), "LINE 7");
+
+    openInMainWindow(monthly);
+    choose(chosen);
+    EXPECT_EQ(MainWindow::openInstance(), nullptr);
+    EXPECT_TRUE(hasSavedFiles(monthly));
+    viewLinesTextWindow *view = viewLinesTextWindow::openInstance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("PHXFON.TXT"));
+    EXPECT_EQ(application->windows().frontWindow(), view);
+    velk::plist saved(settingsFile());
+    EXPECT_EQ(saved.root().GetString(QStringLiteral("lastBidFileOpened")), chosen);
+
+    choose(first);
+    EXPECT_EQ(viewLinesTextWindow::openInstance(), view);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN.TXT"));
+    EXPECT_EQ(view->EditField1()->toPlainText(), QStringLiteral("LINE 1"));
+}
+
+// When the month on screen cannot be written, or the chosen package has
+// nothing to show, the pilot is told and keeps the month on screen.
+TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNotShown)
+{
+    const QString onScreen = writePackage(12);
+    const QString monthly = writePackage(11);
+    makeFolder(QStringLiteral("CBATL9.737"));
+    const struct
+    {
+        const char *name;
+        QString chosen;
+        bool unwritable;
+        QString message;
+        bool dialogStays;
+    } cases[] = {
+        {"unwritable", monthly, true,
+         QStringLiteral("Could not save the bid order and overlap data"), true},
+        {"no lines text", QStringLiteral("CBATL9.737"), false,
+         QStringLiteral("File doesn't exist."), false},
+    };
+    for (const auto &c : cases) {
+        if (c.unwritable)
+            QDir().mkpath(folderOf(onScreen) + QStringLiteral("/Overlap Data/x"));
+        MainWindow *main = openInMainWindow(onScreen);
+        LoadingWindowCount loading;
+        shownTexts();
+        choose(c.chosen);
+        const QStringList shown = shownTexts();
+        ASSERT_EQ(shown.size(), 1) << c.name << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(shown[0].startsWith(c.message)) << c.name << shown.join(u'\n').toStdString();
+        EXPECT_EQ(loading.shown, 0) << c.name;
+        EXPECT_EQ(MainWindow::openInstance(), main) << c.name;
+        EXPECT_EQ(main->folderName, onScreen) << c.name;
+        EXPECT_EQ(prefsModule::myLastBidFileOpened, onScreen) << c.name;
+        EXPECT_EQ(OpenExistingBid::openInstance() != nullptr, c.dialogStays) << c.name;
+        if (OpenExistingBid *d = OpenExistingBid::openInstance())
+            d->Cancel_Action();
+        QDir(folderOf(onScreen) + QStringLiteral("/Overlap Data")).removeRecursively();
+        deleteAllWindows();
+    }
+}
+
+// A stored package id is only ever compared with the names at the data
+// root: one that climbs out of it opens nothing there or elsewhere.
+TEST_F(OpenPackageTest, AStoredIdThatIsNoPackageIdReachesNothing)
+{
+    const QString package = writePackage(3);
+    const QString outside =
+        QFileInfo(velk::dataRoot()).dir().filePath(QStringLiteral("CDATL3.737"));
+    ASSERT_TRUE(QDir().rename(folderOf(package), outside));
+    for (const char *stored : {"../CDATL3.737", "CDATL3.737/../../CDATL3.737", "../.."}) {
+        prefsModule::myLastBidFileOpened = QString::fromLatin1(stored);
+        LoadingWindowCount loading;
+        application->openFirstWindow();
+        MainWindow *main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr) << stored;
+        EXPECT_EQ(main->folderName, QString()) << stored;
+        EXPECT_EQ(loading.shown, 0) << stored;
+        main->close();
+        deleteAllWindows();
+        EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/Sort Order"))) << stored;
+        shownTexts();
+    }
+    QDir(outside).removeRecursively();
+}
