@@ -67,15 +67,23 @@ void storeDayPoints(sortPrefs &window)
     myPointsDaysOfMonthPoints = points;
 }
 
+// The section is rebuilt from nothing in its place, so that Saves of the
+// same settings give the same file.
 void writeDayPoints(velk::plistDict &root, const sortPrefs &)
 {
     if (!myFirstOfMonth)
         return;
-    if (root.Exists(kDaysSection))
-        root.Remove(kDaysSection);
-    if (!myPointsDaysOfMonthPoints)
+    if (!myPointsDaysOfMonthPoints) {
+        if (root.Exists(kDaysSection))
+            root.Remove(kDaysSection);
         return;
+    }
     velk::plistDict &section = root.child(kDaysSection);
+    QStringList keys;
+    for (qsizetype i = 0; i < section.types().count(); ++i)
+        keys.append(section.types().keyAt(i));
+    for (const QString &key : keys)
+        section.Remove(key);
     section.SetDate(kFirstOfMonth, *myFirstOfMonth);
     for (auto it = myPointsDaysOfMonthPoints->cbegin(); it != myPointsDaysOfMonthPoints->cend();
          ++it)

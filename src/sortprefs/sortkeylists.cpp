@@ -43,6 +43,8 @@ bool moveSelected(BrixListbox &from, BrixListbox &to)
         return false;
     const QString key = from.Cell(row, 0);
     from.RemoveRow(row);
+    // The selection goes with the row; none moves on to its neighbour.
+    from.setListIndex(-1);
     to.AddRow(key);
     return true;
 }

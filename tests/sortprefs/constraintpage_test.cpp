@@ -154,17 +154,24 @@ TEST_F(SortPrefsSavingTest, ACityIsWantedOrAvoidedNeverBoth)
     EXPECT_TRUE(ticked(cities, atl, kNo));
 
     // Ticking one box of a row clears the other; clearing leaves it.
-    clickBox(cities, bos, kYes);
-    EXPECT_TRUE(ticked(cities, bos, kYes));
-    EXPECT_FALSE(ticked(cities, bos, kNo));
-    clickBox(cities, bos, kYes);
-    EXPECT_FALSE(ticked(cities, bos, kYes));
-    EXPECT_FALSE(ticked(cities, bos, kNo));
-    clickBox(cities, atl, kNo);
-    EXPECT_TRUE(ticked(cities, atl, kYes));
-    EXPECT_FALSE(ticked(cities, atl, kNo));
-    clickBox(cities, den, kNo);
-    EXPECT_FALSE(ticked(cities, den, kYes));
+    struct Click
+    {
+        int row;
+        int column;
+        bool yes;
+        bool no;
+    };
+    const Click clicks[] = {
+        {bos, kYes, true, false}, // BOS was avoided
+        {bos, kYes, false, false},
+        {atl, kNo, true, false}, // both were ticked: the clicked one clears
+        {den, kNo, false, true},
+    };
+    for (const Click &c : clicks) {
+        clickBox(cities, c.row, c.column);
+        EXPECT_EQ(ticked(cities, c.row, kYes), c.yes) << c.row;
+        EXPECT_EQ(ticked(cities, c.row, kNo), c.no) << c.row;
+    }
 
     window->checkStoreSaveSortStuff();
     ASSERT_TRUE(prefsModule::myOvernightCityYes && prefsModule::myOvernightCityNo);

@@ -28,7 +28,10 @@ using namespace sortprefsform;
 
 namespace {
 
-const velk::Date kMarch(2026, 3, 1);
+velk::Date march()
+{
+    return velk::Date(2026, 3, 1);
+}
 
 bool valueControl(const ControlSpec &spec)
 {
@@ -127,7 +130,7 @@ void editEverything(sortPrefs &window)
 
 TEST_F(SortPrefsSavingTest, EverySettingSurvivesSaveAndRestart)
 {
-    prefsModule::myFirstOfMonth = kMarch;
+    prefsModule::myFirstOfMonth = march();
     editEverything(*open());
     const QStringList edited = shown(*open());
     ASSERT_EQ(shown(*open()), edited);
@@ -136,14 +139,14 @@ TEST_F(SortPrefsSavingTest, EverySettingSurvivesSaveAndRestart)
     ASSERT_EQ(shownTexts(), QStringList());
     EXPECT_FALSE(application->prefs->error) << application->prefs->errorMessage.toStdString();
     restart();
-    prefsModule::myFirstOfMonth = kMarch;
+    prefsModule::myFirstOfMonth = march();
     const QStringList reopened = shown(*open());
     EXPECT_EQ(reopened, edited);
 
     // A second Save of the same settings gives the same tree.
     const QByteArray first = application->prefs->toXml();
     open()->checkStoreSaveSortStuff();
-    EXPECT_EQ(application->prefs->toXml(), first);
+    EXPECT_TRUE(application->prefs->toXml() == first);
 }
 
 TEST_F(SortPrefsSavingTest, CancelKeepsOnlyWhereThePilotWas)
@@ -170,12 +173,12 @@ TEST_F(SortPrefsSavingTest, CancelKeepsOnlyWhereThePilotWas)
 
 TEST_F(SortPrefsSavingTest, DayPointsComeBackOnlyForTheMonthTheyWereTypedFor)
 {
-    prefsModule::myFirstOfMonth = kMarch;
+    prefsModule::myFirstOfMonth = march();
     open()->dayPointsEF(9)->setText("40");
     open()->checkStoreSaveSortStuff();
 
     const std::pair<velk::Date, bool> cases[] = {
-        {kMarch, true},
+        {march(), true},
         {velk::Date(2027, 3, 1), false}, // the same month of another year
         {velk::Date(2026, 4, 1), false},
     };
@@ -189,7 +192,7 @@ TEST_F(SortPrefsSavingTest, DayPointsComeBackOnlyForTheMonthTheyWereTypedFor)
 
 TEST_F(SortPrefsSavingTest, SaveWithoutABidMonthKeepsTheDayPoints)
 {
-    prefsModule::myFirstOfMonth = kMarch;
+    prefsModule::myFirstOfMonth = march();
     open()->dayPointsEF(9)->setText("40");
     open()->checkStoreSaveSortStuff();
     restart();
@@ -204,10 +207,10 @@ TEST_F(SortPrefsSavingTest, SaveWithoutABidMonthKeepsTheDayPoints)
     EXPECT_EQ(stored("points Trip Length", "pointsTurnsEF"), "3");
     ASSERT_TRUE(prefsModule::myPointsDaysOfMonthPoints.has_value());
     EXPECT_EQ(prefsModule::myPointsDaysOfMonthPoints->value(9), "40");
-    EXPECT_EQ(stored("points Days of Month", "firstOfMonth"), velk::plistDict::dateText(kMarch));
+    EXPECT_EQ(stored("points Days of Month", "firstOfMonth"), velk::plistDict::dateText(march()));
 
     restart();
-    prefsModule::myFirstOfMonth = kMarch;
+    prefsModule::myFirstOfMonth = march();
     EXPECT_EQ(open()->dayPointsEF(9)->text(), "40");
 }
 

@@ -93,7 +93,10 @@ TEST_F(SortKeyListsTest, DoubleClicksMoveKeysBetweenTheLists)
     // New keys come last, the least significant.
     EXPECT_EQ(rows(sort()), QStringList({"Pay", "Overlap", "Legs", "Aircraft Changes"}));
 
+    EXPECT_EQ(list()->SelCount() + sort()->SelCount(), 0) << "after moving to Sort";
     moveFrom(sort(), "Pay");
+    EXPECT_EQ(list()->SelCount(), 0) << "after moving Pay back";
+    EXPECT_EQ(sort()->SelCount(), 0) << "after moving Pay back";
     QStringList expected = without(offered(), {"Legs", "Aircraft Changes"});
     EXPECT_EQ(rows(list()), expected);
     EXPECT_EQ(rowOf(list(), "Pay"), rowOf(list(), "Max Legs Per Day") + 1);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -107,7 +106,6 @@ TEST_F(SortPrefsSavingTest, SaveStopsAtTheFirstRefusedFieldOnItsPage)
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.field);
         sortPrefs *window = open();
-        window->activateWindow();
         // Shown from the Sort tab, so the refusal has to switch tabs.
         window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"))->setCurrentIndex(0);
         auto *field = window->control<QLineEdit>(QString::fromLatin1(c.field));
@@ -124,7 +122,7 @@ TEST_F(SortPrefsSavingTest, SaveStopsAtTheFirstRefusedFieldOnItsPage)
                   c.tab);
         EXPECT_EQ(window->control<QStackedWidget>(QString::fromLatin1(c.panel))->currentIndex(),
                   c.page);
-        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(window->focusWidget(), field);
         // Nothing reached the settings.
         EXPECT_EQ(prefsModule::myPointsAircraftChanges, QString());
         EXPECT_EQ(
