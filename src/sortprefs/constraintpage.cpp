@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "captionfit.h"
 #include "framework/checked.h"
 #include "framework/messages.h"
 #include "handlerguard.h"
@@ -47,6 +48,7 @@ QString limitText(qint32 menuValue)
 void setCaption(QPushButton *toggle, const char *pressed, const char *released)
 {
     toggle->setText(QString::fromLatin1(toggle->isChecked() ? pressed : released));
+    sortprefsform::fitCaption(toggle);
 }
 
 void clearColumn(QTableWidget *list, int column)

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "captionfit.h"
 #include "framework/textvalue.h"
 #include "handlerguard.h"
 #include "settingbindings.h"
@@ -119,4 +120,5 @@ void sortPrefs::pointsPayBevelButton_Action()
 {
     auto *toggle = control<QPushButton>(QStringLiteral("pointsPayBevelButton"));
     toggle->setText(toggle->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
+    sortprefsform::fitCaption(toggle);
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "captionfit.h"
 #include "framework/checked.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
@@ -117,8 +118,11 @@ void loadSetting(sortPrefs &window, const Binding &row)
         controlOf<QAbstractButton>(window, row).setChecked(globalOf<bool>(row));
         return;
     case Form::Caption:
-        if (const QString &caption = globalOf<QString>(row); !caption.isEmpty())
-            controlOf<QAbstractButton>(window, row).setText(caption);
+        if (const QString &caption = globalOf<QString>(row); !caption.isEmpty()) {
+            auto &button = controlOf<QAbstractButton>(window, row);
+            button.setText(caption);
+            sortprefsform::fitCaption(&button);
+        }
         return;
     case Form::MenuValue: {
         auto &button = controlOf<QPushButton>(window, row);

@@ -55,13 +55,6 @@ public:
     QLabel *dayNumST(int index) const;
     QLineEdit *dayPointsEF(int index) const;
 
-    // Filled when the window opens and read by its Save.
-    QList<velk::Date> blockDate;
-    // Set by the time-field checks of Save when one refuses its field.
-    bool invalidFormat = false;
-    // The month code before a package's month (selectPreviousMonth).
-    QString previousMonth;
-
     // --- Save ------------------------------------------------------------------
     // The Save buttons: checks the time fields, stores every tab into the
     // settings globals and the settings tree, scores the open month's lines,
@@ -138,6 +131,13 @@ public:
     void selectPreviousMonth(const QString &packageId);
     // Empties the shared overlap arrays.
     void getOverlapData();
+
+    // Filled when the window opens and read by its Save.
+    QList<velk::Date> blockDate;
+    // Set by the time-field checks of Save when one refuses its field.
+    bool invalidFormat = false;
+    // The month code before a package's month (selectPreviousMonth).
+    QString previousMonth;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
