@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 
@@ -53,6 +54,7 @@ sortPrefs *sortPrefs::instance()
         slot() = new sortPrefs;
         // A sheet of the window in front: it opens over that window's centre.
         placeOver(slot(), App().windows().frontWindow());
+        slot()->Event_Open();
     }
     return slot();
 }
@@ -197,6 +199,17 @@ void sortPrefs::connectHandlers()
         cell->setFlags(cell->flags() | Qt::ItemIsEditable);
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+
+    for (const char *save : {"SaveButtonS", "saveButtonC", "saveButtonP"})
+        connect(control<QPushButton>(QString::fromLatin1(save)), &QPushButton::clicked, this,
+                &sortPrefs::checkStoreSaveSortStuff);
+    // Cancel closes the window as its close box does.
+    for (const char *cancel : {"CancelButtonS", "CancelButtonC", "CancelButtonP"})
+        connect(control<QPushButton>(QString::fromLatin1(cancel)), &QPushButton::clicked, this,
+                &sortPrefs::close);
+    connectSortTab();
+    connectConstraintPages();
+    connectPointsPages();
 }
 
 void sortPrefs::constraintChoices_Change()
@@ -227,6 +240,9 @@ void sortPrefs::overnightCitiesListBox_CellClick(QTableWidgetItem *item)
 
 void sortPrefs::closeEvent(QCloseEvent *event)
 {
+    // Every close keeps where the pilot was; every other unsaved edit goes
+    // with the window.
+    storeSortPrefsLastSelected();
     if (slot() == this)
         slot() = nullptr;
     event->accept();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -100,23 +101,43 @@ QString groupBoxMisfit(const QGroupBox *box)
 TEST_F(SortPrefsTest, EveryCaptionFitsItsControl)
 {
     int walked = 0;
-    for (QWidget *control : window->centralWidget()->findChildren<QWidget *>()) {
-        // The tab bar's own scroll buttons carry no name and no text.
-        if (control->objectName().isEmpty())
-            continue;
-        QString misfit;
-        if (const auto *label = qobject_cast<const QLabel *>(control))
-            misfit = labelMisfit(label);
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-            misfit = buttonMisfit(button);
-        else if (const auto *box = qobject_cast<const QGroupBox *>(control))
-            misfit = groupBoxMisfit(box);
-        else
-            continue;
-        ++walked;
-        EXPECT_TRUE(misfit.isEmpty())
-            << control->objectName().toStdString() << ": " << misfit.toStdString();
-    }
+    const auto walk = [&] {
+        walked = 0;
+        for (QWidget *control : window->centralWidget()->findChildren<QWidget *>()) {
+            // The tab bar's own scroll buttons carry no name and no text.
+            if (control->objectName().isEmpty())
+                continue;
+            QString misfit;
+            if (const auto *label = qobject_cast<const QLabel *>(control))
+                misfit = labelMisfit(label);
+            else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+                misfit = buttonMisfit(button);
+            else if (const auto *box = qobject_cast<const QGroupBox *>(control))
+                misfit = groupBoxMisfit(box);
+            else
+                continue;
+            ++walked;
+            EXPECT_TRUE(misfit.isEmpty())
+                << control->objectName().toStdString() << ": " << misfit.toStdString();
+        }
+    };
+    walk();
+    // The toggles name their other state, the trip-length labels their
+    // largest limit.
+    for (const char *toggle :
+         {"anyBevelButton", "overnightBevelButton", "payBevelButton", "pointsPayBevelButton"})
+        window->control<QPushButton>(QString::fromLatin1(toggle))->click();
+    for (const char *trip :
+         {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"})
+        window->control<QPushButton>(QString::fromLatin1(trip))
+            ->menu()
+            ->actions()
+            .last()
+            ->trigger();
+    ASSERT_EQ(window->control<QPushButton>(QStringLiteral("anyBevelButton"))->text(),
+              "All Pairings");
+    ASSERT_EQ(window->control<QLabel>(QStringLiteral("turnsStaticText"))->text(), "10");
+    walk();
     // Every label, button, check box, radio button and group box of the
     // tables, the day grid's numbers and headings besides.
     int captioned = sortPrefs::kDayCells + 7;

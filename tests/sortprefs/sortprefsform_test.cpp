@@ -225,11 +225,13 @@ TEST_F(SortPrefsTest, ChoosingARowShowsItsPageAndLeavesTheOtherTab)
     auto *pointsPanel = window->control<QStackedWidget>(QStringLiteral("pointsPagePanel"));
     auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
 
-    // A new window: first tab, first pages, no row chosen.
+    // A window opened on first start: first tab, and the first row of each
+    // list chosen with its page.
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(constraintPanel->currentIndex(), 0);
     EXPECT_EQ(pointsPanel->currentIndex(), 0);
-    EXPECT_TRUE(constraintChoices->selectedItems().isEmpty());
+    EXPECT_EQ(constraintChoices->currentRow(), 0);
+    EXPECT_EQ(pointsChoices->currentRow(), 0);
 
     struct Case
     {
@@ -336,20 +338,22 @@ TEST_F(SortPrefsTest, PopupsListsAndMenusHoldTheirRows)
         EXPECT_FALSE(list->horizontalHeader()->isVisible());
     }
 
-    // The sort key lists: a heading each and no rows until the window opens;
-    // only the keys in use are dragged into a new order.
+    // The sort key lists: a heading each, and on first start every key
+    // offered and none chosen; only the keys in use are dragged into a new
+    // order.
     struct KeyListCase
     {
         const char *name;
         const char *heading;
         bool dragged;
+        int rows;
     };
     for (const KeyListCase &c :
-         {KeyListCase{"sortList", "List", false}, KeyListCase{"sortSort", "Sort", true}}) {
+         {KeyListCase{"sortList", "List", false, 25}, KeyListCase{"sortSort", "Sort", true, 0}}) {
         SCOPED_TRACE(c.name);
         auto *list = window->control<BrixListbox>(c.name);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->ListCount(), 0);
+        EXPECT_EQ(list->ListCount(), c.rows);
         EXPECT_EQ(list->ColumnCount(), 1);
         EXPECT_EQ(list->Heading(0), QString::fromUtf8(c.heading));
         EXPECT_EQ(list->enableDragReorder(), c.dragged);

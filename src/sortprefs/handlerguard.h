@@ -1,0 +1,32 @@
+#pragma once
+
+#include <exception>
+
+#include <QString>
+
+#include "framework/messages.h"
+
+namespace sortprefs {
+
+enum class Report : quint8 {
+    Name,          // the message is the operation's name alone
+    NameAndReason, // the name, ": " and what went wrong
+};
+
+// Runs a step or a handler of the window; a failure is reported to the
+// pilot and never leaves the event. Answers whether the step completed.
+template <typename Step> bool guarded(const char *name, Report report, Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        QString text = QString::fromLatin1(name);
+        if (report == Report::NameAndReason)
+            text += QStringLiteral(": ") + QString::fromUtf8(e.what());
+        velk::Messages::msgBox(text);
+        return false;
+    }
+}
+
+} // namespace sortprefs
