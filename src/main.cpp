@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "downloads/downloadcommands.h"
 #include "framework/messagebox.h"
+#include "prefswindow/prefswindow.h"
 #include "webbid/webbid.h"
 
 int main(int argc, char *argv[])
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     app application;
     installUpdateCheck(application.neighbours);
     WebBid::install(application);
+    prefsWindow::install(application);
     application.Event_Open();
     return QApplication::exec();
 }
