@@ -230,3 +230,23 @@ TEST_F(PrefsWindowTest, CancelStoresNothing)
     EXPECT_EQ(again->LastNameField()->text(), QStringLiteral("Before"));
     EXPECT_EQ(again->columnsDesired()->ListCount(), 10);
 }
+
+TEST_F(PrefsWindowTest, WithEveryColumnSelectedTheOfferIsStoredEmpty)
+{
+    prefsWindow *w = window();
+    w->show();
+    BrixListbox *available = w->columnsAvailable();
+    while (available->ListCount() > 0) {
+        available->setListIndex(0);
+        w->columnsAvailable_DoubleClick();
+    }
+    w->SaveButtonC()->click();
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(root().GetInteger(QStringLiteral("columnsAvailableListCount"), -1), 0);
+    velk::plistDict *offer = root().findChild(QStringLiteral("columnsAvailable"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->isArray());
+    EXPECT_EQ(offer->count(), 0);
+    EXPECT_EQ(root().GetInteger(QStringLiteral("columnsDesiredListCount")), 23);
+    EXPECT_EQ(arrayOf(root(), QStringLiteral("columnsDesired")).size(), 23);
+}
