@@ -155,14 +155,14 @@ void prefsWindow::prefsActions()
 
 void prefsWindow::updateOpenWindows()
 {
-    WindowList &windows = App().windows();
-    // The count is read again at every step: a window may close meanwhile.
-    for (qsizetype i = 0; i < windows.count(); ++i) {
-        if (!qobject_cast<MainWindow *>(windows.at(i)))
-            continue;
-        MainWindow *main = MainWindow::openInstance();
-        if (!main)
-            continue;
+    // Each window is found among the open ones first and then brought up to
+    // date once: the re-sort opens and closes a progress window, which would
+    // move the main window along a walk by position.
+    const QList<QWidget *> open = App().windows().windows();
+    const auto isOpen = [&open](auto *instance) {
+        return instance && open.contains(static_cast<QWidget *>(instance));
+    };
+    if (MainWindow *main = MainWindow::openInstance(); isOpen(main)) {
         if (main->refreshVacationDates)
             main->refreshVacationDates();
         if (columnChange || vacationDateChange) {
@@ -173,10 +173,6 @@ void prefsWindow::updateOpenWindows()
                 main->resortLineList();
         }
     }
-    for (qsizetype i = 0; i < windows.count(); ++i) {
-        if (!qobject_cast<submitBidsFO *>(windows.at(i)))
-            continue;
-        if (submitBidsFO *submission = submitBidsFO::openInstance())
-            submission->showAvoidance();
-    }
+    if (submitBidsFO *submission = submitBidsFO::openInstance(); isOpen(submission))
+        submission->showAvoidance();
 }

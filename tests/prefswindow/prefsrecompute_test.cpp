@@ -15,6 +15,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -199,4 +200,26 @@ TEST_F(PrefsRecomputeTest, TheOpenSubmissionDialogShowsTheNewAvoidancePilots)
     EXPECT_EQ(submission->BH1()->text(), QStringLiteral("123456"));
     EXPECT_EQ(submission->BH2()->text(), QString());
     EXPECT_EQ(submission->BH3()->text(), QStringLiteral("654321"));
+}
+
+TEST_F(PrefsRecomputeTest, TheLineListIsRebuiltWithTheNewColumns)
+{
+    prefsWindow *w = window();
+    w->show();
+    w->columnsAvailable()->setListIndex(0); // "DH"
+    w->columnsAvailable_DoubleClick();
+    w->columnsDesired()->setListIndex(1); // "Line" stays
+    w->columnsDesired_DoubleClick();
+    w->columnsDesired()->setListIndex(9); // "Pay" goes
+    w->columnsDesired_DoubleClick();
+    EXPECT_EQ(shownTexts(), QStringList(QStringLiteral("You cannot remove the Line column.")));
+    w->SaveButtonC()->click();
+    ASSERT_TRUE(closed());
+
+    const BrixListbox &list = main->lineList().ListBox1();
+    QStringList headings;
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        headings.append(list.Heading(column));
+    EXPECT_EQ(headings, QString("Cnst,Ord,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk,DH").split(u','));
+    EXPECT_EQ(list.ListCount(), 12);
 }

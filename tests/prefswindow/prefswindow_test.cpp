@@ -1,15 +1,12 @@
 // clang-format off
 #include "support/testsupport.h"
 // clang-format on
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -22,38 +19,10 @@
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/textsfit.h"
 #include "webbid/submitbids.h"
 
 namespace {
-
-// Where a control's caption does not fit in this platform's font, or empty.
-QString misfit(QWidget *control)
-{
-    if (auto *label = qobject_cast<QLabel *>(control)) {
-        if (label->text().isEmpty())
-            return QString();
-        const QRect room = label->contentsRect();
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect needed = label->fontMetrics().boundingRect(room, flags, label->text());
-        if (needed.width() > room.width() || needed.height() > room.height())
-            return QStringLiteral("label needs %1x%2").arg(needed.width()).arg(needed.height());
-        return QString();
-    }
-    if (auto *box = qobject_cast<QCheckBox *>(control)) {
-        if (box->sizeHint().width() > box->width())
-            return QStringLiteral("check box needs %1").arg(box->sizeHint().width());
-        return QString();
-    }
-    if (auto *button = qobject_cast<QPushButton *>(control)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect room =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        if (button->fontMetrics().horizontalAdvance(button->text()) > room.width())
-            return QStringLiteral("button has %1").arg(room.width());
-    }
-    return QString();
-}
 
 QStringList rows(const BrixListbox *list)
 {
@@ -287,20 +256,22 @@ TEST_F(PrefsWindowTest, TheSubmissionDialogOpensItOnTheFirstAvoidanceField)
 
 TEST_F(PrefsWindowTest, EveryCaptionFitsItsControl)
 {
-    VelkGlobals::submitBidSeat = QStringLiteral("CP");
-    prefsWindow *w = window();
-    w->show();
-    for (int tab = 0; tab < 4; ++tab) {
-        w->prefsTabPanel()->setCurrentIndex(tab);
-        w->grab().save(QStringLiteral("/tmp/prefswindow-tab%1.png").arg(tab));
+    for (const char *seat : {"CP", "FO"}) {
+        VelkGlobals::submitBidSeat = QString::fromUtf8(seat);
+        prefsWindow *w = window();
+        w->show();
+        for (int tab = 0; tab < 4; ++tab) {
+            w->prefsTabPanel()->setCurrentIndex(tab);
+            w->grab().save(QStringLiteral("/tmp/prefswindow-%1-tab%2.png").arg(seat).arg(tab));
+            EXPECT_EQ(velktest::textFaults(w), QStringList()) << seat << " tab " << tab;
+        }
+        const QTabBar *tabs = w->prefsTabPanel()->tabBar();
+        EXPECT_LE(tabs->tabRect(3).right(), w->prefsTabPanel()->width());
+        // The lists' headings fit above their one column.
+        for (BrixListbox *list : {w->columnsAvailable(), w->columnsDesired()})
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(list->Heading(0)),
+                      list->ColumnWidth(0));
+        w->close();
+        ASSERT_TRUE(closed());
     }
-    for (const QString &name : w->controlNames()) {
-        QWidget *c = w->control(name);
-        EXPECT_EQ(misfit(c), QString()) << name.toStdString();
-    }
-    const QTabBar *tabs = w->prefsTabPanel()->tabBar();
-    EXPECT_LE(tabs->tabRect(3).right(), w->prefsTabPanel()->width());
-    // The lists' headings fit above their one column.
-    for (BrixListbox *list : {w->columnsAvailable(), w->columnsDesired()})
-        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->Heading(0)), list->ColumnWidth(0));
 }
