@@ -5,21 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/windowlist.h"
 #include "framework/clock.h"
-#include "framework/files.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
-#include "packagegen.h"
+#include "monthfixture.h"
 #include "prefsfixture.h"
 #include "prefswindow/prefswindow.h"
 #include "scoring/vacation.h"
@@ -57,13 +55,7 @@ protected:
     {
         PrefsWindowTest::SetUp();
         velk::Clock::setSource([] { return QDateTime(QDate(2010, 2, 15), QTime(10, 30)); });
-        PackageGen::Options options;
-        options.pairings = 30;
-        options.lines = 12;
-        options.month = 3;
-        const PackageGen::Package package = PackageGen::generate(options);
-        QDir().mkpath(velk::dataRoot());
-        ASSERT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+        const PackageGen::Package package = writeMonth(3);
         prefsModule::myLastBidFileOpened = package.packageId;
         main = MainWindow::instance();
         application->windows().bringToFront(main);
