@@ -4,6 +4,7 @@
 #include "downloads/downloadcommands.h"
 #include "framework/messagebox.h"
 #include "packages/packagecommands.h"
+#include "prefswindow/prefswindow.h"
 #include "webbid/webbid.h"
 
 int main(int argc, char *argv[])
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     installUpdateCheck(application.neighbours);
     WebBid::install(application);
     PackageCommands::install(application);
+    prefsWindow::install(application);
     application.Event_Open();
     return QApplication::exec();
 }

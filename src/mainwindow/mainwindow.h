@@ -141,6 +141,10 @@ public:
     // month's points that the resets run.
     std::function<void()> resortLineList;
     std::function<void()> clearPoints;
+    // The month calendar's vacation days rebuilt from the vacation settings
+    // and redrawn (after the preferences are saved); set by the calendar,
+    // nothing runs until then.
+    std::function<void()> refreshVacationDates;
 
     // --- Clock and bid-closing countdown ---------------------------------------
     // The clock's tick, once a second: the local date and time labels.

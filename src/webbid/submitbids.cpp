@@ -25,7 +25,8 @@ constexpr QRect kCaptSubmit{135, 96, 69, 20};
 constexpr QRect kFOHeading{87, 10, 70, 20};
 constexpr QRect kFOAvoidanceLabel[3]{{50, 36, 98, 20}, {50, 57, 98, 20}, {50, 77, 98, 20}};
 constexpr QRect kFOAvoidance[3]{{148, 36, 46, 20}, {148, 57, 46, 20}, {148, 78, 46, 20}};
-constexpr QRect kFOChange2{56, 106, 132, 22};
+// Wider than its design, and still centred, for its plainer caption.
+constexpr QRect kFOChange2{32, 106, 180, 22};
 constexpr QRect kFOSeparator{18, 140, 210, 4};
 constexpr QRect kFOUserIDLabel{42, 162, 60, 20};
 constexpr QRect kFOUserID{114, 161, 80, 22};
@@ -137,7 +138,7 @@ submitBidsFO::submitBidsFO()
     bold.setUnderline(true);
     heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
-    const char *captions[3] = {"Butthead One:", "Butthead Two:", "Butthead Three:"};
+    const char *captions[3] = {"Avoid pilot 1:", "Avoid pilot 2:", "Avoid pilot 3:"};
     const char *captionNames[3] = {"StaticText4", "StaticText5", "StaticText6"};
     for (int i = 0; i < 3; ++i) {
         label(this, QString::fromLatin1(captionNames[i]), QString::fromLatin1(captions[i]),
@@ -146,7 +147,7 @@ submitBidsFO::submitBidsFO()
         m_bh[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_bh[i]->setTextFormat(Qt::PlainText);
     }
-    m_change2 = new QPushButton(QStringLiteral("Change Buttheads"), this);
+    m_change2 = new QPushButton(QStringLiteral("Change Avoidance Pilots"), this);
     m_change2->setObjectName(QStringLiteral("change2"));
     m_change2->setGeometry(kFOChange2);
     m_change2->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "scoring/vacationtext.h"
+#include "support/testsupport.h"
+
+namespace {
+
+struct TextCase
+{
+    const char *typed;
+    const char *kept; // what vacationText leaves
+    QDate date;       // invalid: no date
+};
+
+class VacationTextTest : public ::testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(VacationTextTest, ReadsWhatTheFieldHolds)
+{
+    const TextCase &c = GetParam();
+    const QString typed = QString::fromUtf8(c.typed);
+    EXPECT_EQ(scoring::vacationText(typed), QString::fromUtf8(c.kept));
+    const std::optional<velk::Date> date = scoring::vacationDate(typed);
+    if (c.date.isValid()) {
+        ASSERT_TRUE(date.has_value());
+        EXPECT_EQ(date->date(), c.date);
+    } else {
+        EXPECT_FALSE(date.has_value()) << date->date().toString(Qt::ISODate).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, VacationTextTest,
+    ::testing::Values(
+        // What an empty masked field leaves is no text and no date.
+        TextCase{"", "", QDate()}, TextCase{"//", "", QDate()}, TextCase{"  /  /    ", "", QDate()},
+        // The mask's own form, month first, and shorter forms of old files.
+        TextCase{"03/07/2010", "03/07/2010", QDate(2010, 3, 7)},
+        TextCase{"12/31/2010", "12/31/2010", QDate(2010, 12, 31)},
+        TextCase{"02/29/2012", "02/29/2012", QDate(2012, 2, 29)},
+        TextCase{"3/7/2010", "3/7/2010", QDate(2010, 3, 7)},
+        TextCase{"3/7/10", "3/7/10", QDate(2010, 3, 7)},
+        // Texts that name no day.
+        TextCase{"13/01/2010", "13/01/2010", QDate()},
+        TextCase{"02/30/2010", "02/30/2010", QDate()},
+        TextCase{"02/29/2011", "02/29/2011", QDate()}, TextCase{"03/07/", "03/07/", QDate()},
+        TextCase{"ab", "ab", QDate()},
+        // A year typed short of its digits would expand into centuries of days.
+        TextCase{"03/07/201", "03/07/201", QDate()},
+        TextCase{"03/07/0201", "03/07/0201", QDate()}));
+
+} // namespace
