@@ -67,6 +67,17 @@ void draw(QPrinter &printer, const pairingprintout::Printout &printout)
     }
 }
 
+bool print(
+    QWidget *parent,
+    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!runPrintDialog(printer, parent))
+        return false;
+    draw(printer, layout(metricsOf(printer)));
+    return true;
+}
+
 bool runPrintDialog(QPrinter &printer, QWidget *parent)
 {
     if (testDialog())

@@ -23,6 +23,12 @@ pairingprintout::PageMetrics metricsOf(QPaintDevice &device);
 // new sheet.
 void draw(QPrinter &printer, const pairingprintout::Printout &printout);
 
+// Prints a printout laid out for the printer's page, after the system's
+// print dialog; answers false (and lays out nothing) when the pilot cancels.
+bool print(
+    QWidget *parent,
+    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout);
+
 // Shows the system's print dialog for the printer, without a page setup of
 // its own; answers false when the pilot cancels.
 bool runPrintDialog(QPrinter &printer, QWidget *parent);

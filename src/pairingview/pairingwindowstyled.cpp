@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -249,30 +248,27 @@ void PairingWindowStyled::printStyledPairing()
 {
     if (!trips1)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!pairingprinter::runPrintDialog(printer, this))
-        return;
-    pairingprinter::draw(printer, pairingprintout::layout(*trips1, pairingNumber, pairingStartDate,
-                                                          pairingprinter::metricsOf(printer)));
+    pairingprinter::print(this, [this](const pairingprintout::PageMetrics &page) {
+        return pairingprintout::layout(*trips1, pairingNumber, pairingStartDate, page);
+    });
 }
 
 void PairingWindowStyled::printStyledPairingHotels()
 {
     if (!trips1)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!pairingprinter::runPrintDialog(printer, this))
-        return;
-    pairingNumber = trips1->Trip();
-    setWindowTitle(pairingNumber);
-    const PairingMonth month = m_month();
-    const pairingprintout::Printout printout = pairingprintout::layoutWithHotels(
-        *trips1, pairingNumber, pairingStartDate, pairingprinter::metricsOf(printer),
-        {month.hotelData, month.hotelList}, hotelKey);
-    hotelKey = printout.hotelKey;
-    if (!printout.hotelIndex.isEmpty())
-        hotelIndex = printout.hotelIndex;
-    if (!printout.hotel.isEmpty())
-        hotel = printout.hotel;
-    pairingprinter::draw(printer, printout);
+    pairingprinter::print(this, [this](const pairingprintout::PageMetrics &page) {
+        pairingNumber = trips1->Trip();
+        setWindowTitle(pairingNumber);
+        const PairingMonth month = m_month();
+        pairingprintout::Printout printout =
+            pairingprintout::layoutWithHotels(*trips1, pairingNumber, pairingStartDate, page,
+                                              {month.hotelData, month.hotelList}, hotelKey);
+        hotelKey = printout.hotelKey;
+        if (!printout.hotelIndex.isEmpty())
+            hotelIndex = printout.hotelIndex;
+        if (!printout.hotel.isEmpty())
+            hotel = printout.hotel;
+        return printout;
+    });
 }

@@ -4,16 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "pairingfixtures.h"
 #include "pairingview/hoteltext.h"
 
-namespace {
-
-QString str(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using pairingfixtures::str;
 
 TEST(HotelText, GridShowsDescriptionAndTransportOnTwoRows)
 {
