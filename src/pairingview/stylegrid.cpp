@@ -50,6 +50,8 @@ StyleGrid::StyleGrid(QWidget *parent) : QTableWidget(parent)
     setItemDelegate(new PlainCells(this));
     setColumnCount(pairinggrid::kColumns);
     setRowCount(0);
+    // The column headers hold the headings, though the grid shows none.
+    setHorizontalHeaderLabels(pairinggrid::headings());
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);

@@ -249,3 +249,28 @@ TEST(PairingPrintout, LongPairingContinuesOnFurtherPages)
             EXPECT_EQ(p.pageCount, 1);
     }
 }
+
+TEST(PairingPrintout, ReserveAndUnpaidDaysPrintWhatTheyHave)
+{
+    const auto reserve = read(reservePairing());
+    const QList<Line> reserveLines =
+        linesBelowHeading(pairingprintout::layout(*reserve, str("RX01"), march31(), kLetter));
+    // No legs: the one day's closing line with the fixed reserve times, then
+    // the totals, which have no time away from base or flight time.
+    ASSERT_EQ(reserveLines.size(), 2);
+    EXPECT_EQ(reserveLines[0].texts, (QStringList{str("Rpt"), str("0545"), str("Rls"), str("1800"),
+                                                  reserve->dutyTimeForDay(1), str("4.0")}));
+    EXPECT_EQ(reserveLines[1].texts, (QStringList{str("TAFB"), str("Totals"), str("12.0")}));
+
+    // Only the first of three days is paid: the later days print no pay.
+    const auto unpaid = read(unpaidDayPairing());
+    const QList<Line> lines =
+        linesBelowHeading(pairingprintout::layout(*unpaid, str("U777"), march31(), kLetter));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[1].texts.last(), str("5.5"));
+    EXPECT_EQ(lines[3].texts.at(4), str("L/O"));
+    EXPECT_EQ(lines[3].texts.last(), unpaid->dutyTimeForDay(2));
+    EXPECT_EQ(lines[5].texts.last(), unpaid->dutyTimeForDay(3));
+    EXPECT_EQ(lines[6].texts.first(), str("TAFB"));
+    EXPECT_EQ(lines[6].texts.last(), str("5.5"));
+}

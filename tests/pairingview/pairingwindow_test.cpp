@@ -62,6 +62,11 @@ protected:
         for (const tripsfixture::Pairing &p :
              {monthEndPairing(), reservePairing(), unpaidDayPairing(), longPairing(5, 8)})
             trips.setValue(p.name, read(p));
+        tripsfixture::Pairing damaged = monthEndPairing();
+        damaged.name = QStringLiteral("D404");
+        damaged.timeFields.clear();
+        damaged.descriptors.clear();
+        trips.setValue(damaged.name, read(damaged));
         month = [this] {
             return PairingMonth{&trips, hotelsRead ? &hotels.hotelData : nullptr,
                                 hotelsRead ? &hotels.hotelList : nullptr};
@@ -155,6 +160,21 @@ TEST_F(PairingWindowTest, OneWindowPerPairingAndASecondRequestBringsItForward)
     PairingWindowStyled *again = show(QStringLiteral("A123"));
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(openWindows().size(), 2);
+}
+
+TEST_F(PairingWindowTest, AWindowAlwaysAnswersToItsOwnPairing)
+{
+    // A new window starts with the title of the one closed last; even a
+    // pairing without flight records replaces it and fills the whole grid.
+    show(QStringLiteral("A123"))->close();
+    QCoreApplication::processEvents();
+    PairingWindowStyled *damaged = show(QStringLiteral("D404"), march31());
+    EXPECT_EQ(damaged->windowTitle(), QStringLiteral("D404"));
+    EXPECT_EQ(damaged->pairingStyleGrid()->rowCount(), 3);
+    EXPECT_EQ(damaged->pairingStyleGrid()->cellText(10, 3), QStringLiteral("Totals"));
+    PairingWindowStyled *a = show(QStringLiteral("A123"));
+    EXPECT_NE(a, damaged);
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("A123"));
 }
 
 TEST_F(PairingWindowTest, GridShowsThePairingAndItsHotelsAsPlainText)
