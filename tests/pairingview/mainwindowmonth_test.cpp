@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "app/windowlist.h"
 #include "appfixture.h"
 #include "framework/files.h"
 #include "mainwindow/mainwindow.h"
@@ -46,8 +47,9 @@ protected:
     }
 };
 
-// The opener the pairing finder and the month calendar call reads the main
-// window's open month and hotel dictionaries.
+// The main window's finder and month calendar open pairings through
+// loadPairingStyleGrid; the pairing window reads the main window's open
+// month and hotel dictionaries.
 TEST_F(MainWindowMonthTest, ShowsThePairingsOfTheMainWindowsMonth)
 {
     EXPECT_EQ(PairingWindowStyled::showPairing(QStringLiteral("A123"), std::nullopt), nullptr);
@@ -73,9 +75,11 @@ TEST_F(MainWindowMonthTest, ShowsThePairingsOfTheMainWindowsMonth)
     main->hotelList->setValue(QStringLiteral("7"), QStringLiteral("Westin (555-0107)"));
     prefsModule::myShowHotelCheckBox = true;
 
-    PairingWindowStyled *w = PairingWindowStyled::showPairing(pairing->name.toLower(), start);
-    ASSERT_TRUE(w);
+    main->loadPairingStyleGrid(pairing->name.toLower(), start);
     QCoreApplication::processEvents();
+    PairingWindowStyled *w = PairingWindowStyled::findOpen(pairing->name);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(application->windows().frontWindow(), w);
     EXPECT_EQ(w->windowTitle(), pairing->name);
     EXPECT_EQ(w->trips1, main->month().AllTrips.value(pairing->name));
     EXPECT_EQ(w->pairingStyleGrid()->cellText(1, 2), QStringLiteral("5Mar"));
@@ -86,6 +90,10 @@ TEST_F(MainWindowMonthTest, ShowsThePairingsOfTheMainWindowsMonth)
     }
     EXPECT_EQ(hotelRows.value(0), QStringLiteral("Westin (555-0107)"));
     EXPECT_TRUE(w->iCalPairingDescription.first().endsWith(QStringLiteral("Westin (555-0107)")));
-    EXPECT_EQ(PairingWindowStyled::findOpen(pairing->name), w);
     EXPECT_TRUE(shownTexts().isEmpty());
+
+    // From the finder a second time: the same window, brought forward.
+    main->loadPairingStyleGrid(pairing->name, std::nullopt);
+    EXPECT_EQ(PairingWindowStyled::findOpen(pairing->name), w);
+    EXPECT_EQ(w->pairingStartDate, start);
 }

@@ -26,6 +26,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/textsfit.h"
 
 using namespace pairingfixtures;
 
@@ -388,11 +389,7 @@ TEST_F(PairingWindowTest, CaptionsAndCellsFitThisPlatformsFont)
 {
     prefsModule::myShowHotelCheckBox = true;
     PairingWindowStyled *w = show(QStringLiteral("A123"), march31());
-    for (QPushButton *b : {w->Close(), w->iCal(), w->FFDO(), w->Print()}) {
-        const int room = b->contentsRect().width() - 8;
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room) << b->text().toStdString();
-        EXPECT_LE(b->fontMetrics().height(), b->height()) << b->text().toStdString();
-    }
+    EXPECT_EQ(velktest::textFaults(w), QStringList());
     const StyleGrid *grid = w->pairingStyleGrid();
     QFont bold = grid->font();
     bold.setBold(true);
