@@ -78,6 +78,7 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     buildControls();
     setUpLineList();
     connectPairingFinder();
+    connectPairingView();
     connectDownloads();
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();

@@ -228,6 +228,8 @@ private:
     void clearMonth();
     void offerPackages(qsizetype dataRootItems);
     void connectPairingFinder();
+    // A pairing the finder or the calendar names opens in its pairing window.
+    void connectPairingView();
     void connectDownloads();
     // The update and hotel-data checks after the first opening of a month,
     // each when the settings ask for it.

@@ -1,0 +1,94 @@
+#include "pairingprinter.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace pairingprinter {
+
+namespace {
+
+std::function<bool(QPrinter &)> &testDialog()
+{
+    static std::function<bool(QPrinter &)> dialog;
+    return dialog;
+}
+
+// Device units per point.
+qreal scaleOf(const QPaintDevice &device)
+{
+    return device.logicalDpiY() / 72.0;
+}
+
+} // namespace
+
+QFont bodyFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(pairingprintout::kTextSize);
+    font.setBold(false);
+    font.setUnderline(false);
+    return font;
+}
+
+pairingprintout::PageMetrics metricsOf(QPaintDevice &device)
+{
+    const qreal scale = scaleOf(device);
+    const QFontMetricsF metrics(bodyFont(), &device);
+    return {metrics.height() / scale, metrics.descent() / scale, device.height() / scale};
+}
+
+void draw(QPrinter &printer, const pairingprintout::Printout &printout)
+{
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return;
+    const qreal scale = scaleOf(printer);
+    QFont plain = bodyFont();
+    QFont bold = plain;
+    bold.setBold(true);
+    int page = 0;
+    for (const pairingprintout::DrawText &t : printout.texts) {
+        while (page < t.page) {
+            printer.newPage();
+            ++page;
+        }
+        painter.setFont(t.bold ? bold : plain);
+        painter.setPen(t.colour);
+        const qreal width = painter.fontMetrics().horizontalAdvance(t.text);
+        qreal x = t.x * scale;
+        if (t.align == pairingprintout::Align::Right)
+            x -= width;
+        else if (t.align == pairingprintout::Align::Centre)
+            x -= width / 2;
+        painter.drawText(QPointF(x, t.y * scale), t.text);
+    }
+}
+
+bool print(
+    QWidget *parent,
+    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!runPrintDialog(printer, parent))
+        return false;
+    draw(printer, layout(metricsOf(printer)));
+    return true;
+}
+
+bool runPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    if (testDialog())
+        return testDialog()(printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void setPrintDialogForTest(std::function<bool(QPrinter &)> dialog)
+{
+    testDialog() = std::move(dialog);
+}
+
+} // namespace pairingprinter

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "pairingprintout.h"
+
+class QFont;
+class QPaintDevice;
+class QPrinter;
+class QWidget;
+
+// Puts a pairing printout on paper: the system's print dialog, the page's
+// measures and the drawing of the printout's texts.
+namespace pairingprinter {
+
+// The body font: the system's, 8 points.
+QFont bodyFont();
+
+// The measures of a device's page in points, for the body font.
+pairingprintout::PageMetrics metricsOf(QPaintDevice &device);
+
+// Draws every page of a printout on the printer, each after the first on a
+// new sheet.
+void draw(QPrinter &printer, const pairingprintout::Printout &printout);
+
+// Prints a printout laid out for the printer's page, after the system's
+// print dialog; answers false (and lays out nothing) when the pilot cancels.
+bool print(
+    QWidget *parent,
+    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout);
+
+// Shows the system's print dialog for the printer, without a page setup of
+// its own; answers false when the pilot cancels.
+bool runPrintDialog(QPrinter &printer, QWidget *parent);
+
+// Tests stand in for the dialog: they set up the printer (a PDF file) and
+// answer whether to print. An empty function brings the real dialog back.
+void setPrintDialogForTest(std::function<bool(QPrinter &)> dialog);
+
+} // namespace pairingprinter
