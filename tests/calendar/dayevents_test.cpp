@@ -44,20 +44,6 @@ TEST(ShortenString, EndsWhenNothingIsNarrowerThanTheWidth)
     EXPECT_EQ(ShortenString(QStringLiteral("Some text"), wide, 10), QString());
 }
 
-CalendarEvent allDay(const QString &summary, const velk::Date &day, const QString &pairing = {},
-                     const velk::Date &start = {})
-{
-    CalendarEvent e;
-    e.Summary = summary;
-    e.FromDate = day;
-    e.ToDate = day;
-    e.AllDayEvent = true;
-    e.pairing = pairing;
-    e.pairingStartDate = start;
-    e.pairingDate = day;
-    return e;
-}
-
 QStringList texts(const QList<EventLine> &lines)
 {
     QStringList out;

@@ -8,6 +8,7 @@
 
 #include "calendar/monthcalendar.h"
 #include "calendar/printcalendar.h"
+#include "calendartestsupport.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
@@ -33,19 +34,6 @@ QImage drawn(MonthCalendar &control)
     QPainter g(&image);
     control.DrawCalendarInto(g);
     return image;
-}
-
-CalendarEvent dayEntry(const QString &summary, const velk::Date &day, const QString &pairing)
-{
-    CalendarEvent e;
-    e.Summary = summary;
-    e.FromDate = day;
-    e.ToDate = day;
-    e.AllDayEvent = true;
-    e.pairing = pairing;
-    e.pairingDate = day;
-    e.pairingStartDate = day;
-    return e;
 }
 
 TEST(MonthCalendarOpen, DefaultsPerKind)
@@ -100,7 +88,7 @@ TEST(MonthCalendarDrawing, LeavesGeometryMonthStartAndMonthGlobals)
 {
     auto main = opened<Calendar>({370, 419});
     main->SetDate(velk::Date(2011, 1, 17, 6, 45));
-    main->AddEvent(dayEntry(QStringLiteral(" ATL"), velk::Date(2011, 1, 17), "A101"));
+    main->AddEvent(allDay(QStringLiteral(" ATL"), velk::Date(2011, 1, 17), "A101"));
     drawn(*main);
     EXPECT_EQ(main->cellWidth, 51);
     EXPECT_EQ(main->cellHeight, 62);
@@ -202,9 +190,9 @@ TEST(MonthCalendarScreens, EachKindFitsAndIsShown)
     main->SetDate(velk::Date(2010, 3, 1));
     for (int d = 14; d <= 17; ++d) {
         const velk::Date day(2010, 3, d);
-        main->AddEvent(dayEntry(QStringLiteral("1830"), day, "A101"));
-        main->AddEvent(dayEntry(QStringLiteral(" ATL"), day, "A101"));
-        main->AddEvent(dayEntry(QStringLiteral("0645"), day, "A101"));
+        main->AddEvent(allDay(QStringLiteral("1830"), day, "A101"));
+        main->AddEvent(allDay(QStringLiteral(" ATL"), day, "A101"));
+        main->AddEvent(allDay(QStringLiteral("0645"), day, "A101"));
     }
     const QImage screen = main->grab().toImage();
     screen.save(QStringLiteral("/tmp/velk-calendar-main.png"));
