@@ -1,5 +1,7 @@
 #include "linelist/linecolours.h"
 
+#include <algorithm>
+
 #include <QLabel>
 
 #include "framework/textvalue.h"
@@ -31,11 +33,15 @@ void setLineNumberColors(QLabel &staticTextLine, QLabel &lineNumber, const LineA
 {
     if (lineNumber.text().isEmpty())
         return;
-    // The label names a line by number; AllLines is in lines-file order here.
-    const qint32 index = velk::valInt(lineNumber.text()) - 1;
-    if (index < 0 || index >= allLines.size())
+    // The label names a line by its number; numbers may have gaps, so the
+    // line is looked up by number, not by place.
+    const qint32 number = velk::valInt(lineNumber.text());
+    const auto found = std::find_if(allLines.cbegin(), allLines.cend(), [number](const auto &line) {
+        return line && line->myLineNumber == number;
+    });
+    if (found == allLines.cend())
         return;
-    const Lines &line = *allLines[index];
+    const Lines &line = **found;
     QColor colour = lineColour(line.lock(), line.myConstraintString);
     if (!colour.isValid())
         colour = Qt::black;

@@ -18,6 +18,7 @@
 #include "app/shortcuthelpwindow.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
+#include "calendar/monthcalendar.h"
 #include "framework/date.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     content->resize(kDesignWidth, kDesignHeight);
     setCentralWidget(content);
     buildControls();
+    setUpCalendar();
     setUpLineList();
     connectPairingFinder();
     connectPairingView();
@@ -105,15 +107,17 @@ void MainWindow::setUpLineList()
         App().mySorter->setSortKey(key);
         App().mySorter->InsertionSort(group);
     };
-    hooks.setLineNumberColors = [this] {
-        linelist::setLineNumberColors(*StaticTextLine, *LineNumber, m_month->AllLines);
-    };
-    hooks.refreshCalendar = [this] { showSelectedLineNumber(); };
+    hooks.setLineNumberColors = [this] { setLineNumberColors(); };
+    hooks.refreshCalendar = [this] { refreshCalendar(); };
     hooks.clearLineDisplay = [this] {
+        Calendar1->ClearEvents();
         StaticTextLine->hide();
         LineNumber->clear();
     };
-    hooks.refresh = [this] { update(); };
+    hooks.refresh = [this] {
+        update();
+        Calendar1->update();
+    };
     resortLineList = [this] { m_lineList->loadList1B(); };
     clearPoints = [this] {
         if (App().prefs)

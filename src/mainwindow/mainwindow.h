@@ -7,10 +7,12 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "calendar/linecalendar.h"
 #include "framework/cidict.h"
 #include "framework/date.h"
 
 class BidMonth;
+class Calendar;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -165,6 +167,21 @@ public:
     // The open month: lines, pairings, year, month, package folder, bid order.
     BidMonth &month() const { return *m_month; }
 
+    // --- The selected line's calendar -------------------------------------------
+    // Shows the line of the selected row on Calendar1 and in the label, and
+    // rebuilds calendarExport; with no row selected only the export empties.
+    void refreshCalendar();
+    // Colours the "Line" label and the line number by the marks of that line.
+    void setLineNumberColors();
+    // The calendar's open: the vacation periods become vacation days.
+    void Calendar1_Open();
+    // A press on a day opens the pairing the shown line flies that day.
+    void Calendar1_Change(const std::optional<velk::Date> &date);
+    // After the preferences are saved: the vacation days again, redrawn.
+    void refreshVacationDates();
+    // The selected line's days as the calendar export reads them.
+    LineCalendarExport calendarExport;
+
     // --- The open month's facts beyond BidMonth --------------------------------
     QString folderName;         // the open package id, as its folder is named
     QString selectedFolder;     // the open package's folder
@@ -195,7 +212,7 @@ public:
     BrixListbox *ListBox1;
     QLabel *StaticTextLine;
     QLabel *LineNumber;
-    QFrame *Calendar1;
+    Calendar *Calendar1;
     QGroupBox *GroupBox3;
     QPushButton *sortPrefsBevelButton;
     QPushButton *resortBevelButton;
@@ -219,6 +236,8 @@ private:
     void startClock();
     // Shows the selected line's number in the label, in its colours.
     void showSelectedLineNumber();
+    // Connects the calendar to its handlers and opens it.
+    void setUpCalendar();
     // The six controls that an open disables while it runs.
     QList<QWidget *> controlsOfAnOpen() const;
     // The open's steps; the caller reports what they throw.

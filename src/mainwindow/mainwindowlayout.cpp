@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRect>
 
+#include "calendar/monthcalendar.h"
 #include "framework/anchor.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -163,8 +164,7 @@ void MainWindow::buildControls()
     LineNumber =
         label(content, content, "LineNumber", kLineNumber, QString(), Qt::AlignLeft, kLineText);
 
-    // The month calendar's place; its drawing comes with the calendar control.
-    Calendar1 = make<QFrame>(content, content, "Calendar1", kCalendar1, kSmallText);
+    Calendar1 = make<Calendar>(content, content, "Calendar1", kCalendar1, kSmallText);
     Calendar1->setFocusPolicy(Qt::NoFocus);
     GroupBox3 = groupBox(Calendar1, content, "GroupBox3", kGroupBox3);
 

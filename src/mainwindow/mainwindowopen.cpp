@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "app/app.h"
+#include "calendar/monthcalendar.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/records.h"
@@ -113,6 +114,7 @@ void MainWindow::clearMonth()
     *m_month = BidMonth();
     m_month->pairingNumberInComboBox = [this] { pairingNumberInComboBox(); };
     ListBox1->DeleteAllRows();
+    Calendar1->ClearEvents();
     PairingOnLinesPopup->clear();
     hotelHeader.reset();
     hotelList.reset();
@@ -174,6 +176,7 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     month.mainWindowName(folderName);
     setWindowTitle(month.title);
     setCalendarDate = monthStart;
+    Calendar1->SetDate(setCalendarDate);
     DownloadNames::setSubmitBidValues(folderName, prefsModule::myBidYear);
     readHotelDrev(HotelFile::getHotelFile(folder));
     // Vacation, line values, points and pay, in the order the ranking needs.

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include "calendar/monthcalendar.h"
 #include "controlrow.h"
 #include "linelist/brixlistbox.h"
 
@@ -182,13 +183,15 @@ QPushButton *makePushButton(const ControlSpec &spec, QWidget *parent)
     return button;
 }
 
-// The constraint calendar's place, held until the calendar controls fill it.
-QFrame *makeCalendarPlace(QWidget *parent)
+// The picker of constraint dates; opening it takes the picked dates from the
+// settings, once, as the window opens.
+constraintCalendar *makeConstraintCalendar(QWidget *parent)
 {
-    auto *place = new QFrame(parent);
-    place->setFrameShape(QFrame::Box);
-    place->setFocusPolicy(Qt::NoFocus);
-    return place;
+    auto *calendar = new constraintCalendar(parent);
+    QObject::connect(calendar, &MonthCalendar::Open, calendar,
+                     [calendar] { calendar->loadConstraintDaysOfMonth(); });
+    calendar->Event_Open();
+    return calendar;
 }
 
 } // namespace
@@ -262,7 +265,7 @@ QWidget *makeControl(const ControlSpec &spec, QWidget *parent)
         control = makePushButton(spec, parent);
         break;
     case Kind::Calendar:
-        control = makeCalendarPlace(parent);
+        control = makeConstraintCalendar(parent);
         break;
     case Kind::TabPanel:
     case Kind::PagePanel:

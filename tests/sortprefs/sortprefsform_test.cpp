@@ -58,8 +58,9 @@ const char *qtClass(Kind kind)
     case Kind::BrixListbox:
         return "BrixListbox";
     case Kind::Separator:
-    case Kind::Calendar:
         return "QFrame";
+    case Kind::Calendar:
+        return "constraintCalendar";
     }
     return "";
 }

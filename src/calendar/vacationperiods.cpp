@@ -1,0 +1,53 @@
+#include "calendar/vacationperiods.h"
+
+#include <algorithm>
+
+#include "calendar/datespan.h"
+#include "framework/vacationdate.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+
+VacationPeriods expandVacationPeriods(const VacationTexts &texts)
+{
+    VacationPeriods periods;
+    for (std::size_t p = 0; p < texts.size(); ++p) {
+        const auto &[startText, endText] = texts[p];
+        if (startText.isEmpty() || endText.isEmpty())
+            continue;
+        const auto start = velk::parseVacationDate(startText);
+        const auto end = velk::parseVacationDate(endText);
+        if (!start || !end)
+            continue;
+        cDateCount span;
+        span.startDate = *start;
+        span.endDate = *end;
+        const qint32 days = std::min(span.TotalDays() + 1, kMaxVacationPeriodDays);
+        for (qint32 i = 0; i < days; ++i) {
+            // Counted from the start date each time, one calendar day a step.
+            const velk::Date day = start->addDays(i);
+            periods.blocks[p].append(day);
+            periods.allDays.append(day);
+        }
+    }
+    return periods;
+}
+
+VacationTexts vacationTextsOfSettings()
+{
+    using namespace prefsModule;
+    return {{{myVacation1a, myVacation1b},
+             {myVacation2a, myVacation2b},
+             {myVacation3a, myVacation3b},
+             {myVacation4a, myVacation4b},
+             {myVacation5a, myVacation5b}}};
+}
+
+void publishVacationPeriods(const VacationPeriods &periods)
+{
+    VelkGlobals::vacationBlock1 = periods.blocks[0];
+    VelkGlobals::vacationBlock2 = periods.blocks[1];
+    VelkGlobals::vacationBlock3 = periods.blocks[2];
+    VelkGlobals::vacationBlock4 = periods.blocks[3];
+    VelkGlobals::vacationBlock5 = periods.blocks[4];
+    VelkGlobals::myVacationDates = periods.allDays;
+}
