@@ -144,8 +144,7 @@ public:
     std::function<void()> resortLineList;
     std::function<void()> clearPoints;
     // The month calendar's vacation days rebuilt from the vacation settings
-    // and redrawn (after the preferences are saved); set by the calendar,
-    // nothing runs until then.
+    // and redrawn (after the preferences are saved); set with the calendar.
     std::function<void()> refreshVacationDates;
 
     // --- Clock and bid-closing countdown ---------------------------------------
@@ -177,8 +176,6 @@ public:
     void Calendar1_Open();
     // A press on a day opens the pairing the shown line flies that day.
     void Calendar1_Change(const std::optional<velk::Date> &date);
-    // After the preferences are saved: the vacation days again, redrawn.
-    void refreshVacationDates();
     // The selected line's days as the calendar export reads them.
     LineCalendarExport calendarExport;
 

@@ -28,6 +28,11 @@ void MainWindow::setUpCalendar()
     connect(Calendar1, &MonthCalendar::Open, this, [this] { Calendar1_Open(); });
     connect(Calendar1, &MonthCalendar::Change, this,
             [this](const std::optional<velk::Date> &date) { Calendar1_Change(date); });
+    // After the preferences are saved: the vacation days again, redrawn.
+    refreshVacationDates = [this] {
+        Calendar1->VacationDates();
+        Calendar1->update();
+    };
     // The vacation periods are expanded before the first month opens.
     Calendar1->Event_Open();
 }
@@ -35,12 +40,6 @@ void MainWindow::setUpCalendar()
 void MainWindow::Calendar1_Open()
 {
     Calendar1->VacationDates();
-}
-
-void MainWindow::refreshVacationDates()
-{
-    Calendar1->VacationDates();
-    Calendar1->update();
 }
 
 void MainWindow::refreshCalendar()
