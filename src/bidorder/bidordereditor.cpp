@@ -1,7 +1,9 @@
 #include "bidorder/bidordereditor.h"
 
+#include <algorithm>
 #include <functional>
 
+#include <QItemSelectionModel>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
@@ -43,6 +45,21 @@ int lockColumn(const BrixListbox &list)
     return found;
 }
 
+// The selected rows, top to bottom, read from the selection's ranges: asking
+// the list row by row takes time in the square of the selected rows.
+QList<int> selectedRows(const BrixListbox &list)
+{
+    QList<int> rows;
+    const QItemSelection selection = list.selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 } // namespace
 
 BidOrderEditor::BidOrderEditor(LineList &lineList) : m_lineList(lineList)
@@ -69,7 +86,7 @@ void BidOrderEditor::lockTopLines()
 {
     const BrixListbox &list = m_lineList.ListBox1();
     markLockCells(bidorder::lockTopLines(m_lineList.rowTags(),
-                                         bidorder::boundaryRow(list.selectedRowList()),
+                                         bidorder::boundaryRow(selectedRows(list)),
                                          m_lineList.month().AllLines));
 }
 
@@ -86,7 +103,7 @@ void BidOrderEditor::lockBottomLines()
     list.setUpdatesEnabled(false);
     const auto draw = qScopeGuard([&list] { list.setUpdatesEnabled(true); });
     markLockCells(bidorder::lockBottomLines(m_lineList.rowTags(),
-                                            bidorder::boundaryRow(list.selectedRowList()),
+                                            bidorder::boundaryRow(selectedRows(list)),
                                             m_lineList.month().AllLines));
 }
 
@@ -128,7 +145,7 @@ void BidOrderEditor::step(int by)
     l.selectCount = 0;
     l.done = false;
     l.moved = true;
-    const QList<int> selected = list.selectedRowList();
+    const QList<int> selected = selectedRows(list);
     l.selectCount = static_cast<qint32>(selected.size());
     const auto move = bidorder::stepMove(l.rowTags(), selected, by, l.month().AllLines);
     if (!move)
@@ -179,7 +196,7 @@ void BidOrderEditor::trashLine()
         velk::Messages::msgBox(QStringLiteral("There are no lines to Trash."));
         return;
     }
-    const QList<int> selected = list.selectedRowList();
+    const QList<int> selected = selectedRows(list);
     if (selected.isEmpty()) {
         velk::Messages::msgBox(QStringLiteral("There are no selected lines to Trash."));
         return;
@@ -195,7 +212,6 @@ void BidOrderEditor::trashLine()
         moveRows(move);
         call(l.hooks.clearLineDisplay);
         call(l.hooks.refresh);
-        list.setListIndex(-1);
     }
     announceChange();
 }
@@ -213,7 +229,7 @@ void BidOrderEditor::moveToTop()
         velk::Messages::msgBox(QStringLiteral("There are no lines to move."));
         return;
     }
-    const QList<int> selected = list.selectedRowList();
+    const QList<int> selected = selectedRows(list);
     l.selectCount = static_cast<qint32>(selected.size());
     if (selected.isEmpty()) {
         velk::Messages::msgBox(QStringLiteral("There are no lines selected to move."));
@@ -225,21 +241,17 @@ void BidOrderEditor::moveToTop()
                    QStringLiteral("Are you sure you want to move a Trashed line to the top?"),
                    QStringLiteral("Move it!")))
         return;
-    // The list selects the moved lines again from these; the lines of an
-    // earlier Control-click must not join them.
+    // The command selects the moved lines itself: the lines of an earlier
+    // Control-click must not join them, and the list need not select them
+    // again row by row.
     l.doNothing = false;
-    l.selectedRows = selected;
-    l.selectedRowTag = move.tags;
+    l.selectedRows.clear();
+    l.selectedRowTag.clear();
     {
         const QSignalBlocker quiet(&list);
         moveRows(move);
         l.done = true;
-        if (move.tags.size() == 1) {
-            list.setListIndex(0);
-        } else {
-            for (int row = 0; row < move.tags.size(); ++row)
-                list.setSelected(row, true);
-        }
+        selectRows(move.position, static_cast<int>(move.tags.size()));
     }
     announceChange();
     if (move.tags.size() == 1) {
@@ -262,8 +274,8 @@ void BidOrderEditor::MoveSelectedRows(int row)
         velk::Messages::msgBox(QStringLiteral("There are no lines to move."));
         return;
     }
-    for (int r = 0; r < list.ListCount(); ++r) {
-        if (list.Selected(r) && list.RowTag(r) != l.lastSelectedCellTag) {
+    for (const int r : selectedRows(list)) {
+        if (list.RowTag(r) != l.lastSelectedCellTag) {
             l.selectedRows.append(r);
             l.selectedRowTag.append(list.RowTag(r));
         }
@@ -280,16 +292,22 @@ void BidOrderEditor::MoveSelectedRows(int row)
                    QStringLiteral("Are you sure you want to move a Trashed line?"),
                    QStringLiteral("Move it!")))
         return;
+    // The list's next change would select the moved lines and show one of
+    // them (done); that is done here at once, as one change. The clicked row
+    // now shows a moved line, so the click then keeps this selection.
     {
         const QSignalBlocker quiet(&list);
         moveRows(move);
+        selectRows(move.position, static_cast<int>(move.tags.size()));
     }
-    // The rows left the selection while the move was under way; the click
-    // that follows selects the moved lines again through the flags.
-    announceChange();
-    l.done = true;
     l.moved = true;
-    l.refreshOrderColumn();
+    l.done = false;
+    announceChange();
+    if (move.tags.size() == 1) {
+        l.selRow = move.position;
+        call(l.hooks.refreshCalendar);
+        call(l.hooks.refresh);
+    }
 }
 
 // --- Rows --------------------------------------------------------------------------
@@ -298,19 +316,40 @@ void BidOrderEditor::moveRows(const BlockMove &move)
 {
     BrixListbox &list = m_lineList.ListBox1();
     const bidorder::LineArray &lines = m_lineList.month().AllLines;
-    // Checks every tag before the first row leaves.
+    const QList<qint32> before = m_lineList.rowTags();
+    const QList<qint32> after = bidorder::movedOrder(before, move);
+    // The rows whose line changes, and the moved lines' rows, whose mark
+    // does: each is filled again from its line where it now stands. Writing
+    // the rows in place costs one fill per row, where taking rows out and
+    // putting them back costs the list work on every row below each time.
+    const QSet<qint32> moved(move.tags.begin(), move.tags.end());
+    QList<int> rows;
+    for (int row = 0; row < after.size(); ++row) {
+        if (after[row] != before[row] || moved.contains(after[row]))
+            rows.append(row);
+    }
+    // Every line is found before anything changes.
+    for (const int row : std::as_const(rows))
+        bidorder::lineOf(lines, after[row]);
     bidorder::markMovedLines(move, lines);
-    for (auto row = move.rows.crbegin(); row != move.rows.crend(); ++row)
-        list.RemoveRow(*row);
-    const int position = std::clamp(move.position, 0, list.ListCount());
+    list.setListIndex(-1);
     const QList<linelist::ColumnId> ids = linelist::columnIds(list);
-    for (auto tag = move.tags.crbegin(); tag != move.tags.crend(); ++tag) {
-        list.InsertRow(position);
-        const int row = list.LastIndex();
-        linelist::fillRow(list, row, bidorder::lineOf(lines, *tag), ids);
-        list.setRowTag(row, *tag);
+    for (const int row : std::as_const(rows)) {
+        linelist::fillRow(list, row, bidorder::lineOf(lines, after[row]), ids);
+        list.setRowTag(row, after[row]);
     }
     m_lineList.refreshOrderColumn();
+}
+
+void BidOrderEditor::selectRows(int first, int count)
+{
+    BrixListbox &list = m_lineList.ListBox1();
+    if (count <= 0)
+        return;
+    const QModelIndex top = list.model()->index(first, 0);
+    list.selectionModel()->select(QItemSelection(top, list.model()->index(first + count - 1, 0)),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
 }
 
 void BidOrderEditor::announceChange()

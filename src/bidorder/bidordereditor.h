@@ -54,9 +54,11 @@ public:
 private:
     void step(int by);
     void markLockCells(const QList<int> &rows);
-    // Takes the moved rows out, writes the marks, inserts and fills the new
-    // rows and renumbers the "Ord" column.
+    // Shows the bid order after the move: writes the marks, clears the
+    // selection, fills every row whose line changed and renumbers "Ord".
     void moveRows(const bidorder::BlockMove &move);
+    // Selects count rows from first on, in one step.
+    void selectRows(int first, int count);
     // The list tells its owner of a change of selection once per edit.
     void announceChange();
 
