@@ -9,46 +9,33 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include "benchmonth.h"
 #include "bidorder/bidordereditor.h"
+#include "computedmonth.h"
 #include "framework/messages.h"
+#include "guiprofile.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
-#include "linepass.h"
-#include "model/bidmonth.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
 namespace {
 
-struct GeneratedMonth
+BidMonth &generatedMonth()
 {
-    GeneratedMonth()
-    {
-        velkbench::readMonth(month, package.folder);
-        velktest::runLineMethods(month);
-    }
-
-    velkbench::GeneratedPackage package;
-    BidMonth month;
-};
-
-GeneratedMonth &generated()
-{
-    static GeneratedMonth month;
-    return month;
+    static velkbench::ComputedMonth computed;
+    return computed.month;
 }
 
 // The list of the month in the default columns, 50 lines locked at the top
 // and 50 at the bottom, shown, with the editor on it.
 struct EditedList
 {
-    EditedList() : lineList(list, generated().month), editor(lineList)
+    EditedList() : lineList(list, generatedMonth()), editor(lineList)
     {
         prefsModule::myColumnsDesiredListCount = 0;
         VelkGlobals::sortSortItems.clear();
-        BidMonth &month = generated().month;
+        BidMonth &month = generatedMonth();
         for (const auto &line : std::as_const(month.AllLines))
             line->myLock.clear();
         for (int i = 0; i < 50; ++i) {
@@ -91,57 +78,33 @@ void sendMouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButton 
     QApplication::sendEvent(viewport, &event);
 }
 
-void BM_LockTopLines(benchmark::State &state)
-{
-    EditedList edited;
-    edited.list.setListIndex(400);
-    for (auto _ : state) {
-        edited.editor.lockTopLines();
-        state.PauseTiming();
-        edited.editor.unlockTopLines();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_LockTopLines)->Unit(benchmark::kMillisecond);
+using Command = void (BidOrderEditor::*)();
 
-void BM_LockBottomLines(benchmark::State &state)
+// A lock command from a selected row; before each run, untimed, the command
+// that undoes it.
+void BM_LockCommand(benchmark::State &state, Command command, Command undo, int selectedRow)
 {
     EditedList edited;
-    edited.list.setListIndex(400);
-    for (auto _ : state) {
-        edited.editor.lockBottomLines();
-        state.PauseTiming();
-        edited.editor.unlockBottomLines();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_LockBottomLines)->Unit(benchmark::kMillisecond);
-
-void BM_UnlockTopLines(benchmark::State &state)
-{
-    EditedList edited;
-    edited.list.setListIndex(900);
+    edited.list.setListIndex(selectedRow);
     for (auto _ : state) {
         state.PauseTiming();
-        edited.editor.lockTopLines();
+        (edited.editor.*undo)();
         state.ResumeTiming();
-        edited.editor.unlockTopLines();
+        (edited.editor.*command)();
     }
 }
-BENCHMARK(BM_UnlockTopLines)->Unit(benchmark::kMillisecond);
-
-void BM_UnlockBottomLines(benchmark::State &state)
-{
-    EditedList edited;
-    edited.list.setListIndex(100);
-    for (auto _ : state) {
-        state.PauseTiming();
-        edited.editor.lockBottomLines();
-        state.ResumeTiming();
-        edited.editor.unlockBottomLines();
-    }
-}
-BENCHMARK(BM_UnlockBottomLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LockCommand, LockTopLines, &BidOrderEditor::lockTopLines,
+                  &BidOrderEditor::unlockTopLines, 400)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LockCommand, LockBottomLines, &BidOrderEditor::lockBottomLines,
+                  &BidOrderEditor::unlockBottomLines, 400)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LockCommand, UnlockTopLines, &BidOrderEditor::unlockTopLines,
+                  &BidOrderEditor::lockTopLines, 900)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LockCommand, UnlockBottomLines, &BidOrderEditor::unlockBottomLines,
+                  &BidOrderEditor::lockBottomLines, 100)
+    ->Unit(benchmark::kMillisecond);
 
 // A step down and back up, as two edits.
 void BM_MoveDownAndUp(benchmark::State &state)
@@ -229,18 +192,8 @@ BENCHMARK(BM_MoveToClickedRow)->Arg(1)->Arg(10)->Arg(100)->Arg(880)->Unit(benchm
 int main(int argc, char **argv)
 {
     QTemporaryDir profile;
-    const QByteArray root = profile.path().toUtf8();
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    guiprofile::use(profile);
     QApplication application(argc, argv);
     velk::Messages::startCapture();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guiprofile::runBenchmarks(argc, argv);
 }

@@ -30,6 +30,21 @@ QString applied(Bid &bid, const bidorder::BlockMove &move)
     return bidtest::show(bid.order, bid.lines);
 }
 
+using Plan = std::function<bidorder::BlockMove(const Bid &)>;
+using Asks = bool (*)(const QList<qint32> &, const bidtest::LineArray &);
+
+// Plans a move on the bid written before, checks whether it asks first and
+// the sound bid after it; answers the bid after it.
+Bid expectMove(const char *before, const Plan &plan, Asks asks, bool asked, const char *after)
+{
+    Bid bid = bidtest::parse(QString::fromUtf8(before));
+    const bidorder::BlockMove move = plan(bid);
+    EXPECT_EQ(asks(move.tags, bid.lines), asked);
+    EXPECT_EQ(applied(bid, move), QString::fromUtf8(after));
+    expectSoundBid(bid.order, bid.lines);
+    return bid;
+}
+
 } // namespace
 
 TEST(LockZonesTest, LockingAndUnlockingWriteTheLinesMarksInTheirRange)
@@ -243,11 +258,10 @@ TEST(TrashTest, SelectedLinesGoToTheEndBottomLockedInTheirOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Bid bid = bidtest::parse(QString::fromUtf8(c.before));
-        const bidorder::BlockMove move = bidorder::trashMove(bid.order, c.selected);
-        EXPECT_EQ(bidorder::anyLocked(move.tags, bid.lines), c.asks);
-        EXPECT_EQ(applied(bid, move), QString::fromUtf8(c.after));
-        expectSoundBid(bid.order, bid.lines);
+        const Plan trash = [&c](const Bid &bid) {
+            return bidorder::trashMove(bid.order, c.selected);
+        };
+        expectMove(c.before, trash, bidorder::anyLocked, c.asks, c.after);
     }
 }
 
@@ -279,11 +293,10 @@ TEST(MoveToTopTest, SelectedLinesGoFirstWithTheMarkOfTheLineThatStoodFirst)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Bid bid = bidtest::parse(QString::fromUtf8(c.before));
-        const bidorder::BlockMove move = bidorder::topMove(bid.order, c.selected, bid.lines);
-        EXPECT_EQ(bidorder::anyBottomLocked(move.tags, bid.lines), c.asks);
-        EXPECT_EQ(applied(bid, move), QString::fromUtf8(c.after));
-        expectSoundBid(bid.order, bid.lines);
+        const Plan toTop = [&c](const Bid &bid) {
+            return bidorder::topMove(bid.order, c.selected, bid.lines);
+        };
+        expectMove(c.before, toTop, bidorder::anyBottomLocked, c.asks, c.after);
     }
 }
 
@@ -371,16 +384,13 @@ TEST(MoveToClickedRowTest, TheLinesStandTogetherNextToTheClickedLineWithItsMark)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Bid bid = bidtest::parse(QString::fromUtf8(c.before));
-        const qint32 clicked = bid.order[c.row];
-        const bidorder::BlockMove move =
-            bidorder::clickedRowMove(bid.order, c.captured, c.row, c.heldRow, bid.lines);
-        EXPECT_EQ(bidorder::anyBottomLocked(move.tags, bid.lines), c.asks);
-        EXPECT_EQ(applied(bid, move), QString::fromUtf8(c.after));
-        expectSoundBid(bid.order, bid.lines);
+        const Plan toRow = [&c](const Bid &bid) {
+            return bidorder::clickedRowMove(bid.order, c.captured, c.row, c.heldRow, bid.lines);
+        };
+        const Bid after = expectMove(c.before, toRow, bidorder::anyBottomLocked, c.asks, c.after);
         // The row clicked shows a moved line now, so that the click selects one.
-        EXPECT_TRUE(move.tags.contains(bid.order[c.row]));
-        EXPECT_NE(bid.order.indexOf(clicked), -1);
+        const Bid before = bidtest::parse(QString::fromUtf8(c.before));
+        EXPECT_TRUE(bidorder::tagsOfRows(before.order, c.captured).contains(after.order[c.row]));
     }
 }
 
