@@ -318,10 +318,7 @@ void BidOrderEditor::moveRows(const BlockMove &move)
     const bidorder::LineArray &lines = m_lineList.month().AllLines;
     const QList<qint32> before = m_lineList.rowTags();
     const QList<qint32> after = bidorder::movedOrder(before, move);
-    // The rows whose line changes, and the moved lines' rows, whose mark
-    // does: each is filled again from its line where it now stands. Writing
-    // the rows in place costs one fill per row, where taking rows out and
-    // putting them back costs the list work on every row below each time.
+    // The rows whose line changes, and the moved lines' rows, whose mark does.
     const QSet<qint32> moved(move.tags.begin(), move.tags.end());
     QList<int> rows;
     for (int row = 0; row < after.size(); ++row) {
@@ -334,9 +331,23 @@ void BidOrderEditor::moveRows(const BlockMove &move)
     bidorder::markMovedLines(move, lines);
     list.setListIndex(-1);
     const QList<linelist::ColumnId> ids = linelist::columnIds(list);
-    for (const int row : std::as_const(rows)) {
-        linelist::fillRow(list, row, bidorder::lineOf(lines, after[row]), ids);
-        list.setRowTag(row, after[row]);
+    // Taking a row out and putting it back costs the list work on every row
+    // below it; filling a row in place costs one fill. A few lines move
+    // row by row; many are shown by filling every changed row in place.
+    if (move.tags.size() * 2 < rows.size()) {
+        for (auto row = move.rows.crbegin(); row != move.rows.crend(); ++row)
+            list.RemoveRow(*row);
+        const int position = std::clamp(move.position, 0, list.ListCount());
+        for (auto tag = move.tags.crbegin(); tag != move.tags.crend(); ++tag) {
+            list.InsertRow(position);
+            linelist::fillRow(list, position, bidorder::lineOf(lines, *tag), ids);
+            list.setRowTag(position, *tag);
+        }
+    } else {
+        for (const int row : std::as_const(rows)) {
+            linelist::fillRow(list, row, bidorder::lineOf(lines, after[row]), ids);
+            list.setRowTag(row, after[row]);
+        }
     }
     m_lineList.refreshOrderColumn();
 }

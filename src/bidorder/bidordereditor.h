@@ -55,7 +55,7 @@ private:
     void step(int by);
     void markLockCells(const QList<int> &rows);
     // Shows the bid order after the move: writes the marks, clears the
-    // selection, fills every row whose line changed and renumbers "Ord".
+    // selection, moves or refills the rows and renumbers "Ord".
     void moveRows(const bidorder::BlockMove &move);
     // Selects count rows from first on, in one step.
     void selectRows(int first, int count);

@@ -219,3 +219,33 @@ TEST_F(BidOrderWindowTest, TheNextSaveStoresTheOrderAndTheMarksOnScreen)
     EXPECT_EQ(storedMarks, marks());
     EXPECT_EQ(marks(), QStringLiteral("LLLL------BB"));
 }
+
+TEST_F(BidOrderWindowTest, TheLinesKeysWithShiftOrOptionHeldRunTheSameCommands)
+{
+    const struct
+    {
+        QKeyCombination keys;
+        QList<int> selected;
+        int position; // where the selected lines go; -1: nothing moves
+        const char *marks;
+    } steps[] = {
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_L, {2}, -1, "LLL---------"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_B, {9}, -1, "LLL------BBB"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L, {}, -1, "---------BBB"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_B, {}, -1, "------------"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_T, {4}, 0, "------------"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_T, {6}, 0, "------------"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_T, {11}, 0, "------------"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_X, {3}, 11, "-----------B"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(QKeySequence(s.keys).toString().toStdString());
+        select(s.selected);
+        const QList<qint32> expected =
+            s.position < 0 ? order() : movedTo(order(), s.selected, s.position);
+        QTest::keySequence(window, QKeySequence(s.keys));
+        EXPECT_EQ(order(), expected);
+        EXPECT_EQ(marks(), QString::fromLatin1(s.marks));
+        EXPECT_EQ(shownTexts(), QStringList());
+    }
+}
