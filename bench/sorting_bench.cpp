@@ -9,8 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "benchmonth.h"
-#include "linepass.h"
+#include "computedmonth.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
 #include "settings/prefsmodule.h"
@@ -19,17 +18,7 @@
 
 namespace {
 
-struct GeneratedMonth
-{
-    GeneratedMonth()
-    {
-        velkbench::readMonth(month, package.folder);
-        velktest::runLineMethods(month);
-    }
-
-    velkbench::GeneratedPackage package;
-    BidMonth month;
-};
+using GeneratedMonth = velkbench::ComputedMonth;
 
 // Settings that switch every pass on, with limits that mark some lines.
 void switchEveryConstraintOn()

@@ -15,6 +15,8 @@ void installMessageBoxPresenter()
         QMessageBox box(QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.setText(message.text);
+        if (message.caution)
+            box.setIcon(QMessageBox::Warning);
         if (!message.detail.isEmpty())
             box.setInformativeText(message.detail);
         // The box applies its text format to the main text only; the detail

@@ -10,11 +10,13 @@ namespace velk {
 
 // One modal message: its text, an optional detail line and the captions of
 // its buttons (the first is the default; an empty list means one "OK").
+// A caution shows the warning icon.
 struct Message
 {
     QString text;
     QString detail;
     QStringList buttons;
+    bool caution = false;
 };
 
 // Every modal message of the program goes through here. The application

@@ -18,6 +18,7 @@
 #include "app/shortcuthelpwindow.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
+#include "bidorder/bidordereditor.h"
 #include "calendar/monthcalendar.h"
 #include "framework/date.h"
 #include "framework/messages.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     connectDownloads();
     setContentSize(this, QSize(kDesignWidth, kDesignHeight));
     AddMenuHandlers();
+    setUpBidOrder();
 
     startClock();
 

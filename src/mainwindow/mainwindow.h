@@ -12,6 +12,7 @@
 #include "framework/date.h"
 
 class BidMonth;
+class BidOrderEditor;
 class Calendar;
 class QComboBox;
 class QFrame;
@@ -62,6 +63,8 @@ public:
 
     // The line list over ListBox1: its fills, re-sorts and handlers.
     LineList &lineList() const { return *m_lineList; }
+    // The pilot's hand edits of the bid order on the line list.
+    BidOrderEditor &bidOrder() const { return *m_bidOrder; }
     // --- Pairing finder -----------------------------------------------------------
     // Refills the pairing finder's list from AllTrips, in the dictionary's
     // order, without starting a search.
@@ -229,6 +232,8 @@ private:
     void AddMenuHandlers();
     // Sets up the line list over ListBox1 and its calls back to the window.
     void setUpLineList();
+    // The bid order's editor on the line list and the Lines menu's handlers.
+    void setUpBidOrder();
     // Starts the clock's and the countdown's timers.
     void startClock();
     // Shows the selected line's number in the label, in its colours.
@@ -260,6 +265,7 @@ private:
 
     std::unique_ptr<BidMonth> m_month;
     std::unique_ptr<LineList> m_lineList;
+    std::unique_ptr<BidOrderEditor> m_bidOrder;
     bool m_monthComplete = false;
     QTimer *m_countdown = nullptr;
     QTimer *m_timeDateTimer = nullptr;

@@ -22,6 +22,7 @@ struct Shown
     int answer = -1;
     QList<QLabel *> richLabels;
     QStringList texts;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 Shown present(const velk::Message &message, const QString &click)
@@ -30,6 +31,7 @@ Shown present(const velk::Message &message, const QString &click)
     QTimer::singleShot(0, [&shown, click] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
+        shown.icon = box->icon();
         for (QLabel *label : box->findChildren<QLabel *>()) {
             if (label->text().isEmpty())
                 continue;
@@ -74,4 +76,16 @@ TEST(MessageBox, TextAndDetailShowAsPlainText)
     EXPECT_TRUE(shown.texts.contains(text)) << shown.texts.join(u'|').toStdString();
     EXPECT_TRUE(shown.texts.contains(detail)) << shown.texts.join(u'|').toStdString();
     EXPECT_TRUE(shown.richLabels.isEmpty());
+}
+
+TEST(MessageBox, ACautionShowsTheWarningIcon)
+{
+    velk::Message ask{QStringLiteral("You have selected a Trashed line to move."),
+                      QStringLiteral("Are you sure you want to move a Trashed line?"),
+                      {QStringLiteral("Move it!"), QStringLiteral("Cancel")}};
+    EXPECT_EQ(present(ask, QStringLiteral("Cancel")).icon, QMessageBox::NoIcon);
+    ask.caution = true;
+    const Shown shown = present(ask, QStringLiteral("Move it!"));
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.answer, 0);
 }

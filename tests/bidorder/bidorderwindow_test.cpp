@@ -1,0 +1,251 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/menubar1.h"
+#include "app/windowlist.h"
+#include "appfixture.h"
+#include "bidnotation.h"
+#include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
+#include "linelisttestsupport.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "model/lines.h"
+#include "model/sortorderfile.h"
+#include "monthfixture.h"
+#include "settings/prefsmodule.h"
+
+namespace {
+
+// The main window on a generated month of twelve lines, in front, with the
+// list focused as the pilot leaves it after a click.
+class BidOrderWindowTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        application->loadSettings();
+        package = writeMonth(3, 12);
+        prefsModule::myLastBidFileOpened = package.packageId;
+        window = MainWindow::instance();
+        shownTexts();
+        window->show();
+        application->windows().bringToFront(window);
+        application->updateMenus();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_EQ(list().ListCount(), 12);
+        window->ListBox1->setFocus();
+    }
+
+    BrixListbox &list() const { return *window->ListBox1; }
+    QList<qint32> order() const { return window->lineList().rowTags(); }
+
+    void select(const QList<int> &rows)
+    {
+        list().setListIndex(-1);
+        for (const int row : rows)
+            list().setSelected(row, true);
+    }
+
+    // The lock marks of the rows, top to bottom, "-" for a free line.
+    QString marks() const
+    {
+        QString out;
+        for (const qint32 tag : order()) {
+            const QString mark = window->month().AllLines.at(tag)->myLock;
+            out += mark.isEmpty() ? QStringLiteral("-") : mark;
+        }
+        return out;
+    }
+
+    void expectSoundBid() const
+    {
+        EXPECT_TRUE(bidtest::everyLineOnce(order(), window->month().AllLines));
+        EXPECT_TRUE(bidtest::zonesIntact(order(), window->month().AllLines));
+    }
+
+    void keys(const char *shortcut)
+    {
+        QTest::keySequence(window, MenuBar1::keySequence(QString::fromLatin1(shortcut)));
+    }
+
+    PackageGen::Package package;
+    MainWindow *window = nullptr;
+};
+
+// The order of tags with the rows taken out and put back at position.
+QList<qint32> movedTo(QList<qint32> order, const QList<int> &rows, int position)
+{
+    QList<qint32> moved;
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        moved.prepend(order.takeAt(*row));
+    for (auto tag = moved.crbegin(); tag != moved.crend(); ++tag)
+        order.insert(position, *tag);
+    return order;
+}
+
+} // namespace
+
+TEST_F(BidOrderWindowTest, EachLinesCommandRunsOnceFromItsKeysItsMenuItemOrItsButton)
+{
+    const auto click = [](QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); };
+    const struct
+    {
+        const char *what;
+        std::function<void()> run;
+        QList<int> selected;
+        int position; // where the selected lines go
+        const char *marks;
+    } cases[] = {
+        {"Ctrl+T: to the top", [this] { keys("Cmd+T"); }, {2, 5}, 0, "------------"},
+        {"the Top button", [&] { click(window->topBevelButton); }, {7}, 0, "------------"},
+        {"Lines > Move To Top",
+         [this] { application->dispatch(QStringLiteral("LinesMoveToTop")); },
+         {11},
+         0,
+         "------------"},
+        {"Ctrl+Alt+X: trashed", [this] { keys("Cmd+Option+X"); }, {1, 3}, 10, "----------BB"},
+        {"the Trash button", [&] { click(window->trashBevelButton); }, {0}, 11, "-----------B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto &line : std::as_const(window->month().AllLines))
+            line->myLock.clear();
+        select(c.selected);
+        const QList<qint32> expected = movedTo(order(), c.selected, c.position);
+        c.run();
+        EXPECT_EQ(order(), expected);
+        EXPECT_EQ(marks(), QString::fromLatin1(c.marks));
+        EXPECT_EQ(shownTexts(), QStringList());
+        expectSoundBid();
+    }
+    // One key press is one trash: a second one finds nothing selected.
+    keys("Cmd+Option+X");
+    EXPECT_EQ(shownTexts(), QStringList{"There are no selected lines to Trash."});
+}
+
+TEST_F(BidOrderWindowTest, LockKeysSetAndClearTheZonesOnScreen)
+{
+    const struct
+    {
+        const char *shortcut;
+        QList<int> selected;
+        const char *marks;
+    } steps[] = {
+        {"Cmd+L", {3}, "LLLL--------"},        {"Cmd+B", {8}, "LLLL----BBBB"},
+        {"Cmd+Option+L", {8}, "--------BBBB"}, {"Cmd+L", {}, "L-------BBBB"},
+        {"Cmd+Option+B", {}, "L-----------"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.shortcut);
+        select(s.selected);
+        const QList<qint32> before = order();
+        keys(s.shortcut);
+        EXPECT_EQ(marks(), QString::fromLatin1(s.marks));
+        EXPECT_EQ(order(), before);
+        // The "Lock" column shows the marks.
+        for (int row = 0; row < list().ListCount(); ++row) {
+            EXPECT_EQ(list().Cell(row, 3), window->month().AllLines.at(order()[row])->myLock);
+        }
+        expectSoundBid();
+    }
+}
+
+TEST_F(BidOrderWindowTest, CommandArrowsAndTheRightButtonMoveLinesAndShowTheMovedLine)
+{
+    velktest::ListDriver drive(list());
+    drive.click(4);
+    QList<qint32> expected = movedTo(order(), {4}, 5);
+    QTest::keyClick(&list(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(order(), expected);
+    EXPECT_EQ(list().selectedRowList(), QList<int>{5});
+    const auto numberOf = [this](int row) {
+        return QString::number(window->month().AllLines.at(order()[row])->myLineNumber);
+    };
+    EXPECT_EQ(window->LineNumber->text(), numberOf(5));
+
+    expected = movedTo(order(), {5}, 4);
+    QTest::keyClick(&list(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(order(), expected);
+    EXPECT_EQ(window->LineNumber->text(), numberOf(4));
+
+    // Two lines right-clicked onto row 9: they land just below its line.
+    drive.click(1);
+    drive.click(2, Qt::LeftButton, Qt::ControlModifier);
+    expected = movedTo(order(), {1, 2}, 8);
+    drive.click(9, Qt::RightButton);
+    EXPECT_EQ(order(), expected);
+    EXPECT_EQ(list().selectedRowList(), (QList<int>{8, 9}));
+    EXPECT_EQ(shownTexts(), QStringList());
+    expectSoundBid();
+}
+
+TEST_F(BidOrderWindowTest, TheNextSaveStoresTheOrderAndTheMarksOnScreen)
+{
+    select({0, 1});
+    keys("Cmd+L");
+    select({5, 6});
+    keys("Cmd+Option+X");
+    select({9});
+    keys("Cmd+T");
+    velktest::ListDriver drive(list());
+    drive.click(3);
+    drive.drag(3, 1);
+    const QList<qint32> onScreen = order();
+    application->dispatch(QStringLiteral("FileSave"));
+
+    const auto stored = velk::decodeSortOrder(
+        velktest::readFile(packageFolder(package.packageId) + QStringLiteral("/Sort Order")));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->order, onScreen);
+    ASSERT_EQ(stored->records.size(), 12);
+    QString storedMarks;
+    for (const qint32 tag : onScreen) {
+        const QString mark = stored->records.at(tag).lock;
+        storedMarks += mark.isEmpty() ? QStringLiteral("-") : mark;
+    }
+    EXPECT_EQ(storedMarks, marks());
+    EXPECT_EQ(marks(), QStringLiteral("LLLL------BB"));
+}
+
+TEST_F(BidOrderWindowTest, TheLinesKeysWithShiftOrOptionHeldRunTheSameCommands)
+{
+    const struct
+    {
+        QKeyCombination keys;
+        QList<int> selected;
+        int position; // where the selected lines go; -1: nothing moves
+        const char *marks;
+    } steps[] = {
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_L, {2}, -1, "LLL---------"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_B, {9}, -1, "LLL------BBB"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_L, {}, -1, "---------BBB"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_B, {}, -1, "------------"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_T, {4}, 0, "------------"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_T, {6}, 0, "------------"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_T, {11}, 0, "------------"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_X, {3}, 11, "-----------B"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(QKeySequence(s.keys).toString().toStdString());
+        select(s.selected);
+        const QList<qint32> expected =
+            s.position < 0 ? order() : movedTo(order(), s.selected, s.position);
+        QTest::keySequence(window, QKeySequence(s.keys));
+        EXPECT_EQ(order(), expected);
+        EXPECT_EQ(marks(), QString::fromLatin1(s.marks));
+        EXPECT_EQ(shownTexts(), QStringList());
+    }
+}
