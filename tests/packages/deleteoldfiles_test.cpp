@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "framework/files.h"
 #include "framework/messages.h"
@@ -47,28 +48,39 @@ protected:
 TEST_F(DeleteOldFilesTest, OldPackagesAndHotelFoldersAreListedForTheMonthOfTheClock)
 {
     const QString open = writePackage(6);
+    const QString blank = writeLinesText(QStringLiteral("CBATL5.737"), "LINE 1");
     for (const char *name : {"CDATL1.737", "CDATL2.737", "CDATLB.737", "CDATLC.737",
                              "Jan10DrevDatFiles", "Nov09DrevDatFiles", "Oct10DrevDatFiles"})
         makeFolder(QString::fromLatin1(name));
     makeFile(QStringLiteral("HotList.pdf"));
+    const auto inMainWindow = [&] {
+        prefsModule::myLastBidFileOpened = open;
+        application->windows().bringToFront(MainWindow::instance());
+    };
+    const auto inLinesView = [&] {
+        prefsModule::myLastBidFileOpened = blank;
+        application->windows().bringToFront(viewLinesTextWindow::instance());
+    };
     const struct
     {
         QDate today;
-        bool mainWindowOpen;
+        std::function<void()> onScreen;
         QStringList listed;
     } cases[] = {
-        {QDate(2011, 1, 3), true, {"CDATLB.737", "Nov09DrevDatFiles", "Oct10DrevDatFiles"}},
         {QDate(2011, 1, 3),
-         false,
+         inMainWindow,
+         {"CBATL5.737", "CDATLB.737", "Nov09DrevDatFiles", "Oct10DrevDatFiles"}},
+        {QDate(2011, 1, 3),
+         inLinesView,
          {"CDATL6.737", "CDATLB.737", "Nov09DrevDatFiles", "Oct10DrevDatFiles"}},
-        {QDate(2010, 12, 31), true, {"CDATL2.737", "Oct10DrevDatFiles"}},
+        {QDate(2011, 1, 3),
+         [] {},
+         {"CBATL5.737", "CDATL6.737", "CDATLB.737", "Nov09DrevDatFiles", "Oct10DrevDatFiles"}},
+        {QDate(2010, 12, 31), inMainWindow, {"CBATL5.737", "CDATL2.737", "Oct10DrevDatFiles"}},
     };
     for (const auto &c : cases) {
         setToday(c.today);
-        if (c.mainWindowOpen) {
-            prefsModule::myLastBidFileOpened = open;
-            application->windows().bringToFront(MainWindow::instance());
-        }
+        c.onScreen();
         shownTexts();
         offerOldFiles();
         deleteOldFiles *w = deleteOldFiles::openInstance();
