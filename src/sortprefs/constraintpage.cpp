@@ -61,25 +61,29 @@ void clearColumn(QTableWidget *list, int column)
 
 void sortPrefs::connectConstraintPages()
 {
-    connect(control<QPushButton>(QStringLiteral("anyBevelButton")), &QPushButton::clicked, this,
-            &sortPrefs::anyBevelButton_Action);
-    connect(control<QPushButton>(QStringLiteral("overnightBevelButton")), &QPushButton::clicked,
-            this, &sortPrefs::overnightBevelButton_Action);
-    connect(control<QPushButton>(QStringLiteral("payBevelButton")), &QPushButton::clicked, this,
-            &sortPrefs::payBevelButton_Action);
+    const auto onClick = [this](const char *button, const char *name,
+                                void (sortPrefs::*handler)()) {
+        connectGuarded(this, control<QPushButton>(QString::fromLatin1(button)),
+                       &QPushButton::clicked, name, handler);
+    };
+    onClick("anyBevelButton", "anyBevelButton_Action", &sortPrefs::anyBevelButton_Action);
+    onClick("overnightBevelButton", "overnightBevelButton_Action",
+            &sortPrefs::overnightBevelButton_Action);
+    onClick("payBevelButton", "payBevelButton_Action", &sortPrefs::payBevelButton_Action);
     for (const TripLength &trip : kTripLengths) {
         const QString name = QString::fromLatin1(trip.button);
         connect(control<QPushButton>(name)->menu(), &QMenu::triggered, this,
                 [this, name](QAction *chosen) {
-                    tripLengthBevelButton_Action(name, chosen->data().toInt());
+                    guarded("tripLengthBevelButton_Action", Report::NameAndReason,
+                            [&] { tripLengthBevelButton_Action(name, chosen->data().toInt()); });
                 });
     }
-    connect(control<QPushButton>(QStringLiteral("clearYesBevelButton")), &QPushButton::clicked,
-            this, &sortPrefs::clearYesBevelButton_Action);
-    connect(control<QPushButton>(QStringLiteral("clearNoBevelButton")), &QPushButton::clicked, this,
+    onClick("clearYesBevelButton", "clearYesBevelButton_Action",
+            &sortPrefs::clearYesBevelButton_Action);
+    onClick("clearNoBevelButton", "clearNoBevelButton_Action",
             &sortPrefs::clearNoBevelButton_Action);
-    connect(control<QPushButton>(QStringLiteral("clearAllBevelButton")), &QPushButton::clicked,
-            this, &sortPrefs::clearAllBevelButton_Action);
+    onClick("clearAllBevelButton", "clearAllBevelButton_Action",
+            &sortPrefs::clearAllBevelButton_Action);
 }
 
 void sortPrefs::loadConstraintPrefs()

@@ -38,7 +38,12 @@ QLabel *makeLabel(const ControlSpec &spec, QWidget *parent)
     if (spec.style & Centred)
         horizontal = Qt::AlignHCenter;
     label->setAlignment(horizontal | Qt::AlignTop);
-    label->setText(QString::fromUtf8(spec.caption));
+    // A line break closing a caption adds no line here; it only made the
+    // label taller than its place.
+    QString text = QString::fromUtf8(spec.caption);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    label->setText(text);
     return label;
 }
 

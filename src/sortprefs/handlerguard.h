@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QObject>
 #include <QString>
 
 #include "framework/messages.h"
@@ -27,6 +28,21 @@ template <typename Step> bool guarded(const char *name, Report report, Step &&st
         velk::Messages::msgBox(text);
         return false;
     }
+}
+
+} // namespace sortprefs
+
+namespace sortprefs {
+
+// Connects a control's signal to a handler of the window; a failure in the
+// handler is reported under the handler's name and never reaches Qt.
+template <typename Window, typename Sender, typename Signal>
+void connectGuarded(Window *window, Sender *sender, Signal signal, const char *name,
+                    void (Window::*handler)())
+{
+    QObject::connect(sender, signal, window, [window, name, handler] {
+        guarded(name, Report::NameAndReason, [window, handler] { (window->*handler)(); });
+    });
 }
 
 } // namespace sortprefs

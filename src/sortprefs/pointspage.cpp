@@ -75,13 +75,17 @@ void sortPrefs::connectPointsPages()
     auto *stations = control<QTableWidget>(QStringLiteral("pointsOvernightListBox"));
     stations->setItemDelegate(new StationPointsDelegate(stations));
     connect(stations, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *cell) {
-        if (cell->column() == kPointsColumn)
-            pointsOvernightListBox_CellAction(cell->row());
+        if (cell->column() != kPointsColumn)
+            return;
+        guarded("pointsOvernightListBox_CellAction", Report::NameAndReason,
+                [&] { pointsOvernightListBox_CellAction(cell->row()); });
     });
-    connect(control<QPushButton>(QStringLiteral("clearOvernightCities")), &QPushButton::clicked,
-            this, &sortPrefs::clearOvernightCities_Action);
-    connect(control<QPushButton>(QStringLiteral("pointsPayBevelButton")), &QPushButton::clicked,
-            this, &sortPrefs::pointsPayBevelButton_Action);
+    connectGuarded(this, control<QPushButton>(QStringLiteral("clearOvernightCities")),
+                   &QPushButton::clicked, "clearOvernightCities_Action",
+                   &sortPrefs::clearOvernightCities_Action);
+    connectGuarded(this, control<QPushButton>(QStringLiteral("pointsPayBevelButton")),
+                   &QPushButton::clicked, "pointsPayBevelButton_Action",
+                   &sortPrefs::pointsPayBevelButton_Action);
 }
 
 void sortPrefs::loadPointsPrefs()

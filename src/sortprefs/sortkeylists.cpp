@@ -77,13 +77,17 @@ void sortPrefs::connectSortTab()
     sort->MouseDown = headingPress;
     // Only the pilot's drags order "Sort".
     sort->setSortedColumn(-1);
-    connect(list, &BrixListbox::DoubleClick, this, &sortPrefs::sortList_DoubleClick);
-    connect(sort, &BrixListbox::DoubleClick, this, &sortPrefs::sortSort_DoubleClick);
+    connectGuarded(this, list, &BrixListbox::DoubleClick, "sortList_DoubleClick",
+                   &sortPrefs::sortList_DoubleClick);
+    connectGuarded(this, sort, &BrixListbox::DoubleClick, "sortSort_DoubleClick",
+                   &sortPrefs::sortSort_DoubleClick);
     // Set in code or by a click, the rule between the two holds.
-    connect(control<QCheckBox>(QStringLiteral("BlankLineCheckBox")), &QCheckBox::toggled, this,
-            &sortPrefs::BlankLineCheckBox_Action);
-    connect(control<QCheckBox>(QStringLiteral("BlankLockedLineCheckBox")), &QCheckBox::toggled,
-            this, &sortPrefs::BlankLockedLineCheckBox_Action);
+    connectGuarded(this, control<QCheckBox>(QStringLiteral("BlankLineCheckBox")),
+                   &QCheckBox::toggled, "BlankLineCheckBox_Action",
+                   &sortPrefs::BlankLineCheckBox_Action);
+    connectGuarded(this, control<QCheckBox>(QStringLiteral("BlankLockedLineCheckBox")),
+                   &QCheckBox::toggled, "BlankLockedLineCheckBox_Action",
+                   &sortPrefs::BlankLockedLineCheckBox_Action);
 }
 
 void sortPrefs::loadSortParameterPrefs()

@@ -14,8 +14,10 @@
 #include "captionfit.h"
 #include "controlfactory.h"
 #include "controlrow.h"
+#include "handlerguard.h"
 
 using namespace sortprefsform;
+using sortprefs::connectGuarded;
 
 namespace {
 
@@ -173,10 +175,12 @@ QWidget *sortPrefs::parentFor(const ControlSpec &spec) const
 
 void sortPrefs::connectHandlers()
 {
-    connect(control<QListWidget>(QStringLiteral("constraintChoices")),
-            &QListWidget::itemSelectionChanged, this, &sortPrefs::constraintChoices_Change);
-    connect(control<QListWidget>(QStringLiteral("pointsChoices")),
-            &QListWidget::itemSelectionChanged, this, &sortPrefs::pointsChoices_Change);
+    connectGuarded(this, control<QListWidget>(QStringLiteral("constraintChoices")),
+                   &QListWidget::itemSelectionChanged, "constraintChoices_Change",
+                   &sortPrefs::constraintChoices_Change);
+    connectGuarded(this, control<QListWidget>(QStringLiteral("pointsChoices")),
+                   &QListWidget::itemSelectionChanged, "pointsChoices_Change",
+                   &sortPrefs::pointsChoices_Change);
 
     // The station list's mark columns hold check boxes.
     auto *cities = control<QTableWidget>(QStringLiteral("overnightCitiesListBox"));
@@ -188,7 +192,10 @@ void sortPrefs::connectHandlers()
         }
         cities->item(row, 1)->setTextAlignment(Qt::AlignCenter);
     }
-    connect(cities, &QTableWidget::itemChanged, this, &sortPrefs::overnightCitiesListBox_CellClick);
+    connect(cities, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        sortprefs::guarded("overnightCitiesListBox_CellClick", sortprefs::Report::NameAndReason,
+                           [&] { overnightCitiesListBox_CellClick(item); });
+    });
 
     // The points column of the station points list is typed into.
     auto *points = control<QTableWidget>(QStringLiteral("pointsOvernightListBox"));
@@ -200,6 +207,7 @@ void sortPrefs::connectHandlers()
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
+    // Save reports its own failures.
     for (const char *save : {"SaveButtonS", "saveButtonC", "saveButtonP"})
         connect(control<QPushButton>(QString::fromLatin1(save)), &QPushButton::clicked, this,
                 &sortPrefs::checkStoreSaveSortStuff);

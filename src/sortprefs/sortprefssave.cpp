@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "app/app.h"
+#include "calendar/monthcalendar.h"
 #include "framework/messages.h"
 #include "handlerguard.h"
 #include "mainwindow/mainwindow.h"
@@ -122,8 +123,11 @@ void sortPrefs::checkStoreSaveSortStuff()
         checkPointsTimeFields();
         if (invalidFormat)
             return;
-        // The dates of the Days of Month page stay as loaded until the
-        // constraint calendar keeps them.
+        // The dates picked on the Days of Month page, into their global and
+        // the tree's "datesSelected".
+        auto *calendar = control<constraintCalendar>(QStringLiteral("constraintCalendar1"));
+        calendar->storeConstraintDaysOfMonth();
+        calendar->storeInPlist();
         storeConstraintPrefs();
         storeSortParameterPrefs();
         storeSortPrefsLastSelected();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,7 @@
 
 #include "sortprefs/sortprefs.h"
 #include "sortprefsfixture.h"
+#include "support/textsfit.h"
 
 namespace {
 
@@ -166,4 +168,34 @@ TEST_F(SortPrefsTest, TheWindowFitsItsThreeTabs)
     for (int tab = 0; tab < tabs->count(); ++tab)
         needed += tabs->tabBar()->tabRect(tab).width();
     EXPECT_LE(needed, tabs->width());
+}
+
+TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
+{
+    // The toggles name their other state and the trip-length labels their
+    // largest limit.
+    for (const char *toggle :
+         {"anyBevelButton", "overnightBevelButton", "payBevelButton", "pointsPayBevelButton"})
+        window->control<QPushButton>(QString::fromLatin1(toggle))->click();
+    for (const char *trip :
+         {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"})
+        window->control<QPushButton>(QString::fromLatin1(trip))
+            ->menu()
+            ->actions()
+            .last()
+            ->trigger();
+    auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
+    const std::tuple<int, const char *, int> shown[] = {
+        {0, nullptr, 0},
+        {1, "constraintChoices", 15},
+        {2, "pointsChoices", 11},
+    };
+    for (const auto &[tab, list, pages] : shown) {
+        tabs->setCurrentIndex(tab);
+        for (int page = 0; page < std::max(pages, 1); ++page) {
+            if (list)
+                window->control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
+            EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include "calendar/monthcalendar.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
@@ -175,4 +176,22 @@ TEST_F(SortPrefsSavingTest, SaveWithoutAMainWindowStoresAndOpensNone)
     EXPECT_EQ(sortPrefs::openInstance(), nullptr);
     EXPECT_EQ(prefsModule::myConstraintTAFBEF, "72");
     EXPECT_EQ(stored("constraint TAFB", "constraintTAFBEF"), "72");
+}
+
+TEST_F(SortPrefsSavingTest, SaveKeepsThePickedDatesOfTheMonth)
+{
+    const velk::Date tenth(2026, 3, 10);
+    prefsModule::myFirstOfMonth = velk::Date(2026, 3, 1);
+    prefsModule::myDatesSelected = {0.0, double(tenth.totalSeconds())};
+    ASSERT_TRUE(open()->control<constraintCalendar>("constraintCalendar1")->DateIsSelected(tenth));
+    open()->checkStoreSaveSortStuff();
+    EXPECT_EQ(prefsModule::myDatesSelected, QList<double>({0.0, double(tenth.totalSeconds())}));
+    velk::plistDict *dates = root().findChild("datesSelected");
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->count(), 1);
+
+    // With no date picked the tree keeps none.
+    prefsModule::myDatesSelected = {0.0};
+    open()->checkStoreSaveSortStuff();
+    EXPECT_EQ(root().findChild("datesSelected"), nullptr);
 }
