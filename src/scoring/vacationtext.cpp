@@ -1,5 +1,7 @@
 #include "scoring/vacationtext.h"
 
+#include "framework/vacationdate.h"
+
 namespace scoring {
 
 namespace {
@@ -22,7 +24,7 @@ std::optional<velk::Date> vacationDate(const QString &text)
     const QString typed = vacationText(text);
     if (typed.isEmpty())
         return std::nullopt;
-    const std::optional<velk::Date> date = velk::Date::parse(typed);
+    const std::optional<velk::Date> date = velk::parseVacationDate(typed);
     if (!date || date->year() < kFirstYear)
         return std::nullopt;
     return date;

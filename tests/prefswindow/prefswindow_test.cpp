@@ -233,7 +233,9 @@ TEST_F(PrefsWindowTest, TheSubmissionDialogOpensItOnTheFirstAvoidanceField)
 {
     VelkGlobals::submitBidSeat = QStringLiteral("FO");
     prefsModule::myPrefsTabPanel = 1;
+    EXPECT_FALSE(application->isAvailable(QStringLiteral("EditPreferences")));
     prefsWindow::install(*application);
+    EXPECT_TRUE(application->isAvailable(QStringLiteral("EditPreferences")));
     submitBidsFO *submission = submitBidsFO::instance();
     submission->show();
     application->windows().bringToFront(submission);
