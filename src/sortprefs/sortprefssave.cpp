@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "app/app.h"
+#include "calendar/monthcalendar.h"
 #include "framework/messages.h"
 #include "handlerguard.h"
 #include "mainwindow/mainwindow.h"
@@ -122,8 +123,10 @@ void sortPrefs::checkStoreSaveSortStuff()
         checkPointsTimeFields();
         if (invalidFormat)
             return;
-        // The dates of the Days of Month page stay as loaded until the
-        // constraint calendar keeps them.
+        // The picked days of the month first, as the calendar holds them.
+        auto *picker = control<constraintCalendar>(QStringLiteral("constraintCalendar1"));
+        picker->storeConstraintDaysOfMonth();
+        picker->storeInPlist();
         storeConstraintPrefs();
         storeSortParameterPrefs();
         storeSortPrefsLastSelected();
