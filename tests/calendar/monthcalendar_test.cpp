@@ -11,6 +11,8 @@
 #include "calendartestsupport.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sortprefs/controlfactory.h"
+#include "sortprefs/controlrow.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -82,6 +84,27 @@ TEST(MonthCalendarOpen, PickerTakesTheBidMonthOfTheMainCalendar)
     prefsModule::myFirstOfMonth = velk::Date(2010, 3, 1, 8, 15);
     EXPECT_EQ(opened<constraintCalendar>({303, 250})->CalendarDate, velk::Date(2010, 3, 1, 8, 15));
     prefsModule::myFirstOfMonth.reset();
+}
+
+TEST(MonthCalendarOpen, TheSortPreferencesPickerOpensWithTheStoredDates)
+{
+    const velk::Date first(2010, 3, 12, 9), second(2010, 3, 3, 9);
+    prefsModule::myDatesSelected = {0.0, double(first.totalSeconds()), 0.0,
+                                    double(second.totalSeconds())};
+    const sortprefsform::ControlSpec spec{
+        .name = "constraintCalendar1", .kind = sortprefsform::Kind::Calendar, .where = {}};
+    QWidget window;
+    auto *picker = qobject_cast<constraintCalendar *>(sortprefsform::makeControl(spec, &window));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->objectName(), QStringLiteral("constraintCalendar1"));
+    EXPECT_EQ(picker->datesSelected.dates(), (QList<velk::Date>{first, second}));
+    EXPECT_EQ(picker->headerSize, 36);
+
+    // Saving puts the picks back, in their order, behind the empty slot.
+    picker->datesSelected.toggle(first, 3);
+    picker->storeConstraintDaysOfMonth();
+    EXPECT_EQ(prefsModule::myDatesSelected, (QList<double>{0.0, double(second.totalSeconds())}));
+    prefsModule::myDatesSelected = {0.0};
 }
 
 TEST(MonthCalendarDrawing, LeavesGeometryMonthStartAndMonthGlobals)

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "calendar/monthcalendar.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "sortprefs/sortprefs.h"
@@ -207,4 +208,30 @@ TEST_F(SortPrefsSavingTest, ClearButtonsEmptyTheirColumns)
         EXPECT_EQ(overnight->text(), "On");
         window->close();
     }
+}
+
+TEST_F(SortPrefsSavingTest, PickedDaysOfTheMonthAreSavedOnlyBySave)
+{
+    prefsModule::myFirstOfMonth = velk::Date(2010, 3, 1);
+    const velk::Date twelfth(2010, 3, 12, 9), third(2010, 3, 3, 9);
+    prefsModule::myDatesSelected = {0.0, double(twelfth.totalSeconds())};
+    sortPrefs *window = open();
+    auto *picker = window->control<constraintCalendar>(QStringLiteral("constraintCalendar1"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->datesSelected.dates(), QList<velk::Date>{twelfth});
+
+    // Closing without Save keeps the stored dates.
+    picker->datesSelected.toggle(twelfth, 3);
+    window->close();
+    EXPECT_EQ(prefsModule::myDatesSelected, (QList<double>{0.0, double(twelfth.totalSeconds())}));
+
+    window = open();
+    picker = window->control<constraintCalendar>(QStringLiteral("constraintCalendar1"));
+    picker->datesSelected.append(third);
+    window->checkStoreSaveSortStuff();
+    const QList<double> saved{0.0, double(twelfth.totalSeconds()), double(third.totalSeconds())};
+    EXPECT_EQ(prefsModule::myDatesSelected, saved);
+    restart();
+    EXPECT_EQ(prefsModule::myDatesSelected, saved);
+    prefsModule::myFirstOfMonth.reset();
 }
