@@ -182,6 +182,8 @@ void PairingWindowStyled::displayStyledPairing1(const TripsRef &trip,
 
 void PairingWindowStyled::iCal_Action()
 {
+    if (handOff().prepareCalendars)
+        handOff().prepareCalendars();
     const QString dataRoot = velk::dataRoot();
     switch (pairingevents::checkCalendars(dataRoot, QFileInfo(dataRoot).absolutePath())) {
     case pairingevents::CalendarCheck::Export:

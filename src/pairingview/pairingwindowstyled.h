@@ -37,6 +37,8 @@ public:
         std::function<void()> showEnterStartDateWindow;
         std::function<void()> showFFDOPairingWindow;
         std::function<void()> showEnterStartDateWindowFFDO;
+        // Makes the pilot's calendars when there are none yet.
+        std::function<void()> prepareCalendars;
     };
     static HandOff &handOff();
 

@@ -330,8 +330,8 @@ TEST_F(PairingWindowTest, NoCalendarToExportToIsTold)
     ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("/Application Support/iCal")));
     w->iCal()->click();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("There are no calendars to export to. "
-                                                       "Please create a calendar in iCal and try "
-                                                       "again.")});
+                                                       "Please create a calendar in your calendar "
+                                                       "program and try again.")});
     EXPECT_TRUE(w->iCalPairingSummary.isEmpty());
     QDir(library + QStringLiteral("/Application Support")).removeRecursively();
 }
