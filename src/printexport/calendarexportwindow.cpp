@@ -32,8 +32,8 @@ namespace {
 
 // Design positions, inside the group box where not said otherwise.
 constexpr QRect kGroupBox1{8, 6, 319, 198};
-constexpr QRect kStaticText1{10, 18, 108, 22};
-constexpr QRect kPopupMenu1{120, 16, 186, 26};
+constexpr QRect kStaticText1{10, 18, 136, 22};
+constexpr QRect kPopupMenu1{148, 16, 158, 26};
 constexpr QRect kSeparatorTop{10, 52, 296, 2};
 constexpr QRect kStaticText3{10, 62, 200, 22};
 constexpr QRect kAirportCode{20, 88, 136, 22};

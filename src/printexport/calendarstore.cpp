@@ -87,10 +87,13 @@ icalcomponent *newEvent(const DayEvent &event)
     icalproperty *end = icalproperty_new_dtend(dateOf(event.day.addDays(1)));
     icalproperty_add_parameter(end, icalparameter_new_value(ICAL_VALUE_DATE));
     icalcomponent_add_property(vevent, end);
-    icalcomponent_add_property(vevent,
-                               icalproperty_new_summary(plainLines(event.summary).constData()));
-    icalcomponent_add_property(
-        vevent, icalproperty_new_description(plainLines(event.description).constData()));
+    // An empty text is left out: libical reads an empty value as an error.
+    if (!event.summary.isEmpty())
+        icalcomponent_add_property(vevent,
+                                   icalproperty_new_summary(plainLines(event.summary).constData()));
+    if (!event.description.isEmpty())
+        icalcomponent_add_property(
+            vevent, icalproperty_new_description(plainLines(event.description).constData()));
     icalcomponent_add_property(vevent, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return vevent;
 }

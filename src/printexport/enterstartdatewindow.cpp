@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr QRect kStaticText1{20, 14, 260, 48};
+constexpr QRect kStaticText1{0, 12, 300, 52};
 constexpr QRect kStartDateEditField{75, 74, 150, 24};
 constexpr QRect kCancelPushButton{60, 124, 84, 28};
 constexpr QRect kOkPushButton{156, 124, 84, 28};

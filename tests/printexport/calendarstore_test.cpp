@@ -85,7 +85,7 @@ TEST(CalendarStore, ASecondExportReplacesTheEventsOfItsDays)
     const QString name = QStringLiteral("Velk");
     ASSERT_TRUE(calendarstore::AddCalendarEvents(
                     root.path(), name,
-                    {{QDate(2010, 4, 30), QStringLiteral("BOS"), QStringLiteral("one")},
+                    {{QDate(2010, 4, 30), QStringLiteral("BOS"), QString()},
                      {QDate(2010, 5, 1), QStringLiteral("DEN"), QStringLiteral("two")}})
                     .ok());
     const calendarstore::Outcome again = calendarstore::AddCalendarEvents(
