@@ -13,7 +13,9 @@ namespace printexport {
 void installPairingHandOffs()
 {
     PairingWindowStyled::HandOff &hooks = PairingWindowStyled::handOff();
-    hooks.prepareCalendars = [] { calendarstore::ensureCalendars(velk::dataRoot()); };
+    PairingWindowStyled::prepareCalendars() = [] {
+        calendarstore::ensureCalendars(velk::dataRoot());
+    };
     hooks.showExportPairingToiCal = [] {
         App().windows().bringToFront(CalendarExportWindow::exportPairingToiCal());
     };

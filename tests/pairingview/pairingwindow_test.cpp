@@ -325,6 +325,8 @@ TEST_F(PairingWindowTest, CalendarEventsAreBuiltPerPaidDayAndPairedWithTheDescri
 TEST_F(PairingWindowTest, NoCalendarToExportToIsTold)
 {
     PairingWindowStyled::handOff() = {[] {}, [] {}, [] {}, [] {}};
+    // Without the calendar export there is nothing that makes a calendar.
+    PairingWindowStyled::prepareCalendars() = {};
     PairingWindowStyled *w = show(QStringLiteral("A123"), march31());
     const QString library = QFileInfo(velk::dataRoot()).absolutePath();
     ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("/Application Support/iCal")));

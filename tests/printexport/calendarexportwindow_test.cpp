@@ -70,6 +70,7 @@ protected:
     {
         CalendarExportWindow::source(Kind::Line) = savedLine;
         PairingWindowStyled::handOff() = {};
+        PairingWindowStyled::prepareCalendars() = {};
         VelkGlobals::resetToInitialValues();
         prefsModule::resetToInitialValues();
         AppTest::TearDown();
