@@ -25,6 +25,7 @@
 #include "pairingview/pairingwindowstyled.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "printexport/placecontrol.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -54,12 +55,7 @@ QPointer<CalendarExportWindow> &slot(CalendarExportWindow::Kind kind)
 
 template <typename W> W *place(W *widget, const QString &name, const QRect &where)
 {
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    QFont font = widget->font();
-    font.setPointSize(kFontSize);
-    widget->setFont(font);
-    return widget;
+    return printexport::placeControl(widget, name, where, kFontSize);
 }
 
 QFrame *separator(QWidget *parent, const QString &name, const QRect &where)

@@ -11,6 +11,7 @@
 #include "framework/date.h"
 #include "framework/messages.h"
 #include "pairingview/pairingwindowstyled.h"
+#include "printexport/placecontrol.h"
 #include "settings/velkglobals.h"
 
 namespace {
@@ -24,16 +25,6 @@ QPointer<enterStartDateWindow> &slot()
 {
     static QPointer<enterStartDateWindow> window;
     return window;
-}
-
-template <typename W> W *place(W *widget, const QString &name, const QRect &where, int size)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    QFont font = widget->font();
-    font.setPointSize(size);
-    widget->setFont(font);
-    return widget;
 }
 
 } // namespace
@@ -60,20 +51,21 @@ enterStartDateWindow::enterStartDateWindow()
     setWindowTitle(QStringLiteral("Enter Start Date"));
     setFixedSize(kDesignSize);
 
-    m_staticText1 =
-        place(new QLabel(QStringLiteral("Please enter pairing start date.\n(mm/dd/yyyy)"), this),
-              QStringLiteral("StaticText1"), kStaticText1, 14);
+    m_staticText1 = printexport::placeControl(
+        new QLabel(QStringLiteral("Please enter pairing start date.\n(mm/dd/yyyy)"), this),
+        QStringLiteral("StaticText1"), kStaticText1, 14);
     m_staticText1->setAlignment(Qt::AlignCenter);
-    m_startDateEditField =
-        place(new QLineEdit(this), QStringLiteral("startDateEditField"), kStartDateEditField, 12);
+    m_startDateEditField = printexport::placeControl(
+        new QLineEdit(this), QStringLiteral("startDateEditField"), kStartDateEditField, 12);
     // Digits in the # places, the slashes fixed.
     m_startDateEditField->setInputMask(QStringLiteral("99/99/9999"));
     m_startDateEditField->setMaxLength(10);
     m_startDateEditField->setAlignment(Qt::AlignCenter);
-    m_cancelPushButton = place(new QPushButton(QStringLiteral("Cancel"), this),
-                               QStringLiteral("cancelPushButton"), kCancelPushButton, 12);
-    m_okPushButton = place(new QPushButton(QStringLiteral("OK"), this),
-                           QStringLiteral("okPushButton"), kOkPushButton, 12);
+    m_cancelPushButton =
+        printexport::placeControl(new QPushButton(QStringLiteral("Cancel"), this),
+                                  QStringLiteral("cancelPushButton"), kCancelPushButton, 12);
+    m_okPushButton = printexport::placeControl(new QPushButton(QStringLiteral("OK"), this),
+                                               QStringLiteral("okPushButton"), kOkPushButton, 12);
     m_okPushButton->setDefault(true);
     m_cancelPushButton->setAutoDefault(false);
     m_startDateEditField->setFocus();
