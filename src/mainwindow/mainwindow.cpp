@@ -185,6 +185,7 @@ void MainWindow::AddMenuHandlers()
     add("ViewBidReceipt", &MainWindow::ViewBidReceipt_Action);
     add("ViewBidAwards", &MainWindow::ViewBidAwards_Action);
     add("ViewHotelList", &MainWindow::ViewHotelList_Action);
+    addExportHandlers();
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
     h.add(QStringLiteral("SortResort"), [this] { return SortResort_Action(); });

@@ -102,6 +102,9 @@ public:
     bool ViewBidAwards_Action();
     bool ViewBidReceipt_Action();
     bool ViewHotelList_Action();
+    // File > Export Line to iCal: the selected line's days to a calendar
+    // (mainwindowexport.cpp).
+    bool FileExporttoICal_Action();
     bool ViewLines_Action();
     bool ViewPairings_Action();
     // Shows the lines or pairings text chosen by prefsModule::myLinesText or
@@ -230,6 +233,8 @@ private:
     void buildControls();
     void Event_Open();
     void AddMenuHandlers();
+    // The calendar export's command and the pairing windows' hand-over to it.
+    void addExportHandlers();
     // Sets up the line list over ListBox1 and its calls back to the window.
     void setUpLineList();
     // The bid order's editor on the line list and the Lines menu's handlers.

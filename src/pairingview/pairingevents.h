@@ -44,7 +44,8 @@ enum class CalendarCheck {
     NoCalendars, // the calendar program has no calendar: the pilot is told
 };
 inline constexpr char kNoCalendars[] =
-    "There are no calendars to export to. Please create a calendar in iCal and try again.";
+    "There are no calendars to export to. Please create a calendar in your calendar program and "
+    "try again.";
 
 // The folder "Calendars" in the data root exists (whatever it holds), or
 // else the folder "Sources" in "iCal" in "Application Support" in the

@@ -46,6 +46,12 @@ PairingWindowStyled::HandOff &PairingWindowStyled::handOff()
     return hooks;
 }
 
+std::function<void()> &PairingWindowStyled::prepareCalendars()
+{
+    static std::function<void()> prepare;
+    return prepare;
+}
+
 PairingWindowStyled *PairingWindowStyled::showPairing(const QString &name,
                                                       const std::optional<velk::Date> &startDate)
 {
@@ -182,6 +188,8 @@ void PairingWindowStyled::displayStyledPairing1(const TripsRef &trip,
 
 void PairingWindowStyled::iCal_Action()
 {
+    if (prepareCalendars())
+        prepareCalendars()();
     const QString dataRoot = velk::dataRoot();
     switch (pairingevents::checkCalendars(dataRoot, QFileInfo(dataRoot).absolutePath())) {
     case pairingevents::CalendarCheck::Export:

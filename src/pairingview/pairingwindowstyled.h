@@ -39,6 +39,9 @@ public:
         std::function<void()> showEnterStartDateWindowFFDO;
     };
     static HandOff &handOff();
+    // Run before the iCal button looks for calendars: makes the pilot's
+    // calendars when there are none yet.
+    static std::function<void()> &prepareCalendars();
 
     // The content area's design size; the window cannot be resized.
     static constexpr QSize kDesignSize{550, 548};

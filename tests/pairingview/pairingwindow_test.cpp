@@ -325,13 +325,15 @@ TEST_F(PairingWindowTest, CalendarEventsAreBuiltPerPaidDayAndPairedWithTheDescri
 TEST_F(PairingWindowTest, NoCalendarToExportToIsTold)
 {
     PairingWindowStyled::handOff() = {[] {}, [] {}, [] {}, [] {}};
+    // Without the calendar export there is nothing that makes a calendar.
+    PairingWindowStyled::prepareCalendars() = {};
     PairingWindowStyled *w = show(QStringLiteral("A123"), march31());
     const QString library = QFileInfo(velk::dataRoot()).absolutePath();
     ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("/Application Support/iCal")));
     w->iCal()->click();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("There are no calendars to export to. "
-                                                       "Please create a calendar in iCal and try "
-                                                       "again.")});
+                                                       "Please create a calendar in your calendar "
+                                                       "program and try again.")});
     EXPECT_TRUE(w->iCalPairingSummary.isEmpty());
     QDir(library + QStringLiteral("/Application Support")).removeRecursively();
 }

@@ -1,0 +1,38 @@
+// The File menu's calendar export of the selected line, and the pairing
+// windows' way to the same export.
+#include "app/app.h"
+#include "app/menuhandlers.h"
+#include "app/windowlist.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "mainwindow/mainwindow.h"
+#include "printexport/calendarexportwindow.h"
+#include "printexport/calendarstore.h"
+#include "printexport/exporthooks.h"
+
+void MainWindow::addExportHandlers()
+{
+    MenuHandlers::of(this)->add(QStringLiteral("FileExporttoICal"),
+                                [this] { return FileExporttoICal_Action(); });
+    printexport::installPairingHandOffs();
+}
+
+bool MainWindow::FileExporttoICal_Action()
+{
+    bool selected = false;
+    for (int row = 0; row < ListBox1->ListCount() && !selected; ++row)
+        selected = ListBox1->Selected(row);
+    if (!selected) {
+        velk::Messages::msgBox(QStringLiteral("You must select a line to export."));
+        return true;
+    }
+    // The pilot's first export makes the calendar "Velk" to export to.
+    if (!calendarstore::ensureCalendars(velk::dataRoot())) {
+        velk::Messages::msgBox(QStringLiteral(
+            "There are no calendars to export to, and the folder for them could not be made."));
+        return true;
+    }
+    App().windows().bringToFront(CalendarExportWindow::exportLineToiCal());
+    return true;
+}

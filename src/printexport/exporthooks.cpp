@@ -1,0 +1,27 @@
+#include "printexport/exporthooks.h"
+
+#include "app/app.h"
+#include "app/windowlist.h"
+#include "framework/files.h"
+#include "pairingview/pairingwindowstyled.h"
+#include "printexport/calendarexportwindow.h"
+#include "printexport/calendarstore.h"
+#include "printexport/enterstartdatewindow.h"
+
+namespace printexport {
+
+void installPairingHandOffs()
+{
+    PairingWindowStyled::HandOff &hooks = PairingWindowStyled::handOff();
+    PairingWindowStyled::prepareCalendars() = [] {
+        calendarstore::ensureCalendars(velk::dataRoot());
+    };
+    hooks.showExportPairingToiCal = [] {
+        App().windows().bringToFront(CalendarExportWindow::exportPairingToiCal());
+    };
+    hooks.showEnterStartDateWindow = [] {
+        App().windows().bringToFront(enterStartDateWindow::instance());
+    };
+}
+
+} // namespace printexport

@@ -1,0 +1,135 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "icalread.h"
+#include "printexport/calendarstore.h"
+
+using calendarstore::DayEvent;
+
+namespace {
+
+QString calendarFile(const QTemporaryDir &root, const QString &name)
+{
+    return QDir(root.path()).filePath(QStringLiteral("Calendars/") + name);
+}
+
+} // namespace
+
+TEST(CalendarStore, AnEmptyDataRootGetsTheCalendarVelk)
+{
+    QTemporaryDir root;
+    EXPECT_EQ(calendarstore::GetCalendarNames(root.path()), QStringList{QStringLiteral("Velk")});
+    EXPECT_TRUE(icalread::events(calendarFile(root, QStringLiteral("Velk.ics"))).isEmpty());
+    // Asking again makes nothing more.
+    EXPECT_EQ(calendarstore::GetCalendarNames(root.path()), QStringList{QStringLiteral("Velk")});
+}
+
+TEST(CalendarStore, NamesAreTheCalendarFilesInNameOrder)
+{
+    QTemporaryDir root;
+    // The folder is found in any letter case; other files are no calendars.
+    for (const char *name : {"calendars/work.ICS", "calendars/Home.ics", "calendars/notes.txt",
+                             "calendars/.ics", "calendars/alpha.ics"})
+        velktest::writeFile(QDir(root.path()).filePath(QString::fromLatin1(name)), QByteArray());
+    EXPECT_EQ(
+        calendarstore::GetCalendarNames(root.path()),
+        (QStringList{QStringLiteral("alpha"), QStringLiteral("Home"), QStringLiteral("work")}));
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(root.path()).filePath(QStringLiteral("calendars/Velk.ics"))));
+}
+
+TEST(CalendarStore, EventsAreAllDayWithTheirTextsAndEndOnTheNextDay)
+{
+    QTemporaryDir root;
+    calendarstore::GetCalendarNames(root.path());
+    const QList<DayEvent> days{
+        {QDate(2008, 12, 31), QStringLiteral("Boston"),
+         QStringLiteral("1234 BOS 0700 ORD 0900\r5678 ORD 1000 BOS 1300")},
+        {QDate(2009, 1, 1), QStringLiteral("ORD; \"x\", y"), QString()},
+        {QDate(2008, 2, 29), QStringLiteral("Zürich"), QStringLiteral("a\r\nb")},
+    };
+    const calendarstore::Outcome outcome =
+        calendarstore::AddCalendarEvents(root.path(), QStringLiteral("velk"), days);
+    ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+    EXPECT_EQ(QFileInfo(outcome.file).fileName(), QStringLiteral("Velk.ics"));
+
+    const QList<icalread::Event> read = icalread::events(outcome.file);
+    ASSERT_EQ(read.size(), 3);
+    const QList<QDate> ends{QDate(2009, 1, 1), QDate(2009, 1, 2), QDate(2008, 3, 1)};
+    const QStringList descriptions{QStringLiteral("1234 BOS 0700 ORD 0900\n5678 ORD 1000 BOS 1300"),
+                                   QString(), QStringLiteral("a\nb")};
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].start, days[i].day);
+        EXPECT_EQ(read[i].end, ends[i]);
+        EXPECT_TRUE(read[i].startIsDate && read[i].endIsDate);
+        EXPECT_EQ(read[i].summary, days[i].summary);
+        EXPECT_EQ(read[i].description, descriptions[i]);
+    }
+    const QByteArray text = velktest::readFile(outcome.file);
+    EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20081231")) << text.toStdString();
+    EXPECT_EQ(text.count("VALUE=DATE"), 6);
+}
+
+TEST(CalendarStore, ASecondExportReplacesTheEventsOfItsDays)
+{
+    QTemporaryDir root;
+    calendarstore::GetCalendarNames(root.path());
+    const QString name = QStringLiteral("Velk");
+    ASSERT_TRUE(calendarstore::AddCalendarEvents(
+                    root.path(), name,
+                    {{QDate(2010, 4, 30), QStringLiteral("BOS"), QString()},
+                     {QDate(2010, 5, 1), QStringLiteral("DEN"), QStringLiteral("two")}})
+                    .ok());
+    const calendarstore::Outcome again = calendarstore::AddCalendarEvents(
+        root.path(), name,
+        {{QDate(2010, 5, 1), QStringLiteral("Denver"), QStringLiteral("two again")},
+         {QDate(2010, 5, 2), QStringLiteral("ATL"), QStringLiteral("three")}});
+    ASSERT_TRUE(again.ok());
+
+    QStringList seen;
+    for (const icalread::Event &e : icalread::events(again.file))
+        seen.append(e.start.toString(Qt::ISODate) + QLatin1Char(' ') + e.summary +
+                    QLatin1Char(' ') + e.uid);
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("2010-04-30 BOS 20100430@velk"),
+                                 QStringLiteral("2010-05-01 Denver 20100501@velk"),
+                                 QStringLiteral("2010-05-02 ATL 20100502@velk")}));
+}
+
+TEST(CalendarStore, ADamagedOrMissingCalendarIsLeftAsItIs)
+{
+    QTemporaryDir root;
+    const QString damaged = calendarFile(root, QStringLiteral("Work.ics"));
+    const QList<QByteArray> contents{
+        "this is no calendar\r\n",
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:notadate\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n",
+        "BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n",
+    };
+    const QList<DayEvent> day{{QDate(2010, 4, 30), QStringLiteral("BOS"), QString()}};
+    for (const QByteArray &content : contents) {
+        SCOPED_TRACE(content.toStdString());
+        velktest::writeFile(damaged, content);
+        const calendarstore::Outcome outcome =
+            calendarstore::AddCalendarEvents(root.path(), QStringLiteral("Work"), day);
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_TRUE(outcome.error.contains(QStringLiteral("left as it is")));
+        EXPECT_EQ(velktest::readFile(damaged), content);
+    }
+    // A calendar the folder does not list is never made by an export.
+    for (const QString &name : {QStringLiteral("Other"), QStringLiteral("../Work"), QString()}) {
+        const calendarstore::Outcome outcome =
+            calendarstore::AddCalendarEvents(root.path(), name, day);
+        EXPECT_FALSE(outcome.ok()) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(QFileInfo(damaged).path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Work.ics")});
+}
