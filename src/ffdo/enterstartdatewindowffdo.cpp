@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "ffdopairingwindow.h"
+#include "ffdoshell.h"
 #include "ffdosource.h"
 #include "framework/date.h"
 #include "framework/messages.h"
@@ -38,9 +39,7 @@ QFont sized(QFont font, int pixels)
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const QRect &bounds)
 {
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(bounds);
+    QPushButton *b = ffdo::placedButton(parent, name, caption, bounds);
     b->setFont(sized(b->font(), kTextSize));
     return b;
 }
@@ -102,9 +101,9 @@ enterStartDateWindowFFDO::enterStartDateWindowFFDO()
     m_startDateEditField->clear();
 
     m_okPushButton = button(this, "okPushButton", "OK", kOkPushButton);
+    m_okPushButton->setAutoDefault(true);
     m_okPushButton->setDefault(true);
     m_cancelButton = button(this, "cancelButton", "Cancel", kCancelButton);
-    m_cancelButton->setAutoDefault(false);
 
     setTabOrder(m_startDateEditField, m_okPushButton);
     setTabOrder(m_okPushButton, m_cancelButton);

@@ -26,7 +26,10 @@ QFont listingFont()
     return font;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const char *caption, const QRect &bounds)
+} // namespace
+
+QPushButton *ffdo::placedButton(QWidget *parent, const char *name, const char *caption,
+                                const QRect &bounds)
 {
     auto *b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -34,8 +37,6 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption, cons
     b->setAutoDefault(false);
     return b;
 }
-
-} // namespace
 
 FFDOShell FFDOShell::build(QWidget *content, QSize designSize, const Bounds &bounds)
 {
@@ -57,9 +58,11 @@ FFDOShell FFDOShell::build(QWidget *content, QSize designSize, const Bounds &bou
     shell.StaticText1->setAlignment(Qt::AlignCenter);
     velk::lockToEdges(shell.StaticText1, Qt::LeftEdge | Qt::BottomEdge, designSize);
 
-    shell.copyPushButton = button(content, "copyPushButton", "Copy", bounds.copyPushButton);
+    shell.copyPushButton =
+        ffdo::placedButton(content, "copyPushButton", "Copy", bounds.copyPushButton);
     shell.copyPushButton->setToolTip(bounds.copyHelpTag);
-    shell.donePushButton = button(content, "donePushButton", "Done", bounds.donePushButton);
+    shell.donePushButton =
+        ffdo::placedButton(content, "donePushButton", "Done", bounds.donePushButton);
     velk::lockToEdges(shell.copyPushButton, bounds.buttonEdges, designSize);
     velk::lockToEdges(shell.donePushButton, bounds.buttonEdges, designSize);
     return shell;

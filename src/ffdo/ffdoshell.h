@@ -34,3 +34,10 @@ struct FFDOShell
     static FFDOShell build(QWidget *content, QSize designSize, const Bounds &bounds);
     void copyToClipboard() const;
 };
+
+namespace ffdo {
+// A push button named name at its designed place, pressed only by a click
+// unless made the default.
+QPushButton *placedButton(QWidget *parent, const char *name, const char *caption,
+                          const QRect &bounds);
+} // namespace ffdo
