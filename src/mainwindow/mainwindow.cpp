@@ -177,6 +177,7 @@ void MainWindow::AddMenuHandlers()
     add("FileSubmitBid", &MainWindow::FileSubmitBid_Action);
     add("FileRetrieveAwards", &MainWindow::FileRetrieveAwards_Action);
     add("FileDownloadHotel", &MainWindow::FileDownloadHotel_Action);
+    addFFDOHandlers();
     add("LinesMarkAwardedLine", &MainWindow::LinesMarkAwardedLine_Action);
     add("ViewSeniorityList", &MainWindow::ViewSeniorityList_Action);
     add("ViewCoverSheet", &MainWindow::ViewCoverSheet_Action);

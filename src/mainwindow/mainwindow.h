@@ -83,6 +83,10 @@ public:
     // The line numbers of the lines that fly a pairing, each once, in
     // lines-file order.
     QStringList linesFlying(const QString &pairing) const;
+    // Shows a pairing of the month in the list-box pairing window, as
+    // loadPairingStyleGrid does in the grid window. Nothing in the program's
+    // menus or controls calls it.
+    void loadListbox3PairingWindow(const QString &name, const std::optional<velk::Date> &start);
     // Opens the pairing window of a pairing of the month; set by the pairing
     // view, nothing opens until then.
     std::function<void(const QString &name, std::optional<velk::Date> start)> showPairingWindow;
@@ -93,6 +97,9 @@ public:
     bool FileSubmitBid_Action();
     bool FileRetrieveAwards_Action();
     bool FileDownloadHotel_Action();
+    // Lists the selected line's legs for the FFDO web page; refuses without
+    // a selected row.
+    bool FileFFDOLineCopy_Action();
     // The line numbers of the list's rows, top to bottom: the bid.
     QStringList bidLineNumbers() const;
 
@@ -257,6 +264,8 @@ private:
     // A pairing the finder or the calendar names opens in its pairing window.
     void connectPairingView();
     void connectDownloads();
+    // The FFDO copy: the line command and the pairing windows' FFDO buttons.
+    void addFFDOHandlers();
     // The update and hotel-data checks after the first opening of a month,
     // each when the settings ask for it.
     void startAutomaticChecks();

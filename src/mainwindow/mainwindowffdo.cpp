@@ -1,0 +1,23 @@
+#include "app/menuhandlers.h"
+#include "ffdo/ffdolinewindow.h"
+#include "ffdo/ffdosource.h"
+#include "framework/messages.h"
+#include "linelist/brixlistbox.h"
+#include "mainwindow.h"
+
+void MainWindow::addFFDOHandlers()
+{
+    ffdo::install();
+    MenuHandlers::of(this)->add(QStringLiteral("FileFFDOLineCopy"),
+                                [this] { return FileFFDOLineCopy_Action(); });
+}
+
+bool MainWindow::FileFFDOLineCopy_Action()
+{
+    if (ListBox1->selectedRowList().isEmpty()) {
+        velk::Messages::msgBox(QStringLiteral("You must select a line to copy."));
+        return true;
+    }
+    FFDOLineWindow::showInstance();
+    return true;
+}
