@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "framework/textvalue.h"
+#include "pairingview/hoteltext.h"
 
 void LegTextFields::convertEventText(const QString &text)
 {
@@ -32,14 +33,6 @@ QString legText(const QString &flightNumber, const QString &departCity, const QS
                 const QString &arriveCity, const QString &arriveTime)
 {
     return flightNumber + departCity + departTime + arriveCity + arriveTime;
-}
-
-QString findHotelIndex(const QString &entry, qint32 n)
-{
-    const QStringList fields = entry.split(QLatin1Char(','));
-    if (n < 1 || n > fields.size())
-        return QString();
-    return fields.at(n - 1);
 }
 
 QString hotelKey(const QString &pairing, int month, int startDay)
@@ -79,7 +72,7 @@ std::optional<HotelLines> hotelForDay(const QString &dayKey,
     const qint32 day = velk::valInt(reference.value(1));
     if (!hotelData || !hotelList || !hotelData->hasKey(key))
         return std::nullopt;
-    const QString index = findHotelIndex(hotelData->value(key), day);
+    const QString index = hoteltext::findHotelIndex(hotelData->value(key), day);
     if (!hotelList->hasKey(index))
         return std::nullopt;
     return HotelLines::of(hotelList->value(index));

@@ -28,10 +28,6 @@ struct LegTextFields
 QString legText(const QString &flightNumber, const QString &departCity, const QString &departTime,
                 const QString &arriveCity, const QString &arriveTime);
 
-// Field n (from 1) of a comma-separated hotel entry; empty when there is no
-// such field. Neither the fields nor the answer are trimmed.
-QString findHotelIndex(const QString &entry, qint32 n);
-
 // The hotel key of a pairing: its name, then its month and start day as two
 // digits each ("A1230305").
 QString hotelKey(const QString &pairing, int month, int startDay);

@@ -3,10 +3,11 @@
 #include "calendar/calendarevent.h"
 #include "calendar/legtext.h"
 #include "model/bidmonth.h"
+#include "pairingview/hoteltext.h"
 
 namespace {
 
-const QString kNoHotelData = QStringLiteral("No Hotel Data Available");
+const QString kNoHotelData = QString::fromLatin1(hoteltext::kNoHotelData);
 
 QString legLine(const Legs &leg)
 {
@@ -47,14 +48,10 @@ QString HotelSource::hotelText(const QString &hotelKey, qint32 night) const
         return QString();
     if (!hotelData->hasKey(hotelKey))
         return kNoHotelData;
-    const QString index = findHotelIndex(hotelData->value(hotelKey), night);
+    const QString index = hoteltext::findHotelIndex(hotelData->value(hotelKey), night);
     if (!hotelList || !hotelList->hasKey(index))
         return kNoHotelData;
-    const QString text = hotelList->value(index);
-    const qsizetype transport = text.indexOf(QStringLiteral("trans"));
-    if (transport > 0)
-        return text.left(transport).trimmed();
-    return text;
+    return hoteltext::hotelPart(hotelList->value(index));
 }
 
 QStringList dutyDayDescriptions(const Trips &trip, const QString &hotelKey,

@@ -45,15 +45,6 @@ TEST(LegText, RunsTheLegFieldsTogether)
     EXPECT_EQ(hotelKey(QStringLiteral("A123"), 12, 30), QStringLiteral("A1231230"));
 }
 
-TEST(HotelIndex, FieldNOfTheEntry)
-{
-    const QString entry = QStringLiteral("12,,7 ");
-    const std::pair<int, const char *> cases[] = {{1, "12"}, {2, ""}, {3, "7 "},
-                                                  {4, ""},   {0, ""}, {-1, ""}};
-    for (const auto &[n, expected] : cases)
-        EXPECT_EQ(findHotelIndex(entry, n), QString::fromLatin1(expected)) << n;
-}
-
 struct HotelCase
 {
     const char *text;
