@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calendar/datespan.h"
-#include "framework/vacationdate.h"
+#include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -14,8 +14,8 @@ VacationPeriods expandVacationPeriods(const VacationTexts &texts)
         const auto &[startText, endText] = texts[p];
         if (startText.isEmpty() || endText.isEmpty())
             continue;
-        const auto start = velk::parseVacationDate(startText);
-        const auto end = velk::parseVacationDate(endText);
+        const auto start = scoring::vacationDate(startText);
+        const auto end = scoring::vacationDate(endText);
         if (!start || !end)
             continue;
         cDateCount span;

@@ -1,7 +1,5 @@
 #include "scoring/vacationtext.h"
 
-#include "framework/vacationdate.h"
-
 namespace scoring {
 
 namespace {
@@ -24,7 +22,7 @@ std::optional<velk::Date> vacationDate(const QString &text)
     const QString typed = vacationText(text);
     if (typed.isEmpty())
         return std::nullopt;
-    const std::optional<velk::Date> date = velk::parseVacationDate(typed);
+    const std::optional<velk::Date> date = velk::Date::parse(typed);
     if (!date || date->year() < kFirstYear)
         return std::nullopt;
     return date;

@@ -19,9 +19,9 @@ namespace scoring {
 QString vacationText(const QString &typed);
 
 // The date a vacation text names, or none: for an empty text (as above) and
-// for a text that is not a date. Read by velk::parseVacationDate, the parser
-// the calendar expands the periods with; a year before 1904, the first year the settings
-// can hold (a year typed short of its digits, "03/07/201"), is no date.
+// for a text that is not a date; a year before 1904, the first year the
+// settings can hold (a year typed short of its digits, "03/07/201"), is no
+// date.
 std::optional<velk::Date> vacationDate(const QString &text);
 
 } // namespace scoring

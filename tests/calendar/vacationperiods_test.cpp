@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "calendar/vacationperiods.h"
-#include "framework/vacationdate.h"
+#include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
@@ -131,17 +131,6 @@ TEST(VacationPeriods, PublishingReplacesTheSharedListsEachTime)
     EXPECT_TRUE(VelkGlobals::myVacationDates.isEmpty());
     prefsModule::myVacation1a.clear();
     prefsModule::myVacation3b.clear();
-}
-
-TEST(VacationDateText, ShortTextsPassAndLongerOnesMustBeDates)
-{
-    const std::pair<const char *, bool> cases[] = {
-        {"", true},           {"x", true},           {"3/7/2010", true},
-        {"03/07/2010", true}, {"13/40/2010", false}, {"next week", false},
-        {"  ", false},
-    };
-    for (const auto &[text, accepted] : cases)
-        EXPECT_EQ(velk::vacationTextAccepted(QString::fromLatin1(text)), accepted) << text;
 }
 
 } // namespace
