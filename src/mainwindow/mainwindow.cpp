@@ -187,6 +187,7 @@ void MainWindow::AddMenuHandlers()
     add("ViewBidAwards", &MainWindow::ViewBidAwards_Action);
     add("ViewHotelList", &MainWindow::ViewHotelList_Action);
     addExportHandlers();
+    addPrintHandlers();
     h.add(QStringLiteral("SupportKeyboardShortcuts"),
           [this] { return SupportKeyboardShortcuts_Action(); });
     h.add(QStringLiteral("SortResort"), [this] { return SortResort_Action(); });

@@ -24,6 +24,7 @@ class QPushButton;
 class QTimer;
 class BrixListbox;
 class LineList;
+class Lines;
 
 // The main window: the open bid month's line list, calendar and controls.
 // It owns the open month and is the hub every other window reaches.
@@ -102,6 +103,25 @@ public:
     bool FileFFDOLineCopy_Action();
     // The line numbers of the list's rows, top to bottom: the bid.
     QStringList bidLineNumbers() const;
+    // The line of the selected row nearest the bottom of the list; none
+    // when no row is selected.
+    const Lines *selectedLine() const;
+
+    // --- Calendar printing (mainwindowprint.cpp) ------------------------------
+    // Page Setup: the dialog opens with the kept page format and keeps the
+    // one the pilot confirms; printing uses it.
+    bool FilePageSetup_Action();
+    void DoPageSetup();
+    // Print Calendar > Legs and Days: the selected line's month on one page,
+    // by legs or by duty days; "You must select a line to print." without
+    // a selected row. Each answers false (the command goes no further).
+    bool PrintCalendarLegs_Action();
+    bool PrintCalendarDays_Action();
+    // The page format of the last confirmed Page Setup (empty before one);
+    // kept while the window lives.
+    QString printerSettings;
+    // Whether the last calendar print was by legs; the printed month reads it.
+    bool printLegs = false;
 
     // --- View menu --------------------------------------------------------------
     bool ViewSeniorityList_Action();
@@ -266,6 +286,10 @@ private:
     void connectDownloads();
     // The FFDO copy: the line command and the pairing windows' FFDO buttons.
     void addFFDOHandlers();
+    // Page Setup and the two Print Calendar commands.
+    void addPrintHandlers();
+    // The steps both Print Calendar commands take.
+    void printCalendar(bool legs);
     // The update and hotel-data checks after the first opening of a month,
     // each when the settings ask for it.
     void startAutomaticChecks();

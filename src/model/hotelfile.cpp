@@ -67,8 +67,8 @@ QString fileName(const QString &packageId)
 {
     if (!velk::isPackageId(packageId))
         return {};
-    return QStringLiteral("P") + velk::mid(packageId, 3, 3) + monthFromFolderStr(packageId) +
-           QStringLiteral(".dat");
+    return QStringLiteral("P") + PackageNames::domicileOf(packageId) +
+           monthFromFolderStr(packageId) + QStringLiteral(".dat");
 }
 
 QString getHotelFile(const QString &packageFolder)

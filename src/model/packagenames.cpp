@@ -24,6 +24,11 @@ qint32 monthFromFolder(const QString &packageId)
     return 0;
 }
 
+QString domicileOf(const QString &packageId)
+{
+    return velk::mid(packageId, 3, 3);
+}
+
 QString mainWindowName(const QString &packageId, qint32 bidYear)
 {
     const QString seatChar = velk::mid(packageId, 1, 1);
@@ -33,7 +38,7 @@ QString mainWindowName(const QString &packageId, qint32 bidYear)
     else if (velk::sameText(seatChar, u"F"))
         seat = QStringLiteral("First Officer");
 
-    const QString domicile = velk::mid(packageId, 3, 3);
+    const QString domicile = domicileOf(packageId);
     VelkGlobals::domicile = domicile;
 
     return domicile + QLatin1Char(' ') + seat + QLatin1Char(' ') +

@@ -14,6 +14,9 @@ namespace PackageNames {
 // 1 to 12; any other sixth character, or none, gives 0.
 qint32 monthFromFolder(const QString &packageId);
 
+// The domicile of a package id: its characters 3 to 5 as they stand.
+QString domicileOf(const QString &packageId);
+
 // The main window's title for a package ("ATL Captain March 2010"): domicile,
 // seat word, month name and bid year, separated by blanks. Also makes the
 // domicile (characters 3 to 5 as they stand) the open package's domicile.

@@ -43,7 +43,7 @@ std::array<bool, 12> monthsWithPackage(const QList<Entry> &entries, const Choice
         if (!entry.isFolder)
             continue;
         // A field past the end of the name is empty and matches nothing.
-        const QString domicile = velk::mid(entry.name, 3, 3);
+        const QString domicile = PackageNames::domicileOf(entry.name);
         if (domicile.isEmpty() || !velk::sameText(domicile, choice.domicile) ||
             !velk::sameText(velk::mid(entry.name, 1, 1), seat) ||
             !velk::sameText(velk::mid(entry.name, 2, 1), round))

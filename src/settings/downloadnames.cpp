@@ -14,11 +14,6 @@ bool monthlyRound(const QString &packageId)
     return velk::sameText(velk::mid(packageId, 2, 1), u"D");
 }
 
-QString domicile(const QString &packageId)
-{
-    return velk::mid(packageId, 3, 3);
-}
-
 } // namespace
 
 QString seatCode(const QString &packageId)
@@ -33,14 +28,14 @@ QString seatCode(const QString &packageId)
 
 QString textPacketZip(const QString &packageId)
 {
-    return domicile(packageId) + seatCode(packageId) +
+    return PackageNames::domicileOf(packageId) + seatCode(packageId) +
            (monthlyRound(packageId) ? QStringLiteral("A") : QStringLiteral("B")) +
            QStringLiteral(".ZIP");
 }
 
 QString bidAwards(const QString &packageId)
 {
-    return domicile(packageId) + seatCode(packageId) +
+    return PackageNames::domicileOf(packageId) + seatCode(packageId) +
            (monthlyRound(packageId) ? QStringLiteral("M") : QStringLiteral("W")) +
            QStringLiteral(".TXT");
 }
@@ -48,7 +43,7 @@ QString bidAwards(const QString &packageId)
 QString submitBidPacketID(const QString &packageId, const QString &bidYear)
 {
     const qint32 month = PackageNames::monthFromFolder(packageId);
-    return domicile(packageId) + bidYear + velk::format(month, u"00") +
+    return PackageNames::domicileOf(packageId) + bidYear + velk::format(month, u"00") +
            (monthlyRound(packageId) ? QStringLiteral("4") : QStringLiteral("5"));
 }
 
@@ -70,7 +65,7 @@ void setDownloadNames(const QString &packageId)
 
 void setSubmitBidValues(const QString &packageId, const QString &bidYear)
 {
-    VelkGlobals::submitBidBase = domicile(packageId);
+    VelkGlobals::submitBidBase = PackageNames::domicileOf(packageId);
     VelkGlobals::submitBidSeat = seatCode(packageId);
     if (VelkGlobals::submitBidSeat == u"CP")
         prefsModule::myPosition = QStringLiteral("CAPT");

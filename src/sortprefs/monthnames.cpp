@@ -35,7 +35,8 @@ QString convertFolderName(const QString &folderName, const QString &bidYear)
     const qint32 month = PackageNames::monthFromFolder(folderName);
     const QString year =
         month == kDecember ? QString::number(qint64{velk::valInt(bidYear)} - 1) : bidYear;
-    return velk::mid(folderName, 3, 3) + u' ' + seat + u' ' + monthName(month) + u' ' + year;
+    return PackageNames::domicileOf(folderName) + u' ' + seat + u' ' + monthName(month) + u' ' +
+           year;
 }
 
 QString previousMonthCode(const QString &packageId)

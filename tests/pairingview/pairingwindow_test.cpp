@@ -26,6 +26,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/pdftext.h"
 #include "support/textsfit.h"
 
 using namespace pairingfixtures;
@@ -40,15 +41,7 @@ velk::Date march31()
 }
 const QString kEntry = QStringLiteral("PairingWindowStyled");
 
-// The text of a PDF file, pages separated by form feeds.
-QString pdfText(const QString &file)
-{
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!run.waitForFinished(30000) || run.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
+using velktest::pdfText;
 
 } // namespace
 

@@ -1,0 +1,329 @@
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "appfixture.h"
+#include "calendar/legtext.h"
+#include "calendar/printcalendar.h"
+#include "framework/clock.h"
+#include "linelist/brixlistbox.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "model/packagenames.h"
+#include "monthfixture.h"
+#include "pairingview/pairingprinter.h"
+#include "printexport/pagesetup.h"
+#include "printexport/printcalendarpage.h"
+#include "printexport/printcalendarwindow.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/pdftext.h"
+#include "support/textsfit.h"
+
+namespace {
+
+const QString kCorrupt = QStringLiteral(
+    "The bid data is corrupt. The pairing numbers in the PS file do not match the pairing "
+    "numbers in the TRIPS file. Check for updated bid data. If none exists bid manually or "
+    "contact crew planning to see if new bid data will be available.");
+
+// The page size of a PDF in points, as pdfinfo tells it.
+QSize pdfPageSize(const QString &file)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdfinfo"), {file});
+    if (!run.waitForFinished(30000))
+        return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+            .match(QString::fromUtf8(run.readAllStandardOutput()));
+    return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()))
+                        : QSize();
+}
+
+} // namespace
+
+class CalendarPrintTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        application->loadSettings();
+        velk::Clock::setSource([] { return QDateTime(QDate(2010, 2, 15), QTime(10, 30)); });
+        pdf = dir.filePath(QStringLiteral("calendar.pdf"));
+        pairingprinter::setPrintDialogForTest([this](QPrinter &printer) {
+            ++dialogs;
+            printerLayout = printer.pageLayout();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return accept;
+        });
+        const PackageGen::Package package = writeMonth(3, 40);
+        prefsModule::myLastBidFileOpened = package.packageId;
+        w = MainWindow::instance();
+        w->show();
+        shownTexts();
+    }
+    void TearDown() override
+    {
+        pairingprinter::setPrintDialogForTest({});
+        pagesetup::setPageSetupDialogForTest({});
+        velk::Clock::setSource({});
+        VelkGlobals::resetToInitialValues();
+        AppTest::TearDown();
+    }
+
+    // Selects a row as the pilot does, with a click.
+    void click(int row)
+    {
+        QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, {},
+                          w->ListBox1->rowRect(row).center());
+    }
+    // The first row whose line flies a pairing that runs past the month.
+    int monthEndRow() const
+    {
+        const BidMonth &month = w->month();
+        for (int row = 0; row < w->ListBox1->ListCount(); ++row) {
+            const Lines &line = *month.AllLines.at(w->ListBox1->RowTag(row));
+            for (qsizetype i = 0; i < line.myPairings.size(); ++i) {
+                const Trips &trip = *month.AllTrips.value(line.myPairings[i]);
+                if (line.myPairDays[i] + trip.myTripLength - 1 > 31 && !trip.myLegs.isEmpty())
+                    return row;
+            }
+        }
+        return -1;
+    }
+    QString printed()
+    {
+        const QString text = QFile::exists(pdf) ? velktest::pdfText(pdf) : QString();
+        // VELK_SCREENSHOTS keeps the printed pages to be looked at.
+        const QString shots = qEnvironmentVariable("VELK_SCREENSHOTS");
+        if (!shots.isEmpty())
+            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("calendar-%1.pdf").arg(++pages)));
+        QFile::remove(pdf);
+        return text;
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    int dialogs = 0;
+    int pages = 0;
+    bool accept = true;
+    QPageLayout printerLayout;
+    MainWindow *w = nullptr;
+};
+
+TEST_F(CalendarPrintTest, WithoutASelectedLineNothingIsMadeOrPrinted)
+{
+    for (bool legs : {true, false}) {
+        w->printLegs = !legs;
+        EXPECT_FALSE(legs ? w->PrintCalendarLegs_Action() : w->PrintCalendarDays_Action());
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You must select a line to print.")});
+        EXPECT_EQ(w->printLegs, !legs);
+    }
+    EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(CalendarPrintTest, TheSelectedLinesMonthPrintsByDaysAndByLegsWithHotels)
+{
+    const int row = monthEndRow();
+    ASSERT_GE(row, 0);
+    // A second selected row above: the lower one is printed.
+    click(0);
+    QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      w->ListBox1->rowRect(row).center());
+    ASSERT_EQ(w->ListBox1->selectedRowList().last(), row);
+    const Lines &line = *w->month().AllLines.at(w->ListBox1->RowTag(row));
+    const QString first = line.myPairings.first();
+    const Trips &trip = *w->month().AllTrips.value(first);
+
+    prefsModule::myPosition = QStringLiteral("capt");
+    prefsModule::myFirstName = QStringLiteral("Ann");
+    prefsModule::myLastName = QStringLiteral("Lindqvist");
+    prefsModule::myShowHotelCalendarCheckBox = true;
+    // What a cancelled package dialog may leave behind is not printed.
+    VelkGlobals::domicile = QStringLiteral("DFW");
+    w->hotelData.emplace();
+    w->hotelData->setValue(hotelKey(first, 3, line.myPairDays.first()), QStringLiteral("11,11"));
+    w->hotelList.emplace();
+    w->hotelList->setValue(QStringLiteral("11"),
+                           QStringLiteral("Westin Peachtree (404-555-0100) trans hotel van"));
+
+    EXPECT_FALSE(w->PrintCalendarDays_Action());
+    EXPECT_FALSE(w->printLegs);
+    EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    const QString days = printed();
+    EXPECT_EQ(days.count(u'\f'), 1) << days.toStdString();
+    for (const QString &text :
+         {QStringLiteral("Captain"), QStringLiteral("Ann Lindqvist"),
+          QStringLiteral("ATL Line ") + w->LineNumber->text(), QStringLiteral("March 2010"),
+          QStringLiteral("Westin Peachtree"), trip.departTimeForDay(1), trip.arriveTimeForDay(1),
+          trip.overnightForDay(1)})
+        EXPECT_TRUE(days.contains(text)) << text.toStdString() << "\n" << days.toStdString();
+    EXPECT_FALSE(days.contains(QStringLiteral("DFW Line")));
+
+    EXPECT_FALSE(w->PrintCalendarLegs_Action());
+    EXPECT_TRUE(w->printLegs);
+    const QString legs = printed();
+    EXPECT_EQ(legs.count(u'\f'), 1);
+    EXPECT_TRUE(legs.contains(QStringLiteral("ATL Line ") + w->LineNumber->text()));
+    EXPECT_TRUE(legs.contains(QRegularExpression(QStringLiteral("Trip\\s+") + first)))
+        << legs.toStdString();
+    const Legs &leg = trip.myLegs.first();
+    EXPECT_TRUE(legs.contains(QRegularExpression(
+        leg.departCity + QStringLiteral("\\s*") + leg.departTime + QStringLiteral("\\s*") +
+        leg.arriveCity + QStringLiteral("\\s*") + leg.arriveTime)))
+        << legs.toStdString();
+    EXPECT_TRUE(legs.contains(QStringLiteral("Westin Peachtree")));
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(CalendarPrintTest, CorruptBidDataIsToldOnceAndNothingIsPrinted)
+{
+    const int row = monthEndRow();
+    ASSERT_GE(row, 0);
+    click(row);
+    const Lines &line = *w->month().AllLines.at(w->ListBox1->RowTag(row));
+    ASSERT_GE(line.myPairings.size(), 1);
+    w->month().AllTrips.remove(line.myPairings.last());
+
+    for (bool legs : {false, true}) {
+        EXPECT_FALSE(legs ? w->PrintCalendarLegs_Action() : w->PrintCalendarDays_Action());
+        EXPECT_EQ(shownTexts(), QStringList{kCorrupt});
+        EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(CalendarPrintTest, ACancelledPrintPrintsNothingAndTheNextOneWorks)
+{
+    click(monthEndRow());
+    accept = false;
+    w->PrintCalendarDays_Action();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
+
+    accept = true;
+    w->PrintCalendarDays_Action();
+    EXPECT_TRUE(printed().contains(QStringLiteral("March 2010")));
+}
+
+TEST_F(CalendarPrintTest, PageSetupIsKeptAndApplied)
+{
+    click(monthEndRow());
+    int setups = 0;
+    bool confirm = true;
+    QPageLayout offered;
+    pagesetup::setPageSetupDialogForTest([&](QPrinter &printer) {
+        ++setups;
+        offered = printer.pageLayout();
+        if (!confirm)
+            printer.setPageOrientation(QPageLayout::Portrait);
+        else
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                              QMarginsF(20, 30, 20, 30), QPageLayout::Point));
+        return confirm;
+    });
+    EXPECT_TRUE(w->printerSettings.isEmpty());
+
+    EXPECT_FALSE(w->FilePageSetup_Action());
+    EXPECT_FALSE(w->printerSettings.isEmpty());
+    const QString kept = w->printerSettings;
+    // A cancelled setup keeps the format, and the next one opens with it.
+    confirm = false;
+    w->FilePageSetup_Action();
+    EXPECT_EQ(w->printerSettings, kept);
+    EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(offered.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(setups, 2);
+
+    w->PrintCalendarLegs_Action();
+    EXPECT_EQ(printerLayout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printerLayout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(pdfPageSize(pdf), QSize(842, 595));
+}
+
+TEST(PageSetupSettings, TheFormatSurvivesItsTextAndBadTextsAreNone)
+{
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                             QMarginsF(18, 18, 18, 36.5), QPageLayout::Point);
+    const auto back = pagesetup::layoutOf(pagesetup::settingsOf(letter));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(back->orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(back->margins(QPageLayout::Point), QMarginsF(18, 18, 18, 36.5));
+
+    for (const char *bad : {"", "size=612x792", "size=axb;orientation=portrait;margins=0,0,0,0",
+                            "size=612x792;orientation=sideways;margins=0,0,0,0",
+                            "size=612x792;orientation=portrait;margins=0,0,0",
+                            "size=0x792;orientation=portrait;margins=0,0,0,0"})
+        EXPECT_FALSE(pagesetup::layoutOf(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(CalendarPageHeader, ThePositionTitleAndTheTexts)
+{
+    for (const auto &[position, title] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"CAPT", "Captain"},
+                                                                      {"capt", "Captain"},
+                                                                      {"FO", "First Officer"},
+                                                                      {"", "First Officer"},
+                                                                      {"CAPTAIN", "First Officer"}})
+        EXPECT_EQ(printcalendarpage::positionTitle(QString::fromLatin1(position)),
+                  QString::fromLatin1(title))
+            << position;
+    const printcalendarpage::Header h =
+        printcalendarpage::header(QStringLiteral("FO"), {}, {}, QStringLiteral("ATL"),
+                                  QStringLiteral("12"), QStringLiteral("March"), 2010);
+    EXPECT_EQ(h.pilotName, QStringLiteral(" "));
+    EXPECT_EQ(h.lineText, QStringLiteral("ATL Line 12"));
+    EXPECT_EQ(h.monthText, QStringLiteral("March 2010"));
+}
+
+TEST_F(CalendarPrintTest, ThePrintWindowIsNeverShownAndItsTextsFit)
+{
+    click(monthEndRow());
+    prefsModule::myBidCaptain = true;
+    prefsModule::myFirstName = QStringLiteral("Ann");
+    prefsModule::myLastName = QStringLiteral("Lindqvist");
+    printCalendarWindow *window = printCalendarWindow::instance();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Calendar"));
+    EXPECT_EQ(window->size(), printCalendarWindow::kDesignSize);
+    EXPECT_EQ(window->NameStaticText()->text(), QStringLiteral("Captain Ann Lindqvist"));
+    EXPECT_EQ(window->MonthYearStaticText()->text(), QStringLiteral("March 2010"));
+    EXPECT_EQ(window->LineStaticText()->text(),
+              QStringLiteral("ATL Line ") + w->LineNumber->text());
+    EXPECT_EQ(window->PrintCalendar1()->CalendarDate->month(), 3);
+    ASSERT_TRUE(window->loadCalendarEvents());
+    EXPECT_FALSE(window->PrintCalendar1()->Events.isEmpty());
+
+    // Shown here only to be pictured and measured.
+    window->show();
+    EXPECT_EQ(velktest::textFaults(window), QStringList());
+    const QString shots = qEnvironmentVariable("VELK_SCREENSHOTS");
+    if (!shots.isEmpty())
+        window->grab().save(QDir(shots).filePath(QStringLiteral("printCalendarWindow.png")));
+
+    // Cancel closes it; the next use makes a new one.
+    window->PushButton2()->click();
+    EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
+    EXPECT_EQ(dialogs, 0);
+}
