@@ -17,7 +17,7 @@
 #include "appfixture.h"
 #include "ffdo/enterstartdatewindowffdo.h"
 #include "ffdo/ffdopairingwindow.h"
-#include "ffdo/ffdosource.h"
+#include "ffdo/ffdohooks.h"
 #include "ffdofixtures.h"
 #include "pairingview/pairingwindow.h"
 #include "pairingview/pairingwindowstyled.h"
