@@ -6,11 +6,29 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "framework/textvalue.h"
-#include "pairingmonth.h"
 #include "pairingwindow.h"
 #include "pairingwindowstyled.h"
 
 namespace openpairing {
+
+namespace {
+
+template <typename Window> OpenPairing describe(Window *window, const QStringList &descriptions)
+{
+    return OpenPairing{window,
+                       window->pairingNumber,
+                       &window->pairingStartDate,
+                       window->currentPairing(),
+                       window->iCalPairingSummary,
+                       window->iCalPairingEventDate,
+                       descriptions,
+                       [open = QPointer<Window>(window)] {
+                           if (open)
+                               open->pairingCalendarEvents();
+                       }};
+}
+
+} // namespace
 
 QList<QWidget *> windowsTitled(const QString &title)
 {
@@ -25,32 +43,10 @@ QList<QWidget *> windowsTitled(const QString &title)
 std::optional<OpenPairing> find(const QString &title)
 {
     for (QWidget *window : windowsTitled(title)) {
-        if (auto *grid = qobject_cast<PairingWindowStyled *>(window)) {
-            return OpenPairing{grid,
-                               grid->pairingNumber,
-                               &grid->pairingStartDate,
-                               grid->currentPairing(),
-                               grid->iCalPairingSummary,
-                               grid->iCalPairingEventDate,
-                               grid->iCalPairingDescription,
-                               [w = QPointer(grid)] {
-                                   if (w)
-                                       w->pairingCalendarEvents();
-                               }};
-        }
-        if (auto *listBox = qobject_cast<PairingWindow *>(window)) {
-            return OpenPairing{listBox,
-                               listBox->pairingNumber,
-                               &listBox->pairingStartDate,
-                               listBox->currentPairing(),
-                               listBox->iCalPairingSummary,
-                               listBox->iCalPairingEventDate,
-                               {},
-                               [w = QPointer(listBox)] {
-                                   if (w)
-                                       w->pairingCalendarEvents();
-                               }};
-        }
+        if (auto *grid = qobject_cast<PairingWindowStyled *>(window))
+            return describe(grid, grid->iCalPairingDescription);
+        if (auto *listBox = qobject_cast<PairingWindow *>(window))
+            return describe(listBox, {});
     }
     return std::nullopt;
 }
