@@ -10,9 +10,9 @@
 #include "app/windowlist.h"
 #include "ffdopairingwindow.h"
 #include "ffdoshell.h"
-#include "ffdosource.h"
 #include "framework/date.h"
 #include "framework/messages.h"
+#include "pairingview/openpairing.h"
 #include "settings/velkglobals.h"
 
 namespace {
@@ -129,7 +129,7 @@ void enterStartDateWindowFFDO::okPushButton_Action()
     }
     // The date belongs to the pairing being copied, whichever pairing
     // windows are open behind it.
-    const std::optional<FFDOSource> source = ffdo::findSource(VelkGlobals::ffdoPairingNumber);
+    const std::optional<OpenPairing> source = openpairing::find(VelkGlobals::ffdoPairingNumber);
     close();
     if (!source)
         return;

@@ -9,8 +9,8 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "enterstartdatewindowffdo.h"
-#include "ffdosource.h"
 #include "ffdotext.h"
+#include "pairingview/openpairing.h"
 #include "settings/velkglobals.h"
 
 namespace {
@@ -70,7 +70,7 @@ FFDOPairingWindow::FFDOPairingWindow()
 void FFDOPairingWindow::loadEditfield()
 {
     m_shell.EditField1->clear();
-    const std::optional<FFDOSource> source = ffdo::findSource(VelkGlobals::ffdoPairingNumber);
+    const std::optional<OpenPairing> source = openpairing::find(VelkGlobals::ffdoPairingNumber);
     const QString number = source ? source->pairingNumber : VelkGlobals::ffdoPairingNumber;
     setWindowTitle(QStringLiteral("FFDO Pairing ") + number);
     if (!source)

@@ -1,6 +1,6 @@
 #include "app/menuhandlers.h"
+#include "ffdo/ffdohooks.h"
 #include "ffdo/ffdolinewindow.h"
-#include "ffdo/ffdosource.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow.h"

@@ -14,8 +14,9 @@
 #include "listboxprintout.h"
 #include "listboxrows.h"
 #include "model/trips.h"
+#include "openpairing.h"
+#include "pairingmonth.h"
 #include "pairingprinter.h"
-#include "settings/velkglobals.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption, cons
 }
 
 } // namespace
-
-PairingWindow::HandOff &PairingWindow::handOff()
-{
-    static HandOff hooks;
-    return hooks;
-}
 
 PairingWindow::PairingWindow()
 {
@@ -126,10 +121,8 @@ void PairingWindow::ListBox3_Open()
 
 PairingWindow *PairingWindow::findOpen(const QString &name)
 {
-    for (QWidget *w : App().windows().windows()) {
-        auto *window = qobject_cast<PairingWindow *>(w);
-        // A closed window waiting for its deletion is hidden and no longer counts.
-        if (window && window->isVisible() && velk::sameText(window->windowTitle(), name))
+    for (QWidget *w : openpairing::windowsTitled(name)) {
+        if (auto *window = qobject_cast<PairingWindow *>(w))
             return window;
     }
     return nullptr;
@@ -156,9 +149,14 @@ bool PairingWindow::eventFilter(QObject *watched, QEvent *event)
 
 void PairingWindow::refreshHandOffButtons()
 {
-    const HandOff &hooks = handOff();
-    m_exportToical->setEnabled(static_cast<bool>(hooks.exportToical));
-    m_ffdoPushButton->setEnabled(hooks.showFFDOPairingWindow && hooks.showEnterStartDateWindowFFDO);
+    m_exportToical->setEnabled(pairinghandoff::canExport());
+    m_ffdoPushButton->setEnabled(pairinghandoff::canCopyFFDO());
+}
+
+void PairingWindow::showEvent(QShowEvent *event)
+{
+    refreshHandOffButtons();
+    QMainWindow::showEvent(event);
 }
 
 void PairingWindow::CloseButton1_Action()
@@ -176,17 +174,24 @@ void PairingWindow::PrintPushButton_Action()
 
 void PairingWindow::exportToical_Action()
 {
-    if (handOff().exportToical)
-        handOff().exportToical(*this);
+    pairinghandoff::calendarButton([this] { pairingCalendarEvents(); });
+}
+
+void PairingWindow::pairingCalendarEvents()
+{
+    pairinghandoff::pairingCalendarEvents(pairingNumber, pairingStartDate, currentPairing(),
+                                          iCalPairingSummary, iCalPairingEventDate);
+}
+
+std::shared_ptr<Trips> PairingWindow::currentPairing() const
+{
+    const TripsRef inMonth = mainWindowMonth().find(pairingNumber);
+    return inMonth ? inMonth : trip;
 }
 
 void PairingWindow::FFDOPushButton_Action()
 {
-    VelkGlobals::ffdoPairingNumber = pairingNumber;
-    const std::function<void()> &show =
-        pairingStartDate ? handOff().showFFDOPairingWindow : handOff().showEnterStartDateWindowFFDO;
-    if (show)
-        show();
+    pairinghandoff::ffdoButton(pairingNumber, pairingStartDate.has_value());
 }
 
 void PairingWindow::appendRow(const QStringList &cells)

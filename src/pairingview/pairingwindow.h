@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,6 +8,7 @@
 #include <QStringList>
 
 #include "framework/date.h"
+#include "pairinghandoff.h"
 
 class QPushButton;
 class QTableWidget;
@@ -27,15 +27,11 @@ public:
     // Presses this close to the list's top edge fall on the headings.
     static constexpr int kHeadingHeight = 20;
 
-    // The windows the export and FFDO buttons show, set by the parts of the
-    // program that own them; a button whose window is not there stays off.
-    struct HandOff
-    {
-        std::function<void(PairingWindow &)> exportToical;
-        std::function<void()> showFFDOPairingWindow;
-        std::function<void()> showEnterStartDateWindowFFDO;
-    };
-    static HandOff &handOff();
+    // The windows the export and FFDO buttons show, the same the grid
+    // pairing window's buttons show; a button whose windows are not there
+    // stays off.
+    using HandOff = pairinghandoff::HandOff;
+    static HandOff &handOff() { return pairinghandoff::hooks(); }
 
     // A new, empty window; displayPairing fills it.
     PairingWindow();
@@ -56,6 +52,7 @@ public:
     void CloseButton1_Action();
     // The print dialog, then the list's rows on paper.
     void PrintPushButton_Action();
+    // Checks for a calendar, then builds and hands over the events.
     void exportToical_Action();
     // Hands the pairing to the FFDO copy, through the start-date prompt
     // when the window has no start date.
@@ -68,6 +65,12 @@ public:
                         const std::optional<velk::Date> &startDate);
     // The list's rows as they stand, cell by cell.
     QList<QStringList> rowTexts() const;
+    // Rebuilds the events (one per paid day from the start date) and shows
+    // the calendar export, or its start-date prompt while there is no date.
+    void pairingCalendarEvents();
+    // The pairing the window's name stands for in the open month, else the
+    // one the window shows (another month may have been opened since).
+    std::shared_ptr<Trips> currentPairing() const;
     // "0305" for 5 March.
     static QString formatDate(const velk::Date &date);
 
@@ -81,6 +84,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The buttons follow the hand-offs installed since the window was made.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();

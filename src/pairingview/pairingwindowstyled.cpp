@@ -1,7 +1,6 @@
 #include "pairingwindowstyled.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -9,14 +8,13 @@
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
-#include "framework/files.h"
 #include "framework/messages.h"
+#include "openpairing.h"
 #include "pairingprinter.h"
 #include "pairingprintout.h"
 #include "plist/plist.h"
 #include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
-#include "settings/velkglobals.h"
 #include "stylegrid.h"
 
 namespace {
@@ -39,18 +37,6 @@ QPushButton *button(QWidget *parent, const char *name, const QRect &bounds)
 }
 
 } // namespace
-
-PairingWindowStyled::HandOff &PairingWindowStyled::handOff()
-{
-    static HandOff hooks;
-    return hooks;
-}
-
-std::function<void()> &PairingWindowStyled::prepareCalendars()
-{
-    static std::function<void()> prepare;
-    return prepare;
-}
 
 PairingWindowStyled *PairingWindowStyled::showPairing(const QString &name,
                                                       const std::optional<velk::Date> &startDate)
@@ -83,11 +69,8 @@ PairingWindowStyled *PairingWindowStyled::showPairing(const QString &name,
 
 PairingWindowStyled *PairingWindowStyled::findOpen(const QString &name)
 {
-    // A closed window waiting for its deletion is hidden and no longer counts.
-    for (QWidget *w : App().windows().windows()) {
-        auto *pairing = qobject_cast<PairingWindowStyled *>(w);
-        if (pairing && pairing->isVisible() &&
-            pairing->windowTitle().compare(name, Qt::CaseInsensitive) == 0)
+    for (QWidget *w : openpairing::windowsTitled(name)) {
+        if (auto *pairing = qobject_cast<PairingWindowStyled *>(w))
             return pairing;
     }
     return nullptr;
@@ -152,9 +135,8 @@ void PairingWindowStyled::closeEvent(QCloseEvent *event)
 
 void PairingWindowStyled::refreshHandOffButtons()
 {
-    const HandOff &hooks = handOff();
-    m_iCal->setEnabled(hooks.showExportPairingToiCal && hooks.showEnterStartDateWindow);
-    m_ffdo->setEnabled(hooks.showFFDOPairingWindow && hooks.showEnterStartDateWindowFFDO);
+    m_iCal->setEnabled(pairinghandoff::canExport());
+    m_ffdo->setEnabled(pairinghandoff::canCopyFFDO());
 }
 
 void PairingWindowStyled::Close_Action()
@@ -188,19 +170,7 @@ void PairingWindowStyled::displayStyledPairing1(const TripsRef &trip,
 
 void PairingWindowStyled::iCal_Action()
 {
-    if (prepareCalendars())
-        prepareCalendars()();
-    const QString dataRoot = velk::dataRoot();
-    switch (pairingevents::checkCalendars(dataRoot, QFileInfo(dataRoot).absolutePath())) {
-    case pairingevents::CalendarCheck::Export:
-        pairingCalendarEvents();
-        break;
-    case pairingevents::CalendarCheck::NoCalendars:
-        velk::Messages::msgBox(QString::fromLatin1(pairingevents::kNoCalendars));
-        break;
-    case pairingevents::CalendarCheck::Nothing:
-        break;
-    }
+    pairinghandoff::calendarButton([this] { pairingCalendarEvents(); });
 }
 
 TripsRef PairingWindowStyled::currentPairing() const
@@ -211,22 +181,8 @@ TripsRef PairingWindowStyled::currentPairing() const
 
 void PairingWindowStyled::pairingCalendarEvents()
 {
-    iCalPairingSummary.clear();
-    iCalPairingEventDate.clear();
-    const TripsRef trip = currentPairing();
-    VelkGlobals::exportiCalPairingNumber = pairingNumber;
-    if (!pairingStartDate) {
-        if (handOff().showEnterStartDateWindow)
-            handOff().showEnterStartDateWindow();
-        return;
-    }
-    if (trip) {
-        const pairingevents::Events events = pairingevents::build(*trip, *pairingStartDate);
-        iCalPairingSummary = events.summaries;
-        iCalPairingEventDate = events.dates;
-    }
-    if (handOff().showExportPairingToiCal)
-        handOff().showExportPairingToiCal();
+    pairinghandoff::pairingCalendarEvents(pairingNumber, pairingStartDate, currentPairing(),
+                                          iCalPairingSummary, iCalPairingEventDate);
 }
 
 QList<pairingevents::PairingEvent> PairingWindowStyled::iCalPairingEvents() const
@@ -237,11 +193,7 @@ QList<pairingevents::PairingEvent> PairingWindowStyled::iCalPairingEvents() cons
 
 void PairingWindowStyled::FFDO_Action()
 {
-    VelkGlobals::ffdoPairingNumber = pairingNumber;
-    const std::function<void()> &show =
-        pairingStartDate ? handOff().showFFDOPairingWindow : handOff().showEnterStartDateWindowFFDO;
-    if (show)
-        show();
+    pairinghandoff::ffdoButton(pairingNumber, pairingStartDate.has_value());
 }
 
 void PairingWindowStyled::Print_Action()

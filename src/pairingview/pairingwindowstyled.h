@@ -10,6 +10,7 @@
 #include "framework/date.h"
 #include "model/trips.h"
 #include "pairingevents.h"
+#include "pairinghandoff.h"
 #include "pairingmonth.h"
 
 class QPushButton;
@@ -28,20 +29,14 @@ public:
     // Where a window finds the open month; the main window's by default.
     using MonthSource = std::function<PairingMonth()>;
 
-    // The windows the iCal and FFDO buttons show. Each is set by its own part
-    // of the program when that part is built in; a button whose windows are
-    // not there yet stays disabled.
-    struct HandOff
-    {
-        std::function<void()> showExportPairingToiCal;
-        std::function<void()> showEnterStartDateWindow;
-        std::function<void()> showFFDOPairingWindow;
-        std::function<void()> showEnterStartDateWindowFFDO;
-    };
-    static HandOff &handOff();
+    // The windows the iCal and FFDO buttons show, shared with the list-box
+    // pairing window; a button whose windows are not there yet stays
+    // disabled.
+    using HandOff = pairinghandoff::HandOff;
+    static HandOff &handOff() { return pairinghandoff::hooks(); }
     // Run before the iCal button looks for calendars: makes the pilot's
     // calendars when there are none yet.
-    static std::function<void()> &prepareCalendars();
+    static std::function<void()> &prepareCalendars() { return pairinghandoff::prepareCalendars(); }
 
     // The content area's design size; the window cannot be resized.
     static constexpr QSize kDesignSize{550, 548};
@@ -89,6 +84,10 @@ public:
     void printStyledPairing();
     void printStyledPairingHotels();
 
+    // The pairing the window's name stands for in the open month, else the
+    // one the window holds (another month may have been opened since).
+    TripsRef currentPairing() const;
+
     // The events as the export writes them, each day's summary, date and
     // description side by side.
     QList<pairingevents::PairingEvent> iCalPairingEvents() const;
@@ -116,9 +115,6 @@ private:
     void Event_Open();
     // Enables iCal and FFDO while the windows they hand over to exist.
     void refreshHandOffButtons();
-    // The pairing the window's name stands for in the open month, else the
-    // one the window holds (another month may have been opened since).
-    TripsRef currentPairing() const;
 
     MonthSource m_month;
     StyleGrid *m_pairingStyleGrid;

@@ -22,7 +22,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
-#include "pairingview/pairingwindowstyled.h"
+#include "pairingview/openpairing.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "printexport/placecontrol.h"
@@ -103,9 +103,10 @@ std::optional<exportevents::Days> mainWindowDays()
 
 std::optional<exportevents::Days> pairingWindowDays()
 {
-    // The window of the pairing being exported, never another one open.
-    PairingWindowStyled *window =
-        PairingWindowStyled::findOpen(VelkGlobals::exportiCalPairingNumber);
+    // The window of the pairing being exported, of either kind, never
+    // another one open.
+    const std::optional<OpenPairing> window =
+        openpairing::find(VelkGlobals::exportiCalPairingNumber);
     if (!window)
         return std::nullopt;
     return exportevents::Days{window->iCalPairingSummary, window->iCalPairingEventDate,

@@ -10,7 +10,7 @@
 
 #include "framework/date.h"
 #include "framework/messages.h"
-#include "pairingview/pairingwindowstyled.h"
+#include "pairingview/openpairing.h"
 #include "printexport/placecontrol.h"
 #include "settings/velkglobals.h"
 
@@ -107,10 +107,11 @@ void enterStartDateWindow::okPushButton_Action()
         }
         return;
     }
-    // The date belongs to the pairing whose calendar command asked for it.
-    if (PairingWindowStyled *target =
-            PairingWindowStyled::findOpen(VelkGlobals::exportiCalPairingNumber)) {
-        target->pairingStartDate = velk::Date(*date);
+    // The date belongs to the pairing whose calendar command asked for it,
+    // in a window of either kind.
+    if (const std::optional<OpenPairing> target =
+            openpairing::find(VelkGlobals::exportiCalPairingNumber)) {
+        *target->pairingStartDate = velk::Date(*date);
         target->pairingCalendarEvents();
     }
     close();

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "framework/files.h"
-#include "pairingview/pairingwindowstyled.h"
+#include "pairingview/pairinghandoff.h"
 #include "printexport/calendarexportwindow.h"
 #include "printexport/calendarstore.h"
 #include "printexport/enterstartdatewindow.h"
@@ -12,10 +12,8 @@ namespace printexport {
 
 void installPairingHandOffs()
 {
-    PairingWindowStyled::HandOff &hooks = PairingWindowStyled::handOff();
-    PairingWindowStyled::prepareCalendars() = [] {
-        calendarstore::ensureCalendars(velk::dataRoot());
-    };
+    pairinghandoff::HandOff &hooks = pairinghandoff::hooks();
+    pairinghandoff::prepareCalendars() = [] { calendarstore::ensureCalendars(velk::dataRoot()); };
     hooks.showExportPairingToiCal = [] {
         App().windows().bringToFront(CalendarExportWindow::exportPairingToiCal());
     };

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +27,8 @@
 #include "pairingfixtures.h"
 #include "pairingview/listboxprintout.h"
 #include "pairingview/listboxrows.h"
+#include "pairingview/pairingevents.h"
+#include "pairingview/pairinghandoff.h"
 #include "pairingview/pairingprinter.h"
 #include "pairingview/pairingwindow.h"
 #include "settings/prefsmodule.h"
@@ -187,6 +190,8 @@ protected:
     }
     void TearDown() override
     {
+        PairingWindow::handOff() = {};
+        pairinghandoff::prepareCalendars() = {};
         VelkGlobals::resetToInitialValues();
         AppTest::TearDown();
     }
@@ -240,6 +245,72 @@ TEST_F(ListBoxPairingWindowTest, FormatDateIsMonthAndDay)
     EXPECT_EQ(PairingWindow::formatDate(velk::Date(2010, 3, 5)), QStringLiteral("0305"));
     EXPECT_EQ(PairingWindow::formatDate(velk::Date(2010, 12, 25)), QStringLiteral("1225"));
     EXPECT_EQ(PairingWindow::formatDate(velk::Date(2010, 10, 10)), QStringLiteral("1010"));
+}
+
+// The export and FFDO buttons wait for the windows they hand over to; the
+// export builds one event per paid day from the start date and names the
+// pairing, and without a date both buttons ask for one.
+TEST_F(ListBoxPairingWindowTest, ExportAndFFDOHandThePairingOn)
+{
+    PairingWindow::handOff() = {};
+    auto *w = new PairingWindow;
+    w->displayPairing(read(monthEndPairing()), velk::Date(2010, 1, 30));
+    EXPECT_FALSE(w->exportToical()->isEnabled());
+    EXPECT_FALSE(w->FFDOPushButton()->isEnabled());
+
+    QStringList shown;
+    PairingWindow::handOff() = {
+        [&] { shown << QStringLiteral("export"); }, [&] { shown << QStringLiteral("date"); },
+        [&] { shown << QStringLiteral("ffdo"); }, [&] { shown << QStringLiteral("ffdo date"); }};
+    application->windows().bringToFront(w);
+    EXPECT_TRUE(w->exportToical()->isEnabled());
+    EXPECT_TRUE(w->FFDOPushButton()->isEnabled());
+    EXPECT_EQ(velktest::textFaults(w), QStringList());
+    w->grab().save(QStringLiteral("/tmp/listbox-pairing-enabled.png"));
+
+    // No calendar program: nothing happens, nothing is told.
+    w->exportToical()->click();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shownTexts().isEmpty());
+
+    // A calendar program without calendars: the pilot is told.
+    const QString library = QFileInfo(velk::dataRoot()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("/Application Support/iCal/Sources")));
+    w->exportToical()->click();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(pairingevents::kNoCalendars)});
+    QDir(library + QStringLiteral("/Application Support")).removeRecursively();
+
+    // The calendars are made before the check; a second press rebuilds.
+    pairinghandoff::prepareCalendars() = [] {
+        QDir().mkpath(velk::dataRoot() + QStringLiteral("/Calendars"));
+    };
+    for (int press = 0; press < 2; ++press)
+        w->exportToical()->click();
+    EXPECT_EQ(shown, (QStringList{"export", "export"}));
+    EXPECT_EQ(w->iCalPairingSummary, (QStringList{"BOS", "DEN", "ATL"}));
+    EXPECT_EQ(w->iCalPairingEventDate,
+              (QList<velk::Date>{velk::Date(2010, 1, 30), velk::Date(2010, 1, 31),
+                                 velk::Date(2010, 2, 1)}));
+    EXPECT_EQ(w->pairingStartDate, velk::Date(2010, 1, 30));
+    EXPECT_EQ(VelkGlobals::exportiCalPairingNumber, QStringLiteral("A123"));
+
+    w->FFDOPushButton()->click();
+    EXPECT_EQ(shown.last(), QStringLiteral("ffdo"));
+    EXPECT_EQ(VelkGlobals::ffdoPairingNumber, QStringLiteral("A123"));
+
+    // Without a start date both buttons ask for one; the events stay empty.
+    auto *undated = new PairingWindow;
+    undated->displayPairing(read(reservePairing()), std::nullopt);
+    application->windows().bringToFront(undated);
+    shown.clear();
+    undated->exportToical()->click();
+    undated->FFDOPushButton()->click();
+    EXPECT_EQ(shown, (QStringList{"date", "ffdo date"}));
+    EXPECT_TRUE(undated->iCalPairingSummary.isEmpty());
+    EXPECT_TRUE(undated->iCalPairingEventDate.isEmpty());
+    EXPECT_EQ(VelkGlobals::exportiCalPairingNumber, QStringLiteral("RX01"));
+    EXPECT_EQ(VelkGlobals::ffdoPairingNumber, QStringLiteral("RX01"));
 }
 
 // The main window's opener: one window per pairing, found again by title.

@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/windowlist.h"
 #include "appfixture.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "icalread.h"
 #include "pairingfixtures.h"
+#include "pairingview/pairingwindow.h"
 #include "pairingview/pairingwindowstyled.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
@@ -82,6 +84,30 @@ protected:
         PairingWindowStyled *w = PairingWindowStyled::showPairing(name, start, month);
         settle();
         return w;
+    }
+
+    // A list-box pairing window in front of the others, as the main
+    // window's opener leaves it.
+    PairingWindow *showListBox(const tripsfixture::Pairing &pairing,
+                               const std::optional<velk::Date> &start = std::nullopt)
+    {
+        auto *w = new PairingWindow;
+        w->displayPairing(read(pairing), start);
+        application->windows().bringToFront(w);
+        settle();
+        return w;
+    }
+
+    // Exports through the open pairing export window; answers what the
+    // pilot was told.
+    QStringList exportNow()
+    {
+        CalendarExportWindow *exporter = CalendarExportWindow::openInstance(Kind::Pairing);
+        if (!exporter)
+            return {QStringLiteral("no export window")};
+        exporter->Export()->click();
+        settle();
+        return shownTexts();
     }
 
     // The line window over a line of the given number and days.
@@ -296,4 +322,89 @@ TEST_F(CalendarExportTest, WindowsKeepTheirSizeAndTheirTextsFit)
     EXPECT_EQ(velktest::textFaults(prompt), QStringList());
     prompt->grab().save(QStringLiteral("/tmp/velk-enterStartDateWindow.png"));
     prompt->close();
+}
+
+// A list-box pairing window exports on its own: no grid window is open.
+TEST_F(CalendarExportTest, AListBoxWindowExportsItsPaidDays)
+{
+    PairingWindow *w = showListBox(monthEndPairing(), velk::Date(2010, 1, 30));
+    ASSERT_TRUE(w->exportToical()->isEnabled());
+    w->exportToical()->click();
+    EXPECT_FALSE(enterStartDateWindow::openInstance());
+    EXPECT_EQ(VelkGlobals::exportiCalPairingNumber, QStringLiteral("A123"));
+    EXPECT_EQ(exportNow(),
+              QStringList{QStringLiteral("3 days were added to the calendar \"Velk\".")});
+
+    const QList<icalread::Event> events = icalread::events(calendarPath(QStringLiteral("Velk")));
+    ASSERT_EQ(events.size(), 3);
+    const QList<QDate> days{QDate(2010, 1, 30), QDate(2010, 1, 31), QDate(2010, 2, 1)};
+    const QStringList stations{QStringLiteral("BOS"), QStringLiteral("DEN"), QStringLiteral("ATL")};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].start, days[i]);
+        EXPECT_EQ(events[i].end, days[i].addDays(1));
+        EXPECT_TRUE(events[i].startIsDate);
+        EXPECT_EQ(events[i].summary, stations[i]);
+        EXPECT_TRUE(events[i].description.isEmpty());
+    }
+    EXPECT_TRUE(
+        settings("exportPairingToiCal").GetBoolean(QStringLiteral("airportCodeRadioButton")));
+}
+
+// Without a start date the list-box window asks for one. The date goes to
+// the window of the pairing being exported, though windows of another
+// pairing of both kinds stand in front of it and behind it, and a grid
+// window of the same pairing stands behind it.
+TEST_F(CalendarExportTest, AListBoxWindowsStartDateReachesItThroughThePrompt)
+{
+    PairingWindowStyled *sameBehind = showPairing(QStringLiteral("A123"));
+    PairingWindowStyled *otherBehind = showPairing(QStringLiteral("RX01"));
+    PairingWindow *w = showListBox(monthEndPairing());
+    PairingWindow *otherInFront = showListBox(unpaidDayPairing());
+    ASSERT_TRUE(sameBehind && otherBehind);
+    ASSERT_EQ(application->windows().frontWindow(), otherInFront);
+
+    w->exportToical()->click();
+    EXPECT_FALSE(CalendarExportWindow::openInstance(Kind::Pairing));
+    enterStartDateWindow *prompt = enterStartDateWindow::openInstance();
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(w->iCalPairingSummary.isEmpty());
+    prompt->startDateEditField()->setText(QStringLiteral("12/30/2010"));
+    prompt->okPushButton()->click();
+    settle();
+    EXPECT_FALSE(enterStartDateWindow::openInstance());
+    EXPECT_EQ(w->pairingStartDate, velk::Date(2010, 12, 30));
+    EXPECT_FALSE(sameBehind->pairingStartDate.has_value());
+    EXPECT_FALSE(otherBehind->pairingStartDate.has_value());
+    EXPECT_FALSE(otherInFront->pairingStartDate.has_value());
+    EXPECT_EQ(w->iCalPairingEventDate.size(), 3);
+
+    EXPECT_EQ(exportNow(),
+              QStringList{QStringLiteral("3 days were added to the calendar \"Velk\".")});
+    const QList<icalread::Event> events = icalread::events(calendarPath(QStringLiteral("Velk")));
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0].start, QDate(2010, 12, 30));
+    EXPECT_EQ(events[2].start, QDate(2011, 1, 1));
+    EXPECT_EQ(events[2].summary, QStringLiteral("ATL"));
+
+    // The window keeps its date: the next export goes straight on.
+    w->exportToical()->click();
+    EXPECT_FALSE(enterStartDateWindow::openInstance());
+    ASSERT_TRUE(CalendarExportWindow::openInstance(Kind::Pairing));
+    CalendarExportWindow::openInstance(Kind::Pairing)->Cancel()->click();
+    settle();
+}
+
+// The list-box window closed while the export window is open: the pilot is
+// told and nothing is written.
+TEST_F(CalendarExportTest, AListBoxWindowClosedBeforeExportExportsNothing)
+{
+    PairingWindow *w = showListBox(reservePairing(), velk::Date(2010, 3, 1));
+    w->exportToical()->click();
+    ASSERT_TRUE(CalendarExportWindow::openInstance(Kind::Pairing));
+    w->close();
+    settle();
+    EXPECT_EQ(exportNow(), QStringList{QStringLiteral("The pairing RX01 is no longer open, so "
+                                                      "nothing was exported.")});
+    EXPECT_TRUE(icalread::events(calendarPath(QStringLiteral("Velk"))).isEmpty());
 }
