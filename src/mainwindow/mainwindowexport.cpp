@@ -20,10 +20,7 @@ void MainWindow::addExportHandlers()
 
 bool MainWindow::FileExporttoICal_Action()
 {
-    bool selected = false;
-    for (int row = 0; row < ListBox1->ListCount() && !selected; ++row)
-        selected = ListBox1->Selected(row);
-    if (!selected) {
+    if (ListBox1->selectedRowList().isEmpty()) {
         velk::Messages::msgBox(QStringLiteral("You must select a line to export."));
         return true;
     }

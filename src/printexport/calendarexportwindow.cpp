@@ -18,7 +18,6 @@
 #include "app/windowplacement.h"
 #include "framework/files.h"
 #include "framework/messages.h"
-#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -66,30 +65,13 @@ QFrame *separator(QWidget *parent, const QString &name, const QRect &where)
     return line;
 }
 
-// The row of the line list nearest its bottom that is selected.
-std::optional<int> lastSelectedRow(const BrixListbox &list)
-{
-    std::optional<int> row;
-    for (int r = 0; r < list.ListCount(); ++r) {
-        if (list.Selected(r))
-            row = r;
-    }
-    return row;
-}
-
 std::optional<int> mainWindowSelectedLine()
 {
-    MainWindow *window = MainWindow::openInstance();
-    if (!window)
+    const MainWindow *window = MainWindow::openInstance();
+    const Lines *line = window ? window->selectedLine() : nullptr;
+    if (!line)
         return std::nullopt;
-    const std::optional<int> row = lastSelectedRow(*window->ListBox1);
-    if (!row)
-        return std::nullopt;
-    const qint32 index = window->ListBox1->RowTag(*row);
-    const auto &lines = window->month().AllLines;
-    if (index < 0 || index >= lines.size())
-        return std::nullopt;
-    return int(lines.at(index)->myLineNumber);
+    return int(line->myLineNumber);
 }
 
 std::optional<exportevents::Days> mainWindowDays()

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,6 +32,7 @@
 #include "pairingview/pairingwindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/pdftext.h"
 #include "support/textsfit.h"
 
 using namespace pairingfixtures;
@@ -462,10 +462,8 @@ TEST_F(ListBoxPairingWindowTest, PrintsTheListThroughThePrintDialog)
     accept = true;
     w->PrintPushButton()->click();
     pairingprinter::setPrintDialogForTest({});
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    const QString text = velktest::pdfText(file);
+    ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Trip\\s+A123"))))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TAFB"))) << text.toStdString();

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
