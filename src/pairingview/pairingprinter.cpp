@@ -1,6 +1,7 @@
 #include "pairingprinter.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
@@ -33,20 +34,32 @@ QFont bodyFont()
     return font;
 }
 
-pairingprintout::PageMetrics metricsOf(QPaintDevice &device)
+QFont courierFont()
+{
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(pairingprintout::kTextSize);
+    font.setBold(false);
+    font.setUnderline(false);
+    return font;
+}
+
+pairingprintout::PageMetrics metricsOf(QPaintDevice &device, const QFont &font)
 {
     const qreal scale = scaleOf(device);
-    const QFontMetricsF metrics(bodyFont(), &device);
+    const QFontMetricsF metrics(font, &device);
     return {metrics.height() / scale, metrics.descent() / scale, device.height() / scale};
 }
 
-void draw(QPrinter &printer, const pairingprintout::Printout &printout)
+void draw(QPrinter &printer, const pairingprintout::Printout &printout, const QFont &font)
 {
     QPainter painter(&printer);
     if (!painter.isActive())
         return;
     const qreal scale = scaleOf(printer);
-    QFont plain = bodyFont();
+    QFont plain = font;
     QFont bold = plain;
     bold.setBold(true);
     int page = 0;
@@ -69,12 +82,13 @@ void draw(QPrinter &printer, const pairingprintout::Printout &printout)
 
 bool print(
     QWidget *parent,
-    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout)
+    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout,
+    const QFont &font)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!runPrintDialog(printer, parent))
         return false;
-    draw(printer, layout(metricsOf(printer)));
+    draw(printer, layout(metricsOf(printer, font)), font);
     return true;
 }
 

@@ -15,19 +15,24 @@ namespace pairingprinter {
 
 // The body font: the system's, 8 points.
 QFont bodyFont();
+// The list-box printout's font: Courier, 8 points, or the system's
+// fixed-pitch face where Courier is missing.
+QFont courierFont();
 
-// The measures of a device's page in points, for the body font.
-pairingprintout::PageMetrics metricsOf(QPaintDevice &device);
+// The measures of a device's page in points, for a font.
+pairingprintout::PageMetrics metricsOf(QPaintDevice &device, const QFont &font = bodyFont());
 
-// Draws every page of a printout on the printer, each after the first on a
-// new sheet.
-void draw(QPrinter &printer, const pairingprintout::Printout &printout);
+// Draws every page of a printout on the printer in a font, each page after
+// the first on a new sheet.
+void draw(QPrinter &printer, const pairingprintout::Printout &printout,
+          const QFont &font = bodyFont());
 
 // Prints a printout laid out for the printer's page, after the system's
 // print dialog; answers false (and lays out nothing) when the pilot cancels.
 bool print(
     QWidget *parent,
-    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout);
+    const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout,
+    const QFont &font = bodyFont());
 
 // Shows the system's print dialog for the printer, without a page setup of
 // its own; answers false when the pilot cancels.

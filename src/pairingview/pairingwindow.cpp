@@ -167,9 +167,12 @@ void PairingWindow::CloseButton1_Action()
 void PairingWindow::PrintPushButton_Action()
 {
     const QList<QStringList> rows = rowTexts();
-    pairingprinter::print(this, [this, &rows](const pairingprintout::PageMetrics &page) {
-        return listboxprintout::layout(rows, pairingNumber, page);
-    });
+    pairingprinter::print(
+        this,
+        [this, &rows](const pairingprintout::PageMetrics &page) {
+            return listboxprintout::layout(rows, pairingNumber, page);
+        },
+        pairingprinter::courierFont());
 }
 
 void PairingWindow::exportToical_Action()

@@ -17,6 +17,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "mainwindow/mainwindow.h"
+#include "printexport/pagesetup.h"
 #include "settings/prefsmodule.h"
 
 namespace {
@@ -46,6 +47,19 @@ protected:
             links.append(url.toString());
             return true;
         };
+        // The system's page setup dialog, as a window the pilot sees.
+        pagesetup::setPageSetupDialogForTest([](QPrinter &) {
+            auto *w = new QWidget(nullptr, Qt::Window);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setWindowTitle(QStringLiteral("Page Setup"));
+            App().windows().bringToFront(w);
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        pagesetup::setPageSetupDialogForTest({});
+        AppTest::TearDown();
     }
 
     // Each command of a window that comes with another part of the program

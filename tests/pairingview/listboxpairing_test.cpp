@@ -469,5 +469,9 @@ TEST_F(ListBoxPairingWindowTest, PrintsTheListThroughThePrintDialog)
     EXPECT_TRUE(text.contains(QStringLiteral("TAFB"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("31Mar"))) << text.toStdString();
     EXPECT_EQ(text.count(u'\f'), 1);
+    // Courier, or a fixed-pitch face in its place, so the columns line up.
+    const QString fonts = velktest::pdfFonts(file);
+    EXPECT_TRUE(fonts.contains(QRegularExpression(QStringLiteral("Courier|Mono"))))
+        << fonts.toStdString();
     EXPECT_TRUE(shownTexts().isEmpty());
 }

@@ -17,4 +17,14 @@ inline QString pdfText(const QString &file)
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 
+// The fonts a PDF file embeds, as poppler's pdffonts lists them.
+inline QString pdfFonts(const QString &file)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdffonts"), {file});
+    if (!run.waitForFinished(30000) || run.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
 } // namespace velktest
