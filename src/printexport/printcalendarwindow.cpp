@@ -13,6 +13,7 @@
 #include "model/packagenames.h"
 #include "pairingview/pairingprinter.h"
 #include "printexport/pagesetup.h"
+#include "printexport/placecontrol.h"
 #include "printexport/printcalendarload.h"
 #include "settings/prefsmodule.h"
 
@@ -39,12 +40,7 @@ QPointer<printCalendarWindow> &slot()
 
 template <typename W> W *place(W *widget, const QString &name, const QRect &where, int size)
 {
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    QFont font = widget->font();
-    font.setPixelSize(size);
-    widget->setFont(font);
-    return widget;
+    return printexport::placeControl(widget, name, where, size, printexport::FontUnit::Pixel);
 }
 
 } // namespace
