@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "calendar/printcalendar.h"
 #include "framework/messages.h"
@@ -96,6 +97,9 @@ void printCalendarWindow::buildControls()
     setTabOrder(m_pushButton1, m_pushButton2);
     connect(m_pushButton1, &QPushButton::clicked, this, &printCalendarWindow::PushButton1_Action);
     connect(m_pushButton2, &QPushButton::clicked, this, &printCalendarWindow::PushButton2_Action);
+    // Cancel is the cancel button: Escape presses it.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_pushButton2, &QPushButton::click);
 }
 
 void printCalendarWindow::Event_Open()

@@ -322,8 +322,15 @@ TEST_F(CalendarPrintTest, ThePrintWindowIsNeverShownAndItsTextsFit)
     if (!shots.isEmpty())
         window->grab().save(QDir(shots).filePath(QStringLiteral("printCalendarWindow.png")));
 
-    // Cancel closes it; the next use makes a new one.
+    // Cancel (or Escape) closes it; the next use makes a new one.
     window->PushButton2()->click();
+    EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
+    printCalendarWindow *again = printCalendarWindow::instance();
+    EXPECT_NE(again, window);
+    again->show();
+    again->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again));
+    QTest::keyClick(again, Qt::Key_Escape);
     EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
     EXPECT_EQ(dialogs, 0);
 }
