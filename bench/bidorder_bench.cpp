@@ -140,7 +140,8 @@ void BM_DragOneRow(benchmark::State &state)
 }
 BENCHMARK(BM_DragOneRow)->Unit(benchmark::kMillisecond);
 
-void BM_TrashLines(benchmark::State &state)
+// Spread selections of state.range(0) lines, each edited by one command.
+void runEdit(benchmark::State &state, Command edit)
 {
     EditedList edited;
     const auto count = static_cast<int>(state.range(0));
@@ -148,21 +149,19 @@ void BM_TrashLines(benchmark::State &state)
         state.PauseTiming();
         edited.selectSpread(count);
         state.ResumeTiming();
-        edited.editor.trashLine();
+        (edited.editor.*edit)();
     }
+}
+
+void BM_TrashLines(benchmark::State &state)
+{
+    runEdit(state, &BidOrderEditor::trashLine);
 }
 BENCHMARK(BM_TrashLines)->Arg(1)->Arg(10)->Arg(100)->Arg(880)->Unit(benchmark::kMillisecond);
 
 void BM_MoveToTop(benchmark::State &state)
 {
-    EditedList edited;
-    const auto count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        edited.selectSpread(count);
-        state.ResumeTiming();
-        edited.editor.moveToTop();
-    }
+    runEdit(state, &BidOrderEditor::moveToTop);
 }
 BENCHMARK(BM_MoveToTop)->Arg(1)->Arg(10)->Arg(100)->Arg(880)->Unit(benchmark::kMillisecond);
 

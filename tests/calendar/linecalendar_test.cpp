@@ -9,19 +9,8 @@ namespace {
 
 using velktest::LegSpec;
 using velktest::LineSpec;
+using velktest::threeDayTrip;
 using velktest::TripSpec;
-
-// A three-day pairing: two legs on day 1, one on each later day.
-TripSpec threeDays(const QString &name)
-{
-    TripSpec t;
-    t.name = name;
-    t.length = 3;
-    t.dayPay = {"0500", "0400", "0300"};
-    t.legs = {LegSpec{420, 540}, LegSpec{600, 720, false, false, true},
-              LegSpec{1440 + 480, 1440 + 600, true}, LegSpec{2880 + 500, 2880 + 620, true}};
-    return t;
-}
 
 struct Filled
 {
@@ -49,8 +38,8 @@ QStringList summaries(const CalendarEventList &events)
 TEST(LineCalendar, MonthEndPairingWithAHotelFillsEntriesAndExport)
 {
     // December: a pairing from the 30th runs into January 1 of the next year.
-    velktest::PackageFixture package({threeDays("A101")}, {LineSpec{7, u'H', {{"A101", 30}}}}, 2010,
-                                     12);
+    velktest::PackageFixture package({threeDayTrip("A101")}, {LineSpec{7, u'H', {{"A101", 30}}}},
+                                     2010, 12);
     velk::CaseInsensitiveDict<QString> data, list;
     data.setValue("A1011230", "11,12");
     list.setValue("11", "Westin Airport (555-0100) trans hotel van");
@@ -118,7 +107,7 @@ TEST(LineCalendar, ReserveLineShowsReportAndReleaseTimes)
 
 TEST(LineCalendar, MissingPairingStopsAndKeepsWhatCameBefore)
 {
-    velktest::PackageFixture package({threeDays("A101"), threeDays("B202")},
+    velktest::PackageFixture package({threeDayTrip("A101"), threeDayTrip("B202")},
                                      {LineSpec{1, u'H', {{"A101", 2}, {"B202", 10}}}}, 2010, 3);
     package.month.AllTrips.remove("B202");
     const Filled f = fill(*package.month.AllLines.at(0), package.month);
@@ -131,10 +120,10 @@ TEST(LineCalendar, ExportListsStayParallelWhenDutyDaysAndDaysDiffer)
 {
     // Two duty days in a pairing of three days, and three in one of one;
     // the first also lists a station for its first day only.
-    TripSpec longer = threeDays("A101");
+    TripSpec longer = threeDayTrip("A101");
     longer.legs.removeLast();
     longer.dayPay = {"0500"};
-    TripSpec shorter = threeDays("B202");
+    TripSpec shorter = threeDayTrip("B202");
     shorter.length = 1;
     velktest::PackageFixture package({longer, shorter},
                                      {LineSpec{1, u'H', {{"A101", 2}, {"B202", 10}}}}, 2010, 3);
@@ -154,9 +143,9 @@ TEST(PairingOnDay, TheLastEntryOfThePressedDayNamesThePairing)
     // A pairing that ends on the 3rd and one that starts that day: the
     // ending one's entries stand last that day (entries of one start stand
     // newest first). The next month's first day lies in the trailing cells.
-    velktest::PackageFixture package({threeDays("A101"), threeDays("B202"), threeDays("C303")},
-                                     {LineSpec{1, u'H', {{"A101", 1}, {"B202", 3}, {"C303", 30}}}},
-                                     2010, 12);
+    velktest::PackageFixture package(
+        {threeDayTrip("A101"), threeDayTrip("B202"), threeDayTrip("C303")},
+        {LineSpec{1, u'H', {{"A101", 1}, {"B202", 3}, {"C303", 30}}}}, 2010, 12);
     const Filled f = fill(*package.month.AllLines.at(0), package.month);
     const velk::Date now(2010, 11, 20, 15, 0);
     struct Case

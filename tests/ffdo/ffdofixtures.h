@@ -7,37 +7,24 @@
 #include "framework/cidict.h"
 #include "model/lines.h"
 #include "model/trips.h"
+#include "pairingfixtures.h"
 #include "tripsfixture.h"
 
 // Pairings for the FFDO listings, written in the pairings file's layout and
 // read by the model's own reader.
 namespace ffdofixtures {
 
-inline QString str(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using tripsfixture::read;
+using tripsfixture::str;
 
-// Three duty days, marks none, none, "9", none, "9":
+// Three duty days, marks none, none, "9", none, "9" (the pairing view's
+// month-end pairing):
 //   day 1: 0101 ATL 0700-0850 BOS, deadhead 0102 BOS 1000-1140 LGA
 //   day 2: 0103 LGA 0700-0900 ORD, 1104 ORD 1000-1200 DEN
 //   day 3: 0105 DEN 0700-1000 ATL
 inline tripsfixture::Pairing threeDays()
 {
-    using tripsfixture::descriptor;
-    using tripsfixture::field;
-    tripsfixture::Pairing p;
-    p.name = str("A123");
-    p.length = str("3");
-    p.days = {str("BOS0530"), str("DEN0630"), str("ATL0400")};
-    p.timeFields = {field(420),  field(530),  field(600),  field(700),        field(1860, true),
-                    field(1980), field(2040), field(2160), field(3300, true), field(3480)};
-    p.descriptors = {descriptor(str("101"), str("ATL"), str("BOS")),
-                     descriptor(str("102"), str("BOS"), str("LGA"), str("DH")),
-                     descriptor(str("103"), str("LGA"), str("ORD")),
-                     descriptor(str("1104"), str("ORD"), str("DEN")),
-                     descriptor(str("105"), str("DEN"), str("ATL"))};
-    return p;
+    return pairingfixtures::monthEndPairing();
 }
 
 // One day, two legs whose flight numbers carry letters: "12AB" and "X9".
@@ -67,11 +54,6 @@ inline tripsfixture::Pairing oneLeg()
     return p;
 }
 
-inline std::shared_ptr<Trips> trips(const tripsfixture::Pairing &p)
-{
-    return std::make_shared<Trips>(p.text());
-}
-
 // A line flying the named pairings from the given days.
 inline Lines line(qint32 number, const QStringList &pairings, const QList<qint32> &days)
 {
@@ -87,7 +69,7 @@ inline velk::CaseInsensitiveDict<std::shared_ptr<Trips>> month()
 {
     velk::CaseInsensitiveDict<std::shared_ptr<Trips>> all;
     for (const tripsfixture::Pairing &p : {threeDays(), lettered(), oneLeg()})
-        all.setValue(p.name, trips(p));
+        all.setValue(p.name, read(p));
     return all;
 }
 

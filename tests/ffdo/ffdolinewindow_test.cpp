@@ -22,6 +22,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
+#include "monthfixture.h"
 #include "packagegen.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -34,12 +35,7 @@ protected:
     {
         AppTest::SetUp();
         application->loadSettings();
-        PackageGen::Options options;
-        options.pairings = 30;
-        options.lines = 12;
-        const PackageGen::Package package = PackageGen::generate(options);
-        ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
-        ASSERT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+        const PackageGen::Package package = writeMonth(3, 12);
         prefsModule::myLastBidFileOpened = package.packageId;
         main = MainWindow::instance();
         ASSERT_GT(main->ListBox1->ListCount(), 2);

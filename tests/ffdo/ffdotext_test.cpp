@@ -91,7 +91,7 @@ TEST(FFDOPairingText, DatesDutyDaysFromTheStartDate)
         {"one leg", oneLeg(), velk::Date(2026, 6, 9), {"06/09/2026  0777  ATL  0900  DFW  1030"}},
     };
     for (const Case &c : cases) {
-        const QString text = ffdo::pairingText(*trips(c.pairing), c.start);
+        const QString text = ffdo::pairingText(*read(c.pairing), c.start);
         EXPECT_EQ(text, c.lines.join(u'\n')) << c.name;
         EXPECT_FALSE(text.endsWith(u'\n')) << c.name;
     }
@@ -102,7 +102,7 @@ TEST(FFDOPairingText, APairingWithoutLegsGivesNoText)
     tripsfixture::Pairing reserve;
     reserve.name = str("RX01");
     reserve.days = {str("ATL0400")};
-    EXPECT_EQ(ffdo::pairingText(*trips(reserve), velk::Date(2026, 3, 1)), QString());
+    EXPECT_EQ(ffdo::pairingText(*read(reserve), velk::Date(2026, 3, 1)), QString());
 }
 
 // At a clock change the day after is still the next calendar day.
@@ -111,8 +111,8 @@ TEST(FFDOPairingText, DaylightSavingChangesNeitherRepeatNorSkipADay)
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "America/New_York");
     tzset();
-    const QString spring = ffdo::pairingText(*trips(threeDays()), velk::Date(2026, 3, 7));
-    const QString autumn = ffdo::pairingText(*trips(threeDays()), velk::Date(2026, 10, 31));
+    const QString spring = ffdo::pairingText(*read(threeDays()), velk::Date(2026, 3, 7));
+    const QString autumn = ffdo::pairingText(*read(threeDays()), velk::Date(2026, 10, 31));
     if (zone.isNull())
         qunsetenv("TZ");
     else

@@ -107,6 +107,17 @@ QByteArray psFile(const QList<LineSpec> &lines)
     return joinFile(records);
 }
 
+TripSpec threeDayTrip(const QString &name)
+{
+    TripSpec t;
+    t.name = name;
+    t.length = 3;
+    t.dayPay = {QStringLiteral("0500"), QStringLiteral("0400"), QStringLiteral("0300")};
+    t.legs = {LegSpec{420, 540}, LegSpec{600, 720, false, false, true},
+              LegSpec{1440 + 480, 1440 + 600, true}, LegSpec{2880 + 500, 2880 + 620, true}};
+    return t;
+}
+
 QByteArray tripsFile(const QList<TripSpec> &trips)
 {
     QStringList records;

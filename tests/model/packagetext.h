@@ -42,6 +42,11 @@ struct TripSpec
     QString arriveTime = QStringLiteral("1800");
 };
 
+// A three-day pairing overnighting in DFW: two legs on day 1 (07:00-09:00
+// and 10:00-12:00 with an aircraft change), one on day 2 (08:00-10:00) and
+// one on day 3 (08:20-10:20).
+TripSpec threeDayTrip(const QString &name);
+
 QStringList lineRecords(const LineSpec &line);
 QStringList tripRecords(const TripSpec &trip);
 

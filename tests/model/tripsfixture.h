@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include <QString>
@@ -80,6 +81,18 @@ struct Pairing
 
     QString text() const { return records().join(QString()); }
 };
+
+// A fixture text from a literal.
+inline QString str(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A pairing read by the model's own reader.
+inline std::shared_ptr<Trips> read(const Pairing &p)
+{
+    return std::make_shared<Trips>(p.text());
+}
 
 // A time field: minutes in five digits and a mark.
 inline QString field(int minutes, bool newDay = false)

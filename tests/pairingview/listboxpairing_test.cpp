@@ -22,6 +22,7 @@
 #include "framework/files.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "monthfixture.h"
 #include "packagegen.h"
 #include "pairingfixtures.h"
 #include "pairingview/listboxprintout.h"
@@ -316,12 +317,7 @@ TEST_F(ListBoxPairingWindowTest, ExportAndFFDOHandThePairingOn)
 // The main window's opener: one window per pairing, found again by title.
 TEST_F(ListBoxPairingWindowTest, TheOpenerShowsEachPairingOnce)
 {
-    PackageGen::Options options;
-    options.pairings = 20;
-    options.lines = 6;
-    const PackageGen::Package package = PackageGen::generate(options);
-    ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
-    ASSERT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+    const PackageGen::Package package = writeMonth(3, 6);
     prefsModule::myLastBidFileOpened = package.packageId;
     MainWindow *main = MainWindow::instance();
     ASSERT_GT(main->month().AllTrips.count(), 0);

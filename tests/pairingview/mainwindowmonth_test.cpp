@@ -12,6 +12,7 @@
 #include "framework/files.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "monthfixture.h"
 #include "packagegen.h"
 #include "pairingview/pairingwindowstyled.h"
 #include "pairingview/stylegrid.h"
@@ -55,12 +56,7 @@ TEST_F(MainWindowMonthTest, ShowsThePairingsOfTheMainWindowsMonth)
     EXPECT_EQ(PairingWindowStyled::showPairing(QStringLiteral("A123"), std::nullopt), nullptr);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Pairing A123 not found!")});
 
-    PackageGen::Options options;
-    options.pairings = 30;
-    options.lines = 12;
-    const PackageGen::Package package = PackageGen::generate(options);
-    ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
-    ASSERT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+    const PackageGen::Package package = writeMonth(3, 12);
     prefsModule::myLastBidFileOpened = package.packageId;
     MainWindow *main = MainWindow::instance();
     ASSERT_GT(main->month().AllTrips.count(), 0);

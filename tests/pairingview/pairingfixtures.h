@@ -12,10 +12,8 @@
 // layout and read by the model's own reader.
 namespace pairingfixtures {
 
-inline QString str(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using tripsfixture::read;
+using tripsfixture::str;
 
 // A three-day pairing that starts on the last day of a month:
 //   day 1: 0101 ATL 0700-0850 BOS, deadhead 0102 BOS 1000-1140 LGA
@@ -88,11 +86,6 @@ inline tripsfixture::Pairing longPairing(int days, int legsPerDay)
         }
     }
     return p;
-}
-
-inline std::shared_ptr<Trips> read(const tripsfixture::Pairing &p)
-{
-    return std::make_shared<Trips>(p.text());
 }
 
 // Hotel dictionaries of the month-end pairing starting on 31 March: the

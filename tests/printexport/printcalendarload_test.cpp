@@ -10,20 +10,8 @@ namespace {
 using velktest::LegSpec;
 using velktest::LineSpec;
 using velktest::PackageFixture;
+using velktest::threeDayTrip;
 using velktest::TripSpec;
-
-// Three days: two legs on day 1 (07:00-09:00, 10:00-12:00), one on day 2
-// (08:00-10:00) and one on day 3 (08:20-10:20); overnights in DFW.
-TripSpec threeDays(const QString &name)
-{
-    TripSpec t;
-    t.name = name;
-    t.length = 3;
-    t.dayPay = {"0500", "0400", "0300"};
-    t.legs = {LegSpec{420, 540}, LegSpec{600, 720}, LegSpec{1440 + 480, 1440 + 600, true},
-              LegSpec{2880 + 500, 2880 + 620, true}};
-    return t;
-}
 
 TripSpec oneDay(const QString &name)
 {
@@ -52,7 +40,7 @@ QStringList entries(const CalendarEventList &events)
 
 TEST(PrintCalendarLoad, DutyDaysListDepartureOvernightArrivalAndRunIntoTheNextYear)
 {
-    PackageFixture package({threeDays("A101")}, {LineSpec{7, u'H', {{"A101", 30}}}}, 2010, 12);
+    PackageFixture package({threeDayTrip("A101")}, {LineSpec{7, u'H', {{"A101", 30}}}}, 2010, 12);
     CalendarEventList events;
     events.AddEvent(CalendarEvent{}); // a load empties what was there
 
@@ -76,7 +64,7 @@ TEST(PrintCalendarLoad, DutyDaysListDepartureOvernightArrivalAndRunIntoTheNextYe
 
 TEST(PrintCalendarLoad, TheLaterPairingOfASharedDateStandsFirst)
 {
-    PackageFixture package({threeDays("A101"), oneDay("B202")},
+    PackageFixture package({threeDayTrip("A101"), oneDay("B202")},
                            {LineSpec{7, u'H', {{"A101", 4}, {"B202", 6}}}}, 2010, 3);
     CalendarEventList days;
     printcalendarload::loadDutyDays(*package.month.AllLines.at(0), package.month, days);
@@ -103,12 +91,12 @@ TEST(PrintCalendarLoad, TheLaterPairingOfASharedDateStandsFirst)
 TEST(PrintCalendarLoad, LegsAreDatedBackFromThePairingsLastDay)
 {
     // Day 2 of "C303" has no leg: its first day's legs fall a day late.
-    TripSpec gap = threeDays("C303");
+    TripSpec gap = threeDayTrip("C303");
     gap.legs.removeAt(2);
     // More day marks than days: the first legs fall before the start.
     TripSpec extra = oneDay("D404");
     extra.legs.last().newDay = true;
-    PackageFixture package({threeDays("A101"), gap, extra},
+    PackageFixture package({threeDayTrip("A101"), gap, extra},
                            {LineSpec{7, u'H', {{"A101", 30}}}, LineSpec{8, u'H', {{"C303", 10}}},
                             LineSpec{9, u'H', {{"D404", 1}}}},
                            2010, 12);
@@ -138,7 +126,7 @@ TEST(PrintCalendarLoad, LegsAreDatedBackFromThePairingsLastDay)
 
 TEST(PrintCalendarLoad, HotelKeysNameEachDayOfTheLinesPairings)
 {
-    PackageFixture package({threeDays("1234"), oneDay("B202")},
+    PackageFixture package({threeDayTrip("1234"), oneDay("B202")},
                            {LineSpec{7, u'H', {{"1234", 30}}},
                             LineSpec{9, u'H', {{"1234", 4}, {"B202", 6}}}, LineSpec{10, u'R', {}}},
                            2010, 5);

@@ -98,6 +98,18 @@ QString groupBoxMisfit(const QGroupBox *box)
     return {};
 }
 
+// The toggles show their other state and the trip-length labels their
+// largest limit, the longest texts those controls take.
+void showLongestCaptions(sortPrefs &window)
+{
+    for (const char *toggle :
+         {"anyBevelButton", "overnightBevelButton", "payBevelButton", "pointsPayBevelButton"})
+        window.control<QPushButton>(QString::fromLatin1(toggle))->click();
+    for (const char *trip :
+         {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"})
+        window.control<QPushButton>(QString::fromLatin1(trip))->menu()->actions().last()->trigger();
+}
+
 } // namespace
 
 TEST_F(SortPrefsTest, EveryCaptionFitsItsControl)
@@ -124,18 +136,7 @@ TEST_F(SortPrefsTest, EveryCaptionFitsItsControl)
         }
     };
     walk();
-    // The toggles name their other state, the trip-length labels their
-    // largest limit.
-    for (const char *toggle :
-         {"anyBevelButton", "overnightBevelButton", "payBevelButton", "pointsPayBevelButton"})
-        window->control<QPushButton>(QString::fromLatin1(toggle))->click();
-    for (const char *trip :
-         {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"})
-        window->control<QPushButton>(QString::fromLatin1(trip))
-            ->menu()
-            ->actions()
-            .last()
-            ->trigger();
+    showLongestCaptions(*window);
     ASSERT_EQ(window->control<QPushButton>(QStringLiteral("anyBevelButton"))->text(),
               "All Pairings");
     ASSERT_EQ(window->control<QLabel>(QStringLiteral("turnsStaticText"))->text(), "10");
@@ -172,18 +173,7 @@ TEST_F(SortPrefsTest, TheWindowFitsItsThreeTabs)
 
 TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
 {
-    // The toggles name their other state and the trip-length labels their
-    // largest limit.
-    for (const char *toggle :
-         {"anyBevelButton", "overnightBevelButton", "payBevelButton", "pointsPayBevelButton"})
-        window->control<QPushButton>(QString::fromLatin1(toggle))->click();
-    for (const char *trip :
-         {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"})
-        window->control<QPushButton>(QString::fromLatin1(trip))
-            ->menu()
-            ->actions()
-            .last()
-            ->trigger();
+    showLongestCaptions(*window);
     auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
     const std::tuple<int, const char *, int> shown[] = {
         {0, nullptr, 0},
