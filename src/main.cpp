@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "downloads/downloadcommands.h"
 #include "framework/messagebox.h"
+#include "framework/version.h"
 #include "packages/packagecommands.h"
 #include "prefswindow/prefswindow.h"
 #include "webbid/webbid.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
+    QApplication::setApplicationVersion(velk::versionText());
     velk::installMessageBoxPresenter();
     app application;
     installUpdateCheck(application.neighbours);

@@ -10,6 +10,7 @@
 #include "demoprofile.h"
 #include "framework/clock.h"
 #include "framework/files.h"
+#include "model/packagenames.h"
 #include "packagegen.h"
 
 namespace {
@@ -100,10 +101,10 @@ int main(int argc, char *argv[])
         !readNumber(parser, QStringLiteral("year"), 1904, 9999, options.year) ||
         !readNumber(parser, QStringLiteral("seed"), 0, 2147483647, seed))
         return fail(QStringLiteral("a number is missing or out of range; see --help"));
-    // Without a year, a month is the coming one: this year's, or next year's
-    // when it has passed.
+    // Without a year, the month's year is the one Velk gives a package of
+    // that month opened today.
     if (!parser.isSet(QStringLiteral("year")))
-        options.year = today.year() + (options.month < today.month() ? 1 : 0);
+        options.year = PackageNames::bidYearFor(options.month, today);
     options.seed = static_cast<quint32>(seed);
     if (parser.isSet(QStringLiteral("domicile")))
         options.domicile = parser.value(QStringLiteral("domicile")).toUpper();

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "framework/files.h"
+#include "model/packagenames.h"
 #include "packagegen.h"
 #include "webbidcertificate.h"
 
@@ -350,8 +351,7 @@ QByteArray Server::package(const QString &packageId, QString &why) const
     options.domicile = id.mid(2, 3);
     const QChar month = id.at(5);
     options.month = month.isDigit() ? month.digitValue() : 10 + (month.unicode() - u'A');
-    const QDate today = QDate::currentDate();
-    options.year = today.year() + (options.month < today.month() ? 1 : 0);
+    options.year = PackageNames::bidYearFor(options.month, QDate::currentDate());
     const PackageGen::Package generated = PackageGen::generate(options);
     return zipOf({{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}},
                  why);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "framework/version.h"
 #include "framework/windowframe.h"
 #include "windowlist.h"
 
@@ -68,7 +69,7 @@ aboutWindow::aboutWindow()
     setFixedSize(kDesignSize);
 
     m_staticText2 = label(this, QStringLiteral("StaticText2"), kStaticText2,
-                          QStringLiteral("Version 1.6.7"), kVersionSize);
+                          QStringLiteral("Version ") + velk::versionText(), kVersionSize);
     m_staticText3 = label(this, QStringLiteral("StaticText3"), kStaticText3,
                           QStringLiteral("\u00A9 2026 Velk"), kCopyrightSize);
     m_canvas1 = new QLabel(this);

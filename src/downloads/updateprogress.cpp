@@ -20,6 +20,7 @@
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
+#include "framework/version.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
@@ -106,8 +107,7 @@ bool updateProgress::automaticCheckConnected()
 velk::Version updateProgress::runningVersion()
 {
     velk::Version v;
-    if (!velk::Version::parse(QCoreApplication::applicationVersion(), v))
-        velk::Version::parse(QStringLiteral(VELK_VERSION), v);
+    velk::Version::parse(velk::versionText(), v);
     return v;
 }
 

@@ -58,9 +58,6 @@ public:
     // Whether the open month was read and listed whole; only such a month
     // has its bid order written back.
     bool monthComplete() const { return m_monthComplete; }
-    // The bid year of a package opened without a stored one: today's year,
-    // or the next when a January package is opened in December.
-    static qint32 bidYearFromClock(qint32 folderMonthNumber, const velk::Date &today);
 
     // The line list over ListBox1: its fills, re-sorts and handlers.
     LineList &lineList() const { return *m_lineList; }

@@ -47,11 +47,6 @@ const QString kNoBidData = QStringLiteral("No bid data files found for month sel
 
 } // namespace
 
-qint32 MainWindow::bidYearFromClock(qint32 folderMonthNumber, const velk::Date &today)
-{
-    return today.year() + (folderMonthNumber == 1 && today.month() == 12 ? 1 : 0);
-}
-
 QList<QWidget *> MainWindow::controlsOfAnOpen() const
 {
     return {sortPrefsBevelButton, resortBevelButton, topBevelButton,
@@ -136,7 +131,7 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     month.bidYear = 0;
     month.getSortOrder();
     if (month.bidYear <= 0)
-        month.bidYear = bidYearFromClock(month.folderMonthNumber, today);
+        month.bidYear = PackageNames::bidYearFor(month.folderMonthNumber, today.date());
 
     velk::Date monthStart = today;
     monthStart.setDay(1);

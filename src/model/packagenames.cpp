@@ -53,6 +53,18 @@ qint32 daysInMonth(qint32 year, qint32 month)
     return first.isValid() ? first.daysInMonth() : 0;
 }
 
+qint32 bidYearFor(qint32 folderMonthNumber, const QDate &today)
+{
+    if (folderMonthNumber < 1 || folderMonthNumber > 12)
+        return today.year();
+    // Months from today's month to the package's, brought into -6 .. +5.
+    int ahead = (folderMonthNumber - today.month() + 12) % 12;
+    if (ahead > 5)
+        ahead -= 12;
+    const int monthIndex = today.month() - 1 + ahead; // -6 .. 16
+    return today.year() + (monthIndex < 0 ? -1 : monthIndex / 12);
+}
+
 QString monthName(qint32 month)
 {
     static const char *const names[] = {"January",   "February", "March",    "April",

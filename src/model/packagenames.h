@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDate>
 #include <QString>
 
 #include "framework/date.h"
@@ -25,6 +26,13 @@ QString mainWindowName(const QString &packageId, qint32 bidYear);
 // The number of days of a month (29 for February of a leap year); 0 for a
 // month outside 1 to 12.
 qint32 daysInMonth(qint32 year, qint32 month);
+
+// The bid year of a package of month folderMonthNumber (1 to 12) that has no
+// stored year: the year that puts that month nearest to today, from six
+// months back to five months ahead. A January package opened in December is
+// next year's, a December package opened in January last year's. A month
+// outside 1 to 12 gives today's year.
+qint32 bidYearFor(qint32 folderMonthNumber, const QDate &today);
 
 // "January" to "December" for 1 to 12; the empty text for any other number.
 QString monthName(qint32 month);

@@ -34,7 +34,6 @@ protected:
         prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
         prefsModule::myUpdateServerAccount = QString::fromLatin1(FtpServer::kUser);
         prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.9.9"));
         velk::Messages::takeShown();
     }
     void TearDown() override
@@ -96,12 +95,13 @@ TEST_P(UpdateOffer, NewerShowsReleaseNotesOtherwiseSaysCurrent)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UpdateOffer,
-                         testing::Values(OfferCase{"version1.10.2.txt", true},
-                                         OfferCase{"version2.0.0.txt", true},
-                                         OfferCase{"version1.9.9.txt", false},
-                                         OfferCase{"version1.9.8.txt", false},
-                                         OfferCase{"version168.txt", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateOffer,
+    // Against the build's own version, 1.6.7.
+    testing::Values(OfferCase{"version1.10.2.txt", true}, OfferCase{"version2.0.0.txt", true},
+                    OfferCase{"version168.txt", true}, OfferCase{"version1.6.7.txt", false},
+                    OfferCase{"version167.txt", false}, OfferCase{"version1.6.6.txt", false},
+                    OfferCase{"version166.txt", false}));
 
 TEST_F(UpdateCheckTest, HeadlineNamesOfferedVersionAndNotesKeepFileText)
 {

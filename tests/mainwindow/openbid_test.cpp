@@ -154,16 +154,25 @@ TEST_F(OpenBidTest, TheBidYearComesFromSortOrderOrElseFromTheClock)
         std::optional<qint32> storedYear;
         qint32 bidYear;
     } cases[] = {
+        // Without a stored year the month nearest today, six months back to
+        // five ahead: a January package in December is next year's, a
+        // February one too, a December one in January last year's.
         {1, at(2010, 12, 1), std::nullopt, 2011},
-        {1, at(2010, 11, 30), std::nullopt, 2010},
-        {2, at(2010, 12, 31), std::nullopt, 2010},
+        {1, at(2010, 11, 30), std::nullopt, 2011},
+        {1, at(2010, 6, 30), std::nullopt, 2010},
+        {2, at(2010, 12, 31), std::nullopt, 2011},
+        {12, at(2011, 1, 2), std::nullopt, 2010},
+        {5, at(2010, 12, 1), std::nullopt, 2011},
+        {6, at(2010, 12, 1), std::nullopt, 2010},
+        {7, at(2010, 7, 1), std::nullopt, 2010},
         {1, at(2010, 12, 15), 2009, 2009},
         // A stored year of 0 is no year: the clock gives it.
         {1, at(2010, 12, 15), 0, 2011},
         {12, at(2010, 12, 15), 0, 2010},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.packageMonth * 10000 + c.storedYear.value_or(-1));
+        SCOPED_TRACE(c.packageMonth * 100000000 + c.today.date().year() * 10000 +
+                     c.today.date().month() * 100 + c.storedYear.value_or(99));
         QDir(velk::dataRoot()).removeRecursively();
         const PackageGen::Package package = writeMonth(c.packageMonth, 3);
         if (c.storedYear)
@@ -296,6 +305,7 @@ TEST_F(OpenBidTest, AFailedOpenIsReportedAndEnablesTheControlsAndClosesTheLoadin
 
 TEST_F(OpenBidTest, AFolderWithoutPairingsIsAnEmptyMonth)
 {
+    now = at(2010, 2, 20); // a March 2010 package is the coming month's
     const PackageGen::Package package = writeMonth(3, 3);
     QFile::remove(packageFolder(package.packageId) + QStringLiteral("/TRIPS"));
     MainWindow *w = open(package.packageId);
@@ -310,6 +320,7 @@ TEST_F(OpenBidTest, AFolderWithoutPairingsIsAnEmptyMonth)
 
 TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShows)
 {
+    now = at(2010, 2, 20); // a March 2010 package is the coming month's
     const PackageGen::Package package = writeMonth(3, 4);
     MainWindow *w = open(package.packageId);
     ASSERT_EQ(rowTags(*w), (QList<qint32>{0, 1, 2, 3}));

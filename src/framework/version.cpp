@@ -1,0 +1,10 @@
+#include "framework/version.h"
+
+namespace velk {
+
+QString versionText()
+{
+    return QStringLiteral(VELK_VERSION);
+}
+
+} // namespace velk
