@@ -1,10 +1,10 @@
 #include "calendar/printcalendar.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include "calendar/legtext.h"
+#include "framework/fixedfont.h"
 #include "framework/textvalue.h"
 #include "settings/prefsmodule.h"
 
@@ -25,10 +25,9 @@ QFont PrintCalendar::eventFont() const
         font.setPixelSize(kDayTextSize);
         return font;
     }
-    // The legs line up in columns: a fixed-pitch face.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The legs line up in columns: Monaco, or a fixed-pitch face in its place.
+    QFont font = velk::fixedPitchFont({QStringLiteral("Monaco")});
     font.setPixelSize(kLegTextSize);
-    font.setBold(false);
     return font;
 }
 

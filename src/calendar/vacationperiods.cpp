@@ -1,8 +1,6 @@
 #include "calendar/vacationperiods.h"
 
-#include <algorithm>
-
-#include "calendar/datespan.h"
+#include "scoring/vacation.h"
 #include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -18,16 +16,8 @@ VacationPeriods expandVacationPeriods(const VacationTexts &texts)
         const auto end = scoring::vacationDate(endText);
         if (!start || !end)
             continue;
-        cDateCount span;
-        span.startDate = *start;
-        span.endDate = *end;
-        const qint32 days = std::min(span.TotalDays() + 1, kMaxVacationPeriodDays);
-        for (qint32 i = 0; i < days; ++i) {
-            // Counted from the start date each time, one calendar day a step.
-            const velk::Date day = start->addDays(i);
-            periods.blocks[p].append(day);
-            periods.allDays.append(day);
-        }
+        periods.blocks[p] = scoring::expandVacationPeriod(*start, *end);
+        periods.allDays += periods.blocks[p];
     }
     return periods;
 }

@@ -21,14 +21,10 @@ struct VacationPeriods
 
 using VacationTexts = std::array<std::pair<QString, QString>, 5>;
 
-// No period lists more days than a month can hold, whatever the settings
-// file says: a damaged or mistyped range cannot flood the lists.
-inline constexpr int kMaxVacationPeriodDays = 31;
-
 // Expands the periods: a period with an empty text, a text that is not a
-// date, or an end before its start lists no day; any other lists its start
-// date and each following calendar day up to its end date (at most
-// kMaxVacationPeriodDays days).
+// date, an end before its start, or more days than a period may hold (see
+// scoring::expandVacationPeriod) lists no day; any other lists its start
+// date and each following calendar day up to its end date.
 VacationPeriods expandVacationPeriods(const VacationTexts &texts);
 
 // The ten vacation texts of the settings.

@@ -13,7 +13,6 @@
 #include "app/windowplacement.h"
 #include "ffdotext.h"
 #include "framework/textvalue.h"
-#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -87,14 +86,11 @@ void FFDOLineWindow::loadEditfield()
     MainWindow *main = MainWindow::openInstance();
     if (!main)
         return;
-    const QList<int> selected = main->ListBox1->selectedRowList();
-    if (selected.isEmpty())
+    const Lines *selected = main->selectedLine();
+    if (!selected)
         return;
-    const qint32 index = main->ListBox1->RowTag(selected.last());
+    const Lines &line = *selected;
     const BidMonth &month = main->month();
-    if (index < 0 || index >= month.AllLines.size())
-        return;
-    const Lines &line = *month.AllLines.at(index);
     setWindowTitle(QStringLiteral("FFDO Line ") + QString::number(line.lineNumber()));
     m_shell.EditField1->setPlainText(ffdo::lineText(
         line, month.AllTrips, velk::valInt(prefsModule::myBidYear), month.folderMonthNumber));

@@ -1,26 +1,23 @@
 #include "ffdoshell.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "framework/anchor.h"
+#include "framework/fixedfont.h"
 
 namespace {
 
 constexpr int kTextSize = 12;
 
-// Monaco where the system has it, else the system's monospaced font.
+// Monaco where the system has it, else a fixed-pitch face in its place,
+// so that the leg lines' fields stand in columns.
 QFont listingFont()
 {
-    QFont font(QStringLiteral("Monaco"));
-    font.setStyleHint(QFont::Monospace);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = velk::fixedPitchFont({QStringLiteral("Monaco")});
     // The designed size is in pixels, so that a leg line fits the text area.
     font.setPixelSize(kTextSize);
     return font;

@@ -127,6 +127,12 @@ void MainWindow::setUpLineList()
     };
 }
 
+QString MainWindow::lineNumberText(const Lines &line)
+{
+    return QString::number(line.myLineNumber) +
+           (line.myMarkedLine ? QStringLiteral(" Awarded") : QString());
+}
+
 void MainWindow::showSelectedLineNumber()
 {
     const int row = m_lineList->selRow;
@@ -135,9 +141,7 @@ void MainWindow::showSelectedLineNumber()
     const qint32 index = ListBox1->RowTag(row);
     if (index < 0 || index >= m_month->AllLines.size())
         return;
-    const Lines &line = *m_month->AllLines.at(index);
-    LineNumber->setText(QString::number(line.myLineNumber) +
-                        (line.myMarkedLine ? QStringLiteral(" Awarded") : QString()));
+    LineNumber->setText(lineNumberText(*m_month->AllLines.at(index)));
     StaticTextLine->show();
     LineNumber->show();
     linelist::setLineNumberColors(*StaticTextLine, *LineNumber, m_month->AllLines);

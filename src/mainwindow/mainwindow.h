@@ -101,8 +101,14 @@ public:
     // The line numbers of the list's rows, top to bottom: the bid.
     QStringList bidLineNumbers() const;
     // The line of the selected row nearest the bottom of the list; none
-    // when no row is selected.
+    // when no row is selected. Printing, the calendar export and the FFDO
+    // copy each take their header, title and content from this one line.
     const Lines *selectedLine() const;
+    // A line's number as the line label shows it ("12", "12 Awarded").
+    static QString lineNumberText(const Lines &line);
+    // The selected line's days as the calendar export sends them; empty
+    // without a selected line.
+    LineCalendarExport selectedLineDays() const;
 
     // --- Calendar printing (mainwindowprint.cpp) ------------------------------
     // Page Setup: the dialog opens with the kept page format and keeps the
@@ -269,6 +275,8 @@ private:
     void showSelectedLineNumber();
     // Connects the calendar to its handlers and opens it.
     void setUpCalendar();
+    // The month's hotel dictionaries, as the pilot wants hotels shown.
+    HotelSource hotelSource() const;
     // The six controls that an open disables while it runs.
     QList<QWidget *> controlsOfAnOpen() const;
     // The open's steps; the caller reports what they throw.

@@ -53,12 +53,10 @@ void MainWindow::refreshCalendar()
     const qint32 index = ListBox1->RowTag(row);
     if (index < 0 || index >= m_month->AllLines.size())
         return;
-    const HotelSource hotels{hotelData ? &*hotelData : nullptr, hotelList ? &*hotelList : nullptr,
-                             prefsModule::myShowHotelCheckBox};
     try {
         const QString missing =
-            fillLineCalendar(*m_month->AllLines.at(index), *m_month, hotels, velk::Date::now(),
-                             Calendar1->Events, calendarExport);
+            fillLineCalendar(*m_month->AllLines.at(index), *m_month, hotelSource(),
+                             velk::Date::now(), Calendar1->Events, calendarExport);
         // The window stays open: the rest of the month can still be read.
         if (!missing.isEmpty())
             velk::Messages::msgBox(kCorruptBidData);
@@ -66,6 +64,34 @@ void MainWindow::refreshCalendar()
         velk::Messages::show(
             {QStringLiteral("refreshCalendar method"), QString::fromUtf8(e.what()), {}});
     }
+}
+
+LineCalendarExport MainWindow::selectedLineDays() const
+{
+    LineCalendarExport days;
+    const Lines *line = selectedLine();
+    if (!line)
+        return days;
+    // The line the export names, which need not be the one the calendar
+    // shows (the row clicked last).
+    CalendarEventList entries;
+    try {
+        // The days before a pairing the month lacks are exported, and the
+        // pilot is told.
+        if (!fillLineCalendar(*line, *m_month, hotelSource(), velk::Date::now(), entries, days)
+                 .isEmpty())
+            velk::Messages::msgBox(kCorruptBidData);
+    } catch (const std::exception &e) {
+        velk::Messages::show(
+            {QStringLiteral("selectedLineDays method"), QString::fromUtf8(e.what()), {}});
+    }
+    return days;
+}
+
+HotelSource MainWindow::hotelSource() const
+{
+    return {hotelData ? &*hotelData : nullptr, hotelList ? &*hotelList : nullptr,
+            prefsModule::myShowHotelCheckBox};
 }
 
 void MainWindow::setLineNumberColors()

@@ -5,7 +5,6 @@
 #include "app/windowlist.h"
 #include "framework/files.h"
 #include "framework/messages.h"
-#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "printexport/calendarexportwindow.h"
 #include "printexport/calendarstore.h"
@@ -20,7 +19,7 @@ void MainWindow::addExportHandlers()
 
 bool MainWindow::FileExporttoICal_Action()
 {
-    if (ListBox1->selectedRowList().isEmpty()) {
+    if (!selectedLine()) {
         velk::Messages::msgBox(QStringLiteral("You must select a line to export."));
         return true;
     }

@@ -2,7 +2,6 @@
 #include "ffdo/ffdohooks.h"
 #include "ffdo/ffdolinewindow.h"
 #include "framework/messages.h"
-#include "linelist/brixlistbox.h"
 #include "mainwindow.h"
 
 void MainWindow::addFFDOHandlers()
@@ -14,7 +13,7 @@ void MainWindow::addFFDOHandlers()
 
 bool MainWindow::FileFFDOLineCopy_Action()
 {
-    if (ListBox1->selectedRowList().isEmpty()) {
+    if (!selectedLine()) {
         velk::Messages::msgBox(QStringLiteral("You must select a line to copy."));
         return true;
     }

@@ -57,7 +57,7 @@ bool MainWindow::PrintCalendarDays_Action()
 
 void MainWindow::printCalendar(bool legs)
 {
-    if (ListBox1->selectedRowList().isEmpty()) {
+    if (!selectedLine()) {
         velk::Messages::msgBox(QStringLiteral("You must select a line to print."));
         return;
     }

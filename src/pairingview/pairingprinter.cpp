@@ -1,11 +1,12 @@
 #include "pairingprinter.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "framework/fixedfont.h"
 
 namespace pairingprinter {
 
@@ -36,10 +37,7 @@ QFont bodyFont()
 
 QFont courierFont()
 {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = velk::fixedPitchFont({QStringLiteral("Courier")});
     font.setPointSize(pairingprintout::kTextSize);
     font.setBold(false);
     font.setUnderline(false);

@@ -15,8 +15,8 @@ namespace pairingprinter {
 
 // The body font: the system's, 8 points.
 QFont bodyFont();
-// The list-box printout's font: Courier, 8 points, or the system's
-// fixed-pitch face where Courier is missing.
+// The list-box printout's font: Courier, 8 points, or a fixed-pitch face
+// in its place where Courier is missing.
 QFont courierFont();
 
 // The measures of a device's page in points, for a font.

@@ -15,6 +15,7 @@
 #include "plist/plistwidgets.h"
 #include "prefslayout.h"
 #include "prefswindow.h"
+#include "scoring/vacation.h"
 #include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -73,6 +74,19 @@ void prefsWindow::checkDateFormat()
         velk::Messages::msgBox(QStringLiteral("Invalid date format."));
         prefsTabPanel()->setCurrentIndex(prefsform::kVacation);
         field->setFocus();
+        invalidDate = true;
+        return;
+    }
+    // A period is kept whole or not at all; one longer than a year is most
+    // likely a mistyped year.
+    for (int period = 1; period <= 5; ++period) {
+        const auto from = scoring::vacationDate(vacationField(period, false)->text());
+        const auto to = scoring::vacationDate(vacationField(period, true)->text());
+        if (!from || !to || !scoring::vacationPeriodTooLong(*from, *to))
+            continue;
+        velk::Messages::msgBox(QStringLiteral("A vacation period can be at most a year long."));
+        prefsTabPanel()->setCurrentIndex(prefsform::kVacation);
+        vacationField(period, true)->setFocus();
         invalidDate = true;
         return;
     }

@@ -112,7 +112,8 @@ public:
     // --- Save -----------------------------------------------------------------------
     // Checks the ten vacation fields in order; the first that holds text but
     // no date is reported ("Invalid date format."), shown on its tab with the
-    // focus, and sets invalidDate.
+    // focus, and sets invalidDate. Then a period longer than a year is
+    // reported the same way, at its end field.
     void checkDateFormat();
     // The controls into the settings globals.
     void storePrefs();

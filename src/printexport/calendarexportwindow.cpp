@@ -76,10 +76,11 @@ std::optional<int> mainWindowSelectedLine()
 
 std::optional<exportevents::Days> mainWindowDays()
 {
-    MainWindow *window = MainWindow::openInstance();
+    const MainWindow *window = MainWindow::openInstance();
     if (!window)
         return std::nullopt;
-    const LineCalendarExport &e = window->calendarExport;
+    // The days of the line the title names.
+    const LineCalendarExport e = window->selectedLineDays();
     return exportevents::Days{e.iCalSummary, e.iCalEventDate, e.iCalDescription};
 }
 

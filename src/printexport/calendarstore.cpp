@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "framework/files.h"
+#include "printexport/calendarshape.h"
 
 namespace calendarstore {
 
@@ -46,12 +47,17 @@ Component newCalendar()
     return calendar;
 }
 
-std::optional<QString> writeCalendar(const QString &path, icalcomponent *calendar)
+QByteArray calendarText(icalcomponent *calendar)
 {
     char *text = icalcomponent_as_ical_string_r(calendar);
     const QByteArray bytes(text);
     std::free(text);
-    return velk::writeFileWhole(path, bytes);
+    return bytes;
+}
+
+std::optional<QString> writeCalendar(const QString &path, icalcomponent *calendar)
+{
+    return velk::writeFileWhole(path, calendarText(calendar));
 }
 
 icaltimetype dateOf(const QDate &day)
@@ -113,16 +119,15 @@ void removeEventsWithUid(icalcomponent *calendar, const QByteArray &uid)
     }
 }
 
-// The calendar a file holds: a new one for an empty file, none when the
-// file is no calendar or the parser had to guess at any of it.
-std::optional<Component> readCalendar(const QString &path)
+// The calendar a text holds: a new one for an empty text, none when the
+// text is not of a calendar's shape, is no calendar or the parser had to
+// guess at any of it.
+std::optional<Component> readCalendar(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
     if (bytes.trimmed().isEmpty())
         return newCalendar();
+    if (!calendarShapeFits(bytes))
+        return std::nullopt;
     Component calendar(icalparser_parse_string(bytes.constData()));
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT ||
         icalcomponent_count_errors(calendar.get()) > 0) {
@@ -132,7 +137,32 @@ std::optional<Component> readCalendar(const QString &path)
     return calendar;
 }
 
+// The text of a calendar file, none when it cannot be read or is larger
+// than any calendar kept here.
+std::optional<QByteArray> readCalendarFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCalendarBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(kMaxCalendarBytes + 1);
+    if (bytes.size() > kMaxCalendarBytes)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
+
+std::optional<QByteArray> withEvents(const QByteArray &text, const QList<DayEvent> &events)
+{
+    std::optional<Component> calendar = readCalendar(text);
+    if (!calendar)
+        return std::nullopt;
+    for (const DayEvent &event : events) {
+        removeEventsWithUid(calendar->get(), eventUid(event.day).toUtf8());
+        icalcomponent_add_component(calendar->get(), newEvent(event));
+    }
+    return calendarText(calendar->get());
+}
 
 QString calendarsFolder(const QString &dataRoot)
 {
@@ -167,17 +197,14 @@ Outcome AddCalendarEvents(const QString &dataRoot, const QString &calendarName,
     const QString path = velk::findInFolder(calendarsFolder(dataRoot), calendarName + kSuffix);
     if (calendarName.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile())
         return {{}, QStringLiteral("The calendar \"%1\" was not found.").arg(calendarName)};
-    std::optional<Component> calendar = readCalendar(path);
-    if (!calendar) {
+    const std::optional<QByteArray> read = readCalendarFile(path);
+    const std::optional<QByteArray> written = read ? withEvents(*read, events) : std::nullopt;
+    if (!written) {
         return {path, QStringLiteral("The calendar file \"%1\" could not be read as a calendar. "
                                      "It was left as it is and no events were added.")
                           .arg(QDir::toNativeSeparators(path))};
     }
-    for (const DayEvent &event : events) {
-        removeEventsWithUid(calendar->get(), eventUid(event.day).toUtf8());
-        icalcomponent_add_component(calendar->get(), newEvent(event));
-    }
-    if (const std::optional<QString> failure = writeCalendar(path, calendar->get()))
+    if (const std::optional<QString> failure = velk::writeFileWhole(path, *written))
         return {path, QStringLiteral("The calendar file \"%1\" could not be written: %2")
                           .arg(QDir::toNativeSeparators(path), *failure)};
     return {path, {}};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -47,5 +50,12 @@ Outcome AddCalendarEvents(const QString &dataRoot, const QString &calendarName,
 
 // The identity of a day's event in every calendar.
 QString eventUid(const QDate &day);
+
+// A calendar file's text with the events added, each replacing the
+// calendar's event of its day: what AddCalendarEvents writes. An empty (or
+// blank) text is a new calendar. None when the text is refused: not of the
+// shape of a calendar kept here (calendarshape.h), or not a calendar that
+// libical reads without guessing.
+std::optional<QByteArray> withEvents(const QByteArray &text, const QList<DayEvent> &events);
 
 } // namespace calendarstore

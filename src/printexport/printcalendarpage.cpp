@@ -1,5 +1,7 @@
 #include "printexport/printcalendarpage.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -78,14 +80,25 @@ void draw(QPainter &page, const Header &header, MonthCalendar &calendar)
     page.restore();
 }
 
+Placement placement(const QSizeF &printableArea)
+{
+    const qreal fit = std::min({1.0, printableArea.width() / kDrawingSize.width(),
+                                printableArea.height() / kDrawingSize.height()});
+    if (fit >= 1)
+        return {};
+    return {fit, QPointF((printableArea.width() - kDrawingSize.width() * fit) / 2, 0)};
+}
+
 void print(QPrinter &printer, const Header &header, MonthCalendar &calendar)
 {
     QPainter page(&printer);
     if (!page.isActive())
         return;
     // One unit is one point.
-    const qreal scale = printer.logicalDpiY() / 72.0;
-    page.scale(scale, scale);
+    page.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
+    const Placement place = placement(printer.pageLayout().paintRect(QPageLayout::Point).size());
+    page.translate(place.offset);
+    page.scale(place.scale, place.scale);
     draw(page, header, calendar);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 class MonthCalendar;
@@ -31,11 +33,24 @@ constexpr int kCalendarLeft = 12;
 constexpr int kCalendarTop = 50;
 constexpr int kCalendarWidth = 560;
 constexpr int kCalendarHeight = 689;
+// The whole drawing: the header above and the calendar below it.
+constexpr QSizeF kDrawingSize{kCalendarLeft + kCalendarWidth, kCalendarTop + kCalendarHeight};
 
 // Draws the page into a painter whose unit is the point.
 void draw(QPainter &page, const Header &header, MonthCalendar &calendar);
 
-// Draws the page on a printer that the print dialog has set up.
+// Where the drawing goes in a printable area (in points, from its top left):
+// at its own size where it fits, else made smaller, keeping its proportions,
+// until it fits, and then centred across the area.
+struct Placement
+{
+    qreal scale = 1;
+    QPointF offset;
+};
+Placement placement(const QSizeF &printableArea);
+
+// Draws the page on a printer that the print dialog has set up, fitted to
+// the printable area of the chosen paper, orientation and margins.
 void print(QPrinter &printer, const Header &header, MonthCalendar &calendar);
 
 } // namespace printcalendarpage

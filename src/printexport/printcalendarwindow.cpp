@@ -185,11 +185,14 @@ printcalendarpage::Header printCalendarWindow::pageHeader() const
     if (!main)
         return {};
     const BidMonth &month = main->month();
-    // The domicile of the month on the page, whatever a dialog left behind.
-    return printcalendarpage::header(prefsModule::myPosition, prefsModule::myFirstName,
-                                     prefsModule::myLastName,
-                                     PackageNames::domicileOf(main->folderName),
-                                     main->LineNumber->text(), month.bidMonth, month.bidYear);
+    // The line whose month is printed, which need not be the one the main
+    // window's calendar shows; the domicile of the month on the page,
+    // whatever a dialog left behind.
+    const Lines *line = main->selectedLine();
+    return printcalendarpage::header(
+        prefsModule::myPosition, prefsModule::myFirstName, prefsModule::myLastName,
+        PackageNames::domicileOf(main->folderName),
+        line ? MainWindow::lineNumberText(*line) : QString(), month.bidMonth, month.bidYear);
 }
 
 void printCalendarWindow::printPrintCalendar()

@@ -16,9 +16,16 @@ bool inMonth(const velk::Date &day, int month, int year)
 
 } // namespace
 
+bool vacationPeriodTooLong(const velk::Date &from, const velk::Date &to)
+{
+    return from.date().daysTo(to.date()) + 1 > kMaxVacationPeriodDays;
+}
+
 VacationBlock expandVacationPeriod(const velk::Date &from, const velk::Date &to)
 {
     VacationBlock block;
+    if (vacationPeriodTooLong(from, to))
+        return block;
     const QDate first = from.date();
     const QDate last = to.date();
     const QTime time = from.time();

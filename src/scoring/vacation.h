@@ -22,9 +22,18 @@ using LineList = QList<std::shared_ptr<Lines>>;
 // Credit hours guaranteed for one vacation day in the bid month.
 inline constexpr double kVacationDayGuarantee = 3.75;
 
+// The most days one vacation period holds: a year, far beyond any real
+// vacation. The preferences window refuses a longer period when the pilot
+// saves it, so only a damaged settings file can hold one.
+inline constexpr qint32 kMaxVacationPeriodDays = 366;
+
+// Whether a period from one date to another holds more days than a period may.
+bool vacationPeriodTooLong(const velk::Date &from, const velk::Date &to);
+
 // The days from one date to another, both included, one calendar day apart
 // (a daylight-saving change never repeats or skips a day), each with the time
-// of day of from. Empty when to lies before from.
+// of day of from. Empty when to lies before from, and for a period too long
+// to be a vacation: a period is listed whole or not at all.
 VacationBlock expandVacationPeriod(const velk::Date &from, const velk::Date &to);
 
 // The five blocks VelkGlobals::vacationBlock1 to vacationBlock5, in order.

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QSignalSpy>
 
 #include "calendar/monthcalendar.h"
@@ -206,8 +207,35 @@ TEST(MonthCalendarPresses, PickerTogglesAndAlwaysRaisesChange)
     EXPECT_EQ(picker->datesSelected.dates()[0].date(), QDate(2011, 1, 3));
 }
 
+// The colour a pilot sees inside a day's cell of a drawn calendar, away
+// from its texts: just inside its bottom-left corner.
+QColor cellColour(const QImage &image, const MonthCalendar &c, const QDate &day)
+{
+    // Sunday first; the grid starts with the week of the month's first day.
+    const int index = QDate(day.year(), day.month(), 1).dayOfWeek() % 7 + day.day() - 1;
+    const int left = index % 7 * c.cellWidth + 1;
+    const int top = index / 7 * c.cellHeight + c.headerSize + 2;
+    return image.pixelColor(left + 3, top + c.cellHeight - 4);
+}
+
+// Every day name fits its column in the calendar's own font.
+void expectDayNamesFit(const MonthCalendar &c)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(c.FontSize);
+    ASSERT_EQ(c.lastGrid().dayNames.size(), 7);
+    for (const DayName &name : c.lastGrid().dayNames)
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(name.text), c.cellWidth)
+            << name.text.toStdString();
+}
+
+// Each kind as the pilot sees it: the main window's month with a line's
+// duty days and the vacation days, the picker with a picked date, the
+// printed month with the vacation days of the settings; every text fits
+// and the whole grid is inside the control.
 TEST(MonthCalendarScreens, EachKindFitsAndIsShown)
 {
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
     VelkGlobals::myVacationDates = {velk::Date(2010, 3, 22), velk::Date(2010, 3, 23)};
     auto main = opened<Calendar>({370, 419});
     main->SetDate(velk::Date(2010, 3, 1));
@@ -226,22 +254,67 @@ TEST(MonthCalendarScreens, EachKindFitsAndIsShown)
     const QFontMetricsF entries(entryFont);
     for (const char *text : {" 0645", "  ATL", " 1830"})
         EXPECT_LT(entries.horizontalAdvance(QString::fromLatin1(text)), main->cellWidth) << text;
-    QFont nameFont = QApplication::font();
-    nameFont.setPixelSize(main->FontSize);
-    for (const DayName &name : main->lastGrid().dayNames)
-        EXPECT_LE(QFontMetricsF(nameFont).horizontalAdvance(name.text), main->cellWidth);
-    EXPECT_FALSE(screen.isNull());
+    expectDayNamesFit(*main);
+    for (int d : {22, 23})
+        EXPECT_EQ(cellColour(screen, *main, QDate(2010, 3, d)), highlight) << d;
+    for (int d : {14, 21, 24})
+        EXPECT_NE(cellColour(screen, *main, QDate(2010, 3, d)), highlight) << d;
+    VelkGlobals::myVacationDates.clear();
 
+    // The picker shows the picked date, and no vacation days.
     auto picker = opened<constraintCalendar>({303, 250});
     picker->SetDate(velk::Date(2010, 3, 1));
     picker->datesSelected.append(velk::Date(2010, 3, 10));
-    picker->grab().toImage().save(QStringLiteral("/tmp/velk-calendar-picker.png"));
+    const QImage picked = picker->grab().toImage();
+    picked.save(QStringLiteral("/tmp/velk-calendar-picker.png"));
+    expectDayNamesFit(*picker);
+    EXPECT_EQ(cellColour(picked, *picker, QDate(2010, 3, 10)), highlight);
+    for (int d : {9, 11, 22})
+        EXPECT_NE(cellColour(picked, *picker, QDate(2010, 3, d)), highlight) << d;
 
+    // The printed month marks the vacation the settings hold, and its six
+    // weeks end inside the page's 689 points.
+    prefsModule::myVacation1a = QStringLiteral("03/22/2010");
+    prefsModule::myVacation1b = QStringLiteral("03/23/2010");
     auto paper = opened<PrintCalendar>({560, 689});
     paper->SetDate(velk::Date(2010, 3, 1));
     paper->VacationDates();
-    paper->grab().toImage().save(QStringLiteral("/tmp/velk-calendar-print.png"));
-    VelkGlobals::myVacationDates.clear();
+    prefsModule::myVacation1a.clear();
+    prefsModule::myVacation1b.clear();
+    const QImage page = drawn(*paper);
+    page.save(QStringLiteral("/tmp/velk-calendar-print.png"));
+    expectDayNamesFit(*paper);
+    for (int d : {22, 23})
+        EXPECT_EQ(cellColour(page, *paper, QDate(2010, 3, d)), highlight) << d;
+    for (int d : {21, 24, 31})
+        EXPECT_NE(cellColour(page, *paper, QDate(2010, 3, d)), highlight) << d;
+    const int bottom = paper->headerSize + 1 + 6 * paper->cellHeight - 1;
+    ASSERT_LT(bottom, 689);
+    EXPECT_EQ(page.pixelColor(paper->cellWidth / 2, bottom), QColor(68, 68, 68));
+    EXPECT_EQ(page.pixelColor(paper->cellWidth / 2, bottom + 2), QColor(Qt::white));
+}
+
+// A vacation longer than a month is highlighted to its last day, on the
+// main window's month and on the printed one.
+TEST(MonthCalendarScreens, ALongVacationIsShownToItsLastDay)
+{
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    prefsModule::myVacation1a = QStringLiteral("11/20/2010");
+    prefsModule::myVacation1b = QStringLiteral("12/31/2010");
+    auto main = opened<Calendar>({370, 419});
+    main->VacationDates();
+    auto paper = opened<PrintCalendar>({560, 689});
+    paper->VacationDates();
+    prefsModule::myVacation1a.clear();
+    prefsModule::myVacation1b.clear();
+    for (MonthCalendar *c :
+         {static_cast<MonthCalendar *>(main.get()), static_cast<MonthCalendar *>(paper.get())}) {
+        c->SetDate(velk::Date(2010, 12, 1));
+        const QImage image = drawn(*c);
+        for (int d = 1; d <= 31; ++d)
+            EXPECT_EQ(cellColour(image, *c, QDate(2010, 12, d)), highlight) << d;
+    }
+    VelkGlobals::resetToInitialValues();
 }
 
 } // namespace

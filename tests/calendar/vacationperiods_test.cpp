@@ -2,7 +2,12 @@
 
 #include <ctime>
 
+#include "calendar/monthcalendar.h"
 #include "calendar/vacationperiods.h"
+#include "model/bidmonth.h"
+#include "model/lines.h"
+#include "model/packagefixture.h"
+#include "scoring/vacation.h"
 #include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -68,12 +73,65 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{"blanks", "  ", "03/12/2010", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(VacationPeriods, NoPeriodHoldsMoreDaysThanAMonth)
+// A period is listed whole, however long a real vacation runs: six weeks
+// from November 20th reach December 31st, a leap year holds 366 days. A
+// period longer than a year (only a damaged settings file holds one: Save
+// refuses it) lists no day rather than a part of it.
+TEST(VacationPeriods, ALongPeriodIsListedWholeAndALongerOneNotAtAll)
 {
-    const VacationPeriods p = expandVacationPeriods(onlyFirst("01/01/1905", "12/31/9999"));
-    ASSERT_EQ(p.blocks[0].size(), kMaxVacationPeriodDays);
-    EXPECT_EQ(p.blocks[0].front(), velk::Date(1905, 1, 1));
-    EXPECT_EQ(p.blocks[0].back(), velk::Date(1905, 1, 31));
+    VacationTexts texts;
+    texts[0] = {"11/20/2010", "12/31/2010"};
+    texts[1] = {"01/01/2012", "12/31/2012"};
+    texts[2] = {"01/01/1905", "12/31/9999"};
+    texts[3] = {"12/20/2009", "12/31/2010"};
+    texts[4] = {"03/01/2010", "03/02/2010"};
+    const VacationPeriods p = expandVacationPeriods(texts);
+
+    ASSERT_EQ(p.blocks[0].size(), 42);
+    EXPECT_EQ(p.blocks[0].front(), velk::Date(2010, 11, 20));
+    EXPECT_EQ(p.blocks[0].back(), velk::Date(2010, 12, 31));
+    QStringList december;
+    for (int d = 1; d <= 31; ++d)
+        december.append(QStringLiteral("2010-12-%1").arg(d, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(days(p.blocks[0]).mid(11), december);
+
+    ASSERT_EQ(p.blocks[1].size(), 366);
+    EXPECT_EQ(p.blocks[1].back(), velk::Date(2012, 12, 31));
+
+    EXPECT_TRUE(p.blocks[2].isEmpty());
+    EXPECT_TRUE(p.blocks[3].isEmpty());
+    EXPECT_EQ(days(p.blocks[4]), (QStringList{"2010-03-01", "2010-03-02"}));
+    EXPECT_EQ(p.allDays.size(), 42 + 366 + 2);
+}
+
+// What the pilot is paid for: a vacation from November 20th to December
+// 31st covers every day of a December bid month, so a line that flies
+// nothing in December is made up to 31 days of 3.75 hours.
+TEST(VacationPeriods, ALongVacationCountsEveryDayOfTheBidMonth)
+{
+    prefsModule::myVacation1a = QStringLiteral("11/20/2010");
+    prefsModule::myVacation1b = QStringLiteral("12/31/2010");
+    Calendar calendar;
+    calendar.VacationDates();
+    prefsModule::myVacation1a.clear();
+    prefsModule::myVacation1b.clear();
+
+    velktest::LineSpec line;
+    line.credit = QStringLiteral("07000");
+    velktest::PackageFixture fixture({}, {line}, 2010, 12);
+    fixture.month.loadProperties();
+    const auto &lines = fixture.month.AllLines;
+    const QList<scoring::VacationBlock> blocks = scoring::vacationBlocks();
+    scoring::computeVacationDates(lines, blocks, 12, 2010);
+    double adjustment = 0;
+    scoring::computeVacationPay(lines, blocks, 12, 2010, adjustment);
+    VelkGlobals::resetToInitialValues();
+
+    const Lines &l = *lines.first();
+    ASSERT_EQ(l.myVacationDates.size(), 31);
+    EXPECT_EQ(l.myVacationDates.last().date(), QDate(2010, 12, 31));
+    EXPECT_DOUBLE_EQ(l.myVacationPay, -116.25);
+    EXPECT_DOUBLE_EQ(l.myVacationLinePay, 70.0 + 116.25);
 }
 
 TEST(VacationPeriods, PeriodsJoinInPeriodOrderAndKeepSharedDaysTwice)

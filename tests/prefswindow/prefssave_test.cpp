@@ -118,6 +118,35 @@ TEST_F(PrefsWindowTest, ACorrectedFieldLetsTheNextBadOneBeReported)
     EXPECT_EQ(prefsModule::myVacation4a, QStringLiteral("03/01/2010"));
 }
 
+// A period is kept whole: a long vacation is saved as typed, one longer than
+// a year (a mistyped year) is refused at its end field.
+TEST_F(PrefsWindowTest, APeriodLongerThanAYearIsRefusedAndALongOneSaved)
+{
+    prefsWindow *w = window();
+    w->show();
+    typeInto(w->vacation1a(), QStringLiteral("11202010"));
+    typeInto(w->vacation1b(), QStringLiteral("12312010"));
+    typeInto(w->vacation3a(), QStringLiteral("12202009"));
+    typeInto(w->vacation3b(), QStringLiteral("12312010"));
+    w->SaveButtonG()->click();
+    EXPECT_EQ(shownTexts(),
+              QStringList(QStringLiteral("A vacation period can be at most a year long.")));
+    ASSERT_FALSE(closed());
+    EXPECT_EQ(w->prefsTabPanel()->currentIndex(), 2);
+    EXPECT_EQ(w->focusWidget(), w->vacation3b());
+    EXPECT_EQ(prefsModule::myVacation1a, QString());
+
+    // A whole leap year is a year.
+    typeInto(w->vacation3a(), QStringLiteral("01012012"));
+    typeInto(w->vacation3b(), QStringLiteral("12312012"));
+    w->SaveButtonV()->click();
+    EXPECT_EQ(shownTexts(), QStringList());
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(prefsModule::myVacation1a, QStringLiteral("11/20/2010"));
+    EXPECT_EQ(prefsModule::myVacation1b, QStringLiteral("12/31/2010"));
+    EXPECT_EQ(prefsModule::myVacation3b, QStringLiteral("12/31/2012"));
+}
+
 struct SeatCase
 {
     const char *name;

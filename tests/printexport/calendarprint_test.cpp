@@ -53,6 +53,43 @@ QSize pdfPageSize(const QString &file)
                         : QSize();
 }
 
+// Every day of March 2010 and the month's name are on the one printed page,
+// inside the printable area; nothing printed lies outside it.
+void expectWholeMarchOnThePage(const QString &pdf, const QMarginsF &margins)
+{
+    const QList<velktest::PdfPage> pages = velktest::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const velktest::PdfPage &page = pages.first();
+    // A glyph's box may reach a little past the point it is drawn at.
+    const QRectF printable =
+        QRectF(QPointF(0, 0), page.size).marginsRemoved(margins).adjusted(-1, -1, 1, 1);
+    QStringList wanted{QStringLiteral("March"), QStringLiteral("2010")};
+    for (int day = 1; day <= 31; ++day)
+        wanted.append(QString::number(day));
+    for (const velktest::PdfWord &word : page.words) {
+        EXPECT_TRUE(printable.contains(word.box))
+            << word.text.toStdString() << " at " << word.box.y() << " of " << page.size.height();
+        if (printable.contains(word.box))
+            wanted.removeAll(word.text);
+    }
+    EXPECT_EQ(wanted, QStringList())
+        << "missing from a page of " << page.size.width() << " x " << page.size.height();
+}
+
+// Keeps a printed page as a picture to be looked at, when VELK_SCREENSHOTS
+// names a folder.
+void picture(const QString &pdf, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("VELK_SCREENSHOTS");
+    if (shots.isEmpty())
+        return;
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+               QStringLiteral("-singlefile"), pdf, QDir(shots).filePath(name)});
+    run.waitForFinished(30000);
+}
+
 } // namespace
 
 class CalendarPrintTest : public AppTest
@@ -141,13 +178,19 @@ TEST_F(CalendarPrintTest, WithoutASelectedLineNothingIsMadeOrPrinted)
 TEST_F(CalendarPrintTest, TheSelectedLinesMonthPrintsByDaysAndByLegsWithHotels)
 {
     const int row = monthEndRow();
-    ASSERT_GE(row, 0);
-    // A second selected row above: the lower one is printed.
-    click(0);
+    ASSERT_GT(row, 0);
+    // The lower row clicked, then a shift-click on the top row: the main
+    // window's calendar shows the top row's line, and the lower one, the
+    // selected line nearest the bottom, is printed under its own number.
+    click(row);
     QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                      w->ListBox1->rowRect(row).center());
-    ASSERT_EQ(w->ListBox1->selectedRowList().last(), row);
+                      w->ListBox1->rowRect(0).center());
+    ASSERT_EQ(w->ListBox1->selectedRowList().size(), row + 1);
     const Lines &line = *w->month().AllLines.at(w->ListBox1->RowTag(row));
+    const Lines &top = *w->month().AllLines.at(w->ListBox1->RowTag(0));
+    ASSERT_EQ(w->LineNumber->text(), QString::number(top.myLineNumber));
+    const QRegularExpression printedLine(QStringLiteral("ATL Line %1\\b").arg(line.myLineNumber));
+    const QRegularExpression shownLine(QStringLiteral("ATL Line %1\\b").arg(top.myLineNumber));
     const QString first = line.myPairings.first();
     const Trips &trip = *w->month().AllTrips.value(first);
 
@@ -170,18 +213,20 @@ TEST_F(CalendarPrintTest, TheSelectedLinesMonthPrintsByDaysAndByLegsWithHotels)
     const QString days = printed();
     EXPECT_EQ(days.count(u'\f'), 1) << days.toStdString();
     for (const QString &text :
-         {QStringLiteral("Captain"), QStringLiteral("Ann Lindqvist"),
-          QStringLiteral("ATL Line ") + w->LineNumber->text(), QStringLiteral("March 2010"),
+         {QStringLiteral("Captain"), QStringLiteral("Ann Lindqvist"), QStringLiteral("March 2010"),
           QStringLiteral("Westin Peachtree"), trip.departTimeForDay(1), trip.arriveTimeForDay(1),
           trip.overnightForDay(1)})
         EXPECT_TRUE(days.contains(text)) << text.toStdString() << "\n" << days.toStdString();
+    EXPECT_TRUE(days.contains(printedLine)) << days.toStdString();
+    EXPECT_FALSE(days.contains(shownLine));
     EXPECT_FALSE(days.contains(QStringLiteral("DFW Line")));
 
     EXPECT_FALSE(w->PrintCalendarLegs_Action());
     EXPECT_TRUE(w->printLegs);
     const QString legs = printed();
     EXPECT_EQ(legs.count(u'\f'), 1);
-    EXPECT_TRUE(legs.contains(QStringLiteral("ATL Line ") + w->LineNumber->text()));
+    EXPECT_TRUE(legs.contains(printedLine));
+    EXPECT_FALSE(legs.contains(shownLine));
     EXPECT_TRUE(legs.contains(QRegularExpression(QStringLiteral("Trip\\s+") + first)))
         << legs.toStdString();
     const Legs &leg = trip.myLegs.first();
@@ -255,10 +300,48 @@ TEST_F(CalendarPrintTest, PageSetupIsKeptAndApplied)
     EXPECT_EQ(offered.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(setups, 2);
 
+    // The page comes out in the kept format, the whole month within its
+    // margins.
     w->PrintCalendarLegs_Action();
     EXPECT_EQ(printerLayout.orientation(), QPageLayout::Landscape);
     EXPECT_EQ(printerLayout.pageSize().id(), QPageSize::A4);
     EXPECT_EQ(pdfPageSize(pdf), QSize(842, 595));
+    expectWholeMarchOnThePage(pdf, QMarginsF(20, 30, 20, 30));
+    picture(pdf, QStringLiteral("calendar-page-setup"));
+}
+
+// However the pilot sets up the page, the calendar is made smaller to fit
+// its printable area, never cut.
+TEST_F(CalendarPrintTest, TheWholeMonthIsOnThePageOnAnyPaper)
+{
+    click(monthEndRow());
+    const struct
+    {
+        const char *name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        QMarginsF margins;
+    } papers[] = {
+        {"a4-portrait", QPageSize::A4, QPageLayout::Portrait, {18, 18, 18, 18}},
+        {"a4-landscape", QPageSize::A4, QPageLayout::Landscape, {18, 18, 18, 18}},
+        {"letter-portrait", QPageSize::Letter, QPageLayout::Portrait, {18, 18, 18, 18}},
+        {"letter-landscape", QPageSize::Letter, QPageLayout::Landscape, {18, 18, 18, 18}},
+        {"letter-wide-margins", QPageSize::Letter, QPageLayout::Portrait, {90, 108, 90, 108}},
+    };
+    for (const auto &p : papers) {
+        SCOPED_TRACE(p.name);
+        w->printerSettings = pagesetup::settingsOf(
+            QPageLayout(QPageSize(p.paper), p.orientation, p.margins, QPageLayout::Point));
+        for (bool legs : {false, true}) {
+            legs ? w->PrintCalendarLegs_Action() : w->PrintCalendarDays_Action();
+            expectWholeMarchOnThePage(pdf, p.margins);
+            picture(pdf, QStringLiteral("calendar-%1-%2")
+                             .arg(QString::fromLatin1(p.name),
+                                  legs ? QStringLiteral("legs") : QStringLiteral("days")));
+            QFile::remove(pdf);
+        }
+    }
+    EXPECT_TRUE(shownTexts().isEmpty());
 }
 
 TEST(PageSetupSettings, TheFormatSurvivesItsTextAndBadTextsAreNone)
@@ -309,8 +392,9 @@ TEST_F(CalendarPrintTest, ThePrintWindowIsNeverShownAndItsTextsFit)
     EXPECT_EQ(window->size(), printCalendarWindow::kDesignSize);
     EXPECT_EQ(window->NameStaticText()->text(), QStringLiteral("Captain Ann Lindqvist"));
     EXPECT_EQ(window->MonthYearStaticText()->text(), QStringLiteral("March 2010"));
+    const Lines &line = *w->month().AllLines.at(w->ListBox1->RowTag(monthEndRow()));
     EXPECT_EQ(window->LineStaticText()->text(),
-              QStringLiteral("ATL Line ") + w->LineNumber->text());
+              QStringLiteral("ATL Line %1").arg(line.myLineNumber));
     EXPECT_EQ(window->PrintCalendar1()->CalendarDate->month(), 3);
     ASSERT_TRUE(window->loadCalendarEvents());
     EXPECT_FALSE(window->PrintCalendar1()->Events.isEmpty());

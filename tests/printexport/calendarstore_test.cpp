@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "icalread.h"
+#include "printexport/calendarshape.h"
 #include "printexport/calendarstore.h"
 
 using calendarstore::DayEvent;
@@ -132,4 +133,120 @@ TEST(CalendarStore, ADamagedOrMissingCalendarIsLeftAsItIs)
     }
     EXPECT_EQ(QDir(QFileInfo(damaged).path()).entryList(QDir::Files),
               QStringList{QStringLiteral("Work.ics")});
+}
+
+namespace {
+
+// A calendar whose components open depth levels deep: the calendar, then
+// events within events.
+QByteArray nested(int depth)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n";
+    for (int level = 1; level < depth; ++level)
+        text += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(level) + "\r\n";
+    for (int level = 1; level < depth; ++level)
+        text += "END:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+const QByteArray kEvent = "BEGIN:VEVENT\r\n"
+                          "UID:20100430@velk\r\n"
+                          "DTSTAMP:20100401T120000Z\r\n"
+                          "DTSTART;VALUE=DATE:20100430\r\n"
+                          "SUMMARY:BOS\r\n"
+                          "END:VEVENT\r\n";
+
+QByteArray calendarOf(const QByteArray &inside)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Velk//Velk//EN\r\n" + inside +
+           "END:VCALENDAR\r\n";
+}
+
+} // namespace
+
+// The calendars kept here, and what other calendar programs write into
+// theirs, are read; a text of any other shape is refused before libical
+// reads it.
+TEST(CalendarShape, CalendarsOfEventsAreReadAndOtherShapesRefused)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        bool fits;
+    } cases[] = {
+        {"an event", calendarOf(kEvent), true},
+        {"no events", calendarOf(""), true},
+        {"an event with an alarm",
+         calendarOf("BEGIN:VEVENT\r\nUID:a\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
+                    "END:VEVENT\r\n"),
+         true},
+        {"a time zone with its rule",
+         calendarOf("BEGIN:VTIMEZONE\r\nTZID:x\r\nBEGIN:STANDARD\r\nTZOFFSETTO:+0000\r\n"
+                    "END:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                    kEvent),
+         true},
+        {"LF line ends and lower case",
+         QByteArray(calendarOf(kEvent))
+             .replace("\r\n", "\n")
+             .replace("BEGIN:VEVENT", "begin:vevent")
+             .replace("END:VEVENT", "End:VEvent"),
+         true},
+        {"a folded line",
+         calendarOf("BEGIN:VEVENT\r\nUID:a\r\nDESCRIPTION:one \r\n two\r\nEND:VEVENT\r\n"), true},
+        {"blank lines between", calendarOf(kEvent + "\r\n  \r\n" + kEvent), true},
+        {"three levels", nested(3), true},
+        {"four levels", nested(4), false},
+        {"80,000 levels", nested(80000), false},
+        {"an event alone", kEvent, false},
+        {"two calendars", calendarOf(kEvent) + calendarOf(kEvent), false},
+        {"a property outside", "X-NOTE:a\r\n" + calendarOf(kEvent), false},
+        {"an unclosed event", calendarOf("BEGIN:VEVENT\r\nUID:a\r\n"), false},
+        {"an END of another name", calendarOf("BEGIN:VEVENT\r\nEND:VTODO\r\n"), false},
+        {"an END before its BEGIN", "END:VEVENT\r\n" + calendarOf(kEvent), false},
+        {"an unclosed calendar", QByteArray("BEGIN:VCALENDAR\r\n") + kEvent, false},
+        // Forms a reader takes as a BEGIN or an END, not written here.
+        {"a BEGIN with a parameter", calendarOf("BEGIN;X=1:VEVENT\r\nEND:VEVENT\r\n"), false},
+        {"an END with blanks", calendarOf("BEGIN:VEVENT\r\nEND :VEVENT\r\n"), false},
+        // A folded line is one line: folding hides no level.
+        {"folded BEGINs", QByteArray(nested(4)).replace("BEGIN:VEVENT", "BEG\r\n IN:VEVENT"),
+         false},
+        {"a bare CR", calendarOf("BEGIN:VEVENT\rEND:VEVENT\r\n" + kEvent), false},
+        {"a NUL", calendarOf(QByteArray("X-A:1\0\r\n", 8)), false},
+        {"too large",
+         calendarOf("X-PAD:" + QByteArray(calendarstore::kMaxCalendarBytes, 'x') + "\r\n"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(calendarstore::calendarShapeFits(c.text), c.fits);
+        const std::optional<QByteArray> written =
+            calendarstore::withEvents(c.text, {{QDate(2010, 5, 1), QStringLiteral("DEN"), {}}});
+        if (!c.fits) {
+            EXPECT_FALSE(written.has_value());
+            continue;
+        }
+        ASSERT_TRUE(written.has_value());
+        EXPECT_TRUE(written->contains("UID:20100501@velk"));
+        // What is written is read again.
+        EXPECT_TRUE(calendarstore::calendarShapeFits(*written));
+    }
+}
+
+// A calendar file nested tens of thousands of levels deep (which libical's
+// writer would recurse through until the stack ran out) is refused at once
+// and left as it is.
+TEST(CalendarStore, ADeeplyNestedCalendarIsRefusedAndLeftAsItIs)
+{
+    QTemporaryDir root;
+    const QString file = calendarFile(root, QStringLiteral("Deep.ics"));
+    const QByteArray deep = nested(80000);
+    velktest::writeFile(file, deep);
+    const calendarstore::Outcome outcome = calendarstore::AddCalendarEvents(
+        root.path(), QStringLiteral("Deep"), {{QDate(2010, 4, 30), QStringLiteral("BOS"), {}}});
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error, QStringLiteral("The calendar file \"%1\" could not be read as a "
+                                            "calendar. It was left as it is and no events were "
+                                            "added.")
+                                 .arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(velktest::readFile(file), deep);
 }

@@ -36,6 +36,35 @@ TEST(ExpandVacationPeriod, StepsOneCalendarDayAtATime)
     EXPECT_EQ(days(2010, 3, 5, 5).size(), 1);
 }
 
+// A period is listed whole up to a year, and a longer one not at all.
+TEST(ExpandVacationPeriod, AYearIsTheLongestPeriod)
+{
+    const struct
+    {
+        QDate from, to;
+        qsizetype days;
+    } cases[] = {
+        {QDate(2010, 11, 20), QDate(2010, 12, 31), 42},
+        {QDate(2012, 1, 1), QDate(2012, 12, 31), 366},
+        {QDate(2010, 11, 20), QDate(2011, 11, 20), 366},
+        {QDate(2010, 11, 20), QDate(2011, 11, 21), 0},
+        {QDate(2012, 1, 1), QDate(2013, 1, 1), 0},
+        {QDate(1905, 1, 1), QDate(9999, 12, 31), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " to " +
+                     c.to.toString(Qt::ISODate).toStdString());
+        const VacationBlock block =
+            scoring::expandVacationPeriod(velk::Date(c.from), velk::Date(c.to));
+        EXPECT_EQ(block.size(), c.days);
+        EXPECT_EQ(scoring::vacationPeriodTooLong(velk::Date(c.from), velk::Date(c.to)),
+                  c.days == 0);
+        if (!block.isEmpty()) {
+            EXPECT_EQ(block.last().date(), c.to);
+        }
+    }
+}
+
 // Days of one month, from and to; the dates themselves are made when a test
 // runs, not while the tables are built.
 struct Period
