@@ -1,15 +1,22 @@
 #include "demoprofile.h"
 
+#include <optional>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
 #include "framework/files.h"
 #include "framework/textvalue.h"
 #include "model/hotelfile.h"
+#include "model/packagenames.h"
+#include "model/sortorderfile.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/downloadnames.h"
+#include "ziparchive.h"
 
 namespace DemoProfile {
 
@@ -33,12 +40,21 @@ const QStringList kOtherKeys = {
     QStringLiteral("Total Line Pay"),
 };
 
-std::optional<QString> writeSettings(const QString &file, const QString &packageId)
-{
-    velk::plist prefs(file);
-    velk::plistDict &root = prefs.root();
-    root.SetString(QStringLiteral("lastBidFileOpened"), packageId);
+// Bidding for next month closes at noon on the 9th of this one.
+constexpr int kBidsCloseDay = 9;
 
+// The release notes the demo's FTP server offers with a newer version.
+constexpr const char kReleaseNotesName[] = "version99.0.0.txt";
+constexpr const char kReleaseNotes[] = "Velk 99.0.0\n"
+                                       "A demonstration of the update check.\n"
+                                       "\n"
+                                       "What is new\n"
+                                       "Hotel data and updates come from the maker's FTP "
+                                       "server.\n";
+
+// The sample ranking: sort keys, constraints and points.
+void writeSampleRanking(velk::plistDict &root)
+{
     velk::plistDict &sort = root.child(QStringLiteral("sortParameters"));
     sort.SetList(QStringLiteral("sortSort"), kChosenKeys, 0, int(kChosenKeys.size()) - 1);
     sort.SetList(QStringLiteral("sortList"), kOtherKeys, 0, int(kOtherKeys.size()) - 1);
@@ -59,12 +75,103 @@ std::optional<QString> writeSettings(const QString &file, const QString &package
         .SetString(QStringLiteral("pointsAMEditfield"), QStringLiteral("25"));
     root.child(QStringLiteral("points Trip Length"))
         .SetString(QStringLiteral("pointsThreeDaysEF"), QStringLiteral("5"));
+}
 
-    QDir().mkpath(QFileInfo(file).absolutePath());
+// The settings file: the sample ranking when the file is new, the package
+// when it was just written, the FTP server when one is given.
+std::optional<QString> writeSettings(const QString &file, const QString &packageId, bool newPackage,
+                                     const QString &ftpServer, QStringList &notes)
+{
+    const bool fresh = !QFileInfo::exists(file);
+    velk::plist prefs(file);
+    // A new file starts empty; an existing one that cannot be read is the
+    // pilot's and is not written over.
+    if (prefs.error && !fresh)
+        return prefs.errorMessage;
+    prefs.error = false;
+    velk::plistDict &root = prefs.root();
+    if (fresh) {
+        writeSampleRanking(root);
+        notes.append(QStringLiteral("made the settings with the sample ranking"));
+    } else {
+        notes.append(QStringLiteral("kept the settings"));
+    }
+    if (fresh || newPackage)
+        root.SetString(QStringLiteral("lastBidFileOpened"), packageId);
+    if (!ftpServer.isEmpty()) {
+        velk::plistDict &services = root.child(QStringLiteral("makerServices"));
+        services.SetString(QStringLiteral("updateServerHost"), ftpServer);
+        services.SetString(QStringLiteral("updateServerAccount"), QLatin1String(kFtpUser));
+        services.SetString(QStringLiteral("updateServerPassword"), QLatin1String(kFtpPassword));
+    }
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return QStringLiteral("could not make \"%1\"").arg(QFileInfo(file).absolutePath());
     prefs.Save();
     if (prefs.error)
         return prefs.errorMessage;
     return std::nullopt;
+}
+
+// The bid year a package folder's "Sort Order" keeps; 0 when it keeps none.
+int storedBidYear(const QString &folder)
+{
+    const QString file = velk::findInFolder(folder, QStringLiteral("Sort Order"));
+    QFile in(file);
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return 0;
+    const std::optional<velk::SortOrderContents> contents = velk::decodeSortOrder(in.readAll());
+    return contents ? contents->bidYear : 0;
+}
+
+// The package folder: kept when it is there for this month, else written.
+std::optional<QString> writePackageOnce(const PackageGen::Package &package, int year,
+                                        const QString &dataRoot, bool &written, QStringList &notes)
+{
+    const QString folder = QDir(dataRoot).filePath(package.packageId);
+    written = false;
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("TRIPS")))) {
+        const int stored = storedBidYear(folder);
+        if (stored <= 0 || stored == year) {
+            notes.append(QStringLiteral("kept %1 and its bid order").arg(folder));
+            return std::nullopt;
+        }
+        // The same month of another year: the pilot's old work goes to the
+        // Trash, never away.
+        if (!QFile::moveToTrash(folder))
+            return QStringLiteral(
+                       "\"%1\" holds the month of %2 and could not be moved to the Trash")
+                .arg(folder)
+                .arg(stored);
+        notes.append(
+            QStringLiteral("moved %1 (the month of %2) to the Trash").arg(folder).arg(stored));
+    }
+    if (auto failure = PackageGen::writePackage(package, dataRoot))
+        return failure;
+    written = true;
+    notes.append(QStringLiteral("wrote %1").arg(folder));
+    return std::nullopt;
+}
+
+// The FTP server's folder: the month's hotel archive, named as the hotel
+// download asks for it, and the release notes of a newer version.
+std::optional<QString> writeFtpRoot(const QString &ftpRoot, const QString &packageId,
+                                    const QString &bidYear, const QByteArray &hotels)
+{
+    const QString assets = QDir(ftpRoot).filePath(QStringLiteral("Velk/assets"));
+    // The server's files are the demo's own, made afresh for the month.
+    QDir(assets).removeRecursively();
+    if (!QDir().mkpath(assets))
+        return QStringLiteral("could not make \"%1\"").arg(assets);
+    QString why;
+    const QByteArray archive = ToolZip::zipOf({{HotelFile::fileName(packageId), hotels}}, why);
+    if (archive.isEmpty())
+        return why;
+    const QString archiveName =
+        DownloadNames::datFolderName(packageId, bidYear) + QStringLiteral(".zip");
+    if (auto failure = velk::writeFileWhole(QDir(assets).filePath(archiveName), archive))
+        return failure;
+    return velk::writeFileWhole(QDir(assets).filePath(QLatin1String(kReleaseNotesName)),
+                                QByteArray(kReleaseNotes));
 }
 
 } // namespace
@@ -123,22 +230,48 @@ QByteArray hotelFile(const PackageGen::Package &package, int year, int month)
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
-std::optional<QString> write(const PackageGen::Package &package, int year, int month,
-                             const QString &profile)
+BidMonth demoMonth(const QDate &today)
 {
+    const QDate bidFor = today.addMonths(today.day() < kBidsCloseDay ? 1 : 2);
+    return {bidFor.month(), PackageNames::bidYearFor(bidFor.month(), today)};
+}
+
+Outcome prepare(const PackageGen::Package &package, int year, int month, const QString &profile,
+                const QString &ftpServer)
+{
+    Outcome outcome;
     const QString dataRoot = QDir(profile).filePath(QStringLiteral("data/Velk"));
-    if (auto failure = PackageGen::writePackage(package, dataRoot))
-        return failure;
-    const QString hotels = QDir(dataRoot).filePath(
-        DownloadNames::datFolderName(package.packageId, QString::number(year)));
-    if (!QDir().mkpath(hotels))
-        return QStringLiteral("could not make \"%1\"").arg(hotels);
-    if (auto failure =
-            velk::writeFileWhole(QDir(hotels).filePath(HotelFile::fileName(package.packageId)),
-                                 hotelFile(package, year, month)))
-        return failure;
-    return writeSettings(QDir(profile).filePath(QStringLiteral("config/Velk.plist")),
-                         package.packageId);
+    const QString bidYear = QString::number(year);
+    const QByteArray hotels = hotelFile(package, year, month);
+    const auto failed = [&outcome](const QString &why) {
+        outcome.failure = why;
+        return outcome;
+    };
+
+    bool newPackage = false;
+    if (auto failure = writePackageOnce(package, year, dataRoot, newPackage, outcome.notes))
+        return failed(*failure);
+
+    // The hotel data the package was made with, unless the month has some.
+    const QString hotelFolder =
+        QDir(dataRoot).filePath(DownloadNames::datFolderName(package.packageId, bidYear));
+    const QString hotelName = HotelFile::fileName(package.packageId);
+    if (newPackage || velk::findInFolder(hotelFolder, hotelName).isEmpty()) {
+        if (!QDir().mkpath(hotelFolder))
+            return failed(QStringLiteral("could not make \"%1\"").arg(hotelFolder));
+        if (auto failure = velk::writeFileWhole(QDir(hotelFolder).filePath(hotelName), hotels))
+            return failed(*failure);
+        outcome.notes.append(QStringLiteral("wrote %1").arg(hotelFolder));
+    }
+
+    if (auto failure = writeSettings(QDir(profile).filePath(QStringLiteral("config/Velk.plist")),
+                                     package.packageId, newPackage, ftpServer, outcome.notes))
+        return failed(*failure);
+
+    if (auto failure = writeFtpRoot(QDir(profile).filePath(QStringLiteral("ftp")),
+                                    package.packageId, bidYear, hotels))
+        return failed(*failure);
+    return outcome;
 }
 
 } // namespace DemoProfile

@@ -1,6 +1,6 @@
 // velk-packagegen: writes a generated bid package folder.
 //   velk-packagegen --out <folder> [--pairings N] [--lines N] [--month M] ...
-//   velk-packagegen --demo-profile <profile>
+//   velk-packagegen --demo-profile <profile> [--ftp-server 127.0.0.1:PORT]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
@@ -57,16 +57,24 @@ int main(int argc, char *argv[])
         {QStringLiteral("out"), QStringLiteral("Folder in which the package folder is made."),
          QStringLiteral("folder")},
         {QStringLiteral("demo-profile"),
-         QStringLiteral("Profile folder: writes next month's package with its hotel data under "
-                        "<profile>/data/Velk and a settings file that opens it ranked."),
+         QStringLiteral("Profile folder: readies the demo on the month open for bids (its "
+                        "package and hotel data under <profile>/data/Velk, a settings file that "
+                        "opens it ranked, the FTP server's files under <profile>/ftp); what the "
+                        "pilot changed in an earlier demo is kept."),
          QStringLiteral("profile")},
+        {QStringLiteral("ftp-server"),
+         QStringLiteral("With --demo-profile: the demo FTP server's host and port, written into "
+                        "the profile's settings."),
+         QStringLiteral("host:port")},
         {QStringLiteral("pairings"), QStringLiteral("Number of pairings (default 400)."),
          QStringLiteral("n")},
         {QStringLiteral("lines"), QStringLiteral("Number of lines (default 300)."),
          QStringLiteral("n")},
         {QStringLiteral("blank-lines"), QStringLiteral("Blank lines after the others (default 0)."),
          QStringLiteral("n")},
-        {QStringLiteral("month"), QStringLiteral("Bid month 1-12 (default next month)."),
+        {QStringLiteral("month"),
+         QStringLiteral("Bid month 1-12 (default next month; for the demo, the month open for "
+                        "bids)."),
          QStringLiteral("m")},
         {QStringLiteral("year"),
          QStringLiteral("Year of the bid month (default: the month's coming one)."),
@@ -86,11 +94,14 @@ int main(int argc, char *argv[])
     if (demo == parser.isSet(QStringLiteral("out")))
         return fail(QStringLiteral("give either --out or --demo-profile"));
 
-    // The bid month defaults to next month, the month a pilot bids for now.
+    if (!demo && parser.isSet(QStringLiteral("ftp-server")))
+        return fail(QStringLiteral("--ftp-server goes with --demo-profile"));
+
+    // The bid month defaults to next month, the month a pilot bids for now;
+    // the demo takes the month whose bidding is still ahead.
     const QDate today = velk::Clock::current().now().date();
-    const QDate next = today.addMonths(1);
     PackageGen::Options options;
-    options.month = next.month();
+    options.month = demo ? DemoProfile::demoMonth(today).month : today.addMonths(1).month();
 
     int seed = 1;
     if (!readNumber(parser, QStringLiteral("pairings"), 0, PackageGen::kMaxPairings,
@@ -120,13 +131,20 @@ int main(int argc, char *argv[])
             QStringLiteral("\"%1\" is not a package id (seat C/F, round D/B, three letters)")
                 .arg(id));
 
-    const QString parent = demo ? QDir(parser.value(QStringLiteral("demo-profile")))
-                                      .filePath(QStringLiteral("data/Velk"))
-                                : parser.value(QStringLiteral("out"));
     const PackageGen::Package package = PackageGen::generate(options);
-    if (auto error = demo ? DemoProfile::write(package, options.year, options.month,
-                                               parser.value(QStringLiteral("demo-profile")))
-                          : PackageGen::writePackage(package, parent))
+    if (demo) {
+        const DemoProfile::Outcome outcome = DemoProfile::prepare(
+            package, options.year, options.month, parser.value(QStringLiteral("demo-profile")),
+            parser.value(QStringLiteral("ftp-server")));
+        QTextStream out(stdout);
+        for (const QString &note : outcome.notes)
+            out << note << '\n';
+        if (!outcome.failure.isEmpty())
+            return fail(outcome.failure);
+        return 0;
+    }
+    const QString parent = parser.value(QStringLiteral("out"));
+    if (auto error = PackageGen::writePackage(package, parent))
         return fail(*error);
 
     QTextStream(stdout) << "Wrote " << QDir(parent).filePath(id) << " (" << package.pairings.size()

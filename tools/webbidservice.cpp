@@ -1,21 +1,19 @@
 #include "webbidservice.h"
 
 #include <httplib.h>
-#include <zip.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include "framework/files.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
 #include "webbidcertificate.h"
+#include "ziparchive.h"
 
 namespace WebBidService {
 
@@ -47,43 +45,6 @@ QString token(const char *prefix)
 {
     return QString::fromLatin1(prefix) +
            QString::number(QRandomGenerator::global()->generate64(), 16);
-}
-
-// A ZIP archive of the given files, made in a temporary folder.
-QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, QString &why)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("packet.zip"));
-    int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip) {
-        why = QStringLiteral("cannot make an archive");
-        return {};
-    }
-    // The sources must stay alive until zip_close.
-    QList<QByteArray> keep;
-    for (const auto &[name, bytes] : files) {
-        keep.append(bytes);
-        zip_source_t *source =
-            zip_source_buffer(zip, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        if (!source || zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            zip_discard(zip);
-            why = QStringLiteral("cannot add %1 to the archive").arg(name);
-            return {};
-        }
-    }
-    if (zip_close(zip) < 0) {
-        zip_discard(zip);
-        why = QStringLiteral("cannot write the archive");
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return {};
-    }
-    return file.readAll();
 }
 
 QByteArray errorPage(int status, const char *title)
@@ -353,8 +314,8 @@ QByteArray Server::package(const QString &packageId, QString &why) const
     options.month = month.isDigit() ? month.digitValue() : 10 + (month.unicode() - u'A');
     options.year = PackageNames::bidYearFor(options.month, QDate::currentDate());
     const PackageGen::Package generated = PackageGen::generate(options);
-    return zipOf({{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}},
-                 why);
+    return ToolZip::zipOf(
+        {{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}}, why);
 }
 
 QByteArray Server::textPacket(const QString &name, QString &why) const
@@ -377,7 +338,7 @@ QByteArray Server::textPacket(const QString &name, QString &why) const
             files = {{stem + QStringLiteral("N.TXT"), "Lines of " + header + "\r"},
                      {stem + QStringLiteral("R.TXT"), "Cover sheet of " + header + "\r"}};
         }
-        return zipOf(files, why);
+        return ToolZip::zipOf(files, why);
     }
     if (const auto m = awards.match(upper); m.hasMatch()) {
         QByteArray text = "BID AWARDS " + upper.toUtf8() + "\r";

@@ -78,13 +78,18 @@ bool worksOnConflictDate(const Lines &line, const QList<QDate> &dates)
 
 qint32 OverlapConstraint::minutesFromString(const QString &text)
 {
+    // Counted wide and held at the range's ends: a typed "35791395:00" is
+    // more minutes than 32 bits hold.
+    const auto minutes = [](QStringView hours, QStringView rest) {
+        return velk::toInt32(qint64(velk::valInt(hours)) * 60 + velk::valInt(rest));
+    };
     const QString t = text.trimmed();
     const qsizetype colon = t.indexOf(u':');
     if (colon >= 0)
-        return velk::valInt(t.left(colon)) * 60 + velk::valInt(t.mid(colon + 1));
+        return minutes(QStringView(t).left(colon), QStringView(t).mid(colon + 1));
     if (t.size() <= 2)
         return velk::valInt(t);
-    return velk::valInt(t.left(t.size() - 2)) * 60 + velk::valInt(t.right(2));
+    return minutes(QStringView(t).left(t.size() - 2), QStringView(t).right(2));
 }
 
 void OverlapConstraint::loadDaystimeDict(qint32 lastOfPreviousMonth)
@@ -146,7 +151,8 @@ void OverlapConstraint::constraintOverlap(BidMonth &month)
             }
         }
         for (qsizetype start = 0; start + kWindowDays <= daysTime.size(); ++start) {
-            qint32 total = 0;
+            // Seven days of block times held at the 32-bit ends add up wide.
+            qint64 total = 0;
             for (qsizetype k = start; k < start + kWindowDays; ++k) {
                 total += daysTime[k].second;
                 if (total > kMostMinutesInSevenDays)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "model/bidmonth.h"
@@ -65,6 +66,20 @@ TEST(OverlapMinutes, BlockTimeTexts)
     const std::pair<const char *, int> cases[] = {
         {"5:23", 323}, {"523", 323}, {"12:30", 750}, {"1030", 630}, {"0:45", 45},
         {"7", 7},      {"45", 45},   {"", 0},        {"000", 0},    {" 2:05 ", 125},
+    };
+    for (const auto &[text, minutes] : cases)
+        EXPECT_EQ(OverlapConstraint::minutesFromString(QString::fromLatin1(text)), minutes) << text;
+}
+
+TEST(OverlapMinutes, BlockTimesBeyondThirtyTwoBitsAreHeldAtTheEndsOfTheRange)
+{
+    constexpr qint32 most = std::numeric_limits<qint32>::max();
+    constexpr qint32 least = std::numeric_limits<qint32>::min();
+    const std::pair<const char *, qint32> cases[] = {
+        {"35791394:07", most}, // the last text that fits exactly
+        {"35791394:06", most - 1}, {"35791395:00", most},    {"3579139500", most},
+        {"1:2147483647", most},    {"99999999999:99", most}, {"-35791395:00", least},
+        {"-1:-2147483648", least},
     };
     for (const auto &[text, minutes] : cases)
         EXPECT_EQ(OverlapConstraint::minutesFromString(QString::fromLatin1(text)), minutes) << text;
@@ -172,6 +187,10 @@ TEST_F(Overlap, BlockTimeOverThirtyHoursInSevenDays)
         {"late window", {}, {{3, "10:00"}, {5, "10:00"}, {9, "10:01"}}, true},
         {"late window at the limit", {}, {{3, "10:00"}, {5, "10:00"}, {9, "10:00"}}, false},
         {"outside every window", {}, {{1, "10:00"}, {8, "10:00"}, {9, "10:01"}}, false},
+        // Block times at the 32-bit end still add up to more than 30 hours.
+        {"an hour and the most a day can hold", {"1:00", "35791394:07"}, {}, true},
+        {"the most after the most", {"35791395:00", "35791395:00"}, {}, true},
+        {"the least after the least", {"-35791395:00", "-35791395:00"}, {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,70 @@
+// The demo's FTP server, as velk-packagegen --demo-profile fills it: Download
+// Hotel Data puts the sample month's own hotels in place of the ones the
+// profile was made with, so the pairings keep their hotels.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "demoprofile.h"
+#include "downloads/downloadcommands.h"
+#include "downloads/hotelprogress.h"
+#include "downloads/transferwindows.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "ftpserver.h"
+#include "settings/downloadnames.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+
+TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
+{
+    PackageGen::Options options;
+    options.pairings = 60;
+    options.lines = 30;
+    options.month = 2;
+    options.year = 2027;
+    const PackageGen::Package package = PackageGen::generate(options);
+    QTemporaryDir profile;
+    ASSERT_TRUE(DemoProfile::prepare(package, 2027, 2, profile.path()).failure.isEmpty());
+    const QString folder = DownloadNames::datFolderName(package.packageId, QStringLiteral("2027"));
+    const QString sample =
+        profile.path() + QStringLiteral("/data/Velk/") + folder + QStringLiteral("/PATL02.dat");
+
+    // The demo's server files, served as scripts/run serves them.
+    velktest::FtpServer server;
+    ASSERT_TRUE(server.started());
+    const QString assets = profile.path() + QStringLiteral("/ftp/Velk/assets");
+    for (const QString &name : QDir(assets).entryList(QDir::Files))
+        server.put(QStringLiteral("Velk/assets/") + name, velktest::readFile(assets + u'/' + name));
+    prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    prefsModule::myUpdateServerAccount = QString::fromLatin1(velktest::FtpServer::kUser);
+    prefsModule::myUpdateServerPassword = QString::fromLatin1(velktest::FtpServer::kPassword);
+    prefsModule::myBidDataFolder = package.packageId;
+    VelkGlobals::datFolderName = folder;
+    velk::Network::setTest([] { return true; });
+
+    // The month's hotel data on disk is a stub until the download.
+    const QString monthFolder = velk::dataRoot() + u'/' + folder;
+    velktest::writeFile(monthFolder + QStringLiteral("/PATL02.dat"), "stub\r\n");
+    QStringList arrived;
+    hotelProgress::hotelDataArrived = [&arrived](const QString &file) { arrived << file; };
+    FileDownloadHotel(true);
+    EXPECT_TRUE(velktest::waitUntil([&arrived] { return !arrived.isEmpty(); }))
+        << velk::Messages::takeShown().value(0).text.toStdString();
+
+    ASSERT_EQ(arrived, QStringList{monthFolder + QStringLiteral("/PATL02.dat")});
+    EXPECT_EQ(velktest::readFile(arrived[0]), velktest::readFile(sample));
+    EXPECT_EQ(velktest::readFile(arrived[0]), DemoProfile::hotelFile(package, 2027, 2));
+
+    hotelProgress::hotelDataArrived = nullptr;
+    if (messageWindow::exists())
+        messageWindow::instance()->close();
+    velk::Network::setTest({});
+    prefsModule::resetToInitialValues();
+    VelkGlobals::resetToInitialValues();
+    QCoreApplication::processEvents();
+}
