@@ -23,6 +23,7 @@
 #include "model/hotelfile.h"
 #include "model/packagenames.h"
 #include "packages/loadingbiddata.h"
+#include "pairingview/openpairing.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/downloadnames.h"
@@ -106,6 +107,9 @@ void MainWindow::openBidSteps()
 void MainWindow::clearMonth()
 {
     m_monthComplete = false;
+    // A pairing window left open would show, print and export the old
+    // month's pairing under a name the new month may give another.
+    openpairing::closeAll();
     *m_month = BidMonth();
     m_month->pairingNumberInComboBox = [this] { pairingNumberInComboBox(); };
     ListBox1->DeleteAllRows();
