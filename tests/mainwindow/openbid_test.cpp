@@ -422,6 +422,60 @@ TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnc
     }
 }
 
+// Lines that name pairings the pairings file lacks are shown without them;
+// the pilot is told at once which pairings are missing, together with any
+// pairing that has no flight records, in one message.
+TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
+{
+    const PackageGen::Package package = writeMonth(3);
+    QList<velktest::TripSpec> trips(3);
+    const char *names[] = {"A001", "B002", "C003"};
+    for (int i = 0; i < 3; ++i) {
+        trips[i].name = QString::fromLatin1(names[i]);
+        trips[i].dayPay = {QStringLiteral("0530")};
+        if (i != 1)
+            trips[i].legs = {{420, 530}};
+    }
+    QList<velktest::LineSpec> lines(3);
+    lines[0].number = 1;
+    lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("Z999"), 9}};
+    lines[1].number = 2;
+    lines[1].pairings = {{QStringLiteral("Y888"), 2}, {QStringLiteral("C003"), 5}};
+    lines[2].number = 3;
+    lines[2].pairings = {{QStringLiteral("z999"), 20}, {QStringLiteral("B002"), 25}};
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
+                        velktest::tripsFile(trips));
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
+                        velktest::psFile(lines));
+
+    MainWindow *w = open(package.packageId);
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral(
+                  "The bid data is corrupt. The pairing numbers in the PS file do not match the "
+                  "pairing numbers in the TRIPS file. This can happen when pairings are split and "
+                  "the split pairing is not added to the TRIPS file. Redownload the bid data. If "
+                  "the problem persists bid manually or contact crew planning to see if new bid "
+                  "data will be available."));
+    EXPECT_EQ(shown[0].detail,
+              QStringLiteral("Pairings that lines name but TRIPS lacks: Z999, Y888. The lines are "
+                             "shown and ranked without them.\n"
+                             "Pairings without flight records: B002"));
+    ASSERT_EQ(w->month().AllLines.size(), 3);
+    EXPECT_EQ(w->month().AllLines[0]->myPairings, QStringList{QStringLiteral("A001")});
+    EXPECT_EQ(w->month().AllLines[1]->myPairings, QStringList{QStringLiteral("C003")});
+    EXPECT_EQ(w->month().AllLines[1]->myPairDays, QList<qint32>{5});
+    EXPECT_EQ(w->ListBox1->ListCount(), 3);
+
+    // A sound month opens without a word.
+    w->close();
+    deleteAllWindows();
+    const PackageGen::Package sound = writeMonth(4);
+    open(sound.packageId);
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
 TEST_F(OpenBidTest, AMonthWithoutABidOrderOpensRankedAndTheResortButtonRanksItAgain)
 {
     const PackageGen::Package package = writeMonth(3, 6);
