@@ -34,6 +34,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/textsfit.h"
 
 namespace {
 
@@ -474,6 +475,63 @@ TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
     const PackageGen::Package sound = writeMonth(4);
     open(sound.packageId);
     EXPECT_EQ(shownTexts(), QStringList());
+}
+
+// A month of long lines with every column chosen: each number shows whole
+// in its column, and so does each heading, whatever the window's width.
+TEST_F(OpenBidTest, EveryCellAndHeadingOfAMonthWithLargeValuesFitsItsColumn)
+{
+    PackageGen::Options options;
+    options.pairings = 60;
+    options.lines = 40;
+    options.month = 3;
+    const PackageGen::Package package = PackageGen::generate(options);
+    ASSERT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+    // The same lines with credits of 100 to 999 hours and long block times.
+    QList<velktest::LineSpec> lines;
+    for (const PackageGen::Line &l : package.lines) {
+        velktest::LineSpec line;
+        line.number = l.number;
+        line.type = l.type;
+        for (qsizetype i = 0; i < l.pairings.size(); ++i)
+            line.pairings.append({l.pairings[i], l.startDays[i]});
+        const int hours = 100 + (l.number * 137) % 900;
+        line.credit = QStringLiteral("%1%2")
+                          .arg(hours, 3, 10, QLatin1Char('0'))
+                          .arg(l.number % 60, 2, 10, QLatin1Char('0'));
+        line.block = QStringLiteral("%1%2")
+                         .arg(90 + l.number % 10)
+                         .arg(l.number % 60, 2, 10, QLatin1Char('0'));
+        lines.append(line);
+    }
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
+                        velktest::psFile(lines));
+    prefsModule::myColumnsDesired = {
+        QStringLiteral("Ord"),    QStringLiteral("Line"),   QStringLiteral("Lock"),
+        QStringLiteral("A/P"),    QStringLiteral("Off"),    QStringLiteral("Trips"),
+        QStringLiteral("T234"),   QStringLiteral("Chgs"),   QStringLiteral("Blk"),
+        QStringLiteral("Pay"),    QStringLiteral("P/Day"),  QStringLiteral("P/Duty"),
+        QStringLiteral("P/TAFB"), QStringLiteral("P/Hour"), QStringLiteral("Points"),
+        QStringLiteral("PayV"),   QStringLiteral("VPay"),   QStringLiteral("CPay"),
+        QStringLiteral("Legs"),   QStringLiteral("MLegs"),  QStringLiteral("DH"),
+        QStringLiteral("OffV"),   QStringLiteral("TAFB"),   QStringLiteral("PayT")};
+    prefsModule::myColumnsDesiredListCount = qint32(prefsModule::myColumnsDesired.size());
+
+    MainWindow *w = open(package.packageId);
+    ASSERT_EQ(w->ListBox1->ListCount(), package.lines.size());
+    w->show();
+    // The pay column holds what was read: "150.30" for a credit of 150:30.
+    const int payColumn = int(prefsModule::myColumnsDesired.indexOf(QStringLiteral("Pay"))) + 1;
+    ASSERT_EQ(w->ListBox1->Heading(payColumn), QStringLiteral("Pay"));
+    bool large = false;
+    for (int row = 0; row < w->ListBox1->ListCount(); ++row)
+        large = large || w->ListBox1->Cell(row, payColumn).size() >= 6;
+    EXPECT_TRUE(large);
+    for (const int width : {900, 1400}) {
+        w->resize(width, w->height());
+        EXPECT_EQ(velktest::cellFaults(w->ListBox1), QStringList()) << width;
+    }
+    w->grab().save(QStringLiteral("/tmp/mainwindow-large-values.png"));
 }
 
 TEST_F(OpenBidTest, AMonthWithoutABidOrderOpensRankedAndTheResortButtonRanksItAgain)

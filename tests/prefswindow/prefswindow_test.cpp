@@ -354,6 +354,11 @@ TEST_F(PrefsWindowTest, EveryCaptionFitsItsControl)
             w->prefsTabPanel()->setCurrentIndex(tab);
             w->grab().save(QStringLiteral("/tmp/prefswindow-%1-tab%2.png").arg(seat).arg(tab));
             EXPECT_EQ(velktest::textFaults(w), QStringList()) << seat << " tab " << tab;
+            for (const BrixListbox *list : w->findChildren<BrixListbox *>()) {
+                if (list->isVisibleTo(w)) {
+                    EXPECT_EQ(velktest::cellFaults(list), QStringList()) << seat << " tab " << tab;
+                }
+            }
         }
         const QTabBar *tabs = w->prefsTabPanel()->tabBar();
         EXPECT_LE(tabs->tabRect(3).right(), w->prefsTabPanel()->width());

@@ -182,8 +182,17 @@ TEST_F(SortPrefsTest, ControlsStandAtTheirDesignPlacesOnTheirPages)
         if (spec.box) {
             EXPECT_EQ(control->parentWidget(), window->control(QString::fromUtf8(spec.box)));
         }
-        EXPECT_EQ(QRect(control->mapTo(window->centralWidget(), QPoint()), control->size()),
-                  spec.place);
+        const QRect place(control->mapTo(window->centralWidget(), QPoint()), control->size());
+        // The key lists widen from their design place to show every key
+        // whole in this platform's font.
+        if (name(spec) == u"sortList" || name(spec) == u"sortSort") {
+            EXPECT_EQ(place.top(), spec.place.top());
+            EXPECT_EQ(place.height(), spec.place.height());
+            EXPECT_GE(place.width(), spec.place.width());
+            EXPECT_GE(place.left(), spec.place.left());
+            return;
+        }
+        EXPECT_EQ(place, spec.place);
     });
 }
 
