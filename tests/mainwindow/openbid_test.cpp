@@ -32,6 +32,7 @@
 #include "packagetext.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/columnchoices.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
@@ -95,6 +96,25 @@ protected:
     {
         prefsModule::myLastBidFileOpened = packageId;
         return MainWindow::instance();
+    }
+    // A March package of three pairings, A001 and C003 sound and B002
+    // without flight records, and the given lines; answers its id.
+    static QString writeThreePairingMonth(const QList<velktest::LineSpec> &lines)
+    {
+        const PackageGen::Package package = writeMonth(3);
+        QList<velktest::TripSpec> trips(3);
+        const char *names[] = {"A001", "B002", "C003"};
+        for (int i = 0; i < 3; ++i) {
+            trips[i].name = QString::fromLatin1(names[i]);
+            trips[i].dayPay = {QStringLiteral("0530")};
+            if (i != 1)
+                trips[i].legs = {{420, 530}};
+        }
+        velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
+                            velktest::tripsFile(trips));
+        velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
+                            velktest::psFile(lines));
+        return package.packageId;
     }
 
     QDateTime now = at(2010, 12, 15);
@@ -391,27 +411,14 @@ TEST_F(OpenBidTest, ClosingWithNoMonthWritesTheSettingsButNoPackageFile)
 
 TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnce)
 {
-    const PackageGen::Package package = writeMonth(3);
-    // Two sound pairings and one without flight records.
-    QList<velktest::TripSpec> trips(3);
-    const char *names[] = {"A001", "B002", "C003"};
-    for (int i = 0; i < 3; ++i) {
-        trips[i].name = QString::fromLatin1(names[i]);
-        trips[i].dayPay = {QStringLiteral("0530")};
-        if (i != 1)
-            trips[i].legs = {{420, 530}};
-    }
     QList<velktest::LineSpec> lines(2);
     lines[0].number = 1;
     lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("B002"), 9}};
     lines[1].number = 2;
     lines[1].pairings = {{QStringLiteral("C003"), 5}, {QStringLiteral("A001"), 30}};
-    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
-                        velktest::tripsFile(trips));
-    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
-                        velktest::psFile(lines));
+    const QString package = writeThreePairingMonth(lines);
 
-    MainWindow *w = open(package.packageId);
+    MainWindow *w = open(package);
     EXPECT_EQ(shownTexts().count(QStringLiteral("Some pairings of this bid package are damaged.")),
               1);
     EXPECT_EQ(w->month().damagedPairings, QStringList{QStringLiteral("B002")});
@@ -428,15 +435,6 @@ TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnc
 // pairing that has no flight records, in one message.
 TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
 {
-    const PackageGen::Package package = writeMonth(3);
-    QList<velktest::TripSpec> trips(3);
-    const char *names[] = {"A001", "B002", "C003"};
-    for (int i = 0; i < 3; ++i) {
-        trips[i].name = QString::fromLatin1(names[i]);
-        trips[i].dayPay = {QStringLiteral("0530")};
-        if (i != 1)
-            trips[i].legs = {{420, 530}};
-    }
     QList<velktest::LineSpec> lines(3);
     lines[0].number = 1;
     lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("Z999"), 9}};
@@ -444,12 +442,7 @@ TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
     lines[1].pairings = {{QStringLiteral("Y888"), 2}, {QStringLiteral("C003"), 5}};
     lines[2].number = 3;
     lines[2].pairings = {{QStringLiteral("z999"), 20}, {QStringLiteral("B002"), 25}};
-    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
-                        velktest::tripsFile(trips));
-    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
-                        velktest::psFile(lines));
-
-    MainWindow *w = open(package.packageId);
+    MainWindow *w = open(writeThreePairingMonth(lines));
     const QList<velk::Message> shown = velk::Messages::takeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text,
@@ -506,15 +499,8 @@ TEST_F(OpenBidTest, EveryCellAndHeadingOfAMonthWithLargeValuesFitsItsColumn)
     }
     velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
                         velktest::psFile(lines));
-    prefsModule::myColumnsDesired = {
-        QStringLiteral("Ord"),    QStringLiteral("Line"),   QStringLiteral("Lock"),
-        QStringLiteral("A/P"),    QStringLiteral("Off"),    QStringLiteral("Trips"),
-        QStringLiteral("T234"),   QStringLiteral("Chgs"),   QStringLiteral("Blk"),
-        QStringLiteral("Pay"),    QStringLiteral("P/Day"),  QStringLiteral("P/Duty"),
-        QStringLiteral("P/TAFB"), QStringLiteral("P/Hour"), QStringLiteral("Points"),
-        QStringLiteral("PayV"),   QStringLiteral("VPay"),   QStringLiteral("CPay"),
-        QStringLiteral("Legs"),   QStringLiteral("MLegs"),  QStringLiteral("DH"),
-        QStringLiteral("OffV"),   QStringLiteral("TAFB"),   QStringLiteral("PayT")};
+    // Every column the pilot can choose.
+    prefsModule::myColumnsDesired = prefscolumns::allHeadings();
     prefsModule::myColumnsDesiredListCount = qint32(prefsModule::myColumnsDesired.size());
 
     MainWindow *w = open(package.packageId);
