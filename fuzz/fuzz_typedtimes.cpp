@@ -8,6 +8,7 @@
 #include "fuzzsupport.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
+#include "scoring/vacation.h"
 #include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "sorting/overlapconstraint.h"
@@ -61,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const VacationPeriods periods = expandVacationPeriods(vacation);
     qsizetype days = 0;
     for (const QList<velk::Date> &block : periods.blocks) {
-        if (block.size() > kMaxVacationPeriodDays)
-            velkfuzz::fail("a vacation period lists more days than a month holds");
+        if (block.size() > scoring::kMaxVacationPeriodDays)
+            velkfuzz::fail("a vacation period lists more days than a period may hold");
         days += block.size();
     }
     if (days != periods.allDays.size())

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTreeView>
 #include <QVariant>
 
@@ -74,6 +75,12 @@ public:
     // Width in pixels; 0 hides the column.
     int ColumnWidth(int column) const;
     void setColumnWidth(int column, int width);
+    // The width a column needs to show its heading and each of texts whole
+    // in the list's fonts.
+    int columnWidthFor(int column, const QStringList &texts) const;
+    // Widens each shown column, as far as needed, to show its heading and
+    // every cell's text whole; no column narrows and no hidden one shows.
+    void fitColumnsToText();
 
     // Rows.
     int ListCount() const;

@@ -202,6 +202,9 @@ void LineList::fillRows(const LineArray &lines)
         linelist::fillRow(m_list, row, *line, ids);
         m_list.setRowTag(row, line->myCellTag);
     }
+    // A column is at least as wide as its design, and wider where a value of
+    // this month needs it ("100.25" in the Pay column).
+    m_list.fitColumnsToText();
 }
 
 void LineList::fillInOrder(const QList<qint32> &order)

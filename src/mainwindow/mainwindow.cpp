@@ -98,7 +98,12 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The finder's field reports its editing finished as the window's
+    // controls go, when nothing of the window is left to hear it.
+    ComboBox1->lineEdit()->disconnect(this);
+}
 
 void MainWindow::setUpLineList()
 {
@@ -258,7 +263,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == StaticTextTime && event->type() == QEvent::Enter)
         StaticTextTime_MouseEnter();
-    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress &&
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress &&
         ComboBox1_KeyDown(*static_cast<QKeyEvent *>(event)))
         return true;
     return QMainWindow::eventFilter(watched, event);

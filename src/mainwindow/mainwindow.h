@@ -282,6 +282,13 @@ private:
     // The open's steps; the caller reports what they throw.
     void openBidSteps();
     void openPackage(const QString &folder, const velk::Date &today);
+    // Tells the pilot, once per open, of the pairings the month opened
+    // without: those its lines name but its pairings file lacks, and those
+    // without flight records.
+    void tellDamagedData();
+    // The message of a month whose lines name pairings its pairings file
+    // lacks.
+    static const QString &corruptBidData();
     // Throws the open month away: lines, pairings, list rows, hotel data.
     void clearMonth();
     void offerPackages(qsizetype dataRootItems);

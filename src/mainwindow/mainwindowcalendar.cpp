@@ -13,15 +13,16 @@
 #include "model/bidmonth.h"
 #include "settings/prefsmodule.h"
 
-namespace {
-
-const QString kCorruptBidData = QStringLiteral(
-    "The bid data is corrupt. The pairing numbers in the PS file do not match the pairing "
-    "numbers in the TRIPS file. This can happen when pairings are split and the split pairing "
-    "is not added to the TRIPS file. Redownload the bid data. If the problem persists bid "
-    "manually or contact crew planning to see if new bid data will be available.");
-
-} // namespace
+const QString &MainWindow::corruptBidData()
+{
+    static const QString text = QStringLiteral(
+        "The bid data is corrupt. The pairing numbers in the PS file do not match the pairing "
+        "numbers in the TRIPS file. This can happen when pairings are split and the split "
+        "pairing is not added to the TRIPS file. Redownload the bid data. If the problem "
+        "persists bid manually or contact crew planning to see if new bid data will be "
+        "available.");
+    return text;
+}
 
 void MainWindow::setUpCalendar()
 {
@@ -59,7 +60,7 @@ void MainWindow::refreshCalendar()
                              velk::Date::now(), Calendar1->Events, calendarExport);
         // The window stays open: the rest of the month can still be read.
         if (!missing.isEmpty())
-            velk::Messages::msgBox(kCorruptBidData);
+            velk::Messages::msgBox(corruptBidData());
     } catch (const std::exception &e) {
         velk::Messages::show(
             {QStringLiteral("refreshCalendar method"), QString::fromUtf8(e.what()), {}});
@@ -80,7 +81,7 @@ LineCalendarExport MainWindow::selectedLineDays() const
         // pilot is told.
         if (!fillLineCalendar(*line, *m_month, hotelSource(), velk::Date::now(), entries, days)
                  .isEmpty())
-            velk::Messages::msgBox(kCorruptBidData);
+            velk::Messages::msgBox(corruptBidData());
     } catch (const std::exception &e) {
         velk::Messages::show(
             {QStringLiteral("selectedLineDays method"), QString::fromUtf8(e.what()), {}});

@@ -13,11 +13,16 @@
 
 void MainWindow::connectPairingFinder()
 {
-    // Choosing a row of the list searches, and so does Return in the field
+    // Choosing a row of the list searches, and so does Return in the box
     // (taken before the box sees it, so that one press searches once);
-    // typing alone does not.
+    // typing alone does not. The keys go to the box itself, which hands
+    // them to its field directly, so the box is the one watched.
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1_Change(); });
-    ComboBox1->lineEdit()->installEventFilter(this);
+    ComboBox1->installEventFilter(this);
+    // Qt's box takes the row that the typed text names when editing ends
+    // (on leaving the box, or as its list opens) and reports it as chosen:
+    // leaving the box must search for nothing.
+    disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     connect(PairingOnLinesPopup, &QComboBox::activated, this,
             [this] { PairingOnLinesPopup_Change(); });
 }

@@ -23,6 +23,7 @@
 #include "model/hotelfile.h"
 #include "model/packagenames.h"
 #include "packages/loadingbiddata.h"
+#include "pairingview/openpairing.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/downloadnames.h"
@@ -106,6 +107,9 @@ void MainWindow::openBidSteps()
 void MainWindow::clearMonth()
 {
     m_monthComplete = false;
+    // A pairing window left open would show, print and export the old
+    // month's pairing under a name the new month may give another.
+    openpairing::closeAll();
     *m_month = BidMonth();
     m_month->pairingNumberInComboBox = [this] { pairingNumberInComboBox(); };
     ListBox1->DeleteAllRows();
@@ -182,12 +186,29 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     loadingProgressWheel->hide();
     LineNumber->show();
     m_monthComplete = listed;
-    // Told once per open; the month opens without them.
+    tellDamagedData();
+}
+
+void MainWindow::tellDamagedData()
+{
+    // Told once per open; the month opens without what is damaged.
+    const BidMonth &month = *m_month;
+    QStringList details;
+    if (!month.missingPairings.isEmpty())
+        details.append(QStringLiteral("Pairings that lines name but TRIPS lacks: %1. The lines "
+                                      "are shown and ranked without them.")
+                           .arg(month.missingPairings.join(QStringLiteral(", "))));
     if (!month.damagedPairings.isEmpty())
-        velk::Messages::show({QStringLiteral("Some pairings of this bid package are damaged."),
-                              QStringLiteral("Pairings without flight records: %1")
-                                  .arg(month.damagedPairings.join(QStringLiteral(", "))),
-                              {}});
+        details.append(QStringLiteral("Pairings without flight records: %1")
+                           .arg(month.damagedPairings.join(QStringLiteral(", "))));
+    if (details.isEmpty())
+        return;
+    velk::Messages::show({month.missingPairings.isEmpty()
+                              ? QStringLiteral("Some pairings of this bid package are "
+                                               "damaged.")
+                              : corruptBidData(),
+                          details.join(u'\n'),
+                          {}});
 }
 
 void MainWindow::readHotelDrev(const QString &file)

@@ -24,8 +24,10 @@ public:
     // Raises velk::FileError when it cannot be read.
     void readTripsFile(const QString &path);
     // Reads the package's "PS" file into AllLines, each line linked to its
-    // pairings in AllTrips, then applies the "Sort Order" file. An empty path
-    // returns at once. Raises velk::FileError when it cannot be read.
+    // pairings in AllTrips, then applies the "Sort Order" file. A pairing
+    // that AllTrips lacks is left out of its line and named in
+    // missingPairings. An empty path returns at once. Raises velk::FileError
+    // when it cannot be read.
     void readPSFile(const QString &path);
 
     // The "Sort Order" file of the package folder. storeSortOrder takes the
@@ -80,6 +82,10 @@ public:
     // Names of the pairings readTripsFile found damaged (no flight records,
     // not reserve), in file order; the bid opening tells the pilot of them.
     QStringList damagedPairings;
+    // Names of pairings that lines of "PS" name but "TRIPS" lacks, each once,
+    // in the order first met; readPSFile leaves them out of their lines, and
+    // the bid opening tells the pilot of them.
+    QStringList missingPairings;
     qint32 bidYear = 0;
     qint32 folderMonthNumber = 0; // 1-12; 0 for an unknown month character
     QString bidMonth;             // English month name

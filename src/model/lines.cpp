@@ -65,23 +65,27 @@ qint32 Lines::pairDays() const
     return myPairDays.isEmpty() ? 0 : myPairDays.first();
 }
 
-void Lines::linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips)
+QStringList Lines::linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips)
 {
     // A name the pairings file lacks leaves the line altogether, so that
     // every computation can pair the three lists by index.
     QStringList names;
     QList<qint32> days;
+    QStringList dropped;
     myTripsReference.clear();
     for (qsizetype i = 0; i < myPairings.size(); ++i) {
         auto trip = allTrips.lookup(myPairings[i]);
-        if (!trip)
+        if (!trip) {
+            dropped.append(myPairings[i]);
             continue;
+        }
         names.append(myPairings[i]);
         days.append(myPairDays[i]);
         myTripsReference.append(std::move(trip));
     }
     myPairings = names;
     myPairDays = days;
+    return dropped;
 }
 
 Trips *Lines::tripAt(qsizetype i) const

@@ -39,8 +39,9 @@ public:
     qint32 pairDays() const;
 
     // Keeps only the pairings the pairings file holds, so that myPairings,
-    // myPairDays and myTripsReference stay parallel.
-    void linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips);
+    // myPairDays and myTripsReference stay parallel; answers the names it
+    // dropped, in the line's order.
+    QStringList linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips);
 
     // Line statistics.
     void ampm();

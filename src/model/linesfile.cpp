@@ -5,6 +5,7 @@
 
 void BidMonth::readPSFile(const QString &path)
 {
+    missingPairings.clear();
     if (path.isEmpty())
         return;
     const QStringList records = velk::readRecords(path);
@@ -15,7 +16,10 @@ void BidMonth::readPSFile(const QString &path)
         if (text.startsWith(QLatin1String("*E"), Qt::CaseInsensitive))
             return;
         auto line = std::make_shared<Lines>(text);
-        line->linkPairings(AllTrips);
+        for (const QString &name : line->linkPairings(AllTrips)) {
+            if (!missingPairings.contains(name, Qt::CaseInsensitive))
+                missingPairings.append(name);
+        }
         AllLines.append(std::move(line));
     };
     for (const QString &record : records) {

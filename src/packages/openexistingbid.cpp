@@ -301,8 +301,12 @@ void OpenExistingBid::OK_Action()
     prefsModule::myLastBidFileOpened = WebBid::packageIdFor(choice);
     storeInPlist();
     storePrefs();
-    // The dialog stays up until the package's window is: with no window
-    // left on screen the program would end.
+    // This dialog's work is done: when the package has gone, the main window
+    // asks again and "Existing" must bring up a dialog of its own, not this
+    // one about to close. It stays on screen until the package's window is:
+    // with no window left the program would end.
+    if (slot() == this)
+        slot() = nullptr;
     PackageCommands::showPackage(choice.monthly);
     accept();
 }

@@ -51,4 +51,12 @@ std::optional<OpenPairing> find(const QString &title)
     return std::nullopt;
 }
 
+void closeAll()
+{
+    for (QWidget *window : App().windows().windows()) {
+        if (qobject_cast<PairingWindowStyled *>(window) || qobject_cast<PairingWindow *>(window))
+            window->close();
+    }
+}
+
 } // namespace openpairing

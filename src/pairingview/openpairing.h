@@ -44,4 +44,8 @@ QList<QWidget *> windowsTitled(const QString &title);
 // when no such window is open.
 std::optional<OpenPairing> find(const QString &title);
 
+// Closes every pairing window of either kind: they show one month's
+// pairings, and another month is being opened.
+void closeAll();
+
 } // namespace openpairing

@@ -6,6 +6,7 @@ namespace {
 
 constexpr const char *kPrintedHelp = "Text entered here will appear on printed calendar";
 constexpr const char *kVacationMask = "00/00/0000";
+constexpr const char *kDateForm = "mm/dd/yyyy";
 constexpr const char *kNumberMask = "000000";
 
 // Every page's Cancel and Save stand at the same places.
@@ -15,6 +16,13 @@ constexpr QRect kSavePlace{333, 343, 69, 20};
 constexpr QRect vacationField(int row, bool end)
 {
     return {end ? 252 : 108, 90 + 35 * row, 80, 22};
+}
+
+// A vacation date field of block row (0 to 4), its start or its end.
+constexpr ControlSpec vacationDate(const char *name, int row, bool end)
+{
+    return {name,          Kind::TextField, kVacation, vacationField(row, end), "", Centred,
+            kVacationMask, nullptr,         kDateForm};
 }
 
 constexpr QRect toLabel(int row)
@@ -40,16 +48,16 @@ constexpr ControlSpec kControls[] = {
     {"CancelButtonG", Kind::PushButton, kGeneral, kCancelPlace, "Cancel", CancelButton},
     {"SaveButtonG", Kind::PushButton, kGeneral, kSavePlace, "Save", DefaultButton},
     // 8 - 17: Vacation fields
-    {"vacation1a", Kind::TextField, kVacation, vacationField(0, false), "", Centred, kVacationMask},
-    {"vacation1b", Kind::TextField, kVacation, vacationField(0, true), "", Centred, kVacationMask},
-    {"vacation2a", Kind::TextField, kVacation, vacationField(1, false), "", Centred, kVacationMask},
-    {"vacation2b", Kind::TextField, kVacation, vacationField(1, true), "", Centred, kVacationMask},
-    {"vacation3a", Kind::TextField, kVacation, vacationField(2, false), "", Centred, kVacationMask},
-    {"vacation3b", Kind::TextField, kVacation, vacationField(2, true), "", Centred, kVacationMask},
-    {"vacation4a", Kind::TextField, kVacation, vacationField(3, false), "", Centred, kVacationMask},
-    {"vacation4b", Kind::TextField, kVacation, vacationField(3, true), "", Centred, kVacationMask},
-    {"vacation5a", Kind::TextField, kVacation, vacationField(4, false), "", Centred, kVacationMask},
-    {"vacation5b", Kind::TextField, kVacation, vacationField(4, true), "", Centred, kVacationMask},
+    vacationDate("vacation1a", 0, false),
+    vacationDate("vacation1b", 0, true),
+    vacationDate("vacation2a", 1, false),
+    vacationDate("vacation2b", 1, true),
+    vacationDate("vacation3a", 2, false),
+    vacationDate("vacation3b", 2, true),
+    vacationDate("vacation4a", 3, false),
+    vacationDate("vacation4b", 3, true),
+    vacationDate("vacation5a", 4, false),
+    vacationDate("vacation5b", 4, true),
     // 18 - 19: Columns lists
     {"columnsAvailable",
      Kind::Listbox,

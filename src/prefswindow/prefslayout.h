@@ -56,6 +56,7 @@ struct ControlSpec
     unsigned style = 0;
     const char *mask = nullptr; // text field: "0" takes one digit
     const char *help = nullptr; // the tool tip
+    const char *form = "";      // masked text field: shown while it is empty
 };
 
 std::span<const ControlSpec> controls();

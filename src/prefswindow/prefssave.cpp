@@ -71,7 +71,12 @@ void prefsWindow::checkDateFormat()
         const QString text = scoring::vacationText(field->text());
         if (text.size() < 2 || scoring::vacationDate(text))
             continue;
-        velk::Messages::msgBox(QStringLiteral("Invalid date format."));
+        // A date of the right form that names no day is told as such.
+        const QString why = scoring::whyNoDate(text);
+        if (why.isEmpty())
+            velk::Messages::msgBox(QStringLiteral("Invalid date format."));
+        else
+            velk::Messages::show({QStringLiteral("Invalid date."), why, {}});
         prefsTabPanel()->setCurrentIndex(prefsform::kVacation);
         field->setFocus();
         invalidDate = true;

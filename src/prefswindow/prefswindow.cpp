@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
+#include "framework/maskedfield.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "plist/plist.h"
@@ -45,12 +46,9 @@ void setTextSize(QWidget *control, int pixels)
 
 QWidget *makeTextField(const ControlSpec &spec, QWidget *page)
 {
-    auto *field = new QLineEdit(page);
-    if (spec.mask) {
-        // Blanks of the mask are spaces, so that an empty field shows only
-        // its separators.
-        field->setInputMask(QString::fromLatin1(spec.mask) + QStringLiteral("; "));
-    }
+    QLineEdit *field = spec.mask ? new velk::MaskedField(QString::fromLatin1(spec.mask),
+                                                         QString::fromLatin1(spec.form), page)
+                                 : new QLineEdit(page);
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (spec.style & Centred)
         horizontal = Qt::AlignHCenter;

@@ -111,9 +111,10 @@ public:
 
     // --- Save -----------------------------------------------------------------------
     // Checks the ten vacation fields in order; the first that holds text but
-    // no date is reported ("Invalid date format."), shown on its tab with the
-    // focus, and sets invalidDate. Then a period longer than a year is
-    // reported the same way, at its end field.
+    // no date is reported ("Invalid date format.", or "Invalid date." with
+    // what is wrong for a date of the right form that names no day), shown
+    // on its tab with the focus, and sets invalidDate. Then a period longer
+    // than a year is reported the same way, at its end field.
     void checkDateFormat();
     // The controls into the settings globals.
     void storePrefs();

@@ -24,4 +24,11 @@ QString vacationText(const QString &typed);
 // date.
 std::optional<velk::Date> vacationDate(const QString &text);
 
+// Why a text typed in the field's whole form (two digits, two digits and
+// four digits, separated by slashes: month, day, year) names no date:
+// "There is no month 13.", "February 2027 has no day 30.", "The year must
+// be 1904 or later."; empty for a date and for a text not of that form (a
+// text of the wrong format, not an impossible date).
+QString whyNoDate(const QString &text);
+
 } // namespace scoring

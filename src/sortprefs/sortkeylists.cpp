@@ -1,7 +1,10 @@
 // The Sort tab: the offered keys in "List", the chosen keys in priority
 // order in "Sort", and the options for reserve and blank lines.
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QStyle>
 
 #include "handlerguard.h"
 #include "linelist/brixlistbox.h"
@@ -14,6 +17,9 @@
 using namespace sortprefs;
 
 namespace {
+
+// The least room between the two key lists.
+constexpr int kKeyListGap = 12;
 
 // Presses on a list's heading row are taken: they neither select nor sort.
 bool headingPress(int, int y)
@@ -88,6 +94,26 @@ void sortPrefs::connectSortTab()
     connectGuarded(this, control<QCheckBox>(QStringLiteral("BlankLockedLineCheckBox")),
                    &QCheckBox::toggled, "BlankLockedLineCheckBox_Action",
                    &sortPrefs::BlankLockedLineCheckBox_Action);
+}
+
+void sortPrefs::fitKeyLists()
+{
+    auto *list = control<BrixListbox>(QStringLiteral("sortList"));
+    auto *sort = control<BrixListbox>(QStringLiteral("sortSort"));
+    // Either list may come to hold any key.
+    const QStringList &keys = resets::defaultSortKeys();
+    for (BrixListbox *box : {list, sort}) {
+        const int column = std::max(box->ColumnWidth(0), box->columnWidthFor(0, keys));
+        box->setColumnWidth(0, column);
+        int width = column + 2 * box->frameWidth();
+        if (box->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            width += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+        box->resize(std::max(width, box->width()), box->height());
+    }
+    // "Sort" keeps its distance from a widened "List".
+    const int gap = kKeyListGap - (sort->x() - list->geometry().right() - 1);
+    if (gap > 0)
+        sort->move(sort->x() + gap, sort->y());
 }
 
 void sortPrefs::loadSortParameterPrefs()

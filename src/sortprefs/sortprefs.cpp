@@ -103,6 +103,7 @@ void sortPrefs::CreateControls()
             createControl(spec);
     }
     createDayGrid();
+    fitKeyLists();
 }
 
 void sortPrefs::createControl(const ControlSpec &spec)

@@ -149,6 +149,9 @@ private:
     void createPagePanel(const sortprefsform::ControlSpec &spec);
     void createControl(const sortprefsform::ControlSpec &spec);
     void createDayGrid();
+    // Widens the two key lists from their left edges until every sort key
+    // shows whole: the design's width was made for a narrower font.
+    void fitKeyLists();
     void connectHandlers();
     void connectSortTab();
     void connectConstraintPages();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +62,23 @@ protected:
         MenuHandlers::find(w)->run(item);
     }
     void write(const QString &path, const QByteArray &bytes) { velktest::writeFile(path, bytes); }
+    // The pilot clicks into the finder's box, clears it and types text; the
+    // keys go to the widget that has the focus.
+    static void typeIntoFinder(MainWindow *w, const QString &text)
+    {
+        w->ComboBox1->setFocus(Qt::MouseFocusReason);
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, w->ComboBox1);
+        QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_Backspace);
+        QTest::keyClicks(focused, text);
+    }
+    static void showActive(MainWindow *w)
+    {
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
     // What the text viewer shows: its title and text.
     std::pair<QString, QString> viewer() const
     {
@@ -189,9 +208,9 @@ TEST_F(MainWindowCommandsTest, TheFinderOpensThePairingAndListsTheLinesThatFlyIt
     }
 
     // Typed in other letter case, then Return.
-    w->show();
-    w->ComboBox1->lineEdit()->setText(pairing.toLower());
-    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+    showActive(w);
+    typeIntoFinder(w, pairing.toLower());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(shownPairings, QStringList{pairing});
     QStringList listed;
     for (int i = 0; i < w->PairingOnLinesPopup->count(); ++i)
@@ -213,8 +232,8 @@ TEST_F(MainWindowCommandsTest, TheFinderOpensThePairingAndListsTheLinesThatFlyIt
     EXPECT_GT(w->ListBox1->ScrollPosition(), 0);
 
     // An unknown name is told, and the popup ends empty.
-    w->ComboBox1->lineEdit()->setText(QStringLiteral("ZZ99"));
-    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+    typeIntoFinder(w, QStringLiteral("ZZ99"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Pairing ZZ99 not found!")});
     EXPECT_EQ(w->PairingOnLinesPopup->count(), 0);
     EXPECT_EQ(shownPairings.size(), 1);
@@ -227,6 +246,66 @@ TEST_F(MainWindowCommandsTest, TheFinderOpensThePairingAndListsTheLinesThatFlyIt
     w->ComboBox1->setCurrentIndex(index);
     emit w->ComboBox1->activated(index);
     EXPECT_EQ(shownPairings, (QStringList{pairing, pairing}));
+}
+
+// The pilot types into the focused combo box: Return searches for what he
+// typed, whatever its case, also for the pairing shown last and for a name
+// the month lacks; leaving the box for the line list searches for nothing;
+// a row chosen from the box's list searches once.
+TEST_F(MainWindowCommandsTest, ReturnInTheFinderSearchesWhatWasTypedAndLeavingItSearchesNothing)
+{
+    MainWindow *w = open(3, 20);
+    QStringList shownPairings;
+    w->showPairingWindow = [&shownPairings](const QString &name, std::optional<velk::Date>) {
+        shownPairings.append(name);
+    };
+    QString pairing;
+    for (const PackageGen::Line &l : package.lines) {
+        if (!l.pairings.isEmpty() && pairing.isEmpty())
+            pairing = l.pairings.first();
+    }
+    ASSERT_FALSE(pairing.isEmpty());
+    showActive(w);
+    const struct
+    {
+        const char *what;
+        QString typed;
+        QStringList shown;
+        QStringList told;
+    } cases[] = {
+        {"as listed", pairing, {pairing}, {}},
+        {"the pairing shown last", pairing, {pairing}, {}},
+        {"lower case", pairing.toLower(), {pairing}, {}},
+        {"unknown", QStringLiteral("ZZ99"), {}, {QStringLiteral("Pairing ZZ99 not found!")}},
+    };
+    for (const auto &c : cases) {
+        shownPairings.clear();
+        shownTexts();
+        typeIntoFinder(w, c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(shownPairings, c.shown) << c.what;
+        EXPECT_EQ(shownTexts(), c.told) << c.what;
+    }
+
+    // Typed, then the pilot clicks a row of the line list: nothing opens.
+    const QString other = w->ComboBox1->itemText(w->ComboBox1->findText(pairing) == 0 ? 1 : 0);
+    shownPairings.clear();
+    typeIntoFinder(w, other);
+    QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, {},
+                      w->ListBox1->rowRect(1).center());
+    EXPECT_EQ(QApplication::focusWidget(), w->ListBox1);
+    EXPECT_EQ(shownPairings, QStringList());
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    // A row chosen from the box's list opens its pairing once.
+    w->ComboBox1->setFocus(Qt::MouseFocusReason);
+    w->ComboBox1->showPopup();
+    QAbstractItemView *rows = w->ComboBox1->view();
+    const int row = w->ComboBox1->findText(pairing);
+    ASSERT_GE(row, 0);
+    rows->setCurrentIndex(rows->model()->index(row, 0));
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(shownPairings, QStringList{pairing});
 }
 
 TEST_F(MainWindowCommandsTest, SaveWritesTheBidOrderOnScreenAndNothingElse)

@@ -32,8 +32,10 @@
 #include "packagetext.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/columnchoices.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/textsfit.h"
 
 namespace {
 
@@ -94,6 +96,25 @@ protected:
     {
         prefsModule::myLastBidFileOpened = packageId;
         return MainWindow::instance();
+    }
+    // A March package of three pairings, A001 and C003 sound and B002
+    // without flight records, and the given lines; answers its id.
+    static QString writeThreePairingMonth(const QList<velktest::LineSpec> &lines)
+    {
+        const PackageGen::Package package = writeMonth(3);
+        QList<velktest::TripSpec> trips(3);
+        const char *names[] = {"A001", "B002", "C003"};
+        for (int i = 0; i < 3; ++i) {
+            trips[i].name = QString::fromLatin1(names[i]);
+            trips[i].dayPay = {QStringLiteral("0530")};
+            if (i != 1)
+                trips[i].legs = {{420, 530}};
+        }
+        velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
+                            velktest::tripsFile(trips));
+        velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
+                            velktest::psFile(lines));
+        return package.packageId;
     }
 
     QDateTime now = at(2010, 12, 15);
@@ -390,27 +411,14 @@ TEST_F(OpenBidTest, ClosingWithNoMonthWritesTheSettingsButNoPackageFile)
 
 TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnce)
 {
-    const PackageGen::Package package = writeMonth(3);
-    // Two sound pairings and one without flight records.
-    QList<velktest::TripSpec> trips(3);
-    const char *names[] = {"A001", "B002", "C003"};
-    for (int i = 0; i < 3; ++i) {
-        trips[i].name = QString::fromLatin1(names[i]);
-        trips[i].dayPay = {QStringLiteral("0530")};
-        if (i != 1)
-            trips[i].legs = {{420, 530}};
-    }
     QList<velktest::LineSpec> lines(2);
     lines[0].number = 1;
     lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("B002"), 9}};
     lines[1].number = 2;
     lines[1].pairings = {{QStringLiteral("C003"), 5}, {QStringLiteral("A001"), 30}};
-    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/TRIPS"),
-                        velktest::tripsFile(trips));
-    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
-                        velktest::psFile(lines));
+    const QString package = writeThreePairingMonth(lines);
 
-    MainWindow *w = open(package.packageId);
+    MainWindow *w = open(package);
     EXPECT_EQ(shownTexts().count(QStringLiteral("Some pairings of this bid package are damaged.")),
               1);
     EXPECT_EQ(w->month().damagedPairings, QStringList{QStringLiteral("B002")});
@@ -420,6 +428,96 @@ TEST_F(OpenBidTest, TheOpenComputesEveryLinesValuesAndNamesTheDamagedPairingsOnc
         EXPECT_DOUBLE_EQ(line->myTotalLinePay, line->myVacationLinePay + line->myCarryOutPay);
         EXPECT_GT(line->myTotalLinePay, 0) << line->myLineNumber;
     }
+}
+
+// Lines that name pairings the pairings file lacks are shown without them;
+// the pilot is told at once which pairings are missing, together with any
+// pairing that has no flight records, in one message.
+TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
+{
+    QList<velktest::LineSpec> lines(3);
+    lines[0].number = 1;
+    lines[0].pairings = {{QStringLiteral("A001"), 3}, {QStringLiteral("Z999"), 9}};
+    lines[1].number = 2;
+    lines[1].pairings = {{QStringLiteral("Y888"), 2}, {QStringLiteral("C003"), 5}};
+    lines[2].number = 3;
+    lines[2].pairings = {{QStringLiteral("z999"), 20}, {QStringLiteral("B002"), 25}};
+    MainWindow *w = open(writeThreePairingMonth(lines));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral(
+                  "The bid data is corrupt. The pairing numbers in the PS file do not match the "
+                  "pairing numbers in the TRIPS file. This can happen when pairings are split and "
+                  "the split pairing is not added to the TRIPS file. Redownload the bid data. If "
+                  "the problem persists bid manually or contact crew planning to see if new bid "
+                  "data will be available."));
+    EXPECT_EQ(shown[0].detail,
+              QStringLiteral("Pairings that lines name but TRIPS lacks: Z999, Y888. The lines are "
+                             "shown and ranked without them.\n"
+                             "Pairings without flight records: B002"));
+    ASSERT_EQ(w->month().AllLines.size(), 3);
+    EXPECT_EQ(w->month().AllLines[0]->myPairings, QStringList{QStringLiteral("A001")});
+    EXPECT_EQ(w->month().AllLines[1]->myPairings, QStringList{QStringLiteral("C003")});
+    EXPECT_EQ(w->month().AllLines[1]->myPairDays, QList<qint32>{5});
+    EXPECT_EQ(w->ListBox1->ListCount(), 3);
+
+    // A sound month opens without a word.
+    w->close();
+    deleteAllWindows();
+    const PackageGen::Package sound = writeMonth(4);
+    open(sound.packageId);
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+// A month of long lines with every column chosen: each number shows whole
+// in its column, and so does each heading, whatever the window's width.
+TEST_F(OpenBidTest, EveryCellAndHeadingOfAMonthWithLargeValuesFitsItsColumn)
+{
+    PackageGen::Options options;
+    options.pairings = 60;
+    options.lines = 40;
+    options.month = 3;
+    const PackageGen::Package package = PackageGen::generate(options);
+    ASSERT_FALSE(PackageGen::writePackage(package, velk::dataRoot()).has_value());
+    // The same lines with credits of 100 to 999 hours and long block times.
+    QList<velktest::LineSpec> lines;
+    for (const PackageGen::Line &l : package.lines) {
+        velktest::LineSpec line;
+        line.number = l.number;
+        line.type = l.type;
+        for (qsizetype i = 0; i < l.pairings.size(); ++i)
+            line.pairings.append({l.pairings[i], l.startDays[i]});
+        const int hours = 100 + (l.number * 137) % 900;
+        line.credit = QStringLiteral("%1%2")
+                          .arg(hours, 3, 10, QLatin1Char('0'))
+                          .arg(l.number % 60, 2, 10, QLatin1Char('0'));
+        line.block = QStringLiteral("%1%2")
+                         .arg(90 + l.number % 10)
+                         .arg(l.number % 60, 2, 10, QLatin1Char('0'));
+        lines.append(line);
+    }
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/PS"),
+                        velktest::psFile(lines));
+    // Every column the pilot can choose.
+    prefsModule::myColumnsDesired = prefscolumns::allHeadings();
+    prefsModule::myColumnsDesiredListCount = qint32(prefsModule::myColumnsDesired.size());
+
+    MainWindow *w = open(package.packageId);
+    ASSERT_EQ(w->ListBox1->ListCount(), package.lines.size());
+    w->show();
+    // The pay column holds what was read: "150.30" for a credit of 150:30.
+    const int payColumn = int(prefsModule::myColumnsDesired.indexOf(QStringLiteral("Pay"))) + 1;
+    ASSERT_EQ(w->ListBox1->Heading(payColumn), QStringLiteral("Pay"));
+    bool large = false;
+    for (int row = 0; row < w->ListBox1->ListCount(); ++row)
+        large = large || w->ListBox1->Cell(row, payColumn).size() >= 6;
+    EXPECT_TRUE(large);
+    for (const int width : {900, 1400}) {
+        w->resize(width, w->height());
+        EXPECT_EQ(velktest::cellFaults(w->ListBox1), QStringList()) << width;
+    }
+    w->grab().save(QStringLiteral("/tmp/mainwindow-large-values.png"));
 }
 
 TEST_F(OpenBidTest, AMonthWithoutABidOrderOpensRankedAndTheResortButtonRanksItAgain)

@@ -13,6 +13,7 @@
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "framework/files.h"
+#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -196,6 +197,40 @@ TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNo
         QDir(folderOf(onScreen) + QStringLiteral("/Overlap Data")).removeRecursively();
         deleteAllWindows();
     }
+}
+
+// A remembered month whose package has gone stays on in the dialog; OK asks
+// whether to open an existing month or a new one, and "Existing" shows the
+// dialog again, from which the pilot opens a month that is there.
+TEST_F(OpenPackageTest, AMonthWhosePackageHasGoneOffersTheDialogAgainOnExisting)
+{
+    const QString onScreen = writePackage(12);
+    const QString there = writePackage(11);
+    MainWindow *main = openInMainWindow(onScreen);
+    prefsModule::myBidDomicile = QStringLiteral("ATL");
+    prefsModule::myBidOctober = true;
+    OpenExistingBid *asked = OpenExistingBid::instance();
+    application->windows().bringToFront(asked);
+    ASSERT_TRUE(asked->month(10)->isChecked());
+    ASSERT_FALSE(asked->month(10)->isEnabled());
+    shownTexts();
+    velk::Messages::setNextAnswer(1);
+    asked->OK()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
+                                "Would you like to open an existing bid month or new month?")});
+    OpenExistingBid *again = OpenExistingBid::openInstance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_TRUE(again->month(11)->isEnabled());
+    EXPECT_TRUE(again->month(12)->isEnabled());
+
+    choose(there);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(MainWindow::openInstance(), main);
+    EXPECT_EQ(main->folderName, there);
+    EXPECT_TRUE(main->monthComplete());
+    EXPECT_EQ(OpenExistingBid::openInstance(), nullptr);
 }
 
 // A stored package id is only ever compared with the names at the data

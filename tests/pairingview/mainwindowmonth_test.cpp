@@ -14,6 +14,7 @@
 #include "model/bidmonth.h"
 #include "monthfixture.h"
 #include "packagegen.h"
+#include "pairingview/pairingwindow.h"
 #include "pairingview/pairingwindowstyled.h"
 #include "pairingview/stylegrid.h"
 #include "settings/prefsmodule.h"
@@ -92,4 +93,51 @@ TEST_F(MainWindowMonthTest, ShowsThePairingsOfTheMainWindowsMonth)
     main->loadPairingStyleGrid(pairing->name, std::nullopt);
     EXPECT_EQ(PairingWindowStyled::findOpen(pairing->name), w);
     EXPECT_EQ(w->pairingStartDate, start);
+}
+
+// A pairing window shows one month's pairing: when the main window opens
+// another month, the windows of both kinds close, and the finder then
+// opens the new month's pairing afresh, without the old start date.
+TEST_F(MainWindowMonthTest, OpeningAnotherMonthClosesThePairingWindowsOfTheMonthBefore)
+{
+    const PackageGen::Package march = writeMonth(3, 12);
+    const PackageGen::Package april = writeMonth(4, 12);
+    prefsModule::myLastBidFileOpened = march.packageId;
+    MainWindow *main = MainWindow::instance();
+    shownTexts();
+    const PackageGen::Pairing *pairing = multiDay(march);
+    ASSERT_TRUE(pairing);
+    ASSERT_TRUE(main->month().AllTrips.hasKey(pairing->name));
+    const velk::Date start(2010, 3, 5);
+    main->loadPairingStyleGrid(pairing->name, start);
+    main->loadListbox3PairingWindow(pairing->name, start);
+    QCoreApplication::processEvents();
+    const auto pairingWindows = [this] {
+        QStringList shown;
+        for (QWidget *w : application->windows().windows()) {
+            if (w->isVisible() &&
+                (qobject_cast<PairingWindowStyled *>(w) || qobject_cast<PairingWindow *>(w)))
+                shown.append(QString::fromLatin1(w->metaObject()->className()) + u' ' +
+                             w->windowTitle());
+        }
+        return shown;
+    };
+    ASSERT_EQ(pairingWindows(),
+              (QStringList{QStringLiteral("PairingWindow ") + pairing->name,
+                           QStringLiteral("PairingWindowStyled ") + pairing->name}));
+
+    prefsModule::myLastBidFileOpened = april.packageId;
+    main->openAnotherBid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->folderName, april.packageId);
+    EXPECT_EQ(pairingWindows(), QStringList());
+
+    // The same name now shows April's pairing, without March's date.
+    ASSERT_TRUE(main->month().AllTrips.hasKey(pairing->name));
+    main->loadPairingStyleGrid(pairing->name, std::nullopt);
+    PairingWindowStyled *w = PairingWindowStyled::findOpen(pairing->name);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->pairingStyleGrid()->cellText(1, 2), QString());
+    EXPECT_EQ(w->pairingStartDate, std::nullopt);
+    EXPECT_EQ(shownTexts(), QStringList());
 }

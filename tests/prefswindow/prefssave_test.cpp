@@ -52,6 +52,9 @@ struct DateCase
     // Field name and what the pilot types, in pairs.
     QList<std::pair<const char *, const char *>> typed;
     const char *refused; // the field reported, or nullptr when Save goes through
+    // What the pilot is told: the message and its detail.
+    const char *message = "Invalid date format.";
+    const char *detail = "";
 };
 
 class DateCheck : public PrefsWindowTest, public ::testing::WithParamInterface<DateCase>
@@ -76,7 +79,10 @@ TEST_P(DateCheck, RefusesTheFirstFieldThatHoldsNoDate)
         EXPECT_EQ(prefsModule::myFirstName, QStringLiteral("After"));
         return;
     }
-    EXPECT_EQ(shownTexts(), QStringList(QStringLiteral("Invalid date format.")));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(c.message));
+    EXPECT_EQ(shown[0].detail, QString::fromUtf8(c.detail));
     ASSERT_FALSE(closed());
     EXPECT_EQ(w->prefsTabPanel()->currentIndex(), 2);
     EXPECT_EQ(w->focusWidget(), vacationField(w, c.refused));
@@ -94,7 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr},
                       DateCase{"FirstOfTwoBadFields",
                                {{"vacation2b", "13452010"}, {"vacation4a", "02302010"}},
-                               "vacation2b"},
+                               "vacation2b",
+                               "Invalid date.",
+                               "There is no month 13."},
+                      DateCase{"NoSuchDay",
+                               {{"vacation3a", "02302027"}},
+                               "vacation3a",
+                               "Invalid date.",
+                               "February 2027 has no day 30."},
                       DateCase{"ShortYear", {{"vacation5b", "1231201"}}, "vacation5b"},
                       DateCase{"OneDigit", {{"vacation1a", "1"}}, "vacation1a"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 // clang-format on
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +230,93 @@ TEST_F(PrefsWindowTest, MasksTakeDigitsInTheirShape)
     }
 }
 
+// The pilot clicks anywhere into a masked field and types: the digits go
+// from the field's first free place on, whatever place he clicked.
+TEST_F(PrefsWindowTest, TypingAfterAClickIntoAMaskedFieldStartsAtItsFirstFreePlace)
+{
+    prefsWindow *w = window();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    struct Click
+    {
+        QLineEdit *field;
+        int tab;
+        const char *before; // the field's text before the click
+        double at;          // where across the field he clicks, 0 to 1
+        const char *typed;
+        const char *kept;
+    };
+    const Click clicks[] = {
+        {w->EmployeeNumberField(), 0, "", 0.5, "123456", "123456"},
+        {w->EmployeeNumberField(), 0, "", 0.95, "42", "42"},
+        {w->EmployeeNumberField(), 0, "12", 0.9, "34", "1234"},
+        {w->vacation1a(), 2, "", 0.5, "01022027", "01/02/2027"},
+        {w->vacation3b(), 2, "", 0.9, "12312027", "12/31/2027"},
+        {w->vacation5a(), 2, "", 0.1, "07042027", "07/04/2027"},
+        {w->vacation2a(), 2, "03/", 0.8, "152027", "03/15/2027"},
+        {w->avoidance1(), 3, "", 0.2, "654321", "654321"},
+    };
+    for (const Click &c : clicks) {
+        w->prefsTabPanel()->setCurrentIndex(c.tab);
+        w->prefsTabPanel()->setFocus();
+        c.field->setText(QString::fromUtf8(c.before));
+        const QPoint place(int(c.field->width() * c.at), c.field->height() / 2);
+        QTest::mouseClick(c.field, Qt::LeftButton, {}, place);
+        ASSERT_EQ(QApplication::focusWidget(), c.field) << c.typed;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.kept))
+            << c.field->objectName().toStdString() << " clicked at " << c.at;
+    }
+}
+
+// An empty vacation field shows the form a date is typed in, until the
+// pilot types into it; the employee number field shows its bare mask.
+TEST_F(PrefsWindowTest, EmptyVacationFieldsShowTheFormOfADate)
+{
+    prefsWindow *w = window();
+    w->show();
+    // A field of the same mask, place, font and alignment that shows no form.
+    const auto bareTwin = [](QLineEdit *field, const char *mask) {
+        auto *twin = new QLineEdit(field->parentWidget());
+        twin->setInputMask(QString::fromLatin1(mask) + QStringLiteral("; "));
+        twin->setFont(field->font());
+        twin->setAlignment(field->alignment());
+        twin->setGeometry(field->geometry());
+        twin->show();
+        return twin;
+    };
+    const struct
+    {
+        QLineEdit *field;
+        int tab;
+        const char *mask;
+        const char *form;
+    } cases[] = {
+        {w->vacation1a(), 2, "00/00/0000", "mm/dd/yyyy"},
+        {w->vacation5b(), 2, "00/00/0000", "mm/dd/yyyy"},
+        {w->EmployeeNumberField(), 0, "000000", ""},
+    };
+    for (const auto &c : cases) {
+        w->prefsTabPanel()->setCurrentIndex(c.tab);
+        QLineEdit *twin = bareTwin(c.field, c.mask);
+        const bool showsForm = *c.form != 0;
+        EXPECT_EQ(c.field->placeholderText(), QString::fromUtf8(c.form));
+        EXPECT_EQ(c.field->grab().toImage() != twin->grab().toImage(), showsForm)
+            << c.field->objectName().toStdString();
+        // Typed into, the field shows what was typed like any other.
+        typeInto(c.field, QStringLiteral("12312027"));
+        typeInto(twin, QStringLiteral("12312027"));
+        w->prefsTabPanel()->setFocus();
+        EXPECT_EQ(c.field->grab().toImage(), twin->grab().toImage())
+            << c.field->objectName().toStdString();
+        delete twin;
+    }
+    w->vacation1a()->clear();
+    w->prefsTabPanel()->setCurrentIndex(2);
+    w->grab().save(QStringLiteral("/tmp/prefswindow-vacation-forms.png"));
+}
+
 TEST_F(PrefsWindowTest, TheSubmissionDialogOpensItOnTheFirstAvoidanceField)
 {
     VelkGlobals::submitBidSeat = QStringLiteral("FO");
@@ -266,6 +354,11 @@ TEST_F(PrefsWindowTest, EveryCaptionFitsItsControl)
             w->prefsTabPanel()->setCurrentIndex(tab);
             w->grab().save(QStringLiteral("/tmp/prefswindow-%1-tab%2.png").arg(seat).arg(tab));
             EXPECT_EQ(velktest::textFaults(w), QStringList()) << seat << " tab " << tab;
+            for (const BrixListbox *list : w->findChildren<BrixListbox *>()) {
+                if (list->isVisibleTo(w)) {
+                    EXPECT_EQ(velktest::cellFaults(list), QStringList()) << seat << " tab " << tab;
+                }
+            }
         }
         const QTabBar *tabs = w->prefsTabPanel()->tabBar();
         EXPECT_LE(tabs->tabRect(3).right(), w->prefsTabPanel()->width());

@@ -51,3 +51,37 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"03/07/0201", "03/07/0201", QDate()}));
 
 } // namespace
+
+namespace {
+
+// A text in the field's whole form that names no day is told apart from a
+// text of the wrong form, and the pilot is told what is wrong with it.
+TEST(VacationText, AnImpossibleDateInTheWholeFormSaysWhatIsWrong)
+{
+    const struct
+    {
+        const char *typed;
+        const char *why;
+    } cases[] = {
+        {"02/30/2027", "February 2027 has no day 30."},
+        {"02/29/2027", "February 2027 has no day 29."},
+        {"04/31/2010", "April 2010 has no day 31."},
+        {"06/00/2010", "June 2010 has no day 0."},
+        {"13/01/2010", "There is no month 13."},
+        {"00/12/2010", "There is no month 0."},
+        {"03/07/0201", "The year must be 1904 or later."},
+        // Dates, and texts not of the whole form.
+        {"02/28/2027", ""},
+        {"02/29/2028", ""},
+        {"3/7/2010", ""},
+        {"03/07/201", ""},
+        {"03/07/", ""},
+        {"//", ""},
+        {"ab", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scoring::whyNoDate(QString::fromUtf8(c.typed)), QString::fromUtf8(c.why))
+            << c.typed;
+}
+
+} // namespace

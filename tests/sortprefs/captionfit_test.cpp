@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,11 +12,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "settings/velkglobals.h"
+#include "sorting/resets.h"
 #include "sortprefs/sortprefs.h"
 #include "sortprefsfixture.h"
 #include "support/textsfit.h"
@@ -182,10 +186,25 @@ TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
     };
     for (const auto &[tab, list, pages] : shown) {
         tabs->setCurrentIndex(tab);
+        window->grab().save(QStringLiteral("/tmp/sortprefs-tab%1.png").arg(tab));
         for (int page = 0; page < std::max(pages, 1); ++page) {
             if (list)
                 window->control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
             EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
+            for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+                if (view->isVisibleTo(window)) {
+                    EXPECT_EQ(velktest::cellFaults(view), QStringList()) << tab << "/" << page;
+                }
+            }
         }
     }
+    // Every key chosen: the "Sort" list shows each of them whole too.
+    const auto restore = qScopeGuard([] { VelkGlobals::resetToInitialValues(); });
+    VelkGlobals::sortSortItems = resets::defaultSortKeys();
+    window->loadSortParameterPrefs();
+    tabs->setCurrentIndex(0);
+    const auto *sort = window->control<QAbstractItemView>(QStringLiteral("sortSort"));
+    ASSERT_EQ(sort->model()->rowCount(), resets::defaultSortKeys().size());
+    EXPECT_EQ(velktest::cellFaults(sort), QStringList());
+    window->grab().save(QStringLiteral("/tmp/sortprefs-every-key-chosen.png"));
 }

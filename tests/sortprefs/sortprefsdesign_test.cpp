@@ -141,7 +141,16 @@ TEST_F(SortPrefsTest, ControlsStandAtTheDesignedPlacesOnTheirTabsAndPages)
                 EXPECT_FALSE(pointsPanel->isAncestorOf(control));
             }
         }
-        EXPECT_EQ(QRect(control->mapTo(window->centralWidget(), QPoint()), control->size()),
-                  d.place);
+        const QRect place(control->mapTo(window->centralWidget(), QPoint()), control->size());
+        // The key lists widen from their designed place to show every key
+        // whole in this platform's font.
+        if (name(d) == u"sortList" || name(d) == u"sortSort") {
+            EXPECT_EQ(place.top(), d.place.top());
+            EXPECT_EQ(place.height(), d.place.height());
+            EXPECT_GE(place.width(), d.place.width());
+            EXPECT_GE(place.left(), d.place.left());
+            continue;
+        }
+        EXPECT_EQ(place, d.place);
     }
 }

@@ -1,11 +1,19 @@
 #include "support/textsfit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -84,5 +92,98 @@ QStringList velktest::textFaults(QWidget *window)
     }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
         check(button, placeOf(button), button->text());
+    return faults;
+}
+
+namespace {
+
+// The heading row of a list, if it shows one.
+const QHeaderView *headingOf(const QAbstractItemView *view)
+{
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return tree->isHeaderHidden() ? nullptr : tree->header();
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return table->horizontalHeader()->isVisible() ? table->horizontalHeader() : nullptr;
+    return nullptr;
+}
+
+bool columnShown(const QAbstractItemView *view, int column)
+{
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return !tree->isColumnHidden(column) && tree->columnWidth(column) > 0;
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return !table->isColumnHidden(column) && table->columnWidth(column) > 0;
+    if (const auto *list = qobject_cast<const QListView *>(view))
+        return column == list->modelColumn();
+    return true;
+}
+
+// The room of an item's text: its cell, less what lies past the viewport's
+// right edge when the list cannot be scrolled sideways to bring it in.
+int roomOf(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QRect cell = view->visualRect(index);
+    int right = cell.right();
+    if (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+        qobject_cast<const QListView *>(view))
+        right = std::min(right, view->viewport()->width() - 1);
+    return right - cell.left() + 1;
+}
+
+} // namespace
+
+QStringList velktest::cellFaults(const QAbstractItemView *view)
+{
+    QStringList faults;
+    const QAbstractItemModel *model = view->model();
+    // A heading row is checked with the list it heads.
+    if (!model || qobject_cast<const QHeaderView *>(view))
+        return faults;
+    const QString name = view->objectName();
+    // An item's text is drawn inside its cell less a margin on either side.
+    const int cellMargin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (!columnShown(view, column))
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            // Laid out in fractions of a pixel: a fraction too many cuts it off.
+            const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : view->font());
+            const int needed = int(std::ceil(metrics.horizontalAdvance(text))) + cellMargin;
+            const int room = roomOf(view, index);
+            if (needed > room)
+                faults.append(QStringLiteral("%1 row %2 column %3 \"%4\" cut off: needs %5, has %6")
+                                  .arg(name)
+                                  .arg(row)
+                                  .arg(column)
+                                  .arg(text)
+                                  .arg(needed)
+                                  .arg(room));
+        }
+    }
+    if (const QHeaderView *heading = headingOf(view)) {
+        const int headingMargin =
+            2 * heading->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, heading);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (!columnShown(view, column))
+                continue;
+            const QString text = model->headerData(column, Qt::Horizontal).toString();
+            const int needed =
+                int(std::ceil(QFontMetricsF(heading->font()).horizontalAdvance(text))) +
+                headingMargin;
+            if (needed > heading->sectionSize(column))
+                faults.append(QStringLiteral("%1 heading %2 \"%3\" cut off: needs %4, has %5")
+                                  .arg(name)
+                                  .arg(column)
+                                  .arg(text)
+                                  .arg(needed)
+                                  .arg(heading->sectionSize(column)));
+        }
+    }
     return faults;
 }
