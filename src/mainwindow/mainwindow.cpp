@@ -29,7 +29,6 @@
 #include "model/stations.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
-#include "plist/plistwidgets.h"
 #include "scoring/awardedline.h"
 #include "scoring/clearpoints.h"
 #include "settings/prefsmodule.h"
@@ -147,7 +146,7 @@ void MainWindow::Event_Open()
 {
     try {
         if (App().prefs)
-            velk::GetWindow(App().prefs->root(), kWindowKey, *this);
+            restoreWindowEntry(App().prefs->root(), kWindowKey, *this);
         openBid();
         Stations::loadAirportCodeAndCityNameArrays();
         startAutomaticChecks();
@@ -294,7 +293,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (App().prefs) {
         velk::plistDict &root = App().prefs->root();
-        velk::SetWindow(root, kWindowKey, *this);
+        storeWindowEntry(root, kWindowKey, *this);
         root.SetString(QStringLiteral("lastBidFileOpened"), prefsModule::myLastBidFileOpened);
         root.SetString(QStringLiteral("bidReceipt"), prefsModule::myBidReceipt);
         root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
