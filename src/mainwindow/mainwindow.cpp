@@ -302,8 +302,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     try {
         savePackageFiles();
     } catch (const std::exception &e) {
-        velk::Messages::msgBox(QStringLiteral("Could not save the bid order and overlap data: ") +
-                               QString::fromUtf8(e.what()));
+        velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data: ") +
+                                QString::fromUtf8(e.what()));
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);

@@ -424,9 +424,9 @@ void loadPrefsFromPlist(velk::plistDict &root)
         for (const Setting &setting : kSettings)
             read(root, setting);
     } catch (const std::bad_optional_access &) {
-        velk::Messages::msgBox(QStringLiteral("loadPrefsFromPlist NilObjectException"));
+        velk::Messages::warning(QStringLiteral("loadPrefsFromPlist NilObjectException"));
     } catch (const velk::OutOfBounds &) {
-        velk::Messages::msgBox(QStringLiteral("loadPrefsFromPlist OutOfBoundsException"));
+        velk::Messages::warning(QStringLiteral("loadPrefsFromPlist OutOfBoundsException"));
     }
 }
 
@@ -455,7 +455,7 @@ bool savePrefs(velk::plist &prefs)
     const QString file = QDir::toNativeSeparators(QFileInfo(prefs.savePath()).absoluteFilePath());
     if (failure + file != lastReported) {
         lastReported = failure + file;
-        velk::Messages::show(velk::Message{failure, QStringLiteral("Settings file: ") + file, {}});
+        velk::Messages::warning(failure, QStringLiteral("Settings file: ") + file);
     }
     return false;
 }
