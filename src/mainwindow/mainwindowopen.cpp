@@ -93,8 +93,9 @@ void MainWindow::openBidSteps()
     }
     selectedFolder = folder;
     if (folder.isEmpty()) {
-        if (!m_month->AllLines.isEmpty() || !folderName.isEmpty())
-            setWindowTitle(QStringLiteral(" Velk"));
+        // No month is open: the title names none, not even the one the
+        // settings remember from the last close.
+        setWindowTitle(QStringLiteral(" Velk"));
         clearMonth();
         folderName.clear();
         offerPackages(items);
