@@ -73,24 +73,35 @@ void app::loadSettings()
     prefs = std::make_unique<velk::plist>(file);
     if (firstStart)
         prefsModule::savePrefs(*prefs);
-    else if (prefs->error)
-        keepDamagedSettings(file, prefs->errorMessage);
-    prefsModule::loadPrefsFromPlist(prefs->root());
+    const QString damage = !firstStart && prefs->error ? prefs->errorMessage : QString();
+    const QStringList unusable = prefsModule::loadPrefsFromPlist(prefs->root());
+    if (!damage.isEmpty() || !unusable.isEmpty())
+        keepDamagedSettings(file, damage, unusable);
 }
 
-void app::keepDamagedSettings(const QString &file, const QString &reason)
+void app::keepDamagedSettings(const QString &file, const QString &reason,
+                              const QStringList &unusable)
 {
-    // The next save writes over the file, so the pilot's damaged settings
-    // are copied aside first; an earlier copy is never replaced.
+    // The next save writes over the file, so the pilot's settings as they
+    // were are copied aside first; an earlier copy is never replaced.
     const QString copy = unusedName(file + QStringLiteral(".damaged"));
     const bool kept = QFile::copy(file, copy);
+    QStringList text;
+    if (!reason.isEmpty())
+        text.append(QStringLiteral("Your settings file could not be read whole (") + reason +
+                    QStringLiteral("). Settings it could not give start at their defaults."));
+    if (!unusable.isEmpty())
+        text.append((reason.isEmpty() ? QStringLiteral("Some settings in your settings file")
+                                      : QStringLiteral("These settings")) +
+                    QStringLiteral(" could not be used and start at their defaults: ") +
+                    unusable.join(QStringLiteral(", ")) + u'.');
     velk::Message message;
-    message.text = QStringLiteral("Your settings file could not be read whole (") + reason +
-                   QStringLiteral("). Settings it could not give start at their defaults.");
+    message.text = text.join(u' ');
     message.detail =
         kept ? QStringLiteral("The damaged file is kept as ") + QDir::toNativeSeparators(copy)
              : QStringLiteral("The damaged file could not be copied to ") +
                    QDir::toNativeSeparators(copy);
+    message.caution = true;
     velk::Messages::show(message);
 }
 

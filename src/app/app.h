@@ -98,8 +98,11 @@ public:
     bool WindowNoteToUser_Action();
 
 private:
-    // Copies a settings file that could not be read aside and tells the pilot.
-    static void keepDamagedSettings(const QString &file, const QString &reason);
+    // Copies a settings file that could not be read whole (the reason), or
+    // that holds settings the program could not use (their names), aside
+    // and tells the pilot.
+    static void keepDamagedSettings(const QString &file, const QString &reason,
+                                    const QStringList &unusable);
     // The path, or the path with " 2", " 3", ... when it is taken.
     static QString unusedName(const QString &path);
     // Tells the pilot an address that no program could be started for.

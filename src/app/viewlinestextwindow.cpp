@@ -14,7 +14,6 @@
 #include "menubar1.h"
 #include "menuhandlers.h"
 #include "plist/plist.h"
-#include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
 #include "shortcuthelpwindow.h"
 #include "viewtextwindow.h"
@@ -94,7 +93,7 @@ void viewLinesTextWindow::AddMenuHandlers()
 void viewLinesTextWindow::Event_Open()
 {
     if (App().prefs)
-        velk::GetWindow(App().prefs->root(), kSettingsEntry, *this);
+        restoreWindowEntry(App().prefs->root(), kSettingsEntry, *this);
     openLinesTextFile();
 }
 
@@ -172,7 +171,7 @@ bool viewLinesTextWindow::SupportKeyboardShortcuts_Action()
 void viewLinesTextWindow::closeEvent(QCloseEvent *event)
 {
     if (App().prefs) {
-        velk::SetWindow(App().prefs->root(), kSettingsEntry, *this);
+        storeWindowEntry(App().prefs->root(), kSettingsEntry, *this);
         prefsModule::savePrefs(*App().prefs);
     }
     m_closed = true;

@@ -20,14 +20,6 @@ using bidorder::BlockMove;
 
 namespace {
 
-// Asks with a caution icon, the action button first and Cancel second.
-bool confirmed(const QString &text, const QString &detail, const QString &action)
-{
-    velk::Message ask{text, detail, {action, QStringLiteral("Cancel")}};
-    ask.caution = true;
-    return velk::Messages::show(ask) == 0;
-}
-
 void call(const std::function<void()> &hook)
 {
     if (hook)
@@ -202,10 +194,13 @@ void BidOrderEditor::trashLine()
         return;
     }
     const BlockMove move = bidorder::trashMove(l.rowTags(), selected);
+    // Return answers Cancel here: a slip of the key would throw a line the
+    // pilot locked at the top among the trashed ones.
     if (bidorder::anyLocked(move.tags, l.month().AllLines) &&
-        !confirmed(QStringLiteral("You have selected a locked line to Trash!"),
-                   QStringLiteral("Are you sure you want to Trash a locked line?"),
-                   QStringLiteral("Trash it!")))
+        !velk::Messages::confirmDiscard(
+            QStringLiteral("You have selected a locked line to Trash!"),
+            QStringLiteral("Are you sure you want to Trash a locked line?"),
+            QStringLiteral("Trash it!")))
         return;
     {
         const QSignalBlocker quiet(&list);
@@ -237,9 +232,10 @@ void BidOrderEditor::moveToTop()
     }
     const BlockMove move = bidorder::topMove(l.rowTags(), selected, l.month().AllLines);
     if (bidorder::anyBottomLocked(move.tags, l.month().AllLines) &&
-        !confirmed(QStringLiteral("You have selected a Trashed line to move to the top."),
-                   QStringLiteral("Are you sure you want to move a Trashed line to the top?"),
-                   QStringLiteral("Move it!")))
+        !velk::Messages::confirm(
+            QStringLiteral("You have selected a Trashed line to move to the top."),
+            QStringLiteral("Are you sure you want to move a Trashed line to the top?"),
+            QStringLiteral("Move it!")))
         return;
     // The command selects the moved lines itself: the lines of an earlier
     // Control-click must not join them, and the list need not select them
@@ -288,9 +284,9 @@ void BidOrderEditor::MoveSelectedRows(int row)
     const BlockMove move =
         bidorder::clickedRowMove(l.rowTags(), l.selectedRows, row, l.heldRow, l.month().AllLines);
     if (bidorder::anyBottomLocked(move.tags, l.month().AllLines) &&
-        !confirmed(QStringLiteral("You have selected a Trashed line to move."),
-                   QStringLiteral("Are you sure you want to move a Trashed line?"),
-                   QStringLiteral("Move it!")))
+        !velk::Messages::confirm(QStringLiteral("You have selected a Trashed line to move."),
+                                 QStringLiteral("Are you sure you want to move a Trashed line?"),
+                                 QStringLiteral("Move it!")))
         return;
     // The list's next change would select the moved lines and show one of
     // them (done); that is done here at once, as one change. The clicked row

@@ -17,6 +17,8 @@ void installMessageBoxPresenter()
         box.setText(message.text);
         if (message.caution)
             box.setIcon(QMessageBox::Warning);
+        else if (message.note)
+            box.setIcon(QMessageBox::Information);
         if (!message.detail.isEmpty())
             box.setInformativeText(message.detail);
         // The box applies its text format to the main text only; the detail
@@ -26,15 +28,17 @@ void installMessageBoxPresenter()
             label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
-        const QStringList captions =
-            message.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : message.buttons;
+        const QStringList captions = message.captions();
         QList<QAbstractButton *> buttons;
         for (const QString &caption : captions)
             buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
-        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(message.defaultAnswer())));
+        // Escape and the close box give the escape answer; without an escape
+        // button the box would ignore both and hold the pilot until he picks.
+        box.setEscapeButton(buttons.at(message.escapeAnswer()));
         box.exec();
         const qsizetype chosen = buttons.indexOf(box.clickedButton());
-        return chosen < 0 ? static_cast<int>(captions.size() - 1) : static_cast<int>(chosen);
+        return chosen < 0 ? message.escapeAnswer() : static_cast<int>(chosen);
     });
 }
 

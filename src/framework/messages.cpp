@@ -20,14 +20,41 @@ State &state()
     return s;
 }
 
+// A confirmation of an action: caution, the action first and Cancel second.
+bool confirmation(const QString &text, const QString &detail, const QString &action,
+                  int defaultButton)
+{
+    Message ask{text, detail, {action, QStringLiteral("Cancel")}};
+    ask.caution = true;
+    ask.defaultButton = defaultButton;
+    return Messages::show(ask) == 0;
+}
+
 } // namespace
+
+QStringList Message::captions() const
+{
+    return buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
+}
+
+int Message::defaultAnswer() const
+{
+    const auto count = static_cast<int>(captions().size());
+    return defaultButton >= 0 && defaultButton < count ? defaultButton : 0;
+}
+
+int Message::escapeAnswer() const
+{
+    const auto count = static_cast<int>(captions().size());
+    return escapeButton >= 0 && escapeButton < count ? escapeButton : count - 1;
+}
 
 int Messages::show(const Message &message)
 {
     State &s = state();
     if (s.capturing || !s.presenter) {
         s.shown.append(message);
-        return s.answers.isEmpty() ? 0 : s.answers.dequeue();
+        return s.answers.isEmpty() ? message.defaultAnswer() : s.answers.dequeue();
     }
     return s.presenter(message);
 }
@@ -35,6 +62,23 @@ int Messages::show(const Message &message)
 void Messages::msgBox(const QString &text)
 {
     show(Message{text, {}, {}});
+}
+
+void Messages::warning(const QString &text, const QString &detail)
+{
+    Message warn{text, detail, {}};
+    warn.caution = true;
+    show(warn);
+}
+
+bool Messages::confirm(const QString &text, const QString &detail, const QString &action)
+{
+    return confirmation(text, detail, action, 0);
+}
+
+bool Messages::confirmDiscard(const QString &text, const QString &detail, const QString &action)
+{
+    return confirmation(text, detail, action, 1);
 }
 
 void Messages::setPresenter(Presenter presenter)

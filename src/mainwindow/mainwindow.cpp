@@ -29,7 +29,6 @@
 #include "model/stations.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
-#include "plist/plistwidgets.h"
 #include "scoring/awardedline.h"
 #include "scoring/clearpoints.h"
 #include "settings/prefsmodule.h"
@@ -156,7 +155,7 @@ void MainWindow::Event_Open()
 {
     try {
         if (App().prefs)
-            velk::GetWindow(App().prefs->root(), kWindowKey, *this);
+            restoreWindowEntry(App().prefs->root(), kWindowKey, *this);
         openBid();
         Stations::loadAirportCodeAndCityNameArrays();
         startAutomaticChecks();
@@ -303,7 +302,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (App().prefs) {
         velk::plistDict &root = App().prefs->root();
-        velk::SetWindow(root, kWindowKey, *this);
+        storeWindowEntry(root, kWindowKey, *this);
         root.SetString(QStringLiteral("lastBidFileOpened"), prefsModule::myLastBidFileOpened);
         root.SetString(QStringLiteral("bidReceipt"), prefsModule::myBidReceipt);
         root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
@@ -312,8 +311,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     try {
         savePackageFiles();
     } catch (const std::exception &e) {
-        velk::Messages::msgBox(QStringLiteral("Could not save the bid order and overlap data: ") +
-                               QString::fromUtf8(e.what()));
+        velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data: ") +
+                                QString::fromUtf8(e.what()));
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);

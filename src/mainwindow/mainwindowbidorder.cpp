@@ -1,5 +1,6 @@
 // The main window's hand edits of the bid order: the Lines menu's commands,
-// which the "Trash" and "Top" buttons and the menu's shortcuts run as well.
+// which the "Trash" and "Top" buttons and the menu's shortcuts run as well,
+// and the other keys of those commands and of Sort.
 // The list's own keys, clicks and drags reach the editor through its hooks.
 #include <QKeySequence>
 #include <QShortcut>
@@ -27,8 +28,8 @@ void MainWindow::setUpBidOrder()
     add("LinesUnlockBottomLines", &BidOrderEditor::unlockBottomLines);
     add("LinesTrashline", &BidOrderEditor::trashLine);
 
-    // The commands' keys with Shift held, and Move To Top's with Option too,
-    // run them as well, as the keys did on the Mac.
+    // The commands' keys with Shift held, and Move To Top's and Sort's with
+    // Option too, run them as well, as the keys did on the Mac.
     const struct
     {
         QKeyCombination keys;
@@ -42,6 +43,9 @@ void MainWindow::setUpBidOrder()
         {Qt::CTRL | Qt::SHIFT | Qt::Key_T, "LinesMoveToTop"},
         {Qt::CTRL | Qt::ALT | Qt::Key_T, "LinesMoveToTop"},
         {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_T, "LinesMoveToTop"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_R, "SortResort"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_R, "SortResort"},
+        {Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_R, "SortResort"},
     };
     for (const auto &a : alike) {
         auto *shortcut = new QShortcut(QKeySequence(a.keys), this);

@@ -94,8 +94,9 @@ void MainWindow::openBidSteps()
     }
     selectedFolder = folder;
     if (folder.isEmpty()) {
-        if (!m_month->AllLines.isEmpty() || !folderName.isEmpty())
-            setWindowTitle(QStringLiteral(" Velk"));
+        // No month is open: the title names none, not even the one the
+        // settings remember from the last close.
+        setWindowTitle(QStringLiteral(" Velk"));
         clearMonth();
         folderName.clear();
         offerPackages(items);
@@ -233,20 +234,20 @@ void MainWindow::offerPackages(qsizetype dataRootItems)
             App().neighbours.showNewBid();
     };
     if (dataRootItems > 1) {
-        const int answer = velk::Messages::show(
-            {QStringLiteral("Would you like to open an existing bid month or new month?"),
-             QString(),
-             {QStringLiteral("New"), QStringLiteral("Existing"), QStringLiteral("Cancel")}});
+        velk::Message ask{
+            QStringLiteral("Would you like to open an existing bid month or new month?"),
+            QString(),
+            {QStringLiteral("New"), QStringLiteral("Existing"), QStringLiteral("Cancel")}};
+        ask.note = true;
+        const int answer = velk::Messages::show(ask);
         if (answer == 0)
             askForNew();
         else if (answer == 1 && App().neighbours.showOpenExistingBid)
             App().neighbours.showOpenExistingBid();
         return;
     }
-    const int answer =
-        velk::Messages::show({QStringLiteral("No bid data files found."),
-                              QStringLiteral("Would you like to download the bid data?"),
-                              {QStringLiteral("OK"), QStringLiteral("Cancel")}});
-    if (answer == 0)
+    if (velk::Messages::confirm(QStringLiteral("No bid data files found."),
+                                QStringLiteral("Would you like to download the bid data?"),
+                                QStringLiteral("OK")))
         askForNew();
 }

@@ -19,10 +19,9 @@ bool MainWindow::savePackageFilesOrTell()
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());
     }
-    velk::Messages::show({QStringLiteral("Could not save the bid order and overlap data, so "
-                                         "this month stays open."),
-                          reason,
-                          {}});
+    velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data, so "
+                                           "this month stays open."),
+                            reason);
     return false;
 }
 

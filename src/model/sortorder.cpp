@@ -62,7 +62,7 @@ bool BidMonth::saveSortOrder()
     else
         failure = velk::writeFileWhole(path, *bytes);
     if (failure) {
-        velk::Messages::msgBox(QStringLiteral("Could not save the bid order: ") + *failure);
+        velk::Messages::warning(QStringLiteral("Could not save the bid order: ") + *failure);
         return false;
     }
     return true;

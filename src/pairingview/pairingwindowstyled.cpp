@@ -13,7 +13,6 @@
 #include "pairingprinter.h"
 #include "pairingprintout.h"
 #include "plist/plist.h"
-#include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
 #include "stylegrid.h"
 
@@ -123,13 +122,13 @@ void PairingWindowStyled::Event_Open()
     // Over the window in front, then where the pairing window closed last was.
     placeOver(this, App().windows().frontWindow());
     if (App().prefs)
-        velk::GetWindow(App().prefs->root(), kSettingsEntry, *this);
+        restoreWindowEntry(App().prefs->root(), kSettingsEntry, *this);
 }
 
 void PairingWindowStyled::closeEvent(QCloseEvent *event)
 {
     if (App().prefs)
-        velk::SetWindow(App().prefs->root(), kSettingsEntry, *this);
+        storeWindowEntry(App().prefs->root(), kSettingsEntry, *this);
     event->accept();
 }
 

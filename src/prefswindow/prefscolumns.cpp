@@ -108,11 +108,10 @@ bool prefsWindow::columnsDesired_DragReorderRows(int /*newPosition*/, int /*pare
 
 void prefsWindow::resetPushButton_Action()
 {
-    const int answer =
-        velk::Messages::show({QStringLiteral("Reset column choices to default settings?"),
-                              QString(),
-                              {QStringLiteral("OK"), QStringLiteral("Cancel")}});
-    if (answer != 0)
+    // The reset throws the pilot's column arrangement away: Return answers
+    // Cancel, only a click on OK resets.
+    if (!velk::Messages::confirmDiscard(QStringLiteral("Reset column choices to default settings?"),
+                                        QString(), QStringLiteral("OK")))
         return;
     columnChange = true;
     fillList(*columnsDesired(), prefscolumns::defaultSelection());

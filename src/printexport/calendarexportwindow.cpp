@@ -291,13 +291,14 @@ void CalendarExportWindow::tellExported(const calendarstore::Outcome &outcome, q
     }
     const QString text = count == 1 ? QStringLiteral("1 day was added to the calendar \"%1\".")
                                     : QStringLiteral("%2 days were added to the calendar \"%1\".");
-    const int answer = velk::Messages::show(
-        {text.arg(calendar).arg(count),
-         QStringLiteral("The calendar file is %1. Your calendar program can import it or "
-                        "subscribe to it.")
-             .arg(QDir::toNativeSeparators(outcome.file)),
-         {QStringLiteral("OK"), QStringLiteral("Open in Your Calendar")}});
-    if (answer == 1)
+    velk::Message done{text.arg(calendar).arg(count),
+                       QStringLiteral("The calendar file is %1. Your calendar program can "
+                                      "import it or subscribe to it.")
+                           .arg(QDir::toNativeSeparators(outcome.file)),
+                       {QStringLiteral("OK"), QStringLiteral("Open in Your Calendar")}};
+    // Escape and the close box only dismiss the news.
+    done.escapeButton = 0;
+    if (velk::Messages::show(done) == 1)
         QDesktopServices::openUrl(QUrl::fromLocalFile(outcome.file));
 }
 

@@ -59,12 +59,11 @@ void clearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &ro
 bool sortClearPoints(const QList<std::shared_ptr<Lines>> &lines, velk::plistDict &root,
                      const std::function<void()> &refill)
 {
-    velk::Message ask;
-    ask.text = QStringLiteral("Are you sure you want to clear your Points?");
-    ask.detail = QStringLiteral("This will reset the points to zero and resort. The Sort Prefs "
-                                "and Constraints will not be affected. ");
-    ask.buttons = {QStringLiteral("Clear"), QStringLiteral("Cancel")};
-    if (velk::Messages::show(ask) != 0)
+    if (!velk::Messages::confirmDiscard(
+            QStringLiteral("Are you sure you want to clear your Points?"),
+            QStringLiteral("This will reset the points to zero and resort. The Sort Prefs "
+                           "and Constraints will not be affected. "),
+            QStringLiteral("Clear")))
         return false;
     clearPoints(lines, root);
     if (refill)

@@ -13,6 +13,7 @@
 #include "framework/textvalue.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefschecks.h"
 #include "prefsmodule.h"
 #include "velkglobals.h"
 
@@ -389,12 +390,40 @@ const Setting kSettings[] = {
     {nullptr, "makerServices", Special{readMakerServices}},
 };
 
-void read(plistDict &root, const Setting &setting)
+// The stored types each kind of setting reads; a text takes any plain value.
+bool storedAs(const Text &, const QString &type)
+{
+    return !checks::isContainer(type);
+}
+bool storedAs(const Flag &, const QString &type)
+{
+    return type == QLatin1String("boolean");
+}
+bool storedAs(const Number &, const QString &type)
+{
+    return checks::isNumber(type);
+}
+// A list the loader found missing is left as an empty dictionary, which
+// reads as an empty list again.
+bool storedAs(const Texts &, const QString &type)
+{
+    return checks::isContainer(type);
+}
+bool storedAs(const Special &, const QString &)
+{
+    return true; // a step of its own takes what it finds
+}
+
+void read(plistDict &root, const Setting &setting, QStringList &unusable)
 {
     if (const Special *special = std::get_if<Special>(&setting.read)) {
         (*special)(root);
         return;
     }
+    // A group stored as something else than a dictionary would swallow
+    // every later change of its settings: it starts again empty.
+    if (setting.dict)
+        checks::dropUnless(root, text(setting.dict), QStringLiteral("dict"), {}, unusable);
     // The node is looked up anew for every setting: child() adds a missing
     // dictionary and answers the same node on every call.
     plistDict &node = setting.dict ? root.child(text(setting.dict)) : root;
@@ -402,6 +431,12 @@ void read(plistDict &root, const Setting &setting)
     std::visit(
         [&](const auto &target) {
             using T = std::decay_t<decltype(target)>;
+            // A value of the wrong type is dropped, so that the getter
+            // takes the setting's default and stores it in its place.
+            if (node.Exists(key) && !storedAs(target, node.GetType(key))) {
+                node.Remove(key);
+                unusable.append(checks::settingName(setting.dict, key));
+            }
             if constexpr (std::is_same_v<T, Text>)
                 *target.global = node.GetString(key);
             else if constexpr (std::is_same_v<T, Flag>)
@@ -416,18 +451,22 @@ void read(plistDict &root, const Setting &setting)
 
 } // namespace
 
-void loadPrefsFromPlist(velk::plistDict &root)
+QStringList loadPrefsFromPlist(velk::plistDict &root)
 {
+    QStringList unusable;
     // A fault stops the reading where it happened; what was read before it
     // stays, and start-up goes on.
     try {
         for (const Setting &setting : kSettings)
-            read(root, setting);
+            read(root, setting, unusable);
+        checks::checkLoadedValues(root, unusable);
     } catch (const std::bad_optional_access &) {
-        velk::Messages::msgBox(QStringLiteral("loadPrefsFromPlist NilObjectException"));
+        velk::Messages::warning(QStringLiteral("loadPrefsFromPlist NilObjectException"));
     } catch (const velk::OutOfBounds &) {
-        velk::Messages::msgBox(QStringLiteral("loadPrefsFromPlist OutOfBoundsException"));
+        velk::Messages::warning(QStringLiteral("loadPrefsFromPlist OutOfBoundsException"));
     }
+    unusable.removeDuplicates();
+    return unusable;
 }
 
 bool savePrefs(velk::plist &prefs)
@@ -455,7 +494,7 @@ bool savePrefs(velk::plist &prefs)
     const QString file = QDir::toNativeSeparators(QFileInfo(prefs.savePath()).absoluteFilePath());
     if (failure + file != lastReported) {
         lastReported = failure + file;
-        velk::Messages::show(velk::Message{failure, QStringLiteral("Settings file: ") + file, {}});
+        velk::Messages::warning(failure, QStringLiteral("Settings file: ") + file);
     }
     return false;
 }

@@ -258,7 +258,11 @@ extern bool myBidReceiptboolean;
 // the settings document; the caller saves the document afterwards. A fault
 // while reading stops it with "loadPrefsFromPlist NilObjectException" or
 // "loadPrefsFromPlist OutOfBoundsException"; what was read before stays.
-void loadPrefsFromPlist(velk::plistDict &root);
+// A stored value of the wrong type, out of its range or disagreeing with
+// another setting (a hand-edited or older file) is not used: the setting
+// takes its default, in its global and in the tree. Answers the names of
+// those settings ("sortParameters/sortSort"), for the caller to tell.
+QStringList loadPrefsFromPlist(velk::plistDict &root);
 
 // Saves the settings document, creating the settings file's folder first.
 // A failed save is reported ("Could not save the settings: " and the reason,

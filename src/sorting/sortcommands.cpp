@@ -7,12 +7,6 @@ namespace resets {
 
 namespace {
 
-// Asks with the action button first and Cancel second.
-bool confirmed(const QString &text, const QString &detail, const QString &action)
-{
-    return velk::Messages::show({text, detail, {action, QStringLiteral("Cancel")}}) == 0;
-}
-
 void call(const std::function<void()> &step)
 {
     if (step)
@@ -23,11 +17,12 @@ void call(const std::function<void()> &step)
 
 bool SortClearSortPrefs(velk::plistDict &root, const std::function<void()> &refill)
 {
-    if (!confirmed(QStringLiteral("Are you sure you want to clear your Sort Prefs?"),
-                   QStringLiteral("This will reset the Sort Prefs to the default values and "
-                                  "resort by line number. The Constraints and Points will not "
-                                  "be affected. "),
-                   QStringLiteral("Clear")))
+    if (!velk::Messages::confirmDiscard(
+            QStringLiteral("Are you sure you want to clear your Sort Prefs?"),
+            QStringLiteral("This will reset the Sort Prefs to the default values and "
+                           "resort by line number. The Constraints and Points will not "
+                           "be affected. "),
+            QStringLiteral("Clear")))
         return false;
     clearSortPrefs(root);
     call(refill);
@@ -36,10 +31,11 @@ bool SortClearSortPrefs(velk::plistDict &root, const std::function<void()> &refi
 
 bool sortClearConstraints(velk::plistDict &root, const std::function<void()> &refill)
 {
-    if (!confirmed(QStringLiteral("Are you sure you want to clear your Constraints?"),
-                   QStringLiteral("This will reset the Constraints to the default values and "
-                                  "resort. The Sort Prefs and Points will not be affected. "),
-                   QStringLiteral("Clear")))
+    if (!velk::Messages::confirmDiscard(
+            QStringLiteral("Are you sure you want to clear your Constraints?"),
+            QStringLiteral("This will reset the Constraints to the default values and "
+                           "resort. The Sort Prefs and Points will not be affected. "),
+            QStringLiteral("Clear")))
         return false;
     clearConstraints(root);
     call(refill);
@@ -49,10 +45,11 @@ bool sortClearConstraints(velk::plistDict &root, const std::function<void()> &re
 bool SortResetAll(velk::plistDict &root, const std::function<void()> &clearPoints,
                   const std::function<void()> &refill)
 {
-    if (!confirmed(QStringLiteral("Are you sure you want to Reset?"),
-                   QStringLiteral("This will clear the Sort Prefs and Constraints, reset the "
-                                  "Points to zero and resort by line number."),
-                   QStringLiteral("Reset")))
+    if (!velk::Messages::confirmDiscard(
+            QStringLiteral("Are you sure you want to Reset?"),
+            QStringLiteral("This will clear the Sort Prefs and Constraints, reset the "
+                           "Points to zero and resort by line number."),
+            QStringLiteral("Reset")))
         return false;
     resetAll(root, clearPoints, refill);
     return true;

@@ -1,10 +1,12 @@
 #include "sortprefs.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "app/app.h"
@@ -255,4 +257,30 @@ void sortPrefs::closeEvent(QCloseEvent *event)
     if (slot() == this)
         slot() = nullptr;
     event->accept();
+}
+
+QPushButton *sortPrefs::tabButton(bool save) const
+{
+    static const char *const saves[] = {"SaveButtonS", "saveButtonC", "saveButtonP"};
+    static const char *const cancels[] = {"CancelButtonS", "CancelButtonC", "CancelButtonP"};
+    const int tab = control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"))->currentIndex();
+    if (tab < 0 || tab >= int(std::size(saves)))
+        return nullptr;
+    return control<QPushButton>(QString::fromLatin1(save ? saves[tab] : cancels[tab]));
+}
+
+void sortPrefs::keyPressEvent(QKeyEvent *event)
+{
+    // A window is no dialog: its default and cancel buttons answer these
+    // keys only when it passes them on.
+    const int key = event->key();
+    const bool save = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((save || key == Qt::Key_Escape) && plain) {
+        if (QPushButton *button = tabButton(save))
+            button->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }

@@ -10,8 +10,10 @@
 
 #include "framework/date.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidgetItem;
 
 namespace sortprefsform {
@@ -141,6 +143,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Return and Enter press the shown tab's Save, Escape its Cancel.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     sortPrefs();
@@ -158,6 +162,8 @@ private:
     void connectPointsPages();
     // The open sequence, run once when the window is made.
     void Event_Open();
+    // The Save or the Cancel button of the tab shown.
+    QPushButton *tabButton(bool save) const;
     // Shows a refused time field on its tab and page with the focus in it.
     void checkTimeFields(std::span<const sortprefs::TimeField> fields);
     // The widget a control of the row stands on, and that widget's origin

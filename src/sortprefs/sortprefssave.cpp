@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "app/app.h"
+#include "app/viewlinestextwindow.h"
 #include "calendar/monthcalendar.h"
 #include "framework/messages.h"
 #include "handlerguard.h"
@@ -138,6 +139,10 @@ void sortPrefs::checkStoreSaveSortStuff()
     if (!saved || invalidFormat)
         return;
     close();
+    // The settings reach the disk when the main window or the lines text
+    // view closes; with neither open, nothing would write them later.
+    if (App().prefs && !MainWindow::openInstance() && !viewLinesTextWindow::openInstance())
+        prefsModule::savePrefs(*App().prefs);
     // The main window re-runs its constraint passes and its sort with the
     // new settings; Save never opens one.
     MainWindow *main = MainWindow::openInstance();

@@ -125,3 +125,32 @@ TEST_F(PlacementTest, FirstPlacementsKeepTheWholeFrameOnTheScreen)
         QCoreApplication::processEvents();
     }
 }
+
+// The main window keeps the size of its content, below the menu bar, as its
+// design size is given: 650 high at a first start; a stored size comes back
+// as the size below the bar.
+TEST_F(PlacementTest, TheMainWindowKeepsTheSizeBelowItsMenuBar)
+{
+    const auto shown = [this] {
+        MainWindow *main = MainWindow::instance();
+        application->windows().bringToFront(main);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return main;
+    };
+    velk::plistDict &root = application->prefs->root();
+    MainWindow *main = shown();
+    const QSize content = main->centralWidget()->size();
+    EXPECT_EQ(content.height(), MainWindow::kDesignHeight);
+    main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velk::plistDict &pos =
+        root.child(QStringLiteral("MainWindow")).child(QStringLiteral("WindowPos"));
+    EXPECT_EQ(pos.GetInteger(QStringLiteral("width")), content.width());
+    EXPECT_EQ(pos.GetInteger(QStringLiteral("height")), 650);
+
+    pos.SetInteger(QStringLiteral("height"), 680);
+    main = shown();
+    EXPECT_EQ(main->centralWidget()->size(), QSize(content.width(), 680));
+    main->close();
+    EXPECT_EQ(pos.GetInteger(QStringLiteral("height")), 680);
+}

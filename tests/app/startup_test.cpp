@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +17,12 @@
 #include "appfixture.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
 
 namespace {
 
@@ -179,4 +183,272 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndThePilotIsToldWhere)
         EXPECT_EQ(velktest::readFile(copies[i]), damaged[i].bytes) << copies[i].toStdString();
     for (const QString &copy : copies)
         QFile::remove(copy);
+}
+
+namespace {
+
+using Damage = std::function<void(velk::plistDict &root)>;
+
+// The main window's entry as a window leaves it at its close.
+void storeMainWindowEntry(velk::plistDict &root)
+{
+    velk::plistDict &entry = root.child(QStringLiteral("MainWindow"));
+    entry.SetString(QStringLiteral("windowName"), QStringLiteral(" Velk"));
+    velk::plistDict &pos = entry.child(QStringLiteral("WindowPos"));
+    pos.SetInteger(QStringLiteral("left"), 40);
+    pos.SetInteger(QStringLiteral("top"), 50);
+    pos.SetInteger(QStringLiteral("width"), 950);
+    pos.SetInteger(QStringLiteral("height"), 700);
+}
+
+// A text in place of whatever the key held.
+void putText(velk::plistDict &node, const QString &key, const QString &text)
+{
+    if (node.Exists(key))
+        node.Remove(key);
+    node.SetString(key, text);
+}
+
+Damage windowPos(const char *key, const QString &text)
+{
+    return [key, text](velk::plistDict &root) {
+        storeMainWindowEntry(root);
+        putText(root.child(QStringLiteral("MainWindow")).child(QStringLiteral("WindowPos")),
+                QString::fromLatin1(key), text);
+    };
+}
+
+Damage windowPosNumber(const char *key, int value)
+{
+    return [key, value](velk::plistDict &root) {
+        storeMainWindowEntry(root);
+        root.child(QStringLiteral("MainWindow"))
+            .child(QStringLiteral("WindowPos"))
+            .SetInteger(QString::fromLatin1(key), value);
+    };
+}
+
+Damage number(const char *group, const char *key, int value)
+{
+    return [group, key, value](velk::plistDict &root) {
+        root.child(QString::fromLatin1(group)).SetInteger(QString::fromLatin1(key), value);
+    };
+}
+
+Damage text(const char *group, const char *key, const QString &value)
+{
+    return [group, key, value](velk::plistDict &root) {
+        velk::plistDict &node = group ? root.child(QString::fromLatin1(group)) : root;
+        putText(node, QString::fromLatin1(key), value);
+    };
+}
+
+Damage columns(const char *listKey, const QStringList &list, const char *countKey, int count)
+{
+    return [=](velk::plistDict &root) {
+        root.SetList(QString::fromLatin1(listKey), list, 0, static_cast<int>(list.size()) - 1);
+        root.SetInteger(QString::fromLatin1(countKey), count);
+    };
+}
+
+QStringList headings(const BrixListbox &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.ColumnCount(); ++i)
+        out.append(list.Heading(i));
+    return out;
+}
+
+} // namespace
+
+// Whatever a settings file holds, Velk starts: a value of the wrong type,
+// out of its range or disagreeing with another setting is not used. The
+// pilot is told which setting, the file as it was is kept aside, the
+// setting works at its default, and the next save writes a usable file.
+TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
+{
+    const QStringList defaultColumns{"Cnst",  "Ord",  "Line", "Lock", "A/P", "Off",
+                                     "Trips", "T234", "Chgs", "Blk",  "Pay"};
+    const auto defaultListColumns = [&] {
+        EXPECT_EQ(headings(*MainWindow::openInstance()->ListBox1), defaultColumns);
+        EXPECT_EQ(prefsModule::myColumnsDesiredListCount, 0);
+        EXPECT_TRUE(prefsModule::myColumnsDesired.isEmpty());
+    };
+    // The place and size of a first start, at the design height.
+    application->Event_Open();
+    shownTexts();
+    const QRect firstStart = MainWindow::openInstance()->geometry();
+    ASSERT_EQ(MainWindow::openInstance()->centralWidget()->height(), MainWindow::kDesignHeight);
+    const auto designBounds = [&] {
+        MainWindow *main = MainWindow::openInstance();
+        EXPECT_EQ(main->geometry(), firstStart);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral(" Velk"));
+    };
+    const struct
+    {
+        const char *names; // as the message names them
+        Damage damage;
+        std::function<void()> atDefault;
+    } cases[] = {
+        // The columns of the line list
+        {"columnsDesiredListCount",
+         columns("columnsDesired", {"Line", "Pay"}, "columnsDesiredListCount", 5),
+         defaultListColumns},
+        {"columnsDesiredListCount",
+         columns("columnsDesired", {"Line", "Pay", "Points"}, "columnsDesiredListCount", -1),
+         defaultListColumns},
+        {"columnsDesiredListCount",
+         [](velk::plistDict &root) {
+             columns("columnsDesired", {"Line", "Pay"}, "columnsDesiredListCount", 2)(root);
+             putText(root, QStringLiteral("columnsDesiredListCount"), QStringLiteral("2"));
+         },
+         defaultListColumns},
+        // The list is refused, and the count then disagrees with the list.
+        {"columnsDesired, columnsDesiredListCount",
+         [](velk::plistDict &root) {
+             root.SetString(QStringLiteral("columnsDesired"), QStringLiteral("Line, Pay"));
+             root.SetInteger(QStringLiteral("columnsDesiredListCount"), 2);
+         },
+         defaultListColumns},
+        {"columnsAvailable", text(nullptr, "columnsAvailable", QStringLiteral("Pay")),
+         [] { EXPECT_TRUE(prefsModule::myColumnsAvailable.isEmpty()); }},
+        {"columnsAvailableListCount",
+         columns("columnsAvailable", {"Pay"}, "columnsAvailableListCount", 4),
+         [] {
+             EXPECT_TRUE(prefsModule::myColumnsAvailable.isEmpty());
+             EXPECT_EQ(prefsModule::myColumnsAvailableListCount, 0);
+         }},
+        // The windows' places and the tabs, pages and rows they showed
+        {"MainWindow", text(nullptr, "MainWindow", QStringLiteral("big")), designBounds},
+        {"MainWindow/windowName",
+         [](velk::plistDict &root) {
+             storeMainWindowEntry(root);
+             velk::plistDict &entry = root.child(QStringLiteral("MainWindow"));
+             entry.Remove(QStringLiteral("windowName"));
+             entry.AddChild(QStringLiteral("windowName"));
+         },
+         designBounds},
+        {"MainWindow/WindowPos",
+         [](velk::plistDict &root) {
+             storeMainWindowEntry(root);
+             velk::plistDict &entry = root.child(QStringLiteral("MainWindow"));
+             entry.Remove(QStringLiteral("WindowPos"));
+             entry.AddArray(QStringLiteral("WindowPos"));
+         },
+         designBounds},
+        {"MainWindow/WindowPos/left", windowPos("left", QStringLiteral("ten")), designBounds},
+        {"MainWindow/WindowPos/top", windowPos("top", QStringLiteral("")), designBounds},
+        {"MainWindow/WindowPos/width", windowPosNumber("width", 0), designBounds},
+        {"MainWindow/WindowPos/height", windowPos("height", QStringLiteral("669px")), designBounds},
+        {"MainWindow/WindowPos/height", windowPosNumber("height", -650), designBounds},
+        {"Last Prefs TabPanel used/prefsTabPanel",
+         number("Last Prefs TabPanel used", "prefsTabPanel", 4),
+         [] { EXPECT_EQ(prefsModule::myPrefsTabPanel, 0); }},
+        {"sortPrefsLastSelected/sortPrefsTabPanel",
+         number("sortPrefsLastSelected", "sortPrefsTabPanel", 3),
+         [] { EXPECT_EQ(prefsModule::mySortPrefsTabPanel, 0); }},
+        {"sortPrefsLastSelected/sortPrefsPagePanel",
+         number("sortPrefsLastSelected", "sortPrefsPagePanel", -1),
+         [] { EXPECT_EQ(prefsModule::mySortPrefsPagepanel, 0); }},
+        {"sortPrefsLastSelected/SortPrefsConstraintChoicesRow",
+         number("sortPrefsLastSelected", "SortPrefsConstraintChoicesRow", 15),
+         [] { EXPECT_EQ(prefsModule::mySortPrefsConstrainChoicesRow, 0); }},
+        {"sortPrefsLastSelected/SortPrefsPointsChoicesRow",
+         text("sortPrefsLastSelected", "SortPrefsPointsChoicesRow", QStringLiteral("2")),
+         [] { EXPECT_EQ(prefsModule::mySortPrefsPointsChoicesRow, 0); }},
+        // The sort keys and the grouping of the list
+        {"sortParameters", text(nullptr, "sortParameters", QStringLiteral("Pay")),
+         [] { EXPECT_TRUE(VelkGlobals::sortSortItems.isEmpty()); }},
+        {"sortParameters/sortList", text("sortParameters", "sortList", QStringLiteral("Pay")),
+         [] { EXPECT_TRUE(VelkGlobals::sortListItems.isEmpty()); }},
+        {"sortParameters/sortSort", text("sortParameters", "sortSort", QStringLiteral("Pay")),
+         [] { EXPECT_TRUE(VelkGlobals::sortSortItems.isEmpty()); }},
+        {"sortParameters/ReserveLineCheckBox", number("sortParameters", "ReserveLineCheckBox", 1),
+         [] { EXPECT_FALSE(prefsModule::myReserveCheckBox); }},
+        {"sortParameters/BlankLineCheckBox",
+         text("sortParameters", "BlankLineCheckBox", QStringLiteral("true")),
+         [] { EXPECT_FALSE(prefsModule::myBlankLineCheckbox); }},
+        {"sortParameters/BlankLockedLineCheckbox",
+         [](velk::plistDict &root) {
+             velk::plistDict &sort = root.child(QStringLiteral("sortParameters"));
+             sort.SetBoolean(QStringLiteral("BlankLineCheckBox"), true);
+             sort.SetBoolean(QStringLiteral("BlankLockedLineCheckBox"), true);
+         },
+         [] {
+             EXPECT_TRUE(prefsModule::myBlankLineCheckbox);
+             EXPECT_FALSE(prefsModule::myBlankLockedLineCheckbox);
+         }},
+    };
+    const QString prefix =
+        QStringLiteral("Some settings in your settings file could not be used and start at "
+                       "their defaults: ");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.names);
+        deleteAllWindows();
+        application.reset();
+        prefsModule::resetToInitialValues();
+        VelkGlobals::resetToInitialValues();
+        QFile::remove(settingsFile());
+        {
+            velk::plist document(settingsFile());
+            c.damage(document.root());
+            document.Save();
+            ASSERT_FALSE(document.error) << document.errorMessage.toStdString();
+        }
+        const QByteArray written = velktest::readFile(settingsFile());
+        application = std::make_unique<app>();
+        application->Event_Open();
+
+        MainWindow *main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        QStringList texts;
+        for (const velk::Message &m : shown)
+            texts.append(m.text);
+        ASSERT_EQ(shown.size(), 2) << texts.join(u'|').toStdString();
+        EXPECT_EQ(shown[0].text, prefix + QString::fromLatin1(c.names) + u'.');
+        EXPECT_TRUE(shown[0].caution);
+        const QString kept = settingsFile() + QStringLiteral(".damaged");
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("The damaged file is kept as ") + QDir::toNativeSeparators(kept));
+        EXPECT_EQ(velktest::readFile(kept), written);
+        QFile::remove(kept);
+        EXPECT_EQ(shown[1].text, QStringLiteral("No bid data files found."));
+        c.atDefault();
+
+        // The next save writes a file every setting of which is used.
+        main->close();
+        velk::plist reread(settingsFile());
+        EXPECT_EQ(prefsModule::loadPrefsFromPlist(reread.root()), QStringList());
+    }
+}
+
+// A damaged file that kept the last title but lost the package it names
+// opens no month: the window names none either.
+TEST_F(StartupTest, WithoutAMonthTheTitleNamesNoneWhateverTheSettingsRemember)
+{
+    const QByteArray whole = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<plist version=\"1.0\">\n<dict>\n"
+                             "\t<key>MainWindow</key>\n\t<dict>\n"
+                             "\t\t<key>windowName</key>\n"
+                             "\t\t<string>ATL Captain March 2010</string>\n"
+                             "\t</dict>\n"
+                             "\t<key>lastBidFileOpened</key>\n\t<string>CDATL3.737</string>\n"
+                             "</dict>\n</plist>\n";
+    const QByteArray cut = whole.left(whole.indexOf("\t<key>lastBidFileOpened"));
+    for (const QByteArray &bytes : {cut, whole}) {
+        deleteAllWindows();
+        application.reset();
+        prefsModule::resetToInitialValues();
+        velktest::writeFile(settingsFile(), bytes);
+        application = std::make_unique<app>();
+        application->Event_Open();
+        MainWindow *main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral(" Velk"));
+        EXPECT_EQ(main->ListBox1->ListCount(), 0);
+        shownTexts();
+    }
+    QFile::remove(settingsFile() + QStringLiteral(".damaged"));
 }

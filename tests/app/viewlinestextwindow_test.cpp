@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -160,10 +161,18 @@ TEST_F(LinesTextViewTest, KeepsItsBoundsInTheSettingsBetweenOpenings)
         application->prefs->root().child(QStringLiteral("viewLinesTextWindow"));
     EXPECT_EQ(entry.GetString(QStringLiteral("windowName")), QStringLiteral("Untitled"));
     EXPECT_EQ(entry.child(QStringLiteral("WindowPos")).GetInteger(QStringLiteral("width")), 775);
+    // The height is that of the text below the menu bar, as the design's.
+    EXPECT_EQ(entry.child(QStringLiteral("WindowPos")).GetInteger(QStringLiteral("height")), 674);
 
     view->resize(700, 500); // within the screen, where restored bounds are kept
     const QSize closedAt = view->size();
+    const int contentHeight = 500 - view->menuBar()->height();
     view->close();
+    EXPECT_EQ(application->prefs->root()
+                  .child(QStringLiteral("viewLinesTextWindow"))
+                  .child(QStringLiteral("WindowPos"))
+                  .GetInteger(QStringLiteral("height")),
+              contentHeight);
     EXPECT_TRUE(QFile::exists(settingsFile()));
 
     viewLinesTextWindow *again = open("CBATL3.737");

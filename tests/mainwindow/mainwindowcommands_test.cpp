@@ -17,6 +17,7 @@
 
 #include "app/menuhandlers.h"
 #include "app/viewtextwindow.h"
+#include "app/windowlist.h"
 #include "appfixture.h"
 #include "downloads/hotelprogress.h"
 #include "framework/files.h"
@@ -411,4 +412,36 @@ TEST_F(MainWindowCommandsTest, MarkAwardedLineTogglesTheOneSelectedLineAndTheLab
     EXPECT_EQ(w->LineNumber->text(), QString::number(line.myLineNumber));
     // The mark changes neither the bid order nor the rows.
     EXPECT_EQ(w->ListBox1->ListCount(), 6);
+}
+
+// The window's Sort key does not look at Option or Shift: Command-Option-R
+// re-sorts like Command-R.
+TEST_F(MainWindowCommandsTest, CommandRReSortsWithOptionOrShiftDownToo)
+{
+    MainWindow *w = open(3, 5);
+    const QList<qint32> sorted = w->lineList().rowTags();
+    // The keys go to the list, in the main window in front (the sorting
+    // progress window of each re-sort has come and gone by then).
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        application->windows().bringToFront(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->ListBox1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->ListBox1);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::ControlModifier | Qt::AltModifier, Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::ControlModifier | Qt::ShiftModifier,
+          Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier}) {
+        // The pilot moves the bottom line to the top by hand, then sorts.
+        const qint32 bottom = w->ListBox1->RowTag(4);
+        w->ListBox1->RemoveRow(4);
+        w->ListBox1->InsertRow(0);
+        w->ListBox1->setRowTag(0, bottom);
+        ASSERT_NE(w->lineList().rowTags(), sorted);
+        press(Qt::Key_R, keys);
+        EXPECT_EQ(w->lineList().rowTags(), sorted);
+    }
+    EXPECT_EQ(shownTexts(), QStringList());
 }

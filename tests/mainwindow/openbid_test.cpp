@@ -352,7 +352,10 @@ TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShow
     w->setGeometry(QRect(40, 50, 950, 700));
     prefsModule::myBidReceipt = QStringLiteral("receipt.txt");
     prefsModule::myDisclaimer = false;
-    const QRect bounds = w->geometry();
+    // The height kept is that of the content, below the menu bar.
+    w->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect bounds(w->geometry().topLeft(), w->centralWidget()->size());
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

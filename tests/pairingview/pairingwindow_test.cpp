@@ -225,11 +225,12 @@ TEST_F(PairingWindowTest, BoundsAreKeptInOneEntryForAllPairingWindows)
         velk::plistDict &entry = root.child(kEntry);
         EXPECT_EQ(entry.GetString(QStringLiteral("windowName")), name);
         velk::plistDict &pos = entry.child(QStringLiteral("WindowPos"));
+        // The size kept is the content's, below the menu bar: 550 by 548.
         EXPECT_EQ(QRect(pos.GetInteger(QStringLiteral("left")),
                         pos.GetInteger(QStringLiteral("top")),
                         pos.GetInteger(QStringLiteral("width")),
                         pos.GetInteger(QStringLiteral("height"))),
-                  closedAt);
+                  QRect(closedAt.topLeft(), QSize(550, 548)));
 
         // The next pairing window opens where this one closed, at its own
         // size, titled with its own pairing.

@@ -206,15 +206,15 @@ const FlagRow kFlags[] = {
 const NumberRow kNumbers[] = {
     {"exportPairingToiCal", "lastCalendarSelected", &prefsModule::myPairingLastCalendarSelected, 4},
     {"exportLineToiCal", "lastCalendarSelected", &prefsModule::myLineLastCalendarSelected, 5},
-    {"Last Prefs TabPanel used", "prefsTabPanel", &prefsModule::myPrefsTabPanel, 6},
-    {nullptr, "columnsAvailableListCount", &prefsModule::myColumnsAvailableListCount, 7},
-    {nullptr, "columnsDesiredListCount", &prefsModule::myColumnsDesiredListCount, 8},
-    {"sortPrefsLastSelected", "sortPrefsTabPanel", &prefsModule::mySortPrefsTabPanel, 9},
+    {"Last Prefs TabPanel used", "prefsTabPanel", &prefsModule::myPrefsTabPanel, 3},
+    {nullptr, "columnsAvailableListCount", &prefsModule::myColumnsAvailableListCount, 3},
+    {nullptr, "columnsDesiredListCount", &prefsModule::myColumnsDesiredListCount, 3},
+    {"sortPrefsLastSelected", "sortPrefsTabPanel", &prefsModule::mySortPrefsTabPanel, 2},
     {"sortPrefsLastSelected", "sortPrefsPagePanel", &prefsModule::mySortPrefsPagepanel, 10},
     {"sortPrefsLastSelected", "SortPrefsConstraintChoicesRow",
      &prefsModule::mySortPrefsConstrainChoicesRow, 11},
     {"sortPrefsLastSelected", "SortPrefsPointsChoicesRow",
-     &prefsModule::mySortPrefsPointsChoicesRow, 12},
+     &prefsModule::mySortPrefsPointsChoicesRow, 9},
     {"constraint Start Day", "startDayPopupMenu", &prefsModule::myStartDayPopupMenu, 13},
     {"constraint Trip Length", "turnsBevelButton", &prefsModule::myTurnsBevelButton, 14},
     {"constraint Trip Length", "twoDaysBevelButton", &prefsModule::myTwoDaysBevelButton, 15},
@@ -406,12 +406,18 @@ TEST_F(SettingsLoader, EveryGlobalTakesItsStoredValue)
 
     plist prefs(velktest::fixturePath(QStringLiteral("settings-full/Velk.plist")));
     ASSERT_FALSE(prefs.error) << prefs.errorMessage.toStdString();
-    prefsModule::loadPrefsFromPlist(prefs.root());
+    // Both blank-line options are stored; the window never leaves them so,
+    // and the list would follow the first: the second is refused.
+    EXPECT_EQ(prefsModule::loadPrefsFromPlist(prefs.root()),
+              QStringList{QStringLiteral("sortParameters/BlankLockedLineCheckbox")});
 
     for (const TextRow &row : kTexts)
         EXPECT_EQ(*row.global, where(row.dict, row.key));
-    for (const FlagRow &row : kFlags)
-        EXPECT_EQ(*row.global, !row.missing) << where(row.dict, row.key).toStdString();
+    for (const FlagRow &row : kFlags) {
+        const bool refused = row.global == &prefsModule::myBlankLockedLineCheckbox;
+        EXPECT_EQ(*row.global, refused ? row.missing : !row.missing)
+            << where(row.dict, row.key).toStdString();
+    }
     for (const NumberRow &row : kNumbers)
         EXPECT_EQ(*row.global, row.stored) << where(row.dict, row.key).toStdString();
     for (const ListRow &row : kLists) {
@@ -423,8 +429,6 @@ TEST_F(SettingsLoader, EveryGlobalTakesItsStoredValue)
                               key + QStringLiteral(" 3")};
         EXPECT_EQ(*row.global, expected) << where(row.dict, row.key).toStdString();
     }
-    // A count that disagrees with its list is kept as stored.
-    EXPECT_EQ(prefsModule::myColumnsDesiredListCount, 8);
 
     EXPECT_TRUE(prefsModule::myDisclaimer);
     EXPECT_EQ(prefsModule::myDatesSelected,
@@ -473,10 +477,12 @@ protected:
         m_prefs = std::make_unique<plist>(
             velktest::fixturePath(QStringLiteral("settings-oddities/Velk.plist")));
         ASSERT_FALSE(m_prefs->error) << m_prefs->errorMessage.toStdString();
-        prefsModule::loadPrefsFromPlist(root());
-        EXPECT_TRUE(velk::Messages::takeShown().isEmpty()) << "bad input shows nothing";
+        unusable = prefsModule::loadPrefsFromPlist(root());
+        EXPECT_TRUE(velk::Messages::takeShown().isEmpty()) << "the caller tells the pilot";
     }
     plistDict &root() { return m_prefs->root(); }
+
+    QStringList unusable;
 
 private:
     std::unique_ptr<plist> m_prefs;
@@ -498,20 +504,26 @@ TEST_F(OddSettings, NamesMatchWithoutRegardToCase)
               1);
 }
 
-TEST_F(OddSettings, MistypedValuesGiveTheGettersAnswerAndStayAsStored)
+TEST_F(OddSettings, MistypedValuesTakeTheirDefaultsAndAreNamed)
 {
-    EXPECT_FALSE(prefsModule::myBidCaptain) << "a boolean stored as text reads false";
+    EXPECT_EQ(unusable,
+              (QStringList{QStringLiteral("exportPairingToiCal/lastCalendarSelected"),
+                           QStringLiteral("OpenExistingBid Window/Captain"),
+                           QStringLiteral("general"), QStringLiteral("sortParameters/sortSort")}));
+    // A boolean stored as text takes its default, which the tree now holds.
+    EXPECT_TRUE(prefsModule::myBidCaptain);
     plistDict &openBid = root().child(QStringLiteral("OpenExistingBid Window"));
-    EXPECT_EQ(openBid.GetType(QStringLiteral("Captain")), QStringLiteral("string"));
+    EXPECT_EQ(openBid.GetType(QStringLiteral("Captain")), QStringLiteral("boolean"));
     EXPECT_TRUE(prefsModule::myBidMonthly) << "a missing key takes its default";
     EXPECT_EQ(openBid.GetType(QStringLiteral("Monthly")), QStringLiteral("boolean"));
 
-    EXPECT_EQ(prefsModule::myPairingLastCalendarSelected, -1) << "an integer stored as a date";
+    EXPECT_EQ(prefsModule::myPairingLastCalendarSelected, 0) << "an integer stored as a date";
 
-    // A section stored as a plain value reads as an empty one.
+    // A section stored as a plain value starts again as an empty one, which
+    // the window's next save fills.
     EXPECT_EQ(prefsModule::myFirstName, QString());
     EXPECT_FALSE(prefsModule::myShowHotelCheckBox);
-    EXPECT_EQ(root().GetType(QStringLiteral("general")), QStringLiteral("string"));
+    EXPECT_EQ(root().GetType(QStringLiteral("general")), QStringLiteral("dict"));
     EXPECT_TRUE(VelkGlobals::sortSortItems.isEmpty());
 
     // Unknown keys stay in the tree.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 
 #include "calendar/monthcalendar.h"
 #include "mainwindow/mainwindow.h"
@@ -194,4 +197,77 @@ TEST_F(SortPrefsSavingTest, SaveKeepsThePickedDatesOfTheMonth)
     prefsModule::myDatesSelected = {0.0};
     open()->checkStoreSaveSortStuff();
     EXPECT_EQ(root().findChild("datesSelected"), nullptr);
+}
+
+// The window is no dialog, yet Return and Enter press the shown tab's Save
+// and Escape its Cancel, wherever on the tab the focus is.
+TEST_F(SortPrefsSavingTest, ReturnSavesAndEscapeCancelsOnEveryTab)
+{
+    const struct
+    {
+        int tab;
+        const char *focus;
+    } tabs[] = {{0, "sortSort"}, {1, "constraintChoices"}, {2, "pointsACEditfield"}};
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool saves;
+    } keys[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Escape, Qt::NoModifier, false},
+    };
+    for (const auto &tab : tabs) {
+        for (const auto &key : keys) {
+            SCOPED_TRACE(std::string(tab.focus) + (key.saves ? " saves" : " cancels"));
+            prefsModule::myConstraintTAFBEF.clear();
+            sortPrefs *window = open();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"))
+                ->setCurrentIndex(tab.tab);
+            window->control<QLineEdit>(QStringLiteral("constraintTAFBEF"))->setText("72");
+            QWidget *field = window->control(QString::fromLatin1(tab.focus));
+            field->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+
+            QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+            EXPECT_EQ(sortPrefs::openInstance(), nullptr);
+            EXPECT_EQ(prefsModule::myConstraintTAFBEF, key.saves ? "72" : "");
+            EXPECT_EQ(prefsModule::mySortPrefsTabPanel, tab.tab);
+            EXPECT_EQ(shownTexts(), QStringList());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// The settings file is written when the main window closes; a Save made
+// after that writes it itself, or nothing would keep the pilot's settings.
+TEST_F(SortPrefsSavingTest, SaveAfterTheMainWindowClosedWritesTheSettingsFile)
+{
+    MainWindow *main = MainWindow::instance();
+    shownTexts();
+    sortPrefs *window = open();
+    window->control<QLineEdit>(QStringLiteral("constraintTAFBEF"))->setText("72");
+    window->checkStoreSaveSortStuff();
+    // With the main window open, the file waits for it to close.
+    EXPECT_EQ(velk::plist(settingsFile())
+                  .root()
+                  .child(QStringLiteral("constraint TAFB"))
+                  .GetString(QStringLiteral("constraintTAFBEF")),
+              QString());
+
+    window = open();
+    main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(MainWindow::openInstance(), nullptr);
+    window->control<QLineEdit>(QStringLiteral("constraintTAFBEF"))->setText("80");
+    window->checkStoreSaveSortStuff();
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(velk::plist(settingsFile())
+                  .root()
+                  .child(QStringLiteral("constraint TAFB"))
+                  .GetString(QStringLiteral("constraintTAFBEF")),
+              QStringLiteral("80"));
 }
