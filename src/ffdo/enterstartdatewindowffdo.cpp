@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -11,6 +10,7 @@
 #include "ffdopairingwindow.h"
 #include "ffdoshell.h"
 #include "framework/date.h"
+#include "framework/maskedfield.h"
 #include "framework/messages.h"
 #include "pairingview/openpairing.h"
 #include "settings/velkglobals.h"
@@ -91,10 +91,11 @@ enterStartDateWindowFFDO::enterStartDateWindowFFDO()
     black.setColor(QPalette::WindowText, Qt::black);
     m_staticText1->setPalette(black);
 
-    m_startDateEditField = new QLineEdit(this);
+    // Typing goes on from the first free place, wherever the pilot clicks.
+    m_startDateEditField =
+        new velk::MaskedField(QStringLiteral("99/99/9999"), QStringLiteral("mm/dd/yyyy"), this);
     m_startDateEditField->setObjectName(QStringLiteral("startDateEditField"));
     m_startDateEditField->setGeometry(kStartDateEditField);
-    m_startDateEditField->setInputMask(QStringLiteral("99/99/9999"));
     m_startDateEditField->setMaxLength(10);
     m_startDateEditField->setAlignment(Qt::AlignCenter);
     m_startDateEditField->setFont(sized(m_startDateEditField->font(), kTextSize));

@@ -2,13 +2,13 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 
 #include "framework/date.h"
+#include "framework/maskedfield.h"
 #include "framework/messages.h"
 #include "pairingview/openpairing.h"
 #include "printexport/placecontrol.h"
@@ -56,9 +56,10 @@ enterStartDateWindow::enterStartDateWindow()
         QStringLiteral("StaticText1"), kStaticText1, 14);
     m_staticText1->setAlignment(Qt::AlignCenter);
     m_startDateEditField = printexport::placeControl(
-        new QLineEdit(this), QStringLiteral("startDateEditField"), kStartDateEditField, 12);
-    // Digits in the # places, the slashes fixed.
-    m_startDateEditField->setInputMask(QStringLiteral("99/99/9999"));
+        new velk::MaskedField(QStringLiteral("99/99/9999"), QStringLiteral("mm/dd/yyyy"), this),
+        QStringLiteral("startDateEditField"), kStartDateEditField, 12);
+    // Digits in the # places, the slashes fixed; typing goes on from the
+    // first free place, wherever the pilot clicks.
     m_startDateEditField->setMaxLength(10);
     m_startDateEditField->setAlignment(Qt::AlignCenter);
     m_cancelPushButton =

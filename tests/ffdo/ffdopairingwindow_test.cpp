@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,13 +63,20 @@ protected:
         return w;
     }
 
-    // Types a date and presses OK in the open start-date dialog.
+    // Clicks near the right end of the open start-date dialog's empty field,
+    // as a pilot does, types a date there and presses OK.
     void enterDate(const QString &typed)
     {
         enterStartDateWindowFFDO *dialog = enterStartDateWindowFFDO::openInstance();
         ASSERT_TRUE(dialog);
-        dialog->startDateEditField()->clear();
-        QTest::keyClicks(dialog->startDateEditField(), typed);
+        QLineEdit *field = dialog->startDateEditField();
+        field->clear();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::mouseClick(field, Qt::LeftButton, {},
+                          QPoint(field->width() * 9 / 10, field->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
         dialog->okPushButton()->click();
         QCoreApplication::processEvents();
     }

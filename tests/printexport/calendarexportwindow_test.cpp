@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/windowlist.h"
 #include "appfixture.h"
@@ -390,6 +392,32 @@ TEST_F(CalendarExportTest, AListBoxWindowsStartDateReachesItThroughThePrompt)
     // The window keeps its date: the next export goes straight on.
     w->exportToical()->click();
     EXPECT_FALSE(enterStartDateWindow::openInstance());
+    ASSERT_TRUE(CalendarExportWindow::openInstance(Kind::Pairing));
+    CalendarExportWindow::openInstance(Kind::Pairing)->Cancel()->click();
+    settle();
+}
+
+// The pilot clicks anywhere into the prompt's empty date field and types the
+// date's digits: they fill the field from its first place, and Return
+// dates the window.
+TEST_F(CalendarExportTest, TheStartDateIsTypedWhereverThePilotClicksIntoTheField)
+{
+    PairingWindow *w = showListBox(monthEndPairing());
+    w->exportToical()->click();
+    enterStartDateWindow *prompt = enterStartDateWindow::openInstance();
+    ASSERT_TRUE(prompt);
+    prompt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+    QLineEdit *field = prompt->startDateEditField();
+    QTest::mouseClick(field, Qt::LeftButton, {},
+                      QPoint(field->width() * 9 / 10, field->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12302010"));
+    EXPECT_EQ(field->text(), QStringLiteral("12/30/2010"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(enterStartDateWindow::openInstance());
+    EXPECT_EQ(w->pairingStartDate, velk::Date(2010, 12, 30));
     ASSERT_TRUE(CalendarExportWindow::openInstance(Kind::Pairing));
     CalendarExportWindow::openInstance(Kind::Pairing)->Cancel()->click();
     settle();
