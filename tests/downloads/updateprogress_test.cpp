@@ -5,20 +5,27 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
 
+#include "app/app.h"
+#include "downloads/downloadcommands.h"
 #include "downloads/transferwindows.h"
 #include "downloads/updateprogress.h"
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
+#include "framework/network.h"
 #include "ftpserver.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "support/textsfit.h"
 
 using velktest::FtpServer;
 using velktest::waitUntil;
@@ -34,6 +41,9 @@ protected:
         prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
         prefsModule::myUpdateServerAccount = QString::fromLatin1(FtpServer::kUser);
         prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
+        prefsModule::myTransferTimeLimit = 60;
+        prefsModule::myAnswerSizeLimit = qint64(1) << 20;
+        velk::Network::setTest([] { return true; });
         velk::Messages::takeShown();
     }
     void TearDown() override
@@ -43,7 +53,18 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<FTPErrorWindow *>(w))
                 w->close();
+        prefsModule::myAutoCheckForUpdates = false;
+        velk::Network::setTest({});
         QCoreApplication::processEvents();
+    }
+
+    // Runs the start-up check until its release notes show.
+    updateProgress *startUpNotes()
+    {
+        prefsModule::myAutoCheckForUpdates = true;
+        autoCheckForUpdates();
+        EXPECT_TRUE(waitUntil([] { return updateProgress::showingNotes(); }));
+        return updateProgress::exists() ? updateProgress::instance() : nullptr;
     }
 
     // Runs a manual check to its end: a shown window or a message.
@@ -174,6 +195,90 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
     EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
     EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
     EXPECT_FALSE(updateProgress::exists());
+}
+
+// The release notes as the start-up check shows them: the headline names
+// both versions, the one on offer and the build's own, and fits.
+TEST_F(UpdateCheckTest, StartUpNotesNameBothVersionsInAHeadlineThatFits)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "What is new\nline two\n");
+    updateProgress *w = startUpNotes();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->StaticText2->text(),
+              QStringLiteral("Velk 1.6.8 is now available (you have 1.6.7)."));
+    EXPECT_EQ(velktest::textFaults(w), QStringList());
+    w->grab().save(QStringLiteral("/tmp/velk-update-notes.png"));
+}
+
+TEST_F(UpdateCheckTest, TheReleaseNotesAreNotLeftUnderAForeseeableName)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    const QString foreseeable = QDir::tempPath() + QStringLiteral("/version168.txt");
+    QFile::remove(foreseeable);
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    ASSERT_TRUE(updateProgress::exists());
+    EXPECT_EQ(updateProgress::instance()->TextArea1->toPlainText(), QStringLiteral("Notes\n"));
+    EXPECT_FALSE(QFile::exists(foreseeable));
+}
+
+// Every way the pilot has out of the release notes closes them.
+class NotesWayOut : public UpdateCheckTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(NotesWayOut, ClosesTheWindow)
+{
+    const QString way = QString::fromLatin1(GetParam());
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"), "archive");
+    QPointer<updateProgress> w = startUpNotes();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->isVisible());
+    if (way == u"Roger") {
+        QTest::mouseClick(w->rogerPushButton, Qt::LeftButton);
+    } else if (way == u"Escape") {
+        w->activateWindow();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.data(), Qt::Key_Escape);
+    } else if (way == u"close box") {
+        w->windowHandle()->close();
+    } else if (way == u"Quit") {
+        QApplication::closeAllWindows();
+    } else if (way == u"Cancel") {
+        // Cancel stands in the window once the update downloads.
+        ASSERT_TRUE(w->downloadPushbutton->isVisible());
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(w->cancelButton->isVisible());
+        ASSERT_TRUE(w->rect().contains(w->cancelButton->geometry()));
+        QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+    }
+    EXPECT_TRUE(!w || !w->isVisible()) << GetParam();
+    EXPECT_FALSE(updateProgress::exists());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w) << "the window is released";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NotesWayOut,
+                         testing::Values("Roger", "Cancel", "Escape", "close box", "Quit"));
+
+TEST_F(UpdateCheckTest, CheckForUpdatesWhileTheStartUpNotesAreOpenBringsThemToTheFront)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    app application;
+    installUpdateCheck(application.neighbours);
+    updateProgress *w = startUpNotes();
+    ASSERT_NE(w, nullptr);
+    for (int time = 0; time < 2; ++time) {
+        application.helpCheckForUpdates_Action();
+        EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+        EXPECT_TRUE(updateProgress::exists());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(checkingForUpdates::exists());
+    }
+    // Once they are closed, the command checks again.
+    w->close();
+    application.helpCheckForUpdates_Action();
+    EXPECT_TRUE(checkingForUpdates::exists());
 }
 
 } // namespace

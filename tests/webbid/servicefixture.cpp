@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "framework/files.h"
@@ -43,6 +44,21 @@ QStringList requestNames(const WebBidService::Server &server)
         names.append(r.request);
     return names;
 }
+
+ServiceGuard::ServiceGuard(WebBidService::Server &server, int ms)
+{
+    auto *timer = new QTimer;
+    m_timer.reset(timer);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [this, &server] {
+        m_fired = true;
+        server.release();
+        server.stop();
+    });
+    timer->start(ms);
+}
+
+ServiceGuard::~ServiceGuard() = default;
 
 void ServiceTest::SetUp()
 {

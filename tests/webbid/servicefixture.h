@@ -19,6 +19,21 @@ QStringList shownTexts();
 // The REQUEST names the service has received, in order ("GET" first).
 QStringList requestNames(const WebBidService::Server &server);
 
+// Stops the service if the test is still waiting after `ms` milliseconds,
+// so that a wait that would never end by itself ends there; fired() tells
+// whether it had to.
+class ServiceGuard
+{
+public:
+    ServiceGuard(WebBidService::Server &server, int ms);
+    ~ServiceGuard();
+    bool fired() const { return m_fired; }
+
+private:
+    std::unique_ptr<QObject> m_timer;
+    bool m_fired = false;
+};
+
 // A running local web bid service that the client trusts, a fresh profile
 // and application object, the network reported up, short logon time-outs.
 class ServiceTest : public ::testing::Test
