@@ -149,11 +149,9 @@ TEST_P(FailedDownloadTest, LeavesThePackageOnDiskAndItsBidOrderUntouched)
     download();
 
     // One message, which says what happened.
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.message)))
-        << shown[0].text.toStdString();
-    EXPECT_EQ(shown[0].detail, QString::fromUtf8(c.detail));
+    const velk::Message shown = theOneMessage();
+    EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(c.message))) << shown.text.toStdString();
+    EXPECT_EQ(shown.detail, QString::fromUtf8(c.detail));
     EXPECT_EQ(dataRootEntries(), QStringList{kId});
     EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
     EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
@@ -211,9 +209,7 @@ TEST_F(DownloadTest, ARefusalIsShownWithTheCautionIcon)
     server->setRefusal(QStringLiteral("ERROR No such packet"));
     server->setFault(QStringLiteral("ZIPPACKET"), Fault::Refuse);
     download();
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].caution);
+    EXPECT_TRUE(theOneMessage().caution);
 }
 
 TEST_F(DownloadTest, APackageThatNeverFinishesArrivingRunsOutOfTime)
@@ -224,11 +220,9 @@ TEST_F(DownloadTest, APackageThatNeverFinishesArrivingRunsOutOfTime)
     const ServiceGuard guard(*server, 15000);
     download();
     EXPECT_FALSE(guard.fired());
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("Download of data files failed. Try the download again."));
-    EXPECT_EQ(shown[0].detail, QStringLiteral("The server did not answer in time."));
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
+    EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
     EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
 }
 
@@ -238,11 +232,9 @@ TEST_F(DownloadTest, AnArchiveLargerThanTheLimitIsRefused)
     server->setOversize(1 << 20, "PK");
     server->setFault(QStringLiteral("ZIPPACKET"), Fault::Unannounced);
     download();
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("Download of data files failed. Try the download again."));
-    EXPECT_EQ(shown[0].detail,
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
+    EXPECT_EQ(shown.detail,
               QStringLiteral("The server's answer was larger than 64K, so it was not accepted."));
     EXPECT_TRUE(dataRootEntries().isEmpty());
 }
@@ -384,11 +376,10 @@ TEST_P(RefusedReceiptTest, IsReportedAndLeavesTheEarlierReceipt)
     server->setFault(QStringLiteral("UPLOAD_BID"), GetParam().fault);
     const QString receipt = submit();
     // One message, with the caution icon, that says what became of the bid.
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QString::fromLatin1(GetParam().message));
-    EXPECT_EQ(shown[0].detail, QString::fromLatin1(GetParam().detail));
-    EXPECT_TRUE(shown[0].caution);
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QString::fromLatin1(GetParam().message));
+    EXPECT_EQ(shown.detail, QString::fromLatin1(GetParam().detail));
+    EXPECT_TRUE(shown.caution);
     EXPECT_EQ(velktest::readFile(receipt), QByteArray("123456 earlier receipt"));
     EXPECT_EQ(filesOf(folder), (QStringList{"123456 Bid Receipt ", "PS", "TRIPS"}));
 }
@@ -418,11 +409,10 @@ TEST_F(UploadTest, AnUploadThatIsNeverAnsweredRunsOutOfTimeAndIsNotConfirmed)
         const ServiceGuard guard(*server, 15000);
         submit();
         ASSERT_FALSE(guard.fired());
-        const QList<velk::Message> shown = velk::Messages::takeShown();
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].text, QString::fromLatin1(kNotConfirmed));
-        EXPECT_EQ(shown[0].detail, QStringLiteral("The server did not answer in time."));
-        EXPECT_TRUE(shown[0].caution);
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QString::fromLatin1(kNotConfirmed));
+        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        EXPECT_TRUE(shown.caution);
         EXPECT_EQ(filesOf(folder), (QStringList{"PS", "TRIPS"}));
         server->release();
     }
@@ -438,10 +428,9 @@ TEST_F(UploadTest, CancelWhileTheUploadWaitsClosesTheWindowAndSaysTheBidWasNotCo
     ASSERT_TRUE(waitUntil([&] { return server->isHolding(QStringLiteral("UPLOAD_BID")); }));
     QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
     EXPECT_EQ(connectWindow::openInstance(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QString::fromLatin1(kNotConfirmed));
-    EXPECT_TRUE(shown[0].caution);
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QString::fromLatin1(kNotConfirmed));
+    EXPECT_TRUE(shown.caution);
     server->release();
     EXPECT_EQ(filesOf(WebBid::openPackageFolder()), (QStringList{"PS", "TRIPS"}));
 }

@@ -122,14 +122,25 @@ TEST_F(ServiceTest, AnEmptyPreLogonAnswerStillLogsOnWithEmptyCredentials)
 
 TEST_F(ServiceTest, AServiceWhoseCertificateIsNotTrustedIsNeverSentTheCredentials)
 {
+    const auto expectRefused = [this] {
+        EXPECT_EQ(openWithAllJobs(), nullptr);
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+        EXPECT_TRUE(shown.detail.contains(u"certificate", Qt::CaseInsensitive))
+            << shown.detail.toStdString();
+        EXPECT_TRUE(server->received().isEmpty());
+    };
+    // Signed by no authority the client trusts.
     prefsModule::myWebBidCAFile.clear();
-    EXPECT_EQ(openWithAllJobs(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-    EXPECT_TRUE(shown[0].detail.contains(u"certificate", Qt::CaseInsensitive))
-        << shown[0].detail.toStdString();
-    EXPECT_TRUE(server->received().isEmpty());
+    expectRefused();
+    // Trusted, but expired.
+    server->stop();
+    server = std::make_unique<WebBidService::Server>(serviceFolder.path());
+    server->setCertificateExpired(true);
+    ASSERT_FALSE(server->start());
+    prefsModule::myWebBidHost = server->host();
+    prefsModule::myWebBidCAFile = server->certificateFile();
+    expectRefused();
 }
 
 TEST_F(ServiceTest, NoNetworkOrABadHostEndsBeforeAnyRequest)
@@ -199,17 +210,11 @@ TEST_F(ServiceTest, EscapeCancelsALogonLikeTheButton)
 {
     connectWindow::preLogonTimeout = std::chrono::seconds(30);
     server->setFault(QStringLiteral("GET"), Fault::Drip);
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        connectWindow *window = connectWindow::openInstance();
-        if (window && requestNames(*server).contains(u"GET")) {
-            press.stop();
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                        : static_cast<QWidget *>(window),
-                            Qt::Key_Escape);
-        }
-    });
-    press.start(10);
+    const PressWhen press([&] { return requestNames(*server).contains(u"GET"); },
+                          [](connectWindow *window) {
+                              QWidget *focus = QApplication::focusWidget();
+                              QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+                          });
     const ServiceGuard guard(*server, 10000);
     EXPECT_EQ(openWithAllJobs(), nullptr);
     EXPECT_FALSE(guard.fired());
@@ -225,10 +230,9 @@ TEST_F(ServiceTest, ALogonAnswerThatNeverEndsRunsOutOfTime)
         const ServiceGuard guard(*server, 15000);
         EXPECT_EQ(openWithAllJobs(), nullptr);
         ASSERT_FALSE(guard.fired()) << request;
-        const QList<velk::Message> shown = velk::Messages::takeShown();
-        ASSERT_EQ(shown.size(), 1) << request;
-        EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-        EXPECT_EQ(shown[0].detail, QStringLiteral("The server did not answer in time."));
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!")) << request;
+        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
         server->setFault(QString::fromLatin1(request), Fault::None);
     }
 }
@@ -240,12 +244,10 @@ TEST_F(ServiceTest, AnOversizedLogonAnswerIsNeverTakenForACredential)
         server->setOversize(1 << 20, "P");
         server->setFault(QStringLiteral("GET"), fault);
         EXPECT_EQ(openWithAllJobs(), nullptr);
-        const QList<velk::Message> shown = velk::Messages::takeShown();
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-        EXPECT_EQ(shown[0].detail,
-                  QStringLiteral("The server's answer was larger than 64K, so it was not "
-                                 "accepted."));
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+        EXPECT_EQ(shown.detail, QStringLiteral("The server's answer was larger than 64K, so it was "
+                                               "not accepted."));
     }
     // It was never posted back as the credential.
     EXPECT_FALSE(requestNames(*server).contains(u"LOGON"));
@@ -259,24 +261,21 @@ TEST_F(ServiceTest, ALongRefusalShowsAReadablePartWithTheCautionIcon)
     server->setRefusal(refusal);
     server->setFault(QStringLiteral("LOGON"), Fault::Refuse);
     EXPECT_EQ(openWithAllJobs(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].caution);
-    EXPECT_TRUE(shown[0].text.startsWith(u"ERROR The service is closed for maintenance.\nLine 0 "));
-    EXPECT_TRUE(shown[0].text.endsWith(u"..."));
-    EXPECT_LE(shown[0].text.size(), 603);
+    const velk::Message shown = theOneMessage();
+    EXPECT_TRUE(shown.caution);
+    EXPECT_TRUE(shown.text.startsWith(u"ERROR The service is closed for maintenance.\nLine 0 "));
+    EXPECT_TRUE(shown.text.endsWith(u"..."));
+    EXPECT_LE(shown.text.size(), 603);
 }
 
 TEST_F(ServiceTest, APageInPlaceOfALogonAnswerIsSummarised)
 {
     server->setFault(QStringLiteral("LOGON"), Fault::Page);
     EXPECT_EQ(openWithAllJobs(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-    EXPECT_EQ(shown[0].detail, QStringLiteral("The service answered with a web page: Web Bid\n"
-                                              "Down for maintenance\nBidding opens again at "
-                                              "0600Z."));
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+    EXPECT_EQ(shown.detail, QStringLiteral("The service answered with a web page: Web Bid\n"
+                                           "Down for maintenance\nBidding opens again at 0600Z."));
 }
 
 // --- What a submission's failed logon tells the pilot of his bid -------------
@@ -287,10 +286,9 @@ TEST_F(ServiceTest, ASubmissionWhoseLogonFailsSaysTheBidWasNotSent)
     server->stop();
     WebBid::setJob(WebBid::Job::SubmitBids);
     EXPECT_EQ(connectWindow::instance(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-    EXPECT_EQ(shown[0].detail,
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+    EXPECT_EQ(shown.detail,
               QStringLiteral("The server could not be reached. It may be down, or the internet "
                              "connection may be out. Your bid was not sent."));
 }
@@ -298,38 +296,17 @@ TEST_F(ServiceTest, ASubmissionWhoseLogonFailsSaysTheBidWasNotSent)
 TEST_F(ServiceTest, ASubmissionCancelledDuringTheLogonSaysTheBidWasNotSent)
 {
     server->setFault(QStringLiteral("LOGON"), Fault::Hold);
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        connectWindow *window = connectWindow::openInstance();
-        if (window && server->isHolding(QStringLiteral("LOGON"))) {
-            press.stop();
-            QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
-        }
-    });
-    press.start(10);
+    const PressWhen press([&] { return server->isHolding(QStringLiteral("LOGON")); },
+                          [](connectWindow *window) {
+                              QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
+                          });
     WebBid::setJob(WebBid::Job::SubmitBids);
     EXPECT_EQ(connectWindow::instance(), nullptr);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Your bid was not sent.")});
     EXPECT_FALSE(requestNames(*server).contains(u"UPLOAD_BID"));
 }
 
-// --- The service's certificate and address ----------------------------------
-
-TEST_F(ServiceTest, AServiceWhoseCertificateHasExpiredIsNeverSentTheCredentials)
-{
-    server->stop();
-    server = std::make_unique<WebBidService::Server>(serviceFolder.path());
-    server->setCertificateExpired(true);
-    ASSERT_FALSE(server->start());
-    prefsModule::myWebBidHost = server->host();
-    prefsModule::myWebBidCAFile = server->certificateFile();
-    EXPECT_EQ(openWithAllJobs(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-    EXPECT_TRUE(shown[0].detail.contains(u"certificate")) << shown[0].detail.toStdString();
-    EXPECT_TRUE(server->received().isEmpty());
-}
+// --- The service's address ---------------------------------------------------------
 
 TEST_F(ServiceTest, ARedirectIsNotFollowed)
 {
