@@ -14,7 +14,6 @@
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
-#include "framework/records.h"
 #include "packages/packagescan.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"

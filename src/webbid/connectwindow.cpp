@@ -1,5 +1,6 @@
 #include "connectwindow.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,7 +11,6 @@
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
 #include "framework/network.h"
-#include "framework/records.h"
 #include "settings/prefsmodule.h"
 #include "webbidanswers.h"
 #include "webbidrules.h"
@@ -27,6 +27,15 @@ const QString kCorruptDownload = QStringLiteral(
     "Unable to extract zip file. This may be caused by a corrupt or incomplete download resulting "
     "from an interrupted or lost internet connection. Check your connection and try the download "
     "again.");
+
+// A logon request may take in all as long as its own wait for data, and
+// never less than the settings' limit of a request.
+velk::TransferLimits logonLimits(std::chrono::milliseconds wait)
+{
+    velk::TransferLimits limits = prefsModule::answerLimits();
+    limits.time = std::max(limits.time, wait);
+    return limits;
+}
 
 connectWindow *&slot()
 {
@@ -151,6 +160,7 @@ bool connectWindow::logOntoServer()
         return false;
     }
 
+    logOnSocket->setLimits(logonLimits(preLogonTimeout));
     const velk::HttpsAnswer prelogon = logOnSocket->get(m_url, preLogonTimeout);
     if (userCancelled) {
         endCancelledLogon();
@@ -163,6 +173,7 @@ bool connectWindow::logOntoServer()
     }
 
     m_staticText1->setText(QStringLiteral("Logging on..."));
+    logOnSocket->setLimits(logonLimits(logonTimeout));
     const velk::HttpsAnswer logon =
         logOnSocket->post(m_url,
                           {{QStringLiteral("CREDENTIALS"), prelogonCredential},

@@ -35,6 +35,8 @@ namespace {
 class UpdateCheckTest : public testing::Test
 {
 protected:
+    explicit UpdateCheckTest(const QStringList &serverArguments = {}) : server(serverArguments) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(server.started());
@@ -279,6 +281,55 @@ TEST_F(UpdateCheckTest, CheckForUpdatesWhileTheStartUpNotesAreOpenBringsThemToTh
     w->close();
     application.helpCheckForUpdates_Action();
     EXPECT_TRUE(checkingForUpdates::exists());
+}
+
+// A server that sends its listing a few bytes a second.
+class UpdateCheckSlowTest : public UpdateCheckTest
+{
+protected:
+    UpdateCheckSlowTest() : UpdateCheckTest({QStringLiteral("--slow"), QStringLiteral("4")}) {}
+    void SetUp() override
+    {
+        UpdateCheckTest::SetUp();
+        for (int i = 0; i < 8; ++i)
+            server.put(QStringLiteral("Velk/assets/notes%1.txt").arg(i), "x");
+        server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    }
+};
+
+TEST_F(UpdateCheckSlowTest, AManualCheckRunsOutOfTimeAndSaysSo)
+{
+    prefsModule::myTransferTimeLimit = 1;
+    updateProgress::instance()->startManualCheck();
+    FTPErrorWindow *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
+                error = e;
+        return error != nullptr;
+    }));
+    EXPECT_EQ(error->windowTitle(), QStringLiteral("Connection closed"));
+    EXPECT_EQ(error->messageField->text(),
+              QStringLiteral("The server exceeded the 1 second timeout."));
+    EXPECT_FALSE(updateProgress::exists());
+    EXPECT_FALSE(checkingForUpdates::exists());
+}
+
+TEST_F(UpdateCheckSlowTest, TheWaitingWindowsCancelEndsTheCheckAtOnce)
+{
+    updateProgress::instance()->startManualCheck();
+    ASSERT_TRUE(waitUntil([] {
+        return updateProgress::exists() && updateProgress::instance()->updateFTP1->isBusy() &&
+               updateProgress::instance()->updateFTP1->LoggedIn();
+    }));
+    ASSERT_TRUE(checkingForUpdates::exists());
+    QTest::mouseClick(checkingForUpdates::instance()->cancelPushButton1, Qt::LeftButton);
+    EXPECT_FALSE(checkingForUpdates::exists());
+    EXPECT_FALSE(updateProgress::exists());
+    // A new check starts at once.
+    updateProgress::instance()->startManualCheck();
+    EXPECT_TRUE(checkingForUpdates::exists());
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
 }
 
 } // namespace
