@@ -32,6 +32,15 @@ using velktest::waitUntil;
 
 namespace {
 
+// The error window up on the screen, if any.
+FTPErrorWindow *shownErrorWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
+            return e;
+    return nullptr;
+}
+
 class UpdateCheckTest : public testing::Test
 {
 protected:
@@ -156,12 +165,7 @@ TEST_F(UpdateCheckTest, RefusedLogOnClosesWaitingWindowAndShowsServersReply)
     prefsModule::myUpdateServerPassword = QStringLiteral("wrong");
     updateProgress::instance()->startManualCheck();
     FTPErrorWindow *error = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
-                error = e;
-        return error != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (error = shownErrorWindow()) != nullptr; }));
     EXPECT_EQ(error->windowTitle(), QStringLiteral("Login Failure"));
     EXPECT_TRUE(error->messageField->text().startsWith(QStringLiteral("530")));
     EXPECT_TRUE(
@@ -302,12 +306,7 @@ TEST_F(UpdateCheckSlowTest, AManualCheckRunsOutOfTimeAndSaysSo)
     prefsModule::myTransferTimeLimit = 1;
     updateProgress::instance()->startManualCheck();
     FTPErrorWindow *error = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
-                error = e;
-        return error != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (error = shownErrorWindow()) != nullptr; }));
     EXPECT_EQ(error->windowTitle(), QStringLiteral("Connection closed"));
     EXPECT_EQ(error->messageField->text(),
               QStringLiteral("The server exceeded the 1 second timeout."));
