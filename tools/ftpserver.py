@@ -5,6 +5,9 @@ Prints the port it listens on as its first line, then serves until it is
 stopped.  Options let a test provoke the faults a real server shows:
   --truncate NAME  send only the first half of NAME while SIZE names it whole
   --stall NAME     never answer a RETR of NAME
+  --slow BYTES     send every listing and file at BYTES bytes a second, so
+                   that the connection never falls silent and never ends soon
+  --huge-list BYTES  answer every LIST with BYTES bytes of listing lines
 """
 import argparse
 import io
@@ -13,7 +16,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -25,6 +28,8 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--truncate", action="append", default=[])
     parser.add_argument("--stall", action="append", default=[])
+    parser.add_argument("--slow", type=int, default=0)
+    parser.add_argument("--huge-list", type=int, default=0)
     args = parser.parse_args()
 
     truncated = {name.lower() for name in args.truncate}
@@ -48,6 +53,25 @@ def main():
             if os.path.basename(file).lower() in stalled:
                 return None
             return super().ftp_RETR(file)
+
+        def ftp_LIST(self, path):
+            if not args.huge_list:
+                return super().ftp_LIST(path)
+            line = b"-rw-r--r--   1 owner    group         1 Jan 01 00:00 " + b"x" * 60 + b"\r\n"
+
+            def lines():
+                for _ in range(args.huge_list // len(line) + 1):
+                    yield line
+
+            self.push_dtp_data(BufferedIteratorProducer(lines()), isproducer=True, cmd="LIST")
+            return path
+
+    if args.slow:
+
+        class Slow(ThrottledDTPHandler):
+            write_limit = args.slow
+
+        Handler.dtp_handler = Slow
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elr")

@@ -32,7 +32,7 @@ Certificate::~Certificate()
     EVP_PKEY_free(m_key);
 }
 
-std::optional<QString> Certificate::make(const QString &ipAddress)
+std::optional<QString> Certificate::make(const QString &ipAddress, bool expired)
 {
     m_key = EVP_EC_gen("P-256");
     m_cert = X509_new();
@@ -40,8 +40,9 @@ std::optional<QString> Certificate::make(const QString &ipAddress)
         return QStringLiteral("cannot make a key");
     X509_set_version(m_cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(m_cert), long(time(nullptr)));
-    X509_gmtime_adj(X509_getm_notBefore(m_cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(m_cert), 24 * 60 * 60);
+    const long day = 24 * 60 * 60;
+    X509_gmtime_adj(X509_getm_notBefore(m_cert), expired ? -2 * day : -60);
+    X509_gmtime_adj(X509_getm_notAfter(m_cert), expired ? -day : day);
     X509_set_pubkey(m_cert, m_key);
     X509_NAME *name = X509_get_subject_name(m_cert);
     const QByteArray ip = ipAddress.toLatin1();

@@ -11,7 +11,8 @@ typedef struct evp_pkey_st EVP_PKEY;
 namespace WebBidService {
 
 // A self-signed certificate for one IP address, made in memory (an EC P-256
-// key, valid for a day), that the client trusts through its extra CA file.
+// key, valid for a day, or expired since yesterday), that the client trusts
+// through its extra CA file.
 class Certificate final
 {
 public:
@@ -21,7 +22,7 @@ public:
     Certificate &operator=(const Certificate &) = delete;
 
     // Answers the reason on failure.
-    std::optional<QString> make(const QString &ipAddress);
+    std::optional<QString> make(const QString &ipAddress, bool expired = false);
 
     X509 *x509() const { return m_cert; }
     EVP_PKEY *key() const { return m_key; }

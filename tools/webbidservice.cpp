@@ -99,7 +99,7 @@ std::optional<QString> Server::start(int port)
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("cannot make the folder %1").arg(m_folder);
     Certificate certificate;
-    if (auto why = certificate.make(QStringLiteral("127.0.0.1")))
+    if (auto why = certificate.make(QStringLiteral("127.0.0.1"), m_expired))
         return why;
     if (auto why = velk::writeFileWhole(certificateFile(), certificate.pem()))
         return why;
@@ -150,6 +150,19 @@ void Server::setFault(const QString &request, Fault fault)
     m_faults[request] = fault;
     if (fault == Fault::Hold)
         m_releasedAll = false;
+}
+
+void Server::setOversize(qint64 bytes, const QByteArray &start)
+{
+    std::lock_guard lock(m_mutex);
+    m_oversize = bytes;
+    m_oversizeStart = start;
+}
+
+bool Server::stopping() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
 }
 
 void Server::setPackageSize(int pairings, int lines)
@@ -259,6 +272,82 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
     case Fault::Empty:
         response.set_content(std::string(), "text/plain");
         return;
+    case Fault::EmptyArchive:
+        // Only the end record: an archive without entries (libzip writes none).
+        response.set_content(std::string("PK\x05\x06", 4) + std::string(18, '\0'),
+                             "application/zip");
+        return;
+    case Fault::EscapingArchive: {
+        QString why;
+        const QByteArray zip =
+            ToolZip::zipOf({{QStringLiteral("../escape.txt"), QByteArray("out")}}, why);
+        response.set_content(zip.toStdString(), "application/zip");
+        return;
+    }
+    case Fault::DamagedArchive:
+        response.set_content(std::string("PK\x03\x04", 4) + " not really an archive",
+                             "application/zip");
+        return;
+    case Fault::Page:
+        response.set_content("<html><head><title>Web Bid</title></head><body><h1>Down for "
+                             "maintenance</h1><p>Bidding opens again at 0600Z.</p></body></html>",
+                             "text/html");
+        return;
+    case Fault::Redirect:
+        response.status = 302;
+        response.set_header("Location",
+                            QStringLiteral("https://%1/elsewhere").arg(host()).toStdString());
+        response.set_content("Moved", "text/plain");
+        return;
+    case Fault::Drip:
+        // Always a little, never all: the connection never falls silent.
+        response.set_chunked_content_provider("text/plain", [this, body](size_t offset,
+                                                                         httplib::DataSink &sink) {
+            if (stopping())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const QByteArray piece = body.isEmpty() ? QByteArray("..") : body;
+            const qsizetype at = qsizetype(offset) % piece.size();
+            return sink.write(piece.constData() + at, std::min<qsizetype>(2, piece.size() - at));
+        });
+        return;
+    case Fault::Oversized:
+    case Fault::Unannounced: {
+        qint64 size = 0;
+        QByteArray start;
+        {
+            std::lock_guard lock(m_mutex);
+            size = m_oversize;
+            start = m_oversizeStart;
+        }
+        auto provide = [this, size, start](size_t offset, httplib::DataSink &sink) {
+            if (stopping() || qint64(offset) >= size)
+                return false;
+            QByteArray chunk;
+            if (qint64(offset) < start.size())
+                chunk = start.mid(qsizetype(offset));
+            chunk += QByteArray(
+                qsizetype(std::min<qint64>(64 * 1024, size - qint64(offset) - chunk.size())), ' ');
+            return sink.write(chunk.constData(), size_t(chunk.size()));
+        };
+        if (faultOf(request) == Fault::Oversized) {
+            response.set_content_provider(
+                size_t(size), "text/plain",
+                [provide](size_t offset, size_t, httplib::DataSink &sink) {
+                    return provide(offset, sink);
+                });
+        } else {
+            response.set_chunked_content_provider(
+                "text/plain", [provide, size](size_t offset, httplib::DataSink &sink) {
+                    if (qint64(offset) >= size) {
+                        sink.done();
+                        return true;
+                    }
+                    return provide(offset, sink);
+                });
+        }
+        return;
+    }
     case Fault::CutShort: {
         // The whole length is announced; half of it is sent, then the
         // connection is dropped.

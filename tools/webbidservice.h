@@ -31,13 +31,21 @@ inline constexpr char kPath[] = "/webbid3pty/ThirdParty";
 // How the service answers one kind of request.
 enum class Fault {
     None,
-    Refuse,      // a 200 answer "ERROR ..." (the service's own refusal)
-    ServerError, // a 500 status with an HTML page
-    ErrorPage,   // a 200 answer that is a proxy's HTML error page
-    CutShort,    // announces the whole length, sends half, drops the connection
-    Empty,       // a 200 answer with no body
-    Hold,        // waits until released (or the service stops), then answers
-    OtherBidder, // UPLOAD_BID: a receipt for a bidder whose number is longer
+    Refuse,          // a 200 answer "ERROR ..." (the service's own refusal)
+    ServerError,     // a 500 status with an HTML page
+    ErrorPage,       // a 200 answer that is a proxy's HTML error page
+    CutShort,        // announces the whole length, sends half, drops the connection
+    Empty,           // a 200 answer with no body
+    Hold,            // waits until released (or the service stops), then answers
+    OtherBidder,     // UPLOAD_BID: a receipt for a bidder whose number is longer
+    Drip,            // a 200 answer that comes two bytes every half second, without end
+    Oversized,       // a 200 answer of setOversize's length and start, its length announced
+    Unannounced,     // the same, without an announced length
+    Redirect,        // a 302 answer that sends the request to another path
+    Page,            // a 200 HTML page ("down for maintenance") without the word HTTP
+    EmptyArchive,    // a ZIP archive without any entry
+    EscapingArchive, // a ZIP archive whose one entry is "../escape.txt"
+    DamagedArchive,  // bytes that begin like a ZIP archive and are none
 };
 
 // One request as it arrived.
@@ -73,7 +81,13 @@ public:
 
     void addAccount(const QString &userID, const QString &password);
     void setFault(const QString &request, Fault fault);
-    void setRefusal(const QString &text) { m_refusal = text; }
+    void setRefusal(const QString &text) { m_refusal = text.toUtf8(); }
+    void setRefusal(const QByteArray &bytes) { m_refusal = bytes; }
+    // The answer of Oversized and Unannounced: `start`, then blanks up to
+    // `bytes` in all. It is made as it is sent, never held whole.
+    void setOversize(qint64 bytes, const QByteArray &start);
+    // Before start(): a certificate whose validity ended yesterday.
+    void setCertificateExpired(bool expired) { m_expired = expired; }
     // Sizes of the packages served.
     void setPackageSize(int pairings, int lines);
 
@@ -92,8 +106,13 @@ private:
     QByteArray receipt(const Received &request);
     Fault faultOf(const QString &request) const;
 
+    bool stopping() const;
+
     QString m_folder;
-    QString m_refusal = QStringLiteral("ERROR The request was refused by the service.");
+    QByteArray m_refusal = "ERROR The request was refused by the service.";
+    qint64 m_oversize = 2 << 20;
+    QByteArray m_oversizeStart = "P";
+    bool m_expired = false;
     int m_port = 0;
     int m_pairings = 60;
     int m_lines = 40;

@@ -17,16 +17,18 @@ void WindowMI::Event_EnableMenu()
 {
     QWidget *window = m_windows ? m_windows->at(m_index) : nullptr;
     m_window = window;
-    if (!window || !window->isVisible()) {
-        setVisible(false);
-        return;
-    }
     // A title is shown as it stands, less the blanks some titles begin with
-    // (" Velk"): "&" marks no access key in it.
-    QString title = window->windowTitle();
+    // (" Velk"): "&" marks no access key in it. A window without a title (a
+    // progress or message window) has no entry: a blank one would name
+    // nothing.
+    QString title = window ? window->windowTitle() : QString();
     qsizetype blanks = 0;
     while (blanks < title.size() && title.at(blanks).isSpace())
         ++blanks;
+    if (!window || !window->isVisible() || blanks == title.size()) {
+        setVisible(false);
+        return;
+    }
     setText(title.mid(blanks).replace(QLatin1Char('&'), QStringLiteral("&&")));
     // The window in front is ticked.
     setChecked(window == m_windows->frontWindow());

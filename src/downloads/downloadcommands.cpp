@@ -12,11 +12,24 @@
 
 void installUpdateCheck(app::Neighbours &neighbours)
 {
-    neighbours.hideUpdateWindow = [] { updateProgress::instance()->hide(); };
+    // Release notes that are up stay up: Check for Updates brings them to
+    // the front in place of a new check.
+    neighbours.hideUpdateWindow = [] {
+        if (!updateProgress::showingNotes())
+            updateProgress::instance()->hide();
+    };
     neighbours.automaticUpdateCheckConnected = [] {
         return updateProgress::automaticCheckConnected();
     };
-    neighbours.startUpdateCheck = [] { updateProgress::instance()->startManualCheck(); };
+    neighbours.startUpdateCheck = [] {
+        updateProgress *window = updateProgress::instance();
+        if (!updateProgress::showingNotes()) {
+            window->startManualCheck();
+            return;
+        }
+        window->raise();
+        window->activateWindow();
+    };
 }
 
 void FileDownloadHotel(bool packageOpen)

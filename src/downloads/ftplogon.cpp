@@ -19,3 +19,15 @@ void logOnToMakerServer(velk::FTPSocket &socket)
     socket.Login(host, port, prefsModule::myUpdateServerAccount,
                  prefsModule::myUpdateServerPassword);
 }
+
+void setTransferLimits(velk::FTPSocket &socket)
+{
+    socket.Limits = prefsModule::answerLimits();
+    socket.FileLimits = prefsModule::downloadLimits();
+}
+
+QString timeoutMessage(const velk::FTPSocket &socket)
+{
+    return QStringLiteral("The server exceeded the %1 second timeout.")
+        .arg(socket.lastTimeoutSeconds());
+}

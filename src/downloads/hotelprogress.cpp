@@ -118,6 +118,7 @@ void hotelProgress::startManualDownload()
     setWindowTitle(QStringLiteral("Hotel Download Progress..."));
     ProgressField->setText(QStringLiteral("Checking for hotel data..."));
     hotelFTP->Timeout = kTimeout;
+    setTransferLimits(*hotelFTP);
     logOnToMakerServer(*hotelFTP);
 }
 
@@ -125,6 +126,7 @@ void hotelProgress::startAutomaticDownload()
 {
     hide();
     autoHotelFTP->Timeout = kTimeout;
+    setTransferLimits(*autoHotelFTP);
     logOnToMakerServer(*autoHotelFTP);
 }
 
@@ -150,19 +152,21 @@ void hotelProgress::wire(velk::FTPSocket *socket, bool manual)
         failed(QStringLiteral("Login Failure"), manual ? response : QString(), manual);
     });
     connect(socket, &FTPSocket::timedOut, this, [this, socket, manual](const QString &) {
-        failed(QStringLiteral("Connection closed"),
-               QStringLiteral("The server exceeded the %1 second timeout.")
-                   .arg(socket->effectiveTimeout()),
-               manual);
+        failed(QStringLiteral("Connection closed"), timeoutMessage(*socket), manual);
     });
     connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
         failed(QStringLiteral("Protocol Error"), response, manual);
     });
-    connect(socket, &FTPSocket::tcpError, this, [this](int, const QString &) { closeInstance(); });
+    // A lost connection or a certificate that failed is said in plain words,
+    // as the update check says it.
+    connect(socket, &FTPSocket::tcpError, this, [this, manual](int, const QString &text) {
+        failed(QStringLiteral("Connection closed"), text, manual);
+    });
 }
 
-// The window closes (which drops the staging folder, so the old hotel data
-// stays); the pilot hears of it unless an unseen start-up download failed.
+// The window closes (which drops the staging folder and releases both
+// connections, so the old hotel data stays and a later download may start);
+// the pilot hears of it unless an unseen start-up download failed.
 void hotelProgress::failed(const QString &title, const QString &message, bool manual)
 {
     const bool wasVisible = isVisible();
@@ -235,6 +239,16 @@ void hotelProgress::unZip()
                           (cGUIUtilities::DecompZip(m_archive) || VelkGlobals::unStuff(m_archive));
     QFile::remove(m_archive);
     const QString target = velk::dataRoot() + QLatin1Char('/') + monthFolderName();
+    // An archive without the open month's hotel file is no hotel data for it.
+    const QString hotelFile = hotelFileName();
+    if (unpacked && velk::findInFolder(staging, hotelFile).isEmpty()) {
+        closeInstance();
+        velk::Messages::show({QStringLiteral("The hotel data from the server has no hotel file "
+                                             "for this month. The hotel data on disk was kept."),
+                              QStringLiteral("The file %1 is not in the archive.").arg(hotelFile),
+                              {}});
+        return;
+    }
     bool placed = false;
     if (unpacked) {
         const QString hotlist = m_hotlist;
@@ -273,6 +287,12 @@ QString hotelProgress::monthFromFolderName(const QString &packageId)
     return i < 0 ? QString() : QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
 }
 
+QString hotelProgress::hotelFileName()
+{
+    const QString id = prefsModule::myBidDataFolder;
+    return QStringLiteral("P") + id.mid(2, 3) + monthFromFolderName(id) + QStringLiteral(".dat");
+}
+
 QString hotelProgress::getHotelDatFile()
 {
     const QString folderName = monthFolderName();
@@ -281,9 +301,7 @@ QString hotelProgress::getHotelDatFile()
     const QString folder = velk::findInFolder(velk::dataRoot(), folderName);
     if (folder.isEmpty())
         return {};
-    const QString id = prefsModule::myBidDataFolder;
-    const QString name =
-        QStringLiteral("P") + id.mid(2, 3) + monthFromFolderName(id) + QStringLiteral(".dat");
+    const QString name = hotelFileName();
     const QString found = velk::findInFolder(folder, name);
     return found.isEmpty() ? folder + QLatin1Char('/') + name : found;
 }

@@ -40,6 +40,8 @@ public:
     // data root or the folder is missing.
     static QString getHotelDatFile();
     static QString monthFromFolderName(const QString &packageId);
+    // "P", the open package's domicile, its month's two digits, ".dat".
+    static QString hotelFileName();
 
     void Transfer(double done, double total, double third);
     void Update(const QString &first, const QString &status);

@@ -167,15 +167,10 @@ void checkingForUpdates::closeInstance()
     }
 }
 
-// Cancel (or Escape) ends the update check, then this window; a close by the
-// check itself leaves the check alone.
+// Cancel and Escape close the window like its close box.
 void checkingForUpdates::reject()
 {
-    if (!m_closedByCheck) {
-        m_closedByCheck = true;
-        updateProgress::closeInstance();
-    }
-    QDialog::reject();
+    close();
 }
 
 // A closed window is no longer the instance, even before it is deleted.
@@ -186,9 +181,17 @@ void messageWindow::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+// Closed by the pilot, the window ends the update check too; a close by the
+// check itself leaves the check alone. Either way the window goes, so that
+// the next check shows a fresh one.
 void checkingForUpdates::closeEvent(QCloseEvent *event)
 {
     if (theCheckingWindow == this)
         theCheckingWindow = nullptr;
-    QDialog::closeEvent(event);
+    if (!m_closedByCheck) {
+        m_closedByCheck = true;
+        updateProgress::closeInstance();
+    }
+    // Not QDialog's, which would turn the close into reject() and back.
+    QWidget::closeEvent(event);
 }

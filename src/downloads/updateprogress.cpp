@@ -5,11 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -20,6 +21,7 @@
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
+#include "framework/records.h"
 #include "framework/version.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -43,6 +45,7 @@ constexpr QRect kTransferDetails(107, 395, 300, 20);
 constexpr QRect kCancelDownloading(429, 410, 78, 20);
 constexpr QRect kCancelDone(245, 410, 78, 20);
 constexpr QRect kInstallDone(360, 410, 148, 20);
+constexpr int kHeadlinePoints = 13;
 constexpr int kManualTimeout = 30;
 constexpr int kAutomaticTimeout = 5;
 
@@ -60,6 +63,21 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect fram
     f.setBold(bold);
     l->setFont(f);
     return l;
+}
+
+// The headline keeps its bold face and gives up a point or two of its size
+// rather than be cut off (a long pair of versions).
+void fitToWidth(QLabel *label, int largestPoints)
+{
+    QFont font = label->font();
+    for (int points = largestPoints; points > 8; --points) {
+        font.setPointSize(points);
+        const QRect room = label->contentsRect();
+        if (QFontMetrics(font).boundingRect(room, int(label->alignment()), label->text()).width() <=
+            room.width())
+            break;
+    }
+    label->setFont(font);
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect frame)
@@ -101,7 +119,14 @@ void updateProgress::closeInstance()
 
 bool updateProgress::automaticCheckConnected()
 {
-    return theWindow && theWindow->autoUpdateFTP->IsConnected();
+    // Once its release notes are up the check is over: the connection only
+    // waits for the download the pilot may ask for.
+    return theWindow && !theWindow->m_notesShown && theWindow->autoUpdateFTP->IsConnected();
+}
+
+bool updateProgress::showingNotes()
+{
+    return theWindow && theWindow->m_notesShown && theWindow->isVisible();
 }
 
 velk::Version updateProgress::runningVersion()
@@ -131,7 +156,7 @@ updateProgress::updateProgress()
     }
     Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StaticText2 = label(this, "StaticText2", QStringLiteral("A new version of Velk is available!"),
-                        kStaticText2, 13, true);
+                        kStaticText2, kHeadlinePoints, true);
     StaticText3 = label(this, "StaticText3", QStringLiteral("text"), kStaticText3, 10, false);
     StaticText1 =
         label(this, "StaticText1", QStringLiteral("Release Notes:"), kStaticText1, 11, true);
@@ -168,18 +193,21 @@ updateProgress::updateProgress()
     wire(updateFTP1, true);
     wire(autoUpdateFTP, false);
 
-    connect(rogerPushButton, &QPushButton::clicked, this, [] { closeInstance(); });
+    connect(rogerPushButton, &QPushButton::clicked, this, &QWidget::close);
     connect(cancelButton, &QPushButton::clicked, this, &updateProgress::cancelButton_Action);
     connect(downloadPushbutton, &QPushButton::clicked, this,
             &updateProgress::downloadPushbutton_Action);
     connect(installButton, &QPushButton::clicked, this, &updateProgress::installButton_Action);
 }
 
+updateProgress::~updateProgress() = default;
+
 void updateProgress::startManualCheck()
 {
     hide();
     checkingForUpdates::instance();
     updateFTP1->Timeout = kManualTimeout;
+    setTransferLimits(*updateFTP1);
     logOnToMakerServer(*updateFTP1);
 }
 
@@ -187,6 +215,7 @@ void updateProgress::startAutomaticCheck()
 {
     hide();
     autoUpdateFTP->Timeout = kAutomaticTimeout;
+    setTransferLimits(*autoUpdateFTP);
     logOnToMakerServer(*autoUpdateFTP);
 }
 
@@ -216,10 +245,7 @@ void updateProgress::wire(velk::FTPSocket *socket, bool manual)
         failed(QStringLiteral("Login Failure"), response, manual);
     });
     connect(socket, &FTPSocket::timedOut, this, [this, socket, manual](const QString &) {
-        failed(QStringLiteral("Connection closed"),
-               QStringLiteral("The server exceeded the %1 second timeout.")
-                   .arg(socket->effectiveTimeout()),
-               manual);
+        failed(QStringLiteral("Connection closed"), timeoutMessage(*socket), manual);
     });
     connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
         failed(QStringLiteral("Protocol Error"), response, manual);
@@ -293,11 +319,16 @@ void updateProgress::listReceived(const velk::FTPListing &listing, bool manual)
 
 void updateProgress::downloadUpdateInfo(const QString &name)
 {
-    // The name comes from the server: only a plain file name becomes a path.
+    // The name comes from the server: only a plain file name becomes a path,
+    // in a folder of this window's own that no one else can foresee.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".."))
         return;
-    const QString local = QDir::tempPath() + QLatin1Char('/') + name;
+    if (!m_notesFolder)
+        m_notesFolder = std::make_unique<QTemporaryDir>();
+    if (!m_notesFolder->isValid())
+        return;
+    const QString local = m_notesFolder->filePath(name);
     velk::FTPSocket *socket = connectedSocket();
     if (!socket)
         return;
@@ -336,15 +367,13 @@ void updateProgress::fileComplete(const QString &localFile, bool manual)
     // The release notes, whatever the update-info file's extension.
     QFile file(localFile);
     if (!localFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        QStringDecoder macRoman("macintosh");
-        QString text = macRoman.isValid() ? macRoman.decode(file.readAll())
-                                          : QString::fromLatin1(file.readAll());
-        TextArea1->setPlainText(text);
+        TextArea1->setPlainText(velk::decodeMacRoman(file.readAll()));
         StaticText2->setText(manual ? QStringLiteral("Velk Version ") + newVersion +
                                           QStringLiteral(" is now available!")
                                     : QStringLiteral("Velk ") + newVersion +
                                           QStringLiteral(" is now available (you have ") +
                                           runningVersion().toString() + QStringLiteral(")."));
+        fitToWidth(StaticText2, kHeadlinePoints);
         StaticText3->setText(QStringLiteral("Please download directly from ") +
                              prefsModule::mySupportWebSite);
     } else {
@@ -360,6 +389,7 @@ void updateProgress::fileComplete(const QString &localFile, bool manual)
         checkingForUpdates::closeInstance();
         textArea1Style();
     }
+    m_notesShown = true;
     show();
     raise();
 }
@@ -458,7 +488,7 @@ void updateProgress::installButton_Action()
 void updateProgress::cancelButton_Action()
 {
     userCancelled = true;
-    closeInstance();
+    close();
 }
 
 velk::FTPSocket *updateProgress::connectedSocket() const
@@ -470,11 +500,14 @@ velk::FTPSocket *updateProgress::connectedSocket() const
     return nullptr;
 }
 
+// Escape is Cancel.
 void updateProgress::reject()
 {
     cancelButton_Action();
 }
 
+// Every way out (Roger, Cancel, Escape, the close box, Quit) ends here and
+// the window closes: it releases both connections and its release notes.
 void updateProgress::closeEvent(QCloseEvent *event)
 {
     updateFTP1->Disconnect();
@@ -482,5 +515,6 @@ void updateProgress::closeEvent(QCloseEvent *event)
     // The next use makes a fresh window, even before this one is deleted.
     if (theWindow == this)
         theWindow = nullptr;
-    QDialog::closeEvent(event);
+    // Not QDialog's, which would turn the close into reject() and back.
+    QWidget::closeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "framework/ftplisting.h"
@@ -7,6 +9,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTemporaryDir;
 class QTextEdit;
 
 namespace velk {
@@ -25,8 +28,11 @@ public:
     static updateProgress *instance();
     static bool exists();
     static void closeInstance();
-    // Whether the start-up's check holds a connection.
+    // Whether the start-up's check is under way (its release notes are not
+    // up yet) and holds a connection.
     static bool automaticCheckConnected();
+    // Whether a window shows release notes (or a download after them).
+    static bool showingNotes();
 
     // The manual check: the waiting window, then the log-on (30 seconds).
     void startManualCheck();
@@ -71,6 +77,7 @@ private:
     enum class Fetching { Nothing, UpdateInfo, Archive };
 
     updateProgress();
+    ~updateProgress() override;
     void wire(velk::FTPSocket *socket, bool manual);
     void listReceived(const velk::FTPListing &listing, bool manual);
     void fileComplete(const QString &localFile, bool manual);
@@ -82,4 +89,7 @@ private:
 
     Fetching m_fetching = Fetching::Nothing;
     bool m_archiveOffered = false;
+    bool m_notesShown = false;
+    // The release notes arrive here, a folder of this window's own.
+    std::unique_ptr<QTemporaryDir> m_notesFolder;
 };

@@ -20,6 +20,17 @@ struct Result
     Outcome outcome = Outcome::Done;
     QString reply; // the server's last reply line, or libcurl's text
     int code = 0;
+    int timeoutSeconds = 0; // for TimedOut: the limit that ran out
+};
+
+// What a listing or a download has written so far, against its limit.
+struct Counted
+{
+    QByteArray *bytes = nullptr;
+    QFile *file = nullptr;
+    qint64 written = 0;
+    qint64 limit = 0;
+    bool tooLarge = false;
 };
 
 // The path part of an FTP address: a leading "/" means the server's root,
@@ -61,6 +72,9 @@ public:
     {
         int generation = 0;
         int timeout = 30;
+        TransferLimits limits;     // the log-on, listings and text files
+        TransferLimits fileLimits; // other files
+        std::shared_ptr<TransferStopper> stopper;
         std::function<void(double, double, double)> progress;
     };
 
@@ -75,19 +89,23 @@ public:
 
     Result login(const Request &r)
     {
-        CURL *h = handle(r, urlPath(QString(), true));
+        CURL *h = handle(r, urlPath(QString(), true), r.limits);
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        return perform(r, Outcome::LoginFailed);
+        return perform(r, r.limits, Outcome::LoginFailed);
     }
 
     Result list(const Request &r, const QString &path, bool allFiles, QByteArray &text)
     {
-        CURL *h = handle(r, urlPath(path, true));
+        CURL *h = handle(r, urlPath(path, true), r.limits);
         if (allFiles)
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "LIST -a");
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toBytes);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &text);
-        return perform(r, Outcome::ProtocolError);
+        m_counted = Counted{&text, nullptr, 0, r.limits.bytes, false};
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toCounted);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_counted);
+        const Result result = perform(r, r.limits, Outcome::ProtocolError);
+        if (result.outcome != Outcome::Done)
+            text.clear();
+        return result;
     }
 
     Result download(const Request &r, const FTPTransfer &t, bool isText)
@@ -99,11 +117,13 @@ public:
         QFile out(part);
         if (!out.open(QIODevice::WriteOnly))
             return {Outcome::ProtocolError, QStringLiteral("Cannot write ") + part, 0};
-        CURL *h = handle(r, urlPath(t.remotePath, false));
+        const TransferLimits &limits = isText ? r.limits : r.fileLimits;
+        CURL *h = handle(r, urlPath(t.remotePath, false), limits);
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, isText ? 1L : 0L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toFile);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &out);
-        Result result = perform(r, Outcome::ProtocolError);
+        m_counted = Counted{nullptr, &out, 0, limits.bytes, false};
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toCounted);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_counted);
+        Result result = perform(r, limits, Outcome::ProtocolError);
         out.close();
         if (result.outcome == Outcome::Done && isText) {
             QFile in(part);
@@ -127,17 +147,24 @@ public:
         return result;
     }
 
+    // Closes the connection: it lives in the multi handle's cache.
     void drop()
     {
         if (m_handle) {
             curl_easy_cleanup(m_handle);
             m_handle = nullptr;
         }
+        if (m_multi) {
+            curl_multi_cleanup(m_multi);
+            m_multi = nullptr;
+        }
     }
 
 private:
-    CURL *handle(const Request &r, const QString &path)
+    CURL *handle(const Request &r, const QString &path, const TransferLimits &limits)
     {
+        if (!m_multi)
+            m_multi = curl_multi_init();
         if (!m_handle)
             m_handle = curl_easy_init();
         else
@@ -172,13 +199,19 @@ private:
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FTPWorker::onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        applyLimits(h, limits);
         return h;
     }
 
-    Result perform(const Request &r, Outcome refusal)
+    Result perform(const Request &r, const TransferLimits &limits, Outcome refusal)
     {
-        const CURLcode code = curl_easy_perform(m_handle);
+        CURLcode code = CURLE_FAILED_INIT;
+        if (m_multi && m_handle)
+            code = static_cast<CURLcode>(runTransfer(m_multi, m_handle, *r.stopper));
         m_request = nullptr;
+        if (m_counted.tooLarge)
+            code = CURLE_FILESIZE_EXCEEDED;
+        m_counted = Counted();
         if (code == CURLE_OK)
             return {Outcome::Done, m_reply, 0};
         const QString text =
@@ -189,8 +222,23 @@ private:
         case CURLE_LOGIN_DENIED:
             return {refusal == Outcome::LoginFailed ? Outcome::LoginFailed : Outcome::TCPError,
                     text, static_cast<int>(code)};
-        case CURLE_OPERATION_TIMEDOUT:
-            return {Outcome::TimedOut, m_reply, static_cast<int>(code)};
+        case CURLE_OPERATION_TIMEDOUT: {
+            // Which limit ran out: the whole operation's, or the one without
+            // an answer.
+            curl_off_t spent = 0;
+            curl_easy_getinfo(m_handle, CURLINFO_TOTAL_TIME_T, &spent);
+            const qint64 limitMs = limits.time.count();
+            const bool overall = limitMs > 0 && spent / 1000 + 100 >= limitMs;
+            const int seconds = overall ? static_cast<int>((limitMs + 999) / 1000) : r.timeout;
+            // The operation was cut off: the connection is not used again.
+            drop();
+            return {Outcome::TimedOut, m_reply, static_cast<int>(code), seconds};
+        }
+        case CURLE_FILESIZE_EXCEEDED:
+            drop();
+            return {Outcome::ProtocolError,
+                    transferFailureText(code, refusal == Outcome::LoginFailed ? 0 : limits.bytes),
+                    static_cast<int>(code)};
         case CURLE_REMOTE_FILE_NOT_FOUND:
         case CURLE_REMOTE_ACCESS_DENIED:
         case CURLE_FTP_COULDNT_RETR_FILE:
@@ -207,20 +255,25 @@ private:
         // Anything else (no connection, a dropped one, TLS that failed its
         // check) leaves no usable connection.
         drop();
-        return {Outcome::TCPError, QString::fromUtf8(curl_easy_strerror(code)),
-                static_cast<int>(code)};
+        return {Outcome::TCPError, transferFailureText(code), static_cast<int>(code)};
     }
 
-    static size_t toBytes(char *data, size_t size, size_t count, void *target)
+    // Keeps a listing in memory or writes a file, up to the limit; past it
+    // the transfer ends.
+    static size_t toCounted(char *data, size_t size, size_t count, void *target)
     {
-        static_cast<QByteArray *>(target)->append(data, static_cast<qsizetype>(size * count));
-        return size * count;
-    }
-
-    static size_t toFile(char *data, size_t size, size_t count, void *target)
-    {
-        const qint64 n =
-            static_cast<QFile *>(target)->write(data, static_cast<qint64>(size * count));
+        auto *counted = static_cast<Counted *>(target);
+        const auto bytes = static_cast<qint64>(size * count);
+        if (counted->limit > 0 && counted->written + bytes > counted->limit) {
+            counted->tooLarge = true;
+            return 0;
+        }
+        counted->written += bytes;
+        if (counted->bytes) {
+            counted->bytes->append(data, static_cast<qsizetype>(bytes));
+            return size * count;
+        }
+        const qint64 n = counted->file->write(data, bytes);
         return n < 0 ? 0 : static_cast<size_t>(n);
     }
 
@@ -250,7 +303,9 @@ private:
     }
 
     std::shared_ptr<std::atomic<int>> m_generation;
+    CURLM *m_multi = nullptr;
     CURL *m_handle = nullptr;
+    Counted m_counted;
     const Request *m_request = nullptr;
     curl_off_t m_seen = -1;
     QString m_host;
@@ -283,6 +338,8 @@ FTPSocket::FTPSocket(QObject *parent)
 FTPSocket::~FTPSocket()
 {
     ++*m_generation;
+    if (m_stopper)
+        m_stopper->stop();
     m_thread->quit();
     m_thread->wait();
 }
@@ -293,7 +350,7 @@ void FTPSocket::start(std::function<void(FTPWorker &)> job)
     QMetaObject::invokeMethod(m_worker, [w = m_worker, job = std::move(job)] { job(*w); });
 }
 
-void FTPSocket::reportFailure(int outcome, const QString &reply, int code)
+void FTPSocket::reportFailure(int outcome, const QString &reply, int code, int timeoutSeconds)
 {
     switch (static_cast<Outcome>(outcome)) {
     case Outcome::LoginFailed:
@@ -305,6 +362,7 @@ void FTPSocket::reportFailure(int outcome, const QString &reply, int code)
         return;
     case Outcome::TimedOut:
         m_loggedIn = m_connected = false;
+        m_lastTimeout = timeoutSeconds > 0 ? timeoutSeconds : effectiveTimeout();
         emit timedOut(reply);
         return;
     default:
@@ -323,18 +381,26 @@ static void deliver(FTPSocket *socket, const std::shared_ptr<std::atomic<int>> &
     QMetaObject::invokeMethod(socket, [socket, generation, gen, r, done] {
         if (gen != *generation)
             return;
-        socket->settle(static_cast<int>(r.outcome), r.reply, r.code, done);
+        socket->settle(static_cast<int>(r.outcome), r.reply, r.code, r.timeoutSeconds, done);
     });
 }
 
-void FTPSocket::settle(int outcome, const QString &reply, int code,
+void FTPSocket::settle(int outcome, const QString &reply, int code, int timeoutSeconds,
                        const std::function<void()> &done)
 {
     m_busy = false;
     if (static_cast<Outcome>(outcome) == Outcome::Done)
         done();
     else
-        reportFailure(outcome, reply, code);
+        reportFailure(outcome, reply, code, timeoutSeconds);
+}
+
+std::shared_ptr<TransferStopper> FTPSocket::nextOperation()
+{
+    if (m_stopper)
+        m_stopper->stop();
+    m_stopper = std::make_shared<TransferStopper>();
+    return m_stopper;
 }
 
 std::function<void(double, double, double)> FTPSocket::progressReporter(int gen)
@@ -353,7 +419,7 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
     m_loggedIn = false;
     m_connected = true;
     emit progressChange(QStringLiteral("Logging In..."), QStringLiteral("Opening Connection"));
-    FTPWorker::Request request{gen, effectiveTimeout(), {}};
+    FTPWorker::Request request{gen, effectiveTimeout(), Limits, FileLimits, nextOperation(), {}};
     start([this, request, host, port, user, password, g = m_generation](FTPWorker &w) {
         w.setAccount(host, port, user, password);
         const Result r = w.login(request);
@@ -368,7 +434,8 @@ void FTPSocket::ListFiles(const QString &path, bool allFiles)
 {
     if (!m_loggedIn || m_busy)
         return;
-    FTPWorker::Request request{*m_generation, effectiveTimeout(), {}};
+    FTPWorker::Request request{*m_generation, effectiveTimeout(), Limits,
+                               FileLimits,    nextOperation(),    {}};
     start([this, request, path, allFiles, g = m_generation](FTPWorker &w) {
         QByteArray text;
         const Result r = w.list(request, path, allFiles, text);
@@ -384,7 +451,8 @@ void FTPSocket::DownloadFile(const QString &remotePath, const QString &localFile
         return;
     QFile::remove(localFile);
     const int gen = *m_generation;
-    FTPWorker::Request request{gen, effectiveTimeout(), progressReporter(gen)};
+    FTPWorker::Request request{gen,        effectiveTimeout(), Limits,
+                               FileLimits, nextOperation(),    progressReporter(gen)};
     const FTPTransfer t{remotePath, localFile};
     emit progressChange(QStringLiteral("Downloading"), QFileInfo(remotePath).fileName());
     start([this, request, t, g = m_generation](FTPWorker &w) {
@@ -400,7 +468,8 @@ void FTPSocket::Perform(const FTPQueue &queue)
     if (!m_loggedIn || m_busy)
         return;
     const int gen = *m_generation;
-    FTPWorker::Request request{gen, effectiveTimeout(), progressReporter(gen)};
+    FTPWorker::Request request{gen,        effectiveTimeout(), Limits,
+                               FileLimits, nextOperation(),    progressReporter(gen)};
     auto status = [this, gen, g = m_generation](const QString &name) {
         QMetaObject::invokeMethod(this, [this, gen, g, name] {
             if (gen == *g)
@@ -422,6 +491,9 @@ void FTPSocket::Perform(const FTPQueue &queue)
 void FTPSocket::Disconnect()
 {
     ++*m_generation;
+    // The operation under way ends now, not at its next progress report.
+    if (m_stopper)
+        m_stopper->stop();
     m_loggedIn = m_connected = m_busy = false;
     QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->drop(); });
 }

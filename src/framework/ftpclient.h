@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include "curlrun.h"
 #include "ftplisting.h"
 
 class QThread;
@@ -37,7 +38,9 @@ private:
 
 // An FTP client connection on libcurl. Every operation runs on a worker
 // thread; its events arrive on the thread that owns the socket, so a window
-// never waits on the network and Cancel (Disconnect) always answers.
+// never waits on the network and Cancel (Disconnect) ends the operation at
+// once. Each operation has an overall time limit and a size limit besides
+// the time-out without an answer.
 // FTPS is used whenever the server offers it; a certificate that fails
 // verification ends the operation with an error, never with plain FTP.
 class FTPSocket final : public QObject
@@ -52,6 +55,12 @@ public:
     // Whole seconds without an answer or data after which an operation ends
     // with TimedOut; 0 stands for 30. It also bounds the log-on.
     int Timeout = 0;
+    // The log-on, a listing and a text file: how long each may take in all
+    // and how large it may be. An operation past its time ends with
+    // TimedOut, an answer past its size with ProtocolError.
+    TransferLimits Limits;
+    // Any other file (an archive, a PDF).
+    TransferLimits FileLimits{std::chrono::minutes(10), qint64(256) << 20};
 
     bool LoggedIn() const { return m_loggedIn; }
     bool IsConnected() const { return m_connected; }
@@ -73,6 +82,9 @@ public:
 
     // The time-out in force, in whole seconds.
     int effectiveTimeout() const { return Timeout > 0 ? Timeout : 30; }
+    // The whole seconds after which the last TimedOut came: the time-out
+    // without an answer, or the overall time limit of the operation.
+    int lastTimeoutSeconds() const { return m_lastTimeout; }
 
 signals:
     void loggedIn();
@@ -92,16 +104,22 @@ signals:
 
 public:
     // Ends an operation on the socket's thread (used by the worker's hand-over).
-    void settle(int outcome, const QString &reply, int code, const std::function<void()> &done);
+    void settle(int outcome, const QString &reply, int code, int timeoutSeconds,
+                const std::function<void()> &done);
 
 private:
     void start(std::function<void(FTPWorker &)> job);
-    void reportFailure(int outcome, const QString &reply, int code);
+    void reportFailure(int outcome, const QString &reply, int code, int timeoutSeconds);
     std::function<void(double, double, double)> progressReporter(int gen);
+
+    // Stops the operation under way and answers the stopper of the next.
+    std::shared_ptr<TransferStopper> nextOperation();
 
     QThread *m_thread;
     FTPWorker *m_worker;
     std::shared_ptr<std::atomic<int>> m_generation;
+    std::shared_ptr<TransferStopper> m_stopper;
+    int m_lastTimeout = 0;
     bool m_loggedIn = false;
     bool m_connected = false;
     bool m_busy = false;

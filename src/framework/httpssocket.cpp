@@ -19,6 +19,7 @@ struct HttpsSocket::Request
     QString file; // empty: the answer is kept in memory
     std::chrono::milliseconds idle{0};
     QString caFile;
+    TransferLimits limits;
 };
 
 namespace {
@@ -36,7 +37,8 @@ struct Sink
     QByteArray *memory = nullptr;
     QFile *file = nullptr;
     qint64 written = 0;
-    std::atomic<bool> *abort = nullptr;
+    qint64 limit = 0; // bytes; 0 for none
+    bool tooLarge = false;
     std::function<void(qint64, qint64)> progress;
     qint64 lastReported = -1;
 };
@@ -45,6 +47,11 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
     const qint64 bytes = qint64(size * count);
+    // An answer without an announced length is counted as it comes.
+    if (sink->limit > 0 && sink->written + bytes > sink->limit) {
+        sink->tooLarge = true;
+        return 0;
+    }
     if (sink->memory)
         sink->memory->append(data, bytes);
     else if (sink->file->write(data, bytes) != bytes)
@@ -56,8 +63,6 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
 int reportProgress(void *user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
 {
     auto *sink = static_cast<Sink *>(user);
-    if (sink->abort->load())
-        return 1;
     if (sink->progress && now > 0 && now != sink->lastReported) {
         sink->lastReported = now;
         sink->progress(now, total > 0 ? total : -1);
@@ -84,23 +89,25 @@ std::optional<QByteArray> trustedCertificates(CURL *curl, const QString &extraFi
     return bundle + extra.readAll();
 }
 
-HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abort,
+HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stopper,
                     std::function<void(qint64, qint64)> progress, qint64 &announced)
 {
     HttpsAnswer answer;
     announced = -1;
     CURL *curl = curl_easy_init();
-    if (!curl) {
+    CURLM *multi = curl_multi_init();
+    std::unique_ptr<CURL, void (*)(CURL *)> guard(curl, curl_easy_cleanup);
+    std::unique_ptr<CURLM, CURLMcode (*)(CURLM *)> multiGuard(multi, curl_multi_cleanup);
+    if (!curl || !multi) {
         answer.errorCode = CURLE_FAILED_INIT;
         answer.errorText = QStringLiteral("The transfer could not be started.");
         return answer;
     }
-    std::unique_ptr<CURL, void (*)(CURL *)> guard(curl, curl_easy_cleanup);
 
     QFile file;
     Sink sink;
-    sink.abort = &abort;
     sink.progress = std::move(progress);
+    sink.limit = request.limits.bytes;
     if (request.file.isEmpty()) {
         sink.memory = &answer.body;
     } else {
@@ -117,6 +124,7 @@ HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abor
     curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -126,6 +134,7 @@ HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abor
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    applyLimits(curl, request.limits);
     if (request.post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
@@ -154,10 +163,13 @@ HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abor
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
     }
 
-    const CURLcode code = curl_easy_perform(curl);
-    answer.errorCode = int(code);
+    int code = runTransfer(multi, curl, stopper);
+    if (sink.tooLarge)
+        code = CURLE_FILESIZE_EXCEEDED;
+    answer.errorCode = code;
     if (code != CURLE_OK)
-        answer.errorText = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(code));
+        answer.errorText = QString::fromUtf8(
+            *errorBuffer ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(code)));
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_off_t length = -1;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
@@ -169,6 +181,9 @@ HttpsAnswer perform(const HttpsSocket::Request &request, std::atomic<bool> &abor
         answer.errorCode = CURLE_WRITE_ERROR;
         answer.errorText = file.errorString();
     }
+    // Nothing of an answer that broke the limit is kept.
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        answer.body.clear();
     answer.received = sink.written;
     return answer;
 }
@@ -196,6 +211,16 @@ bool HttpsAnswer::timedOut() const
     return errorCode == CURLE_OPERATION_TIMEDOUT;
 }
 
+bool HttpsAnswer::cancelled() const
+{
+    return errorCode == CURLE_ABORTED_BY_CALLBACK;
+}
+
+bool HttpsAnswer::tooLarge() const
+{
+    return errorCode == CURLE_FILESIZE_EXCEEDED;
+}
+
 HttpsSocket::HttpsSocket(QObject *parent) : QObject(parent)
 {
     initialiseCurl();
@@ -208,71 +233,81 @@ HttpsSocket::~HttpsSocket()
 
 HttpsAnswer HttpsSocket::get(const QString &url, std::chrono::milliseconds idle)
 {
-    return waitFor({url.toUtf8(), false, {}, {}, idle, m_caFile});
+    return waitFor({url.toUtf8(), false, {}, {}, idle, m_caFile, m_limits});
 }
 
 HttpsAnswer HttpsSocket::post(const QString &url, const FormFields &form,
                               std::chrono::milliseconds idle)
 {
-    return waitFor({url.toUtf8(), true, encodeForm(form), {}, idle, m_caFile});
+    return waitFor({url.toUtf8(), true, encodeForm(form), {}, idle, m_caFile, m_limits});
 }
 
 HttpsAnswer HttpsSocket::waitFor(Request request)
 {
     close();
-    auto abort = std::make_shared<std::atomic<bool>>(false);
+    auto stopper = std::make_shared<TransferStopper>();
     auto answer = std::make_shared<HttpsAnswer>();
-    QThread *worker = QThread::create([request, abort, answer] {
+    QThread *worker = QThread::create([request, stopper, answer] {
         qint64 announced = -1;
-        *answer = perform(request, *abort, {}, announced);
+        *answer = perform(request, *stopper, {}, announced);
     });
     m_worker = worker;
-    m_abort = abort;
+    m_stopper = stopper;
     QEventLoop loop;
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker->start();
-    // The window stays live (repaints, Cancel) while the answer is awaited.
+    // The window stays live (repaints, Cancel) while the answer is awaited;
+    // close() from a handler ends the transfer, and with it this wait.
     loop.exec();
     if (m_worker == worker) {
         worker->wait();
         delete worker;
         m_worker = nullptr;
     }
+    if (stopper->stopped() && answer->errorCode == CURLE_OK)
+        answer->errorCode = CURLE_ABORTED_BY_CALLBACK;
     return *answer;
 }
 
 void HttpsSocket::postToFile(const QString &url, const FormFields &form, const QString &file)
 {
-    start({url.toUtf8(), true, encodeForm(form), file, std::chrono::milliseconds(0), m_caFile});
+    start({url.toUtf8(), true, encodeForm(form), file, std::chrono::milliseconds(0), m_caFile,
+           m_limits});
 }
 
 void HttpsSocket::start(Request request)
 {
     close();
-    auto abort = std::make_shared<std::atomic<bool>>(false);
-    m_abort = abort;
-    QThread *worker = QThread::create([this, request, abort] {
-        auto progress = [this, abort](qint64 received, qint64 total) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, abort, received, total] {
-                    if (!abort->load())
-                        emit receiveProgress(received, total);
-                },
-                Qt::QueuedConnection);
+    auto stopper = std::make_shared<TransferStopper>();
+    m_stopper = stopper;
+    QThread *worker = QThread::create([this, request, stopper] {
+        // Reports are posted only while the socket has not been closed; a
+        // report already on its way is dropped when it arrives after close().
+        auto progress = [this, stopper](qint64 received, qint64 total) {
+            stopper->report([&] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, stopper, received, total] {
+                        if (!stopper->stopped())
+                            emit receiveProgress(received, total);
+                    },
+                    Qt::QueuedConnection);
+            });
         };
         qint64 announced = -1;
-        const HttpsAnswer answer = perform(request, *abort, progress, announced);
-        QMetaObject::invokeMethod(
-            this,
-            [this, abort, answer, announced] {
-                if (abort->load())
-                    return;
-                close();
-                emit downloadComplete(answer.status, answer.errorCode, answer.errorText,
-                                      answer.received, announced);
-            },
-            Qt::QueuedConnection);
+        const HttpsAnswer answer = perform(request, *stopper, progress, announced);
+        stopper->report([&] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, stopper, answer, announced] {
+                    if (stopper->stopped())
+                        return;
+                    close();
+                    emit downloadComplete(answer.status, answer.errorCode, answer.errorText,
+                                          answer.received, announced);
+                },
+                Qt::QueuedConnection);
+        });
     });
     m_worker = worker;
     worker->start();
@@ -280,8 +315,8 @@ void HttpsSocket::start(Request request)
 
 void HttpsSocket::close()
 {
-    if (m_abort)
-        m_abort->store(true);
+    if (m_stopper)
+        m_stopper->stop();
     if (m_worker) {
         m_worker->wait();
         delete m_worker;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -9,6 +8,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include "curlrun.h"
 
 class QThread;
 
@@ -33,8 +34,12 @@ struct HttpsAnswer
 
     // A complete answer with a 2xx status.
     bool ok() const { return errorCode == 0 && status >= 200 && status < 300; }
-    // The wait gave up because no data arrived in time.
+    // The wait gave up: no data arrived in time, or the whole answer did not.
     bool timedOut() const;
+    // The socket was closed (Cancel) before the answer was complete.
+    bool cancelled() const;
+    // The answer was larger than the socket's size limit; nothing of it is used.
+    bool tooLarge() const;
 };
 
 // Whether a transfer's error code says the answer ended before its
@@ -44,9 +49,11 @@ bool endedShort(int errorCode);
 // An HTTPS client of one service: synchronous GET and form POST that keep
 // the event loop running while they wait, and an asynchronous form POST
 // whose answer is written into a file. Every transfer runs on a worker
-// thread and reports to this object's thread by queued signals. The peer's
-// certificate and host name are always verified: against the system's CA
-// store, plus an optional extra CA file for a private service.
+// thread and reports to this object's thread by queued signals; each has an
+// overall time limit and a size limit, and close() ends it at once. The
+// peer's certificate and host name are always verified: against the
+// system's CA store, plus an optional extra CA file for a private service.
+// Redirects are never followed.
 class HttpsSocket final : public QObject
 {
     Q_OBJECT
@@ -58,6 +65,10 @@ public:
 
     // A PEM file of further certificates to trust; empty for none.
     void setCAFile(const QString &file) { m_caFile = file; }
+    // How long each later transfer may take in all and how large its
+    // answer may be.
+    void setLimits(const TransferLimits &limits) { m_limits = limits; }
+    const TransferLimits &limits() const { return m_limits; }
 
     // Sends a request and waits for the answer in a local event loop; the
     // wait gives up when no data has arrived for `idle`.
@@ -68,7 +79,8 @@ public:
     // replaced); returns at once. receiveProgress and downloadComplete follow.
     void postToFile(const QString &url, const FormFields &form, const QString &file);
 
-    // Stops a transfer in progress; it raises no further signals.
+    // Stops a transfer in progress at once (a waiting get or post returns
+    // a cancelled answer); it raises no further signals.
     void close();
     bool isBusy() const { return m_worker != nullptr; }
 
@@ -91,8 +103,9 @@ private:
     void start(Request request);
 
     QString m_caFile;
+    TransferLimits m_limits;
     QThread *m_worker = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_abort;
+    std::shared_ptr<TransferStopper> m_stopper;
 };
 
 } // namespace velk

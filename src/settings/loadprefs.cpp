@@ -3,7 +3,9 @@
 // default on the way, so that the next save writes a complete file.
 
 #include <functional>
+#include <limits>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 #include <QDir>
@@ -203,6 +205,19 @@ void readMakerServices(plistDict &root)
         if (node.Exists(text(key)))
             *global = node.GetString(text(key));
     }
+    // The transfer limits: whole seconds and bytes, at least 1.
+    const auto limit = [&node](const char *key, auto &global) {
+        if (!node.Exists(text(key)))
+            return;
+        using Value = std::remove_reference_t<decltype(global)>;
+        const double value = node.GetDouble(text(key));
+        if (value >= 1 && value <= double(std::numeric_limits<Value>::max()))
+            global = static_cast<Value>(value);
+    };
+    limit("transferTimeLimit", myTransferTimeLimit);
+    limit("downloadTimeLimit", myDownloadTimeLimit);
+    limit("answerSizeLimit", myAnswerSizeLimit);
+    limit("downloadSizeLimit", myDownloadSizeLimit);
 }
 
 // --- the reading order ----------------------------------------------------

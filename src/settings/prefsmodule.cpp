@@ -1,5 +1,7 @@
 #include "prefsmodule.h"
 
+#include <algorithm>
+
 // Every global with its initial value, once: the definitions and the reset
 // are both made from this list.
 #define VELK_PREFS_GLOBALS(X)                                                                      \
@@ -177,6 +179,10 @@
     X(QString, myUpdateServerPassword, QStringLiteral("quiver"))                                   \
     X(QString, myWebBidHost, QStringLiteral("webbid.airline.example"))                             \
     X(QString, myWebBidCAFile, QString())                                                          \
+    X(qint32, myTransferTimeLimit, 60)                                                             \
+    X(qint32, myDownloadTimeLimit, 600)                                                            \
+    X(qint64, myAnswerSizeLimit, qint64(1) << 20)                                                  \
+    X(qint64, myDownloadSizeLimit, qint64(256) << 20)                                              \
     X(QList<velk::Date>, myOverlapDates, QList<velk::Date>())                                      \
     X(QString, myPosition, QString())                                                              \
     X(QStringList, myAirportCode, QStringList())                                                   \
@@ -204,6 +210,18 @@ namespace prefsModule {
 #define VELK_DEFINE(type, name, init) type name = init;
 VELK_PREFS_GLOBALS(VELK_DEFINE)
 #undef VELK_DEFINE
+
+velk::TransferLimits answerLimits()
+{
+    return {std::chrono::seconds(std::max(1, myTransferTimeLimit)),
+            std::max<qint64>(1, myAnswerSizeLimit)};
+}
+
+velk::TransferLimits downloadLimits()
+{
+    return {std::chrono::seconds(std::max(1, myDownloadTimeLimit)),
+            std::max<qint64>(1, myDownloadSizeLimit)};
+}
 
 void resetToInitialValues()
 {

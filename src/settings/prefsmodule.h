@@ -9,6 +9,7 @@
 
 #include "framework/cidict.h"
 #include "framework/date.h"
+#include "framework/transferlimits.h"
 
 namespace velk {
 class plist;
@@ -223,6 +224,20 @@ extern QString myUpdateServerPassword;
 // optional PEM file of a CA to trust besides the system's.
 extern QString myWebBidHost;
 extern QString myWebBidCAFile;
+// Limits of every transfer, from its start to its end: a request, a
+// listing or a text answer (a credential, a receipt, a refusal, the awards,
+// release notes) may take myTransferTimeLimit seconds and bring
+// myAnswerSizeLimit bytes; an archive or other file myDownloadTimeLimit
+// seconds and myDownloadSizeLimit bytes. Read from "makerServices" when
+// present ("transferTimeLimit", "downloadTimeLimit", "answerSizeLimit",
+// "downloadSizeLimit"); values below 1 are ignored.
+extern qint32 myTransferTimeLimit;
+extern qint32 myDownloadTimeLimit;
+extern qint64 myAnswerSizeLimit;
+extern qint64 myDownloadSizeLimit;
+// The two sets of limits above.
+velk::TransferLimits answerLimits();
+velk::TransferLimits downloadLimits();
 
 // --- Run-time values (never in the settings file) ------------------------
 // The nine month-end overlap dates: the last six days of the month and the

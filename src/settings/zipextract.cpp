@@ -224,22 +224,33 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
 
 } // namespace velk
 
+namespace velk {
+
+QString extractionFailureText(const ZipExtraction &result)
+{
+    switch (result.status) {
+    case ZipExtraction::Status::Done:
+    case ZipExtraction::Status::NotOpened:
+        return {};
+    case ZipExtraction::Status::EntryFailed:
+        return QStringLiteral("Extraction of \"") + result.entry + QStringLiteral("\" failed: ") +
+               result.reason;
+    case ZipExtraction::Status::CloseFailed:
+        return QStringLiteral("Error: ") + result.reason;
+    }
+    return {};
+}
+
+} // namespace velk
+
 bool VelkGlobals::unStuff(const QString &archive)
 {
     const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
-    switch (result.status) {
-    case velk::ZipExtraction::Status::Done:
+    if (result.status == velk::ZipExtraction::Status::Done)
         return true;
-    case velk::ZipExtraction::Status::NotOpened:
-        return false;
-    case velk::ZipExtraction::Status::EntryFailed:
-        velk::Messages::msgBox(QStringLiteral("Extraction of \"") + result.entry +
-                               QStringLiteral("\" failed: ") + result.reason);
-        return false;
-    case velk::ZipExtraction::Status::CloseFailed:
-        velk::Messages::msgBox(QStringLiteral("Error: ") + result.reason);
-        return false;
-    }
+    const QString failure = velk::extractionFailureText(result);
+    if (!failure.isEmpty())
+        velk::Messages::msgBox(failure);
     return false;
 }
 

@@ -35,4 +35,9 @@ struct ZipExtraction
 ZipExtraction extractZip(const QString &archive, const QString &targetFolder,
                          qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit);
 
+// The message of an extraction that failed at an entry or at the close
+// ("Extraction of "name" failed: reason", "Error: reason"); empty when it
+// succeeded or the archive did not open.
+QString extractionFailureText(const ZipExtraction &result);
+
 } // namespace velk

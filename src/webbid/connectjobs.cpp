@@ -1,5 +1,6 @@
 // The three jobs of the connection window: a new package, the bid upload
 // and the awards.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,19 +14,15 @@
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
-#include "framework/records.h"
+#include "packages/packagescan.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "settings/zipextract.h"
 #include "webbid.h"
+#include "webbidanswers.h"
 #include "webbidrules.h"
 
 namespace {
-
-// A complete answer: no cut connection, and as many bytes as announced.
-bool arrivedWhole(int errorCode, qint64 bytes, qint64 announced)
-{
-    return !velk::endedShort(errorCode) && (announced < 0 || bytes >= announced);
-}
 
 // A file name in `folder` that nothing else uses, for an answer that is
 // still arriving; empty when none can be made.
@@ -75,11 +72,8 @@ void connectWindow::downloadDataFiles()
     // older package of the same id stays untouched until it is whole.
     newZipBidData = QDir(m_staging->path()).filePath(id);
     m_staticText1->setText(QStringLiteral("Requesting data files..."));
-    connectProgress(newBidDataSocket, QStringLiteral("Downloading data files..."));
-    connect(newBidDataSocket, &velk::HttpsSocket::downloadComplete, this,
-            [this](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
-                processDataFiles(status, errorCode, bytes, announced);
-            });
+    await(newBidDataSocket, QStringLiteral("Downloading data files..."),
+          [this](const Ended &ended) { processDataFiles(ended); });
     newBidDataSocket->postToFile(m_url,
                                  {{QStringLiteral("REQUEST"), QStringLiteral("ZIPPACKET")},
                                   {QStringLiteral("CREDENTIALS"), sessionCredential},
@@ -87,26 +81,30 @@ void connectWindow::downloadDataFiles()
                                  newZipBidData);
 }
 
-void connectWindow::processDataFiles(long status, int errorCode, qint64 bytes, qint64 announced)
+void connectWindow::processDataFiles(const Ended &ended)
 {
     newBidDataSocket->close();
-    if (!arrivedWhole(errorCode, bytes, announced)) {
-        m_progress->clear();
-        velk::Messages::msgBox(
-            QStringLiteral("Download of data files failed. Try the download again."));
-        closeWindow();
-        return;
-    }
-    if (reportTransferError(status, errorCode))
+    if (reportFailure(ended, *newBidDataSocket,
+                      QStringLiteral("Download of data files failed. Try the download again.")))
         return;
     m_progress->clear();
     totalBytesReceived = false;
-    if (!VelkGlobals::unStuff(newZipBidData)) {
-        handleErrorFiles(newZipBidData);
+    if (!unpack(newZipBidData, QStringLiteral("the bid package"))) {
         closeWindow();
         return;
     }
     QFile::remove(newZipBidData);
+    // Only a package whose pairings and lines read may replace the one on disk.
+    const QString problem = WebBid::packageProblem(m_staging->path());
+    if (!problem.isEmpty()) {
+        closeWindow();
+        velk::Messages::show({QStringLiteral("The bid package from the service is incomplete. "
+                                             "The package on disk was not changed."),
+                              problem,
+                              {},
+                              true});
+        return;
+    }
     downloadSupportFiles();
 }
 
@@ -115,11 +113,8 @@ void connectWindow::downloadSupportFiles()
     newZipTextPacket = QDir(m_staging->path()).filePath(VelkGlobals::textPacketZip);
     m_progressBar1->setRange(0, 0);
     m_staticText1->setText(QStringLiteral("Requesting support files..."));
-    connectProgress(newBidSupportSocket, QStringLiteral("Downloading support files..."));
-    connect(newBidSupportSocket, &velk::HttpsSocket::downloadComplete, this,
-            [this](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
-                processSupportFiles(status, errorCode, bytes, announced);
-            });
+    await(newBidSupportSocket, QStringLiteral("Downloading support files..."),
+          [this](const Ended &ended) { processSupportFiles(ended); });
     newBidSupportSocket->postToFile(m_url,
                                     {{QStringLiteral("REQUEST"), QStringLiteral("TXTPACKET")},
                                      {QStringLiteral("CREDENTIALS"), sessionCredential},
@@ -127,22 +122,16 @@ void connectWindow::downloadSupportFiles()
                                     newZipTextPacket);
 }
 
-void connectWindow::processSupportFiles(long status, int errorCode, qint64 bytes, qint64 announced)
+void connectWindow::processSupportFiles(const Ended &ended)
 {
     logOnSocket->close();
     newBidDataSocket->close();
     newBidSupportSocket->close();
-    if (!arrivedWhole(errorCode, bytes, announced)) {
-        velk::Messages::msgBox(
-            QStringLiteral("Download of support files failed. Try the download again."));
-        closeWindow();
-        return;
-    }
-    if (reportTransferError(status, errorCode))
+    if (reportFailure(ended, *newBidSupportSocket,
+                      QStringLiteral("Download of support files failed. Try the download again.")))
         return;
     totalBytesReceived = false;
-    if (!VelkGlobals::unStuff(newZipTextPacket)) {
-        handleErrorFiles(newZipTextPacket);
+    if (!unpack(newZipTextPacket, QStringLiteral("the support files"))) {
         closeWindow();
         return;
     }
@@ -155,6 +144,22 @@ void connectWindow::processSupportFiles(long status, int errorCode, qint64 bytes
     closeWindow();
     if (WebBid::hooks().openDownloadedPackage)
         WebBid::hooks().openDownloadedPackage(prefsModule::myNewBidMonthly);
+    tellReplacedPackage();
+}
+
+bool connectWindow::unpack(const QString &archive, const QString &what)
+{
+    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
+    if (result.status == velk::ZipExtraction::Status::Done)
+        return true;
+    // One message: the entry that failed, or what arrived in place of the
+    // archive.
+    const QString failure = velk::extractionFailureText(result);
+    if (!failure.isEmpty())
+        velk::Messages::show({failure, {}, {}, true});
+    else
+        handleErrorFiles(archive, what);
+    return false;
 }
 
 bool connectWindow::installPackage()
@@ -162,22 +167,24 @@ bool connectWindow::installPackage()
     const QString root = velk::dataRoot();
     const QString id = VelkGlobals::newBidFolderName;
     const QString target = QDir(root).filePath(id);
-    // An older folder of the id (in any letter case) is set aside first and
-    // put back when the new one cannot take its place.
+    // An older folder of the id (in any letter case) is set aside under a
+    // name the pilot can tell in the Trash, and put back when the new one
+    // cannot take its place.
     const QString old = velk::findInFolder(root, id);
-    QString aside;
+    QString asideName;
     if (!old.isEmpty()) {
-        aside = QDir(root).filePath(QStringLiteral(".velk-replaced-") +
-                                    QFileInfo(m_staging->path()).fileName().right(6));
-        if (!QDir().rename(old, aside)) {
+        asideName = QFileInfo(old).fileName() + QStringLiteral(" (replaced ") +
+                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) +
+                    QLatin1Char(')');
+        if (!QDir().rename(old, QDir(root).filePath(asideName))) {
             velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
                                    QStringLiteral(" on disk cannot be replaced."));
             return false;
         }
     }
     if (!QDir().rename(m_staging->path(), target)) {
-        if (!aside.isEmpty())
-            QDir().rename(aside, old);
+        if (!asideName.isEmpty())
+            QDir().rename(QDir(root).filePath(asideName), old);
         velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
                                QStringLiteral(" cannot be stored in ") + root +
                                QStringLiteral("."));
@@ -185,9 +192,30 @@ bool connectWindow::installPackage()
     }
     m_staging->setAutoRemove(false);
     m_staging.reset();
-    if (!aside.isEmpty())
-        QDir(aside).removeRecursively();
+    if (!asideName.isEmpty()) {
+        // The earlier package, with the pilot's bid order, receipts and
+        // awards, goes where Delete Old Files puts old packages.
+        m_replacedPackage = QFileInfo(old).fileName();
+        if (!PackageScan::moveToTrash(root, {asideName}, {}).isEmpty())
+            m_replacedKeptAs = QDir(root).filePath(asideName);
+    }
     return true;
+}
+
+void connectWindow::tellReplacedPackage()
+{
+    if (m_replacedPackage.isEmpty())
+        return;
+    if (m_replacedKeptAs.isEmpty()) {
+        velk::Messages::msgBox(QStringLiteral("The earlier package ") + m_replacedPackage +
+                               QStringLiteral(", with its bid order, was moved to the Trash."));
+        return;
+    }
+    velk::Messages::show({QStringLiteral("The earlier package ") + m_replacedPackage +
+                              QStringLiteral(", with its bid order, could not be moved to the "
+                                             "Trash. It is kept in the Velk folder."),
+                          QDir::toNativeSeparators(m_replacedKeptAs),
+                          {}});
 }
 
 // --- Bid upload ----------------------------------------------------------------
@@ -202,8 +230,10 @@ void connectWindow::submitBids()
     employee.remove(u'/').remove(u'\\');
     prefsModule::myBidReceipt = employee + QStringLiteral(" Bid Receipt ");
     if (folder.isEmpty() || (m_partFile = partFileIn(folder)).isEmpty()) {
-        velk::Messages::msgBox(
-            QStringLiteral("There is no bid data loaded. You must open a bid file."));
+        velk::Messages::show({QStringLiteral("There is no bid data loaded. You must open a bid "
+                                             "file."),
+                              kBidNotSent,
+                              {}});
         closeWindow();
         return;
     }
@@ -230,60 +260,70 @@ void connectWindow::submitBids()
     form.append({QStringLiteral("VENDOR"), QStringLiteral("x6047")});
     form.append({QStringLiteral("BID"), prefsModule::myBidChoices});
     connect(submitBidSocket, &velk::HttpsSocket::downloadComplete, this,
-            [this](long status, int errorCode, const QString &errorText, qint64, qint64) {
-                processBidReceipt(status, errorCode, errorText);
+            [this](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
+                processBidReceipt(Ended{status, errorCode, bytes, announced});
             });
     submitBidSocket->postToFile(m_url, form, m_partFile);
 }
 
-void connectWindow::processBidReceipt(long status, int errorCode, const QString &errorText)
+void connectWindow::processBidReceipt(const Ended &ended)
 {
     const QString part = m_partFile;
     m_partFile.clear();
-    const QString text = velk::readMacRomanText(part);
-    if (errorCode != 0 || status < 200 || status >= 300) {
+    const QString why = failureOf(ended, *submitBidSocket);
+    if (!why.isEmpty()) {
         QFile::remove(part);
         closeWindow();
-        velk::Messages::show(
-            {QStringLiteral("Valid receipt not received. Please submit your bids "
-                            "again."),
-             errorCode ? QStringLiteral("Error %1: %2").arg(errorCode).arg(errorText)
-                       : QStringLiteral("The service answered with status %1.").arg(status),
-             {}});
+        velk::Messages::show({kBidNotConfirmed, why, {}, true});
         return;
     }
-    const bool accepted = WebBid::receiptAccepted(text, VelkGlobals::employeeNumberBid);
+    QByteArray answer;
+    QFile in(part);
+    if (in.open(QIODevice::ReadOnly))
+        answer = in.readAll();
+    in.close();
+    const bool accepted = WebBid::judgeReceipt(answer, VelkGlobals::employeeNumberBid) ==
+                          WebBid::ReceiptKind::Accepted;
     if (accepted && !replaceFile(part, bidReceipt)) {
         QFile::remove(part);
         closeWindow();
-        velk::Messages::msgBox(QStringLiteral("The bid receipt could not be saved as ") +
-                               bidReceipt + QStringLiteral("."));
+        velk::Messages::show({QStringLiteral("The bid receipt could not be saved as ") +
+                                  bidReceipt + QStringLiteral("."),
+                              QStringLiteral("The service accepted your bid."),
+                              {}});
         return;
     }
     if (!accepted)
         QFile::remove(part);
     closeWindow();
-    displayReceipt2(accepted ? bidReceipt : QString(), text);
+    displayReceipt2(accepted ? bidReceipt : QString(), answer);
 }
 
-void connectWindow::displayReceipt2(const QString &receiptFile, const QString &text)
+void connectWindow::displayReceipt2(const QString &receiptFile, const QByteArray &answer)
 {
     if (!receiptFile.isEmpty()) {
-        const int answer = velk::Messages::show(
+        const int choice = velk::Messages::show(
             {QStringLiteral("Bid submitted successfully and bid receipt received."),
              QStringLiteral("View bid receipt?"),
              {QStringLiteral("OK"), QStringLiteral("Later")}});
         // The receipt opens in our own viewer, never in an outside program.
-        if (answer == 0)
+        if (choice == 0)
             viewTextWindow::showFile(receiptFile);
         return;
     }
-    if (WebBid::isRefusal(text)) {
-        velk::Messages::show({text, {}, {QStringLiteral("OK")}});
+    if (WebBid::judgeReceipt(answer, VelkGlobals::employeeNumberBid) ==
+        WebBid::ReceiptKind::Refused) {
+        velk::Messages::show({WebBid::readableAnswer(answer),
+                              QStringLiteral("Your bid was not accepted."),
+                              {QStringLiteral("OK")},
+                              true});
         return;
     }
-    velk::Messages::msgBox(
-        QStringLiteral("Valid receipt not received. Please submit your bids again."));
+    velk::Messages::show(
+        {QStringLiteral("Valid receipt not received. Please submit your bids again."),
+         kBidNotConfirmed,
+         {},
+         true});
 }
 
 // --- Awards ---------------------------------------------------------------------
@@ -300,11 +340,8 @@ void connectWindow::retrieveBidAwards()
         return;
     }
     bidAwardsFile = QDir(folder).filePath(VelkGlobals::bidAwards);
-    connectProgress(retrieveBidSocket, QStringLiteral("Downloading Bid Awards..."));
-    connect(retrieveBidSocket, &velk::HttpsSocket::downloadComplete, this,
-            [this](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
-                processBidAwards(status, errorCode, bytes, announced);
-            });
+    await(retrieveBidSocket, QStringLiteral("Downloading Bid Awards..."),
+          [this](const Ended &ended) { processBidAwards(ended); });
     retrieveBidSocket->postToFile(m_url,
                                   {{QStringLiteral("REQUEST"), QStringLiteral("TXTPACKET")},
                                    {QStringLiteral("CREDENTIALS"), sessionCredential},
@@ -312,19 +349,21 @@ void connectWindow::retrieveBidAwards()
                                   m_partFile);
 }
 
-void connectWindow::processBidAwards(long status, int errorCode, qint64 bytes, qint64 announced)
+void connectWindow::processBidAwards(const Ended &ended)
 {
-    if (!arrivedWhole(errorCode, bytes, announced)) {
-        velk::Messages::msgBox(
-            QStringLiteral("Download of bid awards failed. Try the download again."));
-        closeWindow();
+    if (reportFailure(ended, *retrieveBidSocket,
+                      QStringLiteral("Download of bid awards failed. Try the download again.")))
         return;
-    }
-    if (reportTransferError(status, errorCode))
-        return;
-    const QString text = velk::readMacRomanText(m_partFile);
-    if (WebBid::isRefusal(text) || WebBid::isPage(text.toUtf8(), QString())) {
-        handleErrorFiles(m_partFile);
+    QByteArray start;
+    QFile in(m_partFile);
+    if (in.open(QIODevice::ReadOnly))
+        start = in.read(64);
+    in.close();
+    // A refusal, a page or nothing at all never takes the place of awards
+    // retrieved before.
+    if (start.trimmed().isEmpty() || WebBid::isRefusal(QString::fromLatin1(start.left(5))) ||
+        WebBid::isPage(start, QString())) {
+        handleErrorFiles(m_partFile, QStringLiteral("the bid awards"));
         closeWindow();
         return;
     }
@@ -336,6 +375,6 @@ void connectWindow::processBidAwards(long status, int errorCode, qint64 bytes, q
     }
     m_partFile.clear();
     closeWindow();
-    if (WebBid::hooks().openFile)
-        WebBid::hooks().openFile(bidAwardsFile);
+    // Shown in Velk's own viewer, as View > Bid Awards shows them.
+    viewTextWindow::showFile(bidAwardsFile);
 }

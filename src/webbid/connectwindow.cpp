@@ -1,16 +1,18 @@
 #include "connectwindow.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "credentialsdialog.h"
+#include "framework/curlrun.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
 #include "framework/network.h"
-#include "framework/records.h"
 #include "settings/prefsmodule.h"
+#include "webbidanswers.h"
 #include "webbidrules.h"
 
 namespace {
@@ -26,6 +28,15 @@ const QString kCorruptDownload = QStringLiteral(
     "from an interrupted or lost internet connection. Check your connection and try the download "
     "again.");
 
+// A logon request may take in all as long as its own wait for data, and
+// never less than the settings' limit of a request.
+velk::TransferLimits logonLimits(std::chrono::milliseconds wait)
+{
+    velk::TransferLimits limits = prefsModule::answerLimits();
+    limits.time = std::max(limits.time, wait);
+    return limits;
+}
+
 connectWindow *&slot()
 {
     static connectWindow *window = nullptr;
@@ -33,6 +44,11 @@ connectWindow *&slot()
 }
 
 } // namespace
+
+const QString connectWindow::kBidNotSent = QStringLiteral("Your bid was not sent.");
+const QString connectWindow::kBidNotConfirmed =
+    QStringLiteral("Your bid was not confirmed. It may or may not have reached the airline: "
+                   "submit it again to be sure of it.");
 
 std::chrono::milliseconds connectWindow::preLogonTimeout{20000};
 std::chrono::milliseconds connectWindow::logonTimeout{40000};
@@ -89,8 +105,13 @@ connectWindow::connectWindow()
 
     const QString caFile = prefsModule::myWebBidCAFile.trimmed();
     for (velk::HttpsSocket *socket :
-         {logOnSocket, newBidDataSocket, newBidSupportSocket, submitBidSocket, retrieveBidSocket})
+         {logOnSocket, newBidDataSocket, newBidSupportSocket, submitBidSocket, retrieveBidSocket}) {
         socket->setCAFile(caFile);
+        socket->setLimits(prefsModule::answerLimits());
+    }
+    // The two archives may be larger and take longer than any text answer.
+    newBidDataSocket->setLimits(prefsModule::downloadLimits());
+    newBidSupportSocket->setLimits(prefsModule::downloadLimits());
 }
 
 connectWindow::~connectWindow()
@@ -101,6 +122,7 @@ connectWindow::~connectWindow()
 
 void connectWindow::Event_Open()
 {
+    m_job = WebBid::nextJob();
     if (!logOntoServer())
         return;
     switch (WebBid::takeJob()) {
@@ -138,30 +160,20 @@ bool connectWindow::logOntoServer()
         return false;
     }
 
+    logOnSocket->setLimits(logonLimits(preLogonTimeout));
     const velk::HttpsAnswer prelogon = logOnSocket->get(m_url, preLogonTimeout);
-    prelogonCredential = QString::fromUtf8(prelogon.body);
     if (userCancelled) {
-        userCancelled = false;
-        WebBid::clearJob();
-        closeWindow();
+        endCancelledLogon();
         return false;
     }
-    // A failed request, an error status or a page in place of the answer is
-    // never taken for a credential.
-    if (!prelogon.ok() || WebBid::isPage(prelogon.body, prelogon.contentType)) {
-        abortLogon(QStringLiteral("Logon Failed!"), prelogon.errorCode
-                                                        ? prelogon.errorText
-                                                        : QStringLiteral("The service answered "
-                                                                         "with status %1.")
-                                                              .arg(prelogon.status));
-        return false;
-    }
-    if (WebBid::isRefusal(prelogonCredential)) {
-        abortLogon(prelogonCredential);
-        return false;
+    // An empty answer still leads to the logon, with empty credentials.
+    if (!prelogon.body.isEmpty() || !prelogon.ok()) {
+        if (!credentialFrom(prelogon, prelogonCredential))
+            return false;
     }
 
     m_staticText1->setText(QStringLiteral("Logging on..."));
+    logOnSocket->setLimits(logonLimits(logonTimeout));
     const velk::HttpsAnswer logon =
         logOnSocket->post(m_url,
                           {{QStringLiteral("CREDENTIALS"), prelogonCredential},
@@ -169,36 +181,68 @@ bool connectWindow::logOntoServer()
                            {QStringLiteral("UID"), prefsModule::myUserID},
                            {QStringLiteral("PWD"), prefsModule::myPassword}},
                           logonTimeout);
-    sessionCredential = QString::fromUtf8(logon.body);
-    if (sessionCredential.isEmpty() || !logon.ok() ||
-        WebBid::isPage(logon.body, logon.contentType)) {
-        sessionCredential.clear();
-        abortLogon(QStringLiteral("Logon Failed!"),
-                   logon.errorCode ? logon.errorText
-                   : logon.ok()
-                       ? QString()
-                       : QStringLiteral("The service answered with status %1.").arg(logon.status));
-        return false;
-    }
-    if (WebBid::isRefusal(sessionCredential)) {
-        abortLogon(sessionCredential);
-        return false;
-    }
     if (userCancelled) {
-        userCancelled = false;
-        WebBid::clearJob();
-        closeWindow();
+        endCancelledLogon();
         return false;
     }
+    if (!credentialFrom(logon, sessionCredential))
+        return false;
     loggingOn = false;
     return true;
 }
 
-void connectWindow::abortLogon(const QString &message, const QString &detail)
+bool connectWindow::credentialFrom(const velk::HttpsAnswer &answer, QString &credential)
 {
-    velk::Messages::show({message, detail, {}});
+    credential.clear();
+    // A failed request, an error status or a page in place of the answer is
+    // never taken for a credential.
+    if (!answer.ok()) {
+        abortLogon(QStringLiteral("Logon Failed!"),
+                   answer.errorCode
+                       ? velk::transferFailureText(answer.errorCode, logOnSocket->limits().bytes)
+                       : QStringLiteral("The service answered with an error (HTTP status %1).")
+                             .arg(answer.status));
+        return false;
+    }
+    const WebBid::LogonAnswer judged = WebBid::judgeLogonAnswer(answer.body, answer.contentType);
+    switch (judged.kind) {
+    case WebBid::LogonAnswer::Kind::Credential:
+        credential = judged.text;
+        return true;
+    case WebBid::LogonAnswer::Kind::Empty:
+        abortLogon(QStringLiteral("Logon Failed!"),
+                   QStringLiteral("The service sent an empty answer."));
+        return false;
+    case WebBid::LogonAnswer::Kind::Page:
+        abortLogon(QStringLiteral("Logon Failed!"),
+                   QStringLiteral("The service answered with a web page: ") +
+                       WebBid::readableAnswer(answer.body));
+        return false;
+    case WebBid::LogonAnswer::Kind::Refusal:
+        abortLogon(judged.text, {}, true);
+        return false;
+    }
+    return false;
+}
+
+void connectWindow::abortLogon(const QString &message, const QString &detail, bool caution)
+{
+    QString said = detail;
+    if (m_job == WebBid::Job::SubmitBids)
+        said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + kBidNotSent;
+    velk::Messages::show({message, said, {}, caution});
     WebBid::clearJob();
     closeWindow();
+}
+
+void connectWindow::endCancelledLogon()
+{
+    userCancelled = false;
+    WebBid::clearJob();
+    closeWindow();
+    // Nothing went out: the pilot is told so for his bid.
+    if (m_job == WebBid::Job::SubmitBids)
+        velk::Messages::msgBox(kBidNotSent);
 }
 
 void connectWindow::closeWindow()
@@ -221,11 +265,20 @@ void connectWindow::closeWindow()
 void connectWindow::cancelPushButton_Action()
 {
     if (loggingOn) {
-        // The request in progress runs on; the logon tests the flag when it returns.
+        // The logon request under way ends now; the logon then closes the window.
         userCancelled = true;
+        logOnSocket->close();
         return;
     }
+    // An upload that may have reached the service is not a bid the pilot
+    // can count on.
+    const bool uploading = submitBidSocket->isBusy();
     closeWindow();
+    if (uploading)
+        velk::Messages::show({kBidNotConfirmed,
+                              QStringLiteral("You cancelled the wait for the receipt."),
+                              {},
+                              true});
 }
 
 void connectWindow::reject()
@@ -248,7 +301,8 @@ void connectWindow::transfer(double received, double total)
                         WebBid::formatBytes(total));
 }
 
-void connectWindow::connectProgress(velk::HttpsSocket *socket, const QString &text)
+void connectWindow::await(velk::HttpsSocket *socket, const QString &text,
+                          const std::function<void(const Ended &)> &then)
 {
     connect(socket, &velk::HttpsSocket::receiveProgress, this,
             [this, text](qint64 received, qint64 total) {
@@ -257,26 +311,65 @@ void connectWindow::connectProgress(velk::HttpsSocket *socket, const QString &te
                     m_staticText1->setText(text);
                 totalBytesReceived = total >= 0 && received >= total;
             });
+    connect(socket, &velk::HttpsSocket::downloadComplete, this,
+            [then](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
+                then(Ended{status, errorCode, bytes, announced});
+            });
 }
 
-bool connectWindow::reportTransferError(long status, int errorCode)
+QString connectWindow::failureOf(const Ended &ended, const velk::HttpsSocket &socket)
 {
-    if (errorCode == 0 && status >= 200 && status < 300)
+    if (ended.errorCode != 0)
+        return velk::transferFailureText(ended.errorCode, socket.limits().bytes);
+    if (ended.announced >= 0 && ended.bytes < ended.announced)
+        return QStringLiteral("The answer arrived incomplete.");
+    if (ended.status < 200 || ended.status >= 300)
+        return QStringLiteral("The service answered with an error (HTTP status %1).")
+            .arg(ended.status);
+    return {};
+}
+
+bool connectWindow::reportFailure(const Ended &ended, const velk::HttpsSocket &socket,
+                                  const QString &failed)
+{
+    const QString why = failureOf(ended, socket);
+    if (why.isEmpty())
         return false;
-    TCPError = true;
-    TCPErrorCode = errorCode ? errorCode : qint32(status);
-    velk::Messages::msgBox(QStringLiteral("Error ") + QString::number(TCPErrorCode));
+    TCPError = ended.errorCode != 0;
+    TCPErrorCode = ended.errorCode;
+    m_progress->clear();
+    closeWindow();
+    velk::Messages::show({failed, why, {}});
     return true;
 }
 
-void connectWindow::handleErrorFiles(const QString &file)
+void connectWindow::handleErrorFiles(const QString &file, const QString &what)
 {
     if (file.isEmpty())
         return;
-    const QString text = velk::readMacRomanText(file);
-    if (text.contains(u"HTTP") || text.contains(QChar(0xF8FF))) {
+    QByteArray bytes;
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.read(std::max<qint64>(prefsModule::myAnswerSizeLimit, 1));
+    const WebBid::ErrorFile judged = WebBid::judgeErrorFile(bytes);
+    switch (judged.kind) {
+    case WebBid::ErrorFile::Kind::Empty:
+        velk::Messages::msgBox(QStringLiteral("The service sent nothing in place of ") + what +
+                               QStringLiteral(". Try the download again."));
+        return;
+    case WebBid::ErrorFile::Kind::Corrupt:
         velk::Messages::msgBox(kCorruptDownload);
         return;
+    case WebBid::ErrorFile::Kind::Page:
+        velk::Messages::show({QStringLiteral("The service answered with a web page in place of ") +
+                                  what + QStringLiteral("."),
+                              judged.text,
+                              {QStringLiteral("OK")},
+                              true});
+        return;
+    case WebBid::ErrorFile::Kind::Refusal:
+    case WebBid::ErrorFile::Kind::Other:
+        velk::Messages::show({judged.text, {}, {QStringLiteral("OK")}, true});
+        return;
     }
-    velk::Messages::show({text, {}, {QStringLiteral("OK")}});
 }

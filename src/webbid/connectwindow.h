@@ -1,9 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <QDialog>
+
+#include "webbidrules.h"
 
 class QLabel;
 class QProgressBar;
@@ -12,12 +15,15 @@ class QTemporaryDir;
 
 namespace velk {
 class HttpsSocket;
-}
+struct HttpsAnswer;
+} // namespace velk
 
 // The connection window: logs on to the web bid service and runs the job
 // of the next connection (a package download, the awards, the bid upload),
-// with its step, a progress bar, a byte count and Cancel. Every failure ends
-// in a message.
+// with its step, a progress bar, a byte count and Cancel, which ends the
+// request under way at once. Every request has an overall time limit and a
+// size limit (the settings'); every failure ends in a message that says
+// what it means, for a submission whether the bid went out.
 class connectWindow final : public QDialog
 {
     Q_OBJECT
@@ -30,6 +36,9 @@ public:
     static connectWindow *openInstance();
 
     static constexpr QSize kDesignSize{424, 96};
+    // What a submission that ended without a receipt means for the bid.
+    static const QString kBidNotSent;
+    static const QString kBidNotConfirmed;
     // How long the two logon requests wait for data (tests shorten them).
     static std::chrono::milliseconds preLogonTimeout;
     static std::chrono::milliseconds logonTimeout;
@@ -43,9 +52,10 @@ public:
     // Shows a byte count: the bar and "<received> of <total>", or an
     // indeterminate bar and "<received> transferred" without a usable total.
     void transfer(double received, double total);
-    // Shows a download that is not the file asked for: the service's text,
-    // or the corrupt-download message when it holds "HTTP".
-    static void handleErrorFiles(const QString &file);
+    // Shows, in one message, what arrived in place of `what` ("the bid
+    // package"): the service's refusal or page, readable and with the
+    // caution icon, the corrupt-download message, or that nothing came.
+    static void handleErrorFiles(const QString &file, const QString &what);
 
     bool loggingOn = false;
     bool userCancelled = false;
@@ -59,32 +69,57 @@ protected:
     void reject() override;
 
 private:
+    // How an asynchronous request ended.
+    struct Ended
+    {
+        long status = 0;
+        int errorCode = 0;
+        qint64 bytes = 0;
+        qint64 announced = -1;
+    };
+
     connectWindow();
     ~connectWindow() override;
     void Event_Open();
     bool logOntoServer();
-    void abortLogon(const QString &message, const QString &detail = {});
+    // Whether a logon request's answer is a credential; otherwise the logon
+    // has been ended with its message.
+    bool credentialFrom(const velk::HttpsAnswer &answer, QString &credential);
+    void abortLogon(const QString &message, const QString &detail = {}, bool caution = false);
+    // Ends a logon the pilot cancelled.
+    void endCancelledLogon();
     void closeWindow();
-    void connectProgress(velk::HttpsSocket *socket, const QString &text);
-    // Whether a finished download failed at the transfer or with an error
-    // status; reports it ("Error " and the code) and leaves the window open.
-    bool reportTransferError(long status, int errorCode);
+    // Runs `then` when the socket's request has ended, after showing its
+    // progress with `text`.
+    void await(velk::HttpsSocket *socket, const QString &text,
+               const std::function<void(const Ended &)> &then);
+    // Why an ended request brought no usable answer, in plain words; empty
+    // when the answer is whole and the service answered with success.
+    static QString failureOf(const Ended &ended, const velk::HttpsSocket &socket);
+    // Shows "<failed>" with the reason, closes the window; false when the
+    // request ended well.
+    bool reportFailure(const Ended &ended, const velk::HttpsSocket &socket, const QString &failed);
 
     // New package
     void downloadDataFiles();
-    void processDataFiles(long status, int errorCode, qint64 bytes, qint64 announced);
+    void processDataFiles(const Ended &ended);
     void downloadSupportFiles();
-    void processSupportFiles(long status, int errorCode, qint64 bytes, qint64 announced);
+    void processSupportFiles(const Ended &ended);
+    // Unpacks an archive where it lies; on failure shows one message and
+    // answers false.
+    bool unpack(const QString &archive, const QString &what);
     bool installPackage();
+    void tellReplacedPackage();
     // Bid upload
     void submitBids();
-    void processBidReceipt(long status, int errorCode, const QString &errorText);
-    void displayReceipt2(const QString &receiptFile, const QString &text);
+    void processBidReceipt(const Ended &ended);
+    void displayReceipt2(const QString &receiptFile, const QByteArray &answer);
     // Awards
     void retrieveBidAwards();
-    void processBidAwards(long status, int errorCode, qint64 bytes, qint64 announced);
+    void processBidAwards(const Ended &ended);
 
     QString m_url;
+    WebBid::Job m_job = WebBid::Job::None; // the job this connection was opened for
     QLabel *m_staticText1;
     QProgressBar *m_progressBar1;
     QPushButton *m_cancelPushButton;
@@ -101,4 +136,8 @@ private:
     QString bidReceipt;
     QString bidAwardsFile;
     QString m_partFile; // where an upload's or award's answer arrives first
+    // The earlier package folder, once the new one has taken its place, and
+    // where it went: the Trash or, when that failed, this name in the data root.
+    QString m_replacedPackage;
+    QString m_replacedKeptAs;
 };

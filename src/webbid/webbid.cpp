@@ -1,8 +1,5 @@
 #include "webbid.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "app/app.h"
 #include "app/viewlinestextwindow.h"
 #include "framework/messages.h"
@@ -20,9 +17,12 @@ namespace {
 
 const QString kNotConnected = QStringLiteral("You are not connected to the internet.");
 
-// A second-round package shows in the lines text view, a monthly one in the
-// main window: an open main window opens it in place of its month (whose
-// bid order New Bid saved before the download), else one opens with it.
+// A monthly package shows in the main window: an open main window opens it
+// in place of its month (whose bid order New Bid saved before the
+// download), else one opens with it. A second-round package shows in the
+// lines text view, and the main window, which cannot show such a package,
+// closes (saving its own month) once the view is up, so that Velk is never
+// left without a window.
 void openDownloadedPackageHere(bool monthly)
 {
     if (monthly) {
@@ -34,19 +34,24 @@ void openDownloadedPackageHere(bool monthly)
             App().openFirstWindow();
         return;
     }
-    if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance())
+    if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance()) {
         view->openLinesTextFile();
-    else if (viewLinesTextWindow *created = viewLinesTextWindow::instance())
+    } else if (viewLinesTextWindow *created = viewLinesTextWindow::instance()) {
         created->show();
+        created->raise();
+    }
+    // A view that found no lines file has closed itself: then the main
+    // window stays.
+    MainWindow *main = MainWindow::openInstance();
+    if (main && viewLinesTextWindow::openInstance())
+        main->close();
 }
 
 } // namespace
 
 Hooks &hooks()
 {
-    static Hooks theHooks{openDownloadedPackageHere, [](const QString &path) {
-                              QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-                          }};
+    static Hooks theHooks{openDownloadedPackageHere};
     return theHooks;
 }
 

@@ -13,11 +13,8 @@ struct Hooks
 {
     // Opens the package just downloaded (prefsModule::myLastBidFileOpened):
     // a monthly package in the main window, a second-round one in the lines
-    // text view. The main window sets it; without it a package downloaded
-    // while a main window is open is opened at the next start.
+    // text view, which takes the main window's place.
     std::function<void(bool monthly)> openDownloadedPackage;
-    // Opens a file with its default application (the awards file).
-    std::function<void(const QString &path)> openFile;
 };
 Hooks &hooks();
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "framework/files.h"
+#include "model/bidmonth.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -24,20 +25,41 @@ void clearJob()
     setJob(Job::None);
 }
 
-Job takeJob()
+namespace {
+
+// The job flags in the order they are taken.
+bool *firstSetFlag(Job &job)
 {
     const std::pair<bool *, Job> order[] = {
         {&VelkGlobals::connectNewBid, Job::NewBid},
         {&VelkGlobals::connectRetrieveBidAwards, Job::RetrieveBidAwards},
         {&VelkGlobals::connectSubmitBids, Job::SubmitBids},
     };
-    for (const auto &[flag, job] : order) {
+    for (const auto &[flag, which] : order) {
         if (*flag) {
-            *flag = false;
-            return job;
+            job = which;
+            return flag;
         }
     }
-    return Job::None;
+    job = Job::None;
+    return nullptr;
+}
+
+} // namespace
+
+Job takeJob()
+{
+    Job job = Job::None;
+    if (bool *flag = firstSetFlag(job))
+        *flag = false;
+    return job;
+}
+
+Job nextJob()
+{
+    Job job = Job::None;
+    firstSetFlag(job);
+    return job;
 }
 
 QString monthCharacter(int month)
@@ -117,6 +139,31 @@ QString formatBytes(double bytes)
     if (bytes < 1024.0 * 1024 * 1024)
         return QString::number(bytes / (1024.0 * 1024), 'f', 1) + QStringLiteral("MB");
     return QString::number(bytes / (1024.0 * 1024 * 1024), 'f', 1) + QStringLiteral("GB");
+}
+
+QString packageProblem(const QString &folder)
+{
+    const QString trips = velk::findInFolder(folder, QStringLiteral("TRIPS"));
+    const QString ps = velk::findInFolder(folder, QStringLiteral("PS"));
+    if (trips.isEmpty() && ps.isEmpty())
+        return QStringLiteral("It holds neither a pairings file (TRIPS) nor a lines file (PS).");
+    if (trips.isEmpty())
+        return QStringLiteral("It holds no pairings file (TRIPS).");
+    if (ps.isEmpty())
+        return QStringLiteral("It holds no lines file (PS).");
+    BidMonth month;
+    month.sortOrderFolder = folder;
+    try {
+        month.readTripsFile(trips);
+        if (month.AllTrips.count() == 0)
+            return QStringLiteral("Its pairings file (TRIPS) holds no pairings.");
+        month.readPSFile(ps);
+        if (month.AllLines.isEmpty())
+            return QStringLiteral("Its lines file (PS) holds no lines.");
+    } catch (const std::exception &e) {
+        return QStringLiteral("Its files cannot be read: %1").arg(QString::fromUtf8(e.what()));
+    }
+    return {};
 }
 
 QString openPackageFolder()

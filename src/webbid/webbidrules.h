@@ -20,6 +20,8 @@ void clearJob();
 // The first job whose flag is set, in the order new package, awards,
 // submission; its flag is cleared, the others stay.
 Job takeJob();
+// The job takeJob would take, without clearing anything.
+Job nextJob();
 
 // The choices of the new-package dialog.
 struct NewBidChoice
@@ -63,6 +65,11 @@ QString bidChoices(const QStringList &lineNumbers);
 // A byte count as the transfer windows show it: "512B", "1,000B", "40K",
 // "1.5MB", "2.0GB".
 QString formatBytes(double bytes);
+
+// Why a folder of unpacked package files cannot replace the package on
+// disk: its pairings file "TRIPS" or its lines file "PS" is missing, cannot
+// be read or holds nothing. Empty when both read.
+QString packageProblem(const QString &folder);
 
 // The folder of the open package (the data root's child named by
 // prefsModule::myBidDataFolder); empty when no package folder is open.

@@ -34,9 +34,12 @@ TEST_F(WindowMenuTest, ListsTheVisibleWindowsFrontmostFirstAndTicksTheFrontOne)
     documentWindow(QStringLiteral("Sort Preferences"));
     EXPECT_EQ(windowMenuCaptions(), (QStringList{"Sort Preferences", "Velk"}));
     EXPECT_EQ(ticked(), QStringList{"Sort Preferences"});
+    // A window without a title (a progress or release-notes window) would
+    // be a blank entry that names nothing: it has none.
     otherWindow(QStringLiteral(""), Qt::Tool);
-    EXPECT_EQ(windowMenuCaptions(), (QStringList{"", "Sort Preferences", "Velk"}));
-    EXPECT_EQ(ticked(), QStringList{""});
+    otherWindow(QStringLiteral("  "), Qt::Dialog);
+    EXPECT_EQ(windowMenuCaptions(), (QStringList{"Sort Preferences", "Velk"}));
+    EXPECT_EQ(ticked(), QStringList());
 }
 
 TEST_F(WindowMenuTest, ChoosingAMemberBringsItsWindowToTheFront)

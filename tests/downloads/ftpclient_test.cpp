@@ -207,6 +207,42 @@ TEST_F(FTPClientTest, DisconnectAbandonsTransferSilentlyAndSocketLogsOnAgain)
     EXPECT_FALSE(QFile::exists(local.filePath("stall.zip")));
 }
 
+TEST_F(FTPClientTest, FilesAndListingsLargerThanTheirLimitsFailAndLeaveNoFile)
+{
+    server.put(QStringLiteral("Velk/assets/big.zip"), QByteArray(200000, 'z'));
+    server.put(QStringLiteral("Velk/assets/notes.txt"), QByteArray(5000, 'n'));
+    FTPSocket s;
+    s.Limits.bytes = 4096;
+    s.FileLimits.bytes = 100000;
+    Recorder r(s);
+    logOn(s, r);
+    // The text file is held to the text limit, the archive to the file limit.
+    s.DownloadFile(QStringLiteral("/Velk/assets/notes.txt"), local.filePath("notes.txt"));
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_EQ(r.events[1], QStringLiteral("protocolError The"));
+    logOn(s, r);
+    s.DownloadFile(QStringLiteral("/Velk/assets/big.zip"), local.filePath("big.zip"));
+    ASSERT_TRUE(r.waitFor(4));
+    EXPECT_EQ(r.events[3], QStringLiteral("protocolError The"));
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{});
+    // So is each transfer of a queue.
+    logOn(s, r);
+    FTPQueue queue;
+    queue.DownloadFile(QStringLiteral("/Velk/assets/big.zip"), local.filePath("big.zip"));
+    s.Perform(queue);
+    ASSERT_TRUE(r.waitFor(6)) << r.events.join(u'|').toStdString();
+    EXPECT_EQ(r.events[5], QStringLiteral("protocolError The"));
+    r.events.removeLast();
+    r.events.removeLast();
+    // A listing is held to the text limit.
+    for (int i = 0; i < 80; ++i)
+        server.put(QStringLiteral("Velk/assets/file%1.txt").arg(i), "x");
+    logOn(s, r);
+    s.ListFiles(QStringLiteral("Velk/assets"), false);
+    ASSERT_TRUE(r.waitFor(6));
+    EXPECT_EQ(r.events[5], QStringLiteral("protocolError The"));
+}
+
 TEST(FTPClientNoServer, RefusedConnectionIsANetworkError)
 {
     // A port that was free a moment ago: nothing listens there.

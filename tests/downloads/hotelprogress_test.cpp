@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
 
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
@@ -51,6 +53,11 @@ protected:
         prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
         prefsModule::myBidDataFolder = QStringLiteral("CDATL3.737");
         VelkGlobals::datFolderName = kMonth;
+        // The settings' transfer limits as they start.
+        prefsModule::myTransferTimeLimit = 60;
+        prefsModule::myDownloadTimeLimit = 600;
+        prefsModule::myAnswerSizeLimit = qint64(1) << 20;
+        prefsModule::myDownloadSizeLimit = qint64(256) << 20;
         velk::Network::setTest([] { return true; });
         QDir(monthFolder()).removeRecursively();
         // The month's earlier hotel data, which a failed download must keep.
@@ -222,6 +229,155 @@ TEST_F(HotelStallTest, TimeOutShowsMessageAndKeepsOldData)
               QStringLiteral("The server exceeded the 1 second timeout."));
     EXPECT_TRUE(oldDataKept());
     EXPECT_TRUE(arrived.isEmpty());
+}
+
+TEST_F(HotelDownloadTest, AnArchiveWithoutTheMonthsHotelFileIsRefusedAndTheOldDataKept)
+{
+    // The archive holds the Atlanta file; the open package is Boston's.
+    prefsModule::myBidDataFolder = QStringLiteral("CDBOS3.737");
+    velktest::writeFile(monthFolder() + QStringLiteral("/PBOS03.dat"), "old data\n");
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    FileDownloadHotel(true);
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty();
+    }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The hotel data from the server has no hotel file for "
+                                            "this month. The hotel data on disk was kept."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("The file PBOS03.dat is not in the archive."));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_FALSE(messageWindow::exists());
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_EQ(velktest::readFile(monthFolder() + QStringLiteral("/PBOS03.dat")),
+              QByteArray("old data\n"));
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+}
+
+TEST_F(HotelDownloadTest, AConnectionThatCannotBeMadeIsExplained)
+{
+    // A port that nothing listens on.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(port);
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Connection closed"));
+    EXPECT_EQ(errorWindow()->messageField->text(),
+              QStringLiteral("The server could not be reached. It may be down, or the internet "
+                             "connection may be out."));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_TRUE(oldDataKept());
+}
+
+TEST_F(HotelDownloadTest, AnArchiveLargerThanTheLimitIsRefused)
+{
+    // The fixture archive is 203 bytes.
+    prefsModule::myDownloadSizeLimit = 100;
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Protocol Error"));
+    EXPECT_EQ(errorWindow()->messageField->text(),
+              QStringLiteral("The server's answer was larger than 100B, so it was not "
+                             "accepted."));
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_TRUE(arrived.isEmpty());
+}
+
+// A server that sends everything at a few bytes a second: the connection is
+// never silent long enough for the time-out without data.
+class HotelSlowTest : public HotelDownloadTest
+{
+protected:
+    HotelSlowTest() : HotelDownloadTest({QStringLiteral("--slow"), QStringLiteral("4")}) {}
+    void SetUp() override
+    {
+        HotelDownloadTest::SetUp();
+        putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+        // A listing of some length, which takes long at that pace.
+        for (const char *name : {"Jan11DrevDatFiles.zip", "Feb11DrevDatFiles.zip",
+                                 "Apr11DrevDatFiles.zip", "May11DrevDatFiles.zip"})
+            server.put(QStringLiteral("Velk/assets/") + QString::fromLatin1(name), "x");
+        prefsModule::myTransferTimeLimit = 1;
+    }
+    void TearDown() override
+    {
+        prefsModule::myAutoCheckHotelData = false;
+        HotelDownloadTest::TearDown();
+    }
+};
+
+TEST_F(HotelSlowTest, AManualDownloadRunsOutOfTimeAndSaysSo)
+{
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Connection closed"));
+    EXPECT_EQ(errorWindow()->messageField->text(),
+              QStringLiteral("The server exceeded the 1 second timeout."));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_TRUE(oldDataKept());
+}
+
+TEST_F(HotelSlowTest, CancelEndsTheListingAtOnce)
+{
+    prefsModule::myTransferTimeLimit = 60;
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] {
+        return hotelProgress::instance()->hotelFTP->isBusy() &&
+               hotelProgress::instance()->hotelFTP->LoggedIn();
+    }));
+    QTest::mouseClick(hotelProgress::instance()->cancelButon, Qt::LeftButton);
+    EXPECT_FALSE(hotelProgress::exists());
+    // The command starts afresh at once.
+    FileDownloadHotel(true);
+    EXPECT_TRUE(hotelProgress::exists());
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    EXPECT_TRUE(oldDataKept());
+}
+
+TEST_F(HotelSlowTest, AStartUpDownloadThatFailsUnseenFreesTheCommand)
+{
+    QDir(monthFolder()).removeRecursively();
+    prefsModule::myAutoCheckHotelData = true;
+    autoDownloadHotelFiles(true);
+    ASSERT_TRUE(hotelProgress::exists());
+    EXPECT_FALSE(hotelProgress::instance()->isVisible());
+    // The hidden download runs out of time and lets go of its connection...
+    ASSERT_TRUE(waitUntil([] { return !hotelProgress::exists(); }));
+    // ... without a word, as it was never shown.
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    EXPECT_EQ(errorWindow(), nullptr);
+    // File > Download Hotel Data is no longer told "already checking".
+    FileDownloadHotel(true);
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    EXPECT_TRUE(hotelProgress::exists());
+}
+
+class HotelHugeListingTest : public HotelDownloadTest
+{
+protected:
+    HotelHugeListingTest()
+        : HotelDownloadTest({QStringLiteral("--huge-list"), QStringLiteral("2000000")})
+    {
+    }
+};
+
+TEST_F(HotelHugeListingTest, AListingLargerThanTheLimitIsRefused)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    FileDownloadHotel(true);
+    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Protocol Error"));
+    EXPECT_EQ(errorWindow()->messageField->text(),
+              QStringLiteral("The server's answer was larger than 1.0MB, so it was not "
+                             "accepted."));
+    EXPECT_FALSE(hotelProgress::exists());
+    EXPECT_TRUE(oldDataKept());
 }
 
 TEST(HotelCommandTest, RefusesWithoutPackageOrNetwork)

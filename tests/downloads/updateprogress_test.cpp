@@ -5,35 +5,56 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
 
+#include "app/app.h"
+#include "downloads/downloadcommands.h"
 #include "downloads/transferwindows.h"
 #include "downloads/updateprogress.h"
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
+#include "framework/network.h"
 #include "ftpserver.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "support/textsfit.h"
 
 using velktest::FtpServer;
 using velktest::waitUntil;
 
 namespace {
 
+// The error window up on the screen, if any.
+FTPErrorWindow *shownErrorWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
+            return e;
+    return nullptr;
+}
+
 class UpdateCheckTest : public testing::Test
 {
 protected:
+    explicit UpdateCheckTest(const QStringList &serverArguments = {}) : server(serverArguments) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(server.started());
         prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
         prefsModule::myUpdateServerAccount = QString::fromLatin1(FtpServer::kUser);
         prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
+        prefsModule::myTransferTimeLimit = 60;
+        prefsModule::myAnswerSizeLimit = qint64(1) << 20;
+        velk::Network::setTest([] { return true; });
         velk::Messages::takeShown();
     }
     void TearDown() override
@@ -43,7 +64,18 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<FTPErrorWindow *>(w))
                 w->close();
+        prefsModule::myAutoCheckForUpdates = false;
+        velk::Network::setTest({});
         QCoreApplication::processEvents();
+    }
+
+    // Runs the start-up check until its release notes show.
+    updateProgress *startUpNotes()
+    {
+        prefsModule::myAutoCheckForUpdates = true;
+        autoCheckForUpdates();
+        EXPECT_TRUE(waitUntil([] { return updateProgress::showingNotes(); }));
+        return updateProgress::exists() ? updateProgress::instance() : nullptr;
     }
 
     // Runs a manual check to its end: a shown window or a message.
@@ -133,12 +165,7 @@ TEST_F(UpdateCheckTest, RefusedLogOnClosesWaitingWindowAndShowsServersReply)
     prefsModule::myUpdateServerPassword = QStringLiteral("wrong");
     updateProgress::instance()->startManualCheck();
     FTPErrorWindow *error = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
-                error = e;
-        return error != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (error = shownErrorWindow()) != nullptr; }));
     EXPECT_EQ(error->windowTitle(), QStringLiteral("Login Failure"));
     EXPECT_TRUE(error->messageField->text().startsWith(QStringLiteral("530")));
     EXPECT_TRUE(
@@ -174,6 +201,134 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
     EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
     EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
     EXPECT_FALSE(updateProgress::exists());
+}
+
+// The release notes as the start-up check shows them: the headline names
+// both versions, the one on offer and the build's own, and fits.
+TEST_F(UpdateCheckTest, StartUpNotesNameBothVersionsInAHeadlineThatFits)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "What is new\nline two\n");
+    updateProgress *w = startUpNotes();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->StaticText2->text(),
+              QStringLiteral("Velk 1.6.8 is now available (you have 1.6.7)."));
+    EXPECT_EQ(velktest::textFaults(w), QStringList());
+    w->grab().save(QStringLiteral("/tmp/velk-update-notes.png"));
+}
+
+TEST_F(UpdateCheckTest, TheReleaseNotesAreNotLeftUnderAForeseeableName)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    const QString foreseeable = QDir::tempPath() + QStringLiteral("/version168.txt");
+    QFile::remove(foreseeable);
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    ASSERT_TRUE(updateProgress::exists());
+    EXPECT_EQ(updateProgress::instance()->TextArea1->toPlainText(), QStringLiteral("Notes\n"));
+    EXPECT_FALSE(QFile::exists(foreseeable));
+}
+
+// Every way the pilot has out of the release notes closes them.
+class NotesWayOut : public UpdateCheckTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(NotesWayOut, ClosesTheWindow)
+{
+    const QString way = QString::fromLatin1(GetParam());
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"), "archive");
+    QPointer<updateProgress> w = startUpNotes();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->isVisible());
+    if (way == u"Roger") {
+        QTest::mouseClick(w->rogerPushButton, Qt::LeftButton);
+    } else if (way == u"Escape") {
+        w->activateWindow();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.data(), Qt::Key_Escape);
+    } else if (way == u"close box") {
+        w->windowHandle()->close();
+    } else if (way == u"Quit") {
+        QApplication::closeAllWindows();
+    } else if (way == u"Cancel") {
+        // Cancel stands in the window once the update downloads.
+        ASSERT_TRUE(w->downloadPushbutton->isVisible());
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(w->cancelButton->isVisible());
+        ASSERT_TRUE(w->rect().contains(w->cancelButton->geometry()));
+        QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+    }
+    EXPECT_TRUE(!w || !w->isVisible()) << GetParam();
+    EXPECT_FALSE(updateProgress::exists());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w) << "the window is released";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NotesWayOut,
+                         testing::Values("Roger", "Cancel", "Escape", "close box", "Quit"));
+
+TEST_F(UpdateCheckTest, CheckForUpdatesWhileTheStartUpNotesAreOpenBringsThemToTheFront)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    app application;
+    installUpdateCheck(application.neighbours);
+    updateProgress *w = startUpNotes();
+    ASSERT_NE(w, nullptr);
+    for (int time = 0; time < 2; ++time) {
+        application.helpCheckForUpdates_Action();
+        EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+        EXPECT_TRUE(updateProgress::exists());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(checkingForUpdates::exists());
+    }
+    // Once they are closed, the command checks again.
+    w->close();
+    application.helpCheckForUpdates_Action();
+    EXPECT_TRUE(checkingForUpdates::exists());
+}
+
+// A server that sends its listing a few bytes a second.
+class UpdateCheckSlowTest : public UpdateCheckTest
+{
+protected:
+    UpdateCheckSlowTest() : UpdateCheckTest({QStringLiteral("--slow"), QStringLiteral("4")}) {}
+    void SetUp() override
+    {
+        UpdateCheckTest::SetUp();
+        for (int i = 0; i < 8; ++i)
+            server.put(QStringLiteral("Velk/assets/notes%1.txt").arg(i), "x");
+        server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    }
+};
+
+TEST_F(UpdateCheckSlowTest, AManualCheckRunsOutOfTimeAndSaysSo)
+{
+    prefsModule::myTransferTimeLimit = 1;
+    updateProgress::instance()->startManualCheck();
+    FTPErrorWindow *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = shownErrorWindow()) != nullptr; }));
+    EXPECT_EQ(error->windowTitle(), QStringLiteral("Connection closed"));
+    EXPECT_EQ(error->messageField->text(),
+              QStringLiteral("The server exceeded the 1 second timeout."));
+    EXPECT_FALSE(updateProgress::exists());
+    EXPECT_FALSE(checkingForUpdates::exists());
+}
+
+TEST_F(UpdateCheckSlowTest, TheWaitingWindowsCancelEndsTheCheckAtOnce)
+{
+    updateProgress::instance()->startManualCheck();
+    ASSERT_TRUE(waitUntil([] {
+        return updateProgress::exists() && updateProgress::instance()->updateFTP1->isBusy() &&
+               updateProgress::instance()->updateFTP1->LoggedIn();
+    }));
+    ASSERT_TRUE(checkingForUpdates::exists());
+    QTest::mouseClick(checkingForUpdates::instance()->cancelPushButton1, Qt::LeftButton);
+    EXPECT_FALSE(checkingForUpdates::exists());
+    EXPECT_FALSE(updateProgress::exists());
+    // A new check starts at once.
+    updateProgress::instance()->startManualCheck();
+    EXPECT_TRUE(checkingForUpdates::exists());
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
 }
 
 } // namespace

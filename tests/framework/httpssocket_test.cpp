@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/httpssocket.h"
 #include "support/testsupport.h"
@@ -120,6 +121,105 @@ TEST_F(HttpsSocketTest, AnUntrustedCertificateOrAMissingCaFileFailsBeforeAnyRequ
         QStringLiteral("https://127.0.0.2:%1/webbid3pty/ThirdParty").arg(server->port());
     EXPECT_FALSE(plain.get(other, std::chrono::seconds(5)).ok());
     EXPECT_TRUE(server->received().isEmpty());
+}
+
+TEST_F(HttpsSocketTest, AnAddressThatIsNotHttpsIsRefusedBeforeAnyRequest)
+{
+    const QString plain = QStringLiteral("http://%1/webbid3pty/ThirdParty").arg(server->host());
+    const velk::HttpsAnswer answer = socket.get(plain, std::chrono::seconds(5));
+    EXPECT_FALSE(answer.ok());
+    EXPECT_NE(answer.errorCode, 0);
+    EXPECT_TRUE(server->received().isEmpty());
+}
+
+TEST_F(HttpsSocketTest, ARedirectIsAnsweredNotFollowed)
+{
+    server->setFault("GET", Fault::Redirect);
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_FALSE(answer.ok());
+    EXPECT_EQ(server->received().size(), 1);
+}
+
+TEST_F(HttpsSocketTest, AnExpiredCertificateIsRefused)
+{
+    QTemporaryDir expiredFolder;
+    WebBidService::Server expired(expiredFolder.path());
+    expired.setCertificateExpired(true);
+    ASSERT_FALSE(expired.start());
+    velk::HttpsSocket client;
+    client.setCAFile(expired.certificateFile());
+    const velk::HttpsAnswer answer =
+        client.get(QStringLiteral("https://%1/webbid3pty/ThirdParty").arg(expired.host()),
+                   std::chrono::seconds(5));
+    EXPECT_FALSE(answer.ok());
+    EXPECT_NE(answer.errorCode, 0);
+    EXPECT_TRUE(expired.received().isEmpty());
+}
+
+TEST_F(HttpsSocketTest, AnAnswerThatNeverEndsRunsOutOfTheOverallLimit)
+{
+    // Two bytes every half second: never silent for long, never complete.
+    server->setFault("GET", Fault::Drip);
+    socket.setLimits({std::chrono::milliseconds(1500), 1 << 20});
+    // Should the limit not hold, the wait ends when the guard stops the service.
+    bool guardFired = false;
+    QTimer::singleShot(15000, [&] {
+        guardFired = true;
+        server->stop();
+    });
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+    EXPECT_FALSE(guardFired);
+    EXPECT_TRUE(answer.timedOut());
+    EXPECT_FALSE(answer.ok());
+}
+
+TEST_F(HttpsSocketTest, AnAnswerLargerThanTheLimitIsRefusedAnnouncedOrNot)
+{
+    socket.setLimits({std::chrono::seconds(30), 64 * 1024});
+    server->setOversize(1 << 20, "P");
+    for (const Fault fault : {Fault::Oversized, Fault::Unannounced}) {
+        server->setFault("GET", fault);
+        const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+        EXPECT_TRUE(answer.tooLarge()) << int(fault) << " " << answer.errorCode;
+        EXPECT_FALSE(answer.ok());
+        EXPECT_TRUE(answer.body.isEmpty());
+    }
+    // Within the limit the same answer is taken.
+    socket.setLimits({std::chrono::seconds(30), 2 << 20});
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+    EXPECT_TRUE(answer.ok());
+    EXPECT_EQ(answer.body.size(), 1 << 20);
+}
+
+TEST_F(HttpsSocketTest, AnAsynchronousAnswerLargerThanTheLimitEndsTooLarge)
+{
+    socket.setLimits({std::chrono::seconds(30), 64 * 1024});
+    server->setOversize(1 << 20, "BID AWARDS");
+    server->setFault("TXTPACKET", Fault::Unannounced);
+    const Ended ended = fetchInto(folder.filePath("awards.txt"));
+    ASSERT_TRUE(ended.done);
+    velk::HttpsAnswer answer;
+    answer.errorCode = ended.errorCode;
+    EXPECT_TRUE(answer.tooLarge()) << ended.errorCode;
+    EXPECT_LE(ended.bytes, 64 * 1024);
+}
+
+TEST_F(HttpsSocketTest, ClosingEndsAWaitingRequestAtOnce)
+{
+    server->setFault("GET", Fault::Hold);
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (server->isHolding("GET")) {
+            press.stop();
+            socket.close();
+        }
+    });
+    press.start(10);
+    const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(30));
+    EXPECT_TRUE(answer.cancelled());
+    // The service never answered: the wait ended on Cancel alone.
+    EXPECT_TRUE(server->isHolding("GET"));
 }
 
 TEST_F(HttpsSocketTest, AnUnansweredRequestTimesOut)

@@ -590,6 +590,33 @@ TEST_F(OddSettings, MakerServicesTakeWhatTheFileHolds)
     EXPECT_EQ(root().child(QStringLiteral("makerServices")).count(), 1) << "nothing is added";
 }
 
+// The transfer limits keep their defaults unless the file names sound ones.
+TEST_F(SettingsLoader, TransferLimitsComeFromMakerServicesWhenSound)
+{
+    {
+        plist prefs(temp(QStringLiteral("limits/Velk.plist")));
+        prefsModule::loadPrefsFromPlist(prefs.root());
+        EXPECT_EQ(prefsModule::myTransferTimeLimit, 60);
+        EXPECT_EQ(prefsModule::myDownloadTimeLimit, 600);
+        EXPECT_EQ(prefsModule::myAnswerSizeLimit, qint64(1) << 20);
+        EXPECT_EQ(prefsModule::myDownloadSizeLimit, qint64(256) << 20);
+        EXPECT_FALSE(prefs.root().Exists(QStringLiteral("makerServices"))) << "nothing is added";
+    }
+    plist prefs(temp(QStringLiteral("limits/Velk.plist")));
+    velk::plistDict &services = prefs.root().child(QStringLiteral("makerServices"));
+    services.SetDouble(QStringLiteral("transferTimeLimit"), 20);
+    services.SetDouble(QStringLiteral("downloadTimeLimit"), 0);
+    services.SetDouble(QStringLiteral("answerSizeLimit"), 65536);
+    services.SetDouble(QStringLiteral("downloadSizeLimit"), -5);
+    prefsModule::loadPrefsFromPlist(prefs.root());
+    EXPECT_EQ(prefsModule::myTransferTimeLimit, 20);
+    EXPECT_EQ(prefsModule::myDownloadTimeLimit, 600);
+    EXPECT_EQ(prefsModule::myAnswerSizeLimit, 65536);
+    EXPECT_EQ(prefsModule::myDownloadSizeLimit, qint64(256) << 20);
+    EXPECT_EQ(prefsModule::answerLimits().time, std::chrono::seconds(20));
+    EXPECT_EQ(prefsModule::downloadLimits().bytes, qint64(256) << 20);
+}
+
 // A save that cannot be written is reported and keeps nothing half-written.
 TEST_F(SettingsLoader, AFailedSaveIsReported)
 {

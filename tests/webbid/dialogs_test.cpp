@@ -6,14 +6,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/viewlinestextwindow.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "servicefixture.h"
@@ -135,6 +138,7 @@ TEST_F(DialogTest, NewBidOkNamesThePackageStoresTheChoicesAndDownloadsIt)
     prefsModule::myBidDataFolder = QStringLiteral("FBPHXB.737");
     VelkGlobals::connectSubmitBids = true; // left by a cancelled submission
     QStringList openedPackages;
+    const auto openPackageHere = WebBid::hooks().openDownloadedPackage;
     WebBid::hooks().openDownloadedPackage = [&](bool) {
         openedPackages.append(prefsModule::myLastBidFileOpened);
     };
@@ -147,7 +151,7 @@ TEST_F(DialogTest, NewBidOkNamesThePackageStoresTheChoicesAndDownloadsIt)
     dialog->passwordEditField()->setText(QStringLiteral("pilot's secret"));
     dialog->OK_Action();
     ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
-    WebBid::hooks().openDownloadedPackage = nullptr;
+    WebBid::hooks().openDownloadedPackage = openPackageHere;
 
     EXPECT_EQ(VelkGlobals::newBidFolderName, QStringLiteral("FBMDWA.737"));
     EXPECT_EQ(VelkGlobals::textPacketZip, QStringLiteral("MDWFOB.ZIP"));
@@ -201,6 +205,55 @@ TEST_F(DialogTest, FileNewBidOpensTheNewPackageDialog)
     newBid::openInstance()->Cancel_Action();
 }
 
+// --- Hand-over of a downloaded package ------------------------------------------------
+
+namespace {
+
+void downloadPackage(const QString &id, const QString &supportArchive, bool monthly)
+{
+    VelkGlobals::newBidFolderName = id;
+    VelkGlobals::textPacketZip = supportArchive;
+    prefsModule::myNewBidMonthly = monthly;
+    prefsModule::myUserID = QStringLiteral("e123456");
+    prefsModule::myPassword = QStringLiteral("secret");
+    WebBid::setJob(WebBid::Job::NewBid);
+    connectWindow::instance();
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool aMainWindowShows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MainWindow *>(w) && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(DialogTest, ASecondRoundPackageTakesTheMainWindowsPlace)
+{
+    // The monthly package opens in the main window.
+    downloadPackage(QStringLiteral("CDATL3.737"), QStringLiteral("ATLCPA.ZIP"), true);
+    ASSERT_NE(MainWindow::openInstance(), nullptr) << shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(aMainWindowShows());
+    EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
+    shownTexts();
+
+    // The second round of the month: the main window, which cannot show it,
+    // gives way to the lines text view.
+    downloadPackage(QStringLiteral("CBATL3.737"), QStringLiteral("ATLCPB.ZIP"), false);
+    EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("CBATL3.737"));
+    EXPECT_FALSE(aMainWindowShows());
+    viewLinesTextWindow *view = viewLinesTextWindow::openInstance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->EditField1()->toPlainText().startsWith(u"Lines of ATLCP second round"))
+        << view->EditField1()->toPlainText().toStdString();
+}
+
 // --- Awards dialog -----------------------------------------------------------------
 
 TEST_F(DialogTest, RetrieveAwardsNeedsTheNetworkAndAnOpenPackage)
@@ -218,7 +271,6 @@ TEST_F(DialogTest, RetrieveAwardsNeedsTheNetworkAndAnOpenPackage)
 
 TEST_F(DialogTest, TheAwardsDialogNamesTheOpenPackagesAwardsAndFetchesThem)
 {
-    WebBid::hooks().openFile = [](const QString &) {};
     const QString folder = openPackage(QStringLiteral("CDATL3.737"));
     WebBid::retrieveAwards();
     UserID *dialog = UserID::openInstance();
@@ -231,7 +283,6 @@ TEST_F(DialogTest, TheAwardsDialogNamesTheOpenPackagesAwardsAndFetchesThem)
     dialog->passwordEditField()->setText(QStringLiteral("x"));
     dialog->OK_Action();
     ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
-    WebBid::hooks().openFile = nullptr;
     EXPECT_EQ(VelkGlobals::bidAwards, QStringLiteral("ATLCPM.TXT"));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("ATLCPM.TXT"))));
     EXPECT_EQ(UserID::openInstance(), nullptr);

@@ -1,7 +1,11 @@
 // The three jobs of the connection window against the local web bid service.
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -34,6 +38,18 @@ QStringList filesOf(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The Trash of the test profile (the freedesktop.org Trash in the data home).
+QString trashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Trash/files");
+}
+
+QStringList trashedEntries()
+{
+    return QDir(trashFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 // --- New package -------------------------------------------------------------
@@ -47,11 +63,12 @@ protected:
         VelkGlobals::newBidFolderName = kId;
         VelkGlobals::textPacketZip = QStringLiteral("ATLCPA.ZIP");
         prefsModule::myNewBidMonthly = true;
+        openPackageHere = WebBid::hooks().openDownloadedPackage;
         WebBid::hooks().openDownloadedPackage = [this](bool monthly) { opened.append(monthly); };
     }
     void TearDown() override
     {
-        WebBid::hooks().openDownloadedPackage = nullptr;
+        WebBid::hooks().openDownloadedPackage = openPackageHere;
         ServiceTest::TearDown();
     }
 
@@ -64,6 +81,7 @@ protected:
     }
 
     QList<bool> opened;
+    std::function<void(bool)> openPackageHere;
 };
 
 TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
@@ -86,13 +104,22 @@ TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
     EXPECT_EQ(received[3].field("NAME"), QStringLiteral("ATLCPA.ZIP"));
 }
 
-TEST_F(DownloadTest, ASuccessfulDownloadReplacesThePackageOnDiskWhole)
+TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo)
 {
     const QString folder = makePackageFolder(kId, {"TRIPS", "Sort Order", "Overlap Data"});
     download();
     EXPECT_EQ(dataRootEntries(), QStringList{kId});
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Sort Order")));
     EXPECT_NE(velktest::readFile(QDir(folder).filePath("TRIPS")), QByteArray("TRIPS of before"));
+    // The earlier package, with its bid order, is in the Trash, whole.
+    const QStringList trashed = trashedEntries();
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_TRUE(trashed[0].startsWith(kId + QStringLiteral(" (replaced ")))
+        << trashed[0].toStdString();
+    EXPECT_EQ(velktest::readFile(trashFolder() + u'/' + trashed[0] + QStringLiteral("/Sort Order")),
+              QByteArray("Sort Order of before"));
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("The earlier package CDATL3.737, with its "
+                                                       "bid order, was moved to the Trash.")});
 }
 
 struct FailedDownload
@@ -100,6 +127,7 @@ struct FailedDownload
     const char *request;
     Fault fault;
     const char *message;
+    const char *detail = "";
 };
 
 void PrintTo(const FailedDownload &c, std::ostream *os)
@@ -118,19 +146,12 @@ TEST_P(FailedDownloadTest, LeavesThePackageOnDiskAndItsBidOrderUntouched)
     prefsModule::myLastBidFileOpened = QStringLiteral("FDDAL1.737");
     server->setRefusal(QStringLiteral("ERROR No such packet"));
     server->setFault(QString::fromLatin1(c.request), c.fault);
-    WebBid::setJob(WebBid::Job::NewBid);
-    connectWindow::instance();
-    ASSERT_TRUE(waitUntil([&] {
-        return connectWindow::openInstance() == nullptr || connectWindow::openInstance()->TCPError;
-    }));
-    // A window left open by a transfer error closes on Cancel.
-    if (connectWindow *window = connectWindow::openInstance())
-        window->cancelPushButton_Action();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    download();
 
-    const QStringList shown = shownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QString::fromLatin1(c.message))) << shown[0].toStdString();
+    // One message, which says what happened.
+    const velk::Message shown = theOneMessage();
+    EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(c.message))) << shown.text.toStdString();
+    EXPECT_EQ(shown.detail, QString::fromUtf8(c.detail));
     EXPECT_EQ(dataRootEntries(), QStringList{kId});
     EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
     EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
@@ -141,15 +162,82 @@ TEST_P(FailedDownloadTest, LeavesThePackageOnDiskAndItsBidOrderUntouched)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedDownloadTest,
-    ::testing::Values(FailedDownload{"ZIPPACKET", Fault::CutShort,
-                                     "Download of data files failed. Try the download again."},
-                      FailedDownload{"ZIPPACKET", Fault::Refuse, "ERROR No such packet"},
-                      FailedDownload{"ZIPPACKET", Fault::ErrorPage, "Unable to extract zip file."},
-                      FailedDownload{"ZIPPACKET", Fault::ServerError, "Error 500"},
-                      FailedDownload{"TXTPACKET", Fault::CutShort,
-                                     "Download of support files failed. Try the download again."},
-                      FailedDownload{"TXTPACKET", Fault::Refuse, "ERROR No such packet"},
-                      FailedDownload{"LOGON", Fault::Empty, "Logon Failed!"}));
+    ::testing::Values(
+        FailedDownload{"ZIPPACKET", Fault::CutShort,
+                       "Download of data files failed. Try the download again.",
+                       "The connection was lost before the answer was complete."},
+        FailedDownload{"ZIPPACKET", Fault::Refuse, "ERROR No such packet"},
+        FailedDownload{"ZIPPACKET", Fault::ErrorPage, "Unable to extract zip file."},
+        FailedDownload{"ZIPPACKET", Fault::ServerError,
+                       "Download of data files failed. Try the download again.",
+                       "The service answered with an error (HTTP status 500)."},
+        FailedDownload{"ZIPPACKET", Fault::Empty,
+                       "The service sent nothing in place of the bid package. Try the download "
+                       "again."},
+        FailedDownload{"ZIPPACKET", Fault::Page,
+                       "The service answered with a web page in place of the bid package.",
+                       "Web Bid\nDown for maintenance\nBidding opens again at 0600Z."},
+        FailedDownload{"ZIPPACKET", Fault::EmptyArchive,
+                       "The bid package from the service is incomplete. The package on disk was "
+                       "not changed.",
+                       "It holds neither a pairings file (TRIPS) nor a lines file (PS)."},
+        FailedDownload{"ZIPPACKET", Fault::EscapingArchive,
+                       "Extraction of \"../escape.txt\" failed: its path leads outside the "
+                       "folder"},
+        FailedDownload{"ZIPPACKET", Fault::DamagedArchive, "Unable to extract zip file."},
+        FailedDownload{"TXTPACKET", Fault::CutShort,
+                       "Download of support files failed. Try the download again.",
+                       "The connection was lost before the answer was complete."},
+        FailedDownload{"TXTPACKET", Fault::Refuse, "ERROR No such packet"},
+        FailedDownload{"LOGON", Fault::Empty, "Logon Failed!",
+                       "The service sent an empty answer."}));
+
+TEST_F(DownloadTest, ARefusalMarkedAsGarbledIsTakenForACorruptDownload)
+{
+    // The byte 0xF0, the Apple logo in Mac Roman, is never in a refusal.
+    server->setRefusal(QByteArray("ERROR \xF0\xF0 packet"));
+    server->setFault(QStringLiteral("ZIPPACKET"), Fault::Refuse);
+    download();
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(u"Unable to extract zip file.")) << shown[0].toStdString();
+    EXPECT_TRUE(dataRootEntries().isEmpty());
+}
+
+TEST_F(DownloadTest, ARefusalIsShownWithTheCautionIcon)
+{
+    server->setRefusal(QStringLiteral("ERROR No such packet"));
+    server->setFault(QStringLiteral("ZIPPACKET"), Fault::Refuse);
+    download();
+    EXPECT_TRUE(theOneMessage().caution);
+}
+
+TEST_F(DownloadTest, APackageThatNeverFinishesArrivingRunsOutOfTime)
+{
+    const QString folder = makePackageFolder(kId, {"TRIPS", "PS", "Sort Order"});
+    prefsModule::myDownloadTimeLimit = 1;
+    server->setFault(QStringLiteral("ZIPPACKET"), Fault::Drip);
+    const ServiceGuard guard(*server, 15000);
+    download();
+    EXPECT_FALSE(guard.fired());
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
+    EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+    EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
+}
+
+TEST_F(DownloadTest, AnArchiveLargerThanTheLimitIsRefused)
+{
+    prefsModule::myDownloadSizeLimit = 64 * 1024;
+    server->setOversize(1 << 20, "PK");
+    server->setFault(QStringLiteral("ZIPPACKET"), Fault::Unannounced);
+    download();
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
+    EXPECT_EQ(shown.detail,
+              QStringLiteral("The server's answer was larger than 64K, so it was not accepted."));
+    EXPECT_TRUE(dataRootEntries().isEmpty());
+}
 
 class CancelledDownloadTest : public DownloadTest,
                               public ::testing::WithParamInterface<const char *>
@@ -268,6 +356,7 @@ struct RefusedReceipt
 {
     Fault fault;
     const char *message;
+    const char *detail;
 };
 
 void PrintTo(const RefusedReceipt &c, std::ostream *os)
@@ -286,26 +375,50 @@ TEST_P(RefusedReceiptTest, IsReportedAndLeavesTheEarlierReceipt)
     server->setRefusal(QStringLiteral("ERROR Bidding for this packet has closed."));
     server->setFault(QStringLiteral("UPLOAD_BID"), GetParam().fault);
     const QString receipt = submit();
-    EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(GetParam().message)});
+    // One message, with the caution icon, that says what became of the bid.
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QString::fromLatin1(GetParam().message));
+    EXPECT_EQ(shown.detail, QString::fromLatin1(GetParam().detail));
+    EXPECT_TRUE(shown.caution);
     EXPECT_EQ(velktest::readFile(receipt), QByteArray("123456 earlier receipt"));
     EXPECT_EQ(filesOf(folder), (QStringList{"123456 Bid Receipt ", "PS", "TRIPS"}));
 }
 
+const char kNotConfirmed[] = "Your bid was not confirmed. It may or may not have reached the "
+                             "airline: submit it again to be sure of it.";
+const char kNoValidReceipt[] = "Valid receipt not received. Please submit your bids again.";
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusedReceiptTest,
-    ::testing::Values(
-        RefusedReceipt{Fault::OtherBidder,
-                       "Valid receipt not received. Please submit your bids again."},
-        RefusedReceipt{Fault::Refuse, "ERROR Bidding for this packet has closed."},
-        RefusedReceipt{Fault::Empty, "Valid receipt not received. Please submit your bids again."},
-        RefusedReceipt{Fault::ErrorPage,
-                       "Valid receipt not received. Please submit your bids again."},
-        RefusedReceipt{Fault::ServerError,
-                       "Valid receipt not received. Please submit your bids again."},
-        RefusedReceipt{Fault::CutShort,
-                       "Valid receipt not received. Please submit your bids again."}));
+    ::testing::Values(RefusedReceipt{Fault::OtherBidder, kNoValidReceipt, kNotConfirmed},
+                      RefusedReceipt{Fault::Refuse, "ERROR Bidding for this packet has closed.",
+                                     "Your bid was not accepted."},
+                      RefusedReceipt{Fault::Empty, kNoValidReceipt, kNotConfirmed},
+                      RefusedReceipt{Fault::ErrorPage, kNoValidReceipt, kNotConfirmed},
+                      RefusedReceipt{Fault::ServerError, kNotConfirmed,
+                                     "The service answered with an error (HTTP status 500)."},
+                      RefusedReceipt{Fault::CutShort, kNotConfirmed,
+                                     "The connection was lost before the answer was complete."}));
 
-TEST_F(UploadTest, CancelWhileTheUploadWaitsClosesTheWindow)
+TEST_F(UploadTest, AnUploadThatIsNeverAnsweredRunsOutOfTimeAndIsNotConfirmed)
+{
+    const QString folder = openPackage(kId);
+    prefsModule::myTransferTimeLimit = 1;
+    for (const Fault fault : {Fault::Drip, Fault::Hold}) {
+        server->setFault(QStringLiteral("UPLOAD_BID"), fault);
+        const ServiceGuard guard(*server, 15000);
+        submit();
+        ASSERT_FALSE(guard.fired());
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QString::fromLatin1(kNotConfirmed));
+        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        EXPECT_TRUE(shown.caution);
+        EXPECT_EQ(filesOf(folder), (QStringList{"PS", "TRIPS"}));
+        server->release();
+    }
+}
+
+TEST_F(UploadTest, CancelWhileTheUploadWaitsClosesTheWindowAndSaysTheBidWasNotConfirmed)
 {
     openPackage(kId);
     server->setFault(QStringLiteral("UPLOAD_BID"), Fault::Hold);
@@ -313,11 +426,45 @@ TEST_F(UploadTest, CancelWhileTheUploadWaitsClosesTheWindow)
     connectWindow *window = connectWindow::instance();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitUntil([&] { return server->isHolding(QStringLiteral("UPLOAD_BID")); }));
-    window->cancelPushButton_Action();
-    server->release();
+    QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
     EXPECT_EQ(connectWindow::openInstance(), nullptr);
-    EXPECT_TRUE(shownTexts().isEmpty());
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QString::fromLatin1(kNotConfirmed));
+    EXPECT_TRUE(shown.caution);
+    server->release();
     EXPECT_EQ(filesOf(WebBid::openPackageFolder()), (QStringList{"PS", "TRIPS"}));
+}
+
+TEST_F(UploadTest, ThePasswordIsInNoFileAndNoLog)
+{
+    QStringList logged;
+    static QStringList *sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { sink->append(text); });
+    prefsModule::myPassword = QStringLiteral("Zq7-secret-PW");
+    const QString folder = openPackage(kId);
+    velk::Messages::setNextAnswer(1);
+    submit();
+    server->setFault(QStringLiteral("UPLOAD_BID"), Fault::Refuse);
+    submit();
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    for (const QString &line : logged)
+        EXPECT_FALSE(line.contains(u"Zq7-secret-PW")) << line.toStdString();
+    // Nothing under the profile (settings, data root, Trash) holds it.
+    const QString profile = QDir::homePath();
+    QDirIterator files(profile, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int looked = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (file.startsWith(serviceFolder.path()))
+            continue;
+        ++looked;
+        EXPECT_FALSE(velktest::readFile(file).contains("Zq7-secret-PW")) << file.toStdString();
+    }
+    EXPECT_GT(looked, 0);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("123456 Bid Receipt ")));
 }
 
 // --- Awards -------------------------------------------------------------------------
@@ -325,29 +472,15 @@ TEST_F(UploadTest, CancelWhileTheUploadWaitsClosesTheWindow)
 class AwardsTest : public ServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        WebBid::hooks().openFile = [this](const QString &path) { openedFiles.append(path); };
-    }
-    void TearDown() override
-    {
-        WebBid::hooks().openFile = nullptr;
-        ServiceTest::TearDown();
-    }
     void retrieve()
     {
         WebBid::setJob(WebBid::Job::RetrieveBidAwards);
         connectWindow::instance();
-        ASSERT_TRUE(waitUntil([] {
-            return connectWindow::openInstance() == nullptr ||
-                   connectWindow::openInstance()->TCPError;
-        }));
+        ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
     }
-    QStringList openedFiles;
 };
 
-TEST_F(AwardsTest, TheAwardFileIsStoredInTheOpenPackagesFolderAndOpened)
+TEST_F(AwardsTest, TheAwardFileIsStoredInTheOpenPackagesFolderAndShownInOurOwnViewer)
 {
     const QString folder = openPackage(QStringLiteral("FBPHXB.737"));
     VelkGlobals::bidAwards = QStringLiteral("PHXFOW.TXT");
@@ -355,33 +488,41 @@ TEST_F(AwardsTest, TheAwardFileIsStoredInTheOpenPackagesFolderAndOpened)
     retrieve();
     EXPECT_TRUE(shownTexts().isEmpty());
     const QString awards = QDir(folder).filePath("PHXFOW.TXT");
-    EXPECT_EQ(openedFiles, QStringList{awards});
     EXPECT_TRUE(velktest::readFile(awards).startsWith("BID AWARDS PHXFOW.TXT"));
     ASSERT_FALSE(server->received().isEmpty());
     EXPECT_EQ(server->received().last().field("NAME"), QStringLiteral("PHXFOW.TXT"));
     EXPECT_EQ(filesOf(folder), (QStringList{"PHXFOW.TXT", "PS", "TRIPS"}));
+    // The pilot sees them in Velk's text viewer, in front.
+    viewTextWindow *viewer = viewTextWindow::openInstance();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("PHXFOW.TXT"));
+    EXPECT_TRUE(viewer->EditField1()->toPlainText().startsWith(u"BID AWARDS PHXFOW.TXT"));
 }
 
-TEST_F(AwardsTest, AShortRefusedOrFailedAwardFileIsNotKept)
+TEST_F(AwardsTest, AShortRefusedEmptyOrFailedAnswerLeavesTheEarlierAwards)
 {
     const QString folder = openPackage(kId);
     VelkGlobals::bidAwards = QStringLiteral("ATLCPM.TXT");
+    velktest::writeFile(QDir(folder).filePath("ATLCPM.TXT"), "awards of before");
     server->setRefusal(QStringLiteral("Error Awards are not out yet"));
     const std::pair<Fault, const char *> cases[] = {
         {Fault::CutShort, "Download of bid awards failed. Try the download again."},
         {Fault::Refuse, "Error Awards are not out yet"},
-        {Fault::ServerError, "Error 500"},
+        {Fault::ServerError, "Download of bid awards failed. Try the download again."},
+        {Fault::Empty,
+         "The service sent nothing in place of the bid awards. Try the download again."},
+        {Fault::Page, "The service answered with a web page in place of the bid awards."},
     };
     for (const auto &[fault, message] : cases) {
         server->setFault(QStringLiteral("TXTPACKET"), fault);
         retrieve();
-        if (connectWindow *window = connectWindow::openInstance())
-            window->cancelPushButton_Action();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(message)});
-        EXPECT_EQ(filesOf(folder), (QStringList{"PS", "TRIPS"}));
+        EXPECT_EQ(filesOf(folder), (QStringList{"ATLCPM.TXT", "PS", "TRIPS"}));
+        EXPECT_EQ(velktest::readFile(QDir(folder).filePath("ATLCPM.TXT")),
+                  QByteArray("awards of before"));
     }
-    EXPECT_TRUE(openedFiles.isEmpty());
+    EXPECT_EQ(viewTextWindow::openInstance(), nullptr);
 }
 
 TEST_F(AwardsTest, WithNoPackageOpenNothingIsWrittenIntoTheDataRoot)

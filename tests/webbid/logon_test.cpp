@@ -1,6 +1,9 @@
 // The connection window's logon against the local web bid service.
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "framework/messages.h"
@@ -119,14 +122,25 @@ TEST_F(ServiceTest, AnEmptyPreLogonAnswerStillLogsOnWithEmptyCredentials)
 
 TEST_F(ServiceTest, AServiceWhoseCertificateIsNotTrustedIsNeverSentTheCredentials)
 {
+    const auto expectRefused = [this] {
+        EXPECT_EQ(openWithAllJobs(), nullptr);
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+        EXPECT_TRUE(shown.detail.contains(u"certificate", Qt::CaseInsensitive))
+            << shown.detail.toStdString();
+        EXPECT_TRUE(server->received().isEmpty());
+    };
+    // Signed by no authority the client trusts.
     prefsModule::myWebBidCAFile.clear();
-    EXPECT_EQ(openWithAllJobs(), nullptr);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Logon Failed!"));
-    EXPECT_TRUE(shown[0].detail.contains(u"certificate", Qt::CaseInsensitive))
-        << shown[0].detail.toStdString();
-    EXPECT_TRUE(server->received().isEmpty());
+    expectRefused();
+    // Trusted, but expired.
+    server->stop();
+    server = std::make_unique<WebBidService::Server>(serviceFolder.path());
+    server->setCertificateExpired(true);
+    ASSERT_FALSE(server->start());
+    prefsModule::myWebBidHost = server->host();
+    prefsModule::myWebBidCAFile = server->certificateFile();
+    expectRefused();
 }
 
 TEST_F(ServiceTest, NoNetworkOrABadHostEndsBeforeAnyRequest)
@@ -143,35 +157,164 @@ TEST_F(ServiceTest, NoNetworkOrABadHostEndsBeforeAnyRequest)
     EXPECT_TRUE(server->received().isEmpty());
 }
 
-class LogonCancelTest : public ServiceTest, public ::testing::WithParamInterface<const char *>
+struct CancelCase
+{
+    const char *request;
+    Fault fault;
+};
+
+void PrintTo(const CancelCase &c, std::ostream *os)
+{
+    *os << c.request << " fault " << int(c.fault);
+}
+
+class LogonCancelTest : public ServiceTest, public ::testing::WithParamInterface<CancelCase>
 {
 };
 
-TEST_P(LogonCancelTest, CancelWhileARequestWaitsClosesSilentlyOnceItIsAnswered)
+TEST_P(LogonCancelTest, CancelEndsTheRequestAtOnceAndClosesSilently)
 {
-    const QString request = QString::fromLatin1(GetParam());
-    server->setFault(request, Fault::Hold);
-    // Pressed while the request is held at the service, which then answers.
+    const QString request = QString::fromLatin1(GetParam().request);
+    // Waits without data that would otherwise run long: Cancel must not wait
+    // for them, nor for a service that answers a little and never all.
+    connectWindow::preLogonTimeout = connectWindow::logonTimeout = std::chrono::seconds(30);
+    server->setFault(request, GetParam().fault);
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
         connectWindow *window = connectWindow::openInstance();
-        if (window && server->isHolding(request)) {
+        const bool waiting = GetParam().fault == Fault::Hold
+                                 ? server->isHolding(request)
+                                 : requestNames(*server).contains(request);
+        if (window && waiting) {
             press.stop();
             EXPECT_TRUE(window->isVisible());
-            window->cancelPushButton_Action();
-            EXPECT_TRUE(window->isVisible()); // the request runs on
-            server->release();
+            QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
         }
     });
     press.start(10);
+    const ServiceGuard guard(*server, 10000);
     EXPECT_EQ(openWithAllJobs(), nullptr);
+    EXPECT_FALSE(guard.fired()) << "Cancel left the request running";
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_FALSE(anyJobFlag());
-    EXPECT_EQ(requestNames(*server).last(),
-              request == u"GET" ? QStringLiteral("GET") : QStringLiteral("LOGON"));
+    EXPECT_EQ(requestNames(*server).last(), request);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, LogonCancelTest, ::testing::Values("GET", "LOGON"));
+INSTANTIATE_TEST_SUITE_P(Requests, LogonCancelTest,
+                         ::testing::Values(CancelCase{"GET", Fault::Hold},
+                                           CancelCase{"LOGON", Fault::Hold},
+                                           CancelCase{"GET", Fault::Drip},
+                                           CancelCase{"LOGON", Fault::Drip}));
+
+TEST_F(ServiceTest, EscapeCancelsALogonLikeTheButton)
+{
+    connectWindow::preLogonTimeout = std::chrono::seconds(30);
+    server->setFault(QStringLiteral("GET"), Fault::Drip);
+    const PressWhen press([&] { return requestNames(*server).contains(u"GET"); },
+                          [](connectWindow *window) {
+                              QWidget *focus = QApplication::focusWidget();
+                              QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
+                          });
+    const ServiceGuard guard(*server, 10000);
+    EXPECT_EQ(openWithAllJobs(), nullptr);
+    EXPECT_FALSE(guard.fired());
+}
+
+// A service that keeps answering a little never holds the pilot longer than
+// the time limit of a request.
+TEST_F(ServiceTest, ALogonAnswerThatNeverEndsRunsOutOfTime)
+{
+    prefsModule::myTransferTimeLimit = 1;
+    for (const char *request : {"GET", "LOGON"}) {
+        server->setFault(QString::fromLatin1(request), Fault::Drip);
+        const ServiceGuard guard(*server, 15000);
+        EXPECT_EQ(openWithAllJobs(), nullptr);
+        ASSERT_FALSE(guard.fired()) << request;
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!")) << request;
+        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        server->setFault(QString::fromLatin1(request), Fault::None);
+    }
+}
+
+TEST_F(ServiceTest, AnOversizedLogonAnswerIsNeverTakenForACredential)
+{
+    prefsModule::myAnswerSizeLimit = 64 * 1024;
+    for (const Fault fault : {Fault::Oversized, Fault::Unannounced}) {
+        server->setOversize(1 << 20, "P");
+        server->setFault(QStringLiteral("GET"), fault);
+        EXPECT_EQ(openWithAllJobs(), nullptr);
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+        EXPECT_EQ(shown.detail, QStringLiteral("The server's answer was larger than 64K, so it was "
+                                               "not accepted."));
+    }
+    // It was never posted back as the credential.
+    EXPECT_FALSE(requestNames(*server).contains(u"LOGON"));
+}
+
+TEST_F(ServiceTest, ALongRefusalShowsAReadablePartWithTheCautionIcon)
+{
+    QByteArray refusal = "ERROR The service is closed for maintenance.\n";
+    for (int i = 0; i < 2000; ++i)
+        refusal += "Line " + QByteArray::number(i) + " of the service's explanation.\n";
+    server->setRefusal(refusal);
+    server->setFault(QStringLiteral("LOGON"), Fault::Refuse);
+    EXPECT_EQ(openWithAllJobs(), nullptr);
+    const velk::Message shown = theOneMessage();
+    EXPECT_TRUE(shown.caution);
+    EXPECT_TRUE(shown.text.startsWith(u"ERROR The service is closed for maintenance.\nLine 0 "));
+    EXPECT_TRUE(shown.text.endsWith(u"..."));
+    EXPECT_LE(shown.text.size(), 603);
+}
+
+TEST_F(ServiceTest, APageInPlaceOfALogonAnswerIsSummarised)
+{
+    server->setFault(QStringLiteral("LOGON"), Fault::Page);
+    EXPECT_EQ(openWithAllJobs(), nullptr);
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+    EXPECT_EQ(shown.detail, QStringLiteral("The service answered with a web page: Web Bid\n"
+                                           "Down for maintenance\nBidding opens again at 0600Z."));
+}
+
+// --- What a submission's failed logon tells the pilot of his bid -------------
+
+TEST_F(ServiceTest, ASubmissionWhoseLogonFailsSaysTheBidWasNotSent)
+{
+    // The service is down: nothing listens at its address.
+    server->stop();
+    WebBid::setJob(WebBid::Job::SubmitBids);
+    EXPECT_EQ(connectWindow::instance(), nullptr);
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!"));
+    EXPECT_EQ(shown.detail,
+              QStringLiteral("The server could not be reached. It may be down, or the internet "
+                             "connection may be out. Your bid was not sent."));
+}
+
+TEST_F(ServiceTest, ASubmissionCancelledDuringTheLogonSaysTheBidWasNotSent)
+{
+    server->setFault(QStringLiteral("LOGON"), Fault::Hold);
+    const PressWhen press([&] { return server->isHolding(QStringLiteral("LOGON")); },
+                          [](connectWindow *window) {
+                              QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
+                          });
+    WebBid::setJob(WebBid::Job::SubmitBids);
+    EXPECT_EQ(connectWindow::instance(), nullptr);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Your bid was not sent.")});
+    EXPECT_FALSE(requestNames(*server).contains(u"UPLOAD_BID"));
+}
+
+// --- The service's address ---------------------------------------------------------
+
+TEST_F(ServiceTest, ARedirectIsNotFollowed)
+{
+    server->setFault(QStringLiteral("GET"), Fault::Redirect);
+    EXPECT_EQ(openWithAllJobs(), nullptr);
+    EXPECT_EQ(requestNames(*server), QStringList{QStringLiteral("GET")});
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Logon Failed!")});
+}
 
 TEST_F(ServiceTest, OnlyTheFirstJobInOrderRunsAndTheOthersStay)
 {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "framework/files.h"
@@ -36,6 +37,35 @@ QStringList shownTexts()
     return out;
 }
 
+velk::Message theOneMessage()
+{
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    if (shown.size() != 1) {
+        QStringList texts;
+        for (const velk::Message &m : shown)
+            texts.append(m.text);
+        ADD_FAILURE() << shown.size() << " messages: " << texts.join(u'|').toStdString();
+        return {};
+    }
+    return shown.first();
+}
+
+PressWhen::PressWhen(std::function<bool()> ready, std::function<void(connectWindow *)> press)
+{
+    auto *timer = new QTimer;
+    m_timer.reset(timer);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, press] {
+        connectWindow *window = connectWindow::openInstance();
+        if (window && ready()) {
+            timer->stop();
+            press(window);
+        }
+    });
+    timer->start(10);
+}
+
+PressWhen::~PressWhen() = default;
+
 QStringList requestNames(const WebBidService::Server &server)
 {
     QStringList names;
@@ -43,6 +73,21 @@ QStringList requestNames(const WebBidService::Server &server)
         names.append(r.request);
     return names;
 }
+
+ServiceGuard::ServiceGuard(WebBidService::Server &server, int ms)
+{
+    auto *timer = new QTimer;
+    m_timer.reset(timer);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [this, &server] {
+        m_fired = true;
+        server.release();
+        server.stop();
+    });
+    timer->start(ms);
+}
+
+ServiceGuard::~ServiceGuard() = default;
 
 void ServiceTest::SetUp()
 {

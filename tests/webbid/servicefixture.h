@@ -9,15 +9,48 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
+#include "framework/messages.h"
 #include "webbidservice.h"
+
+class connectWindow;
 
 // Processes events until the condition holds or 20 seconds have passed;
 // answers the condition.
 bool waitUntil(const std::function<bool()> &condition);
 // The texts of the messages shown since the last call.
 QStringList shownTexts();
+// The one message shown since the last call; a test failure, and an empty
+// message, when there was not exactly one.
+velk::Message theOneMessage();
 // The REQUEST names the service has received, in order ("GET" first).
 QStringList requestNames(const WebBidService::Server &server);
+
+// Stops the service if the test is still waiting after `ms` milliseconds,
+// so that a wait that would never end by itself ends there; fired() tells
+// whether it had to.
+class ServiceGuard
+{
+public:
+    ServiceGuard(WebBidService::Server &server, int ms);
+    ~ServiceGuard();
+    bool fired() const { return m_fired; }
+
+private:
+    std::unique_ptr<QObject> m_timer;
+    bool m_fired = false;
+};
+
+// Presses a key or button of the connection window once, from the event
+// loop, as soon as the window is open and `ready` holds.
+class PressWhen
+{
+public:
+    PressWhen(std::function<bool()> ready, std::function<void(connectWindow *)> press);
+    ~PressWhen();
+
+private:
+    std::unique_ptr<QObject> m_timer;
+};
 
 // A running local web bid service that the client trusts, a fresh profile
 // and application object, the network reported up, short logon time-outs.

@@ -1,0 +1,154 @@
+#include "curlrun.h"
+
+#include <curl/curl.h>
+
+#include "ftplisting.h"
+
+namespace velk {
+
+void TransferStopper::stop()
+{
+    std::lock_guard lock(m_mutex);
+    m_stopped = true;
+    if (m_multi)
+        curl_multi_wakeup(m_multi);
+}
+
+bool TransferStopper::stopped() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopped;
+}
+
+bool TransferStopper::attach(CURLM *multi)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_stopped)
+        return false;
+    m_multi = multi;
+    return true;
+}
+
+void TransferStopper::detach()
+{
+    std::lock_guard lock(m_mutex);
+    m_multi = nullptr;
+}
+
+int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper)
+{
+    if (!stopper.attach(multi))
+        return CURLE_ABORTED_BY_CALLBACK;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        stopper.detach();
+        return CURLE_FAILED_INIT;
+    }
+    int result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        bool done = false;
+        int queued = 0;
+        while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        // The wait ends on network activity, on curl's own timers and at
+        // once when stop() wakes it.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (stopper.stopped()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+    }
+    stopper.detach();
+    curl_multi_remove_handle(multi, easy);
+    return result;
+}
+
+void applyLimits(CURL *easy, const TransferLimits &limits)
+{
+    if (limits.time.count() > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.time.count()));
+    // An announced length over the limit ends the transfer before its body;
+    // the writers count what arrives without one.
+    if (limits.bytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.bytes));
+}
+
+int tooLargeCode()
+{
+    return CURLE_FILESIZE_EXCEEDED;
+}
+
+int stoppedCode()
+{
+    return CURLE_ABORTED_BY_CALLBACK;
+}
+
+int timedOutCode()
+{
+    return CURLE_OPERATION_TIMEDOUT;
+}
+
+QString transferFailureText(int curlCode, qint64 sizeLimit)
+{
+    switch (static_cast<CURLcode>(curlCode)) {
+    case CURLE_OK:
+        return {};
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("The server's address could not be found. Check the internet "
+                              "connection.");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("The server could not be reached. It may be down, or the internet "
+                              "connection may be out.");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The server did not answer in time.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("The server's certificate could not be verified, so the "
+                              "connection was not trusted and nothing was sent.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("The server closed the connection without answering.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("The connection was lost before the answer was complete.");
+    case CURLE_FILESIZE_EXCEEDED:
+        return sizeLimit > 0 ? QStringLiteral("The server's answer was larger than %1, so it "
+                                              "was not accepted.")
+                                   .arg(FormatBytes(static_cast<double>(sizeLimit)))
+                             : QStringLiteral("The server's answer was too large, so it was not "
+                                              "accepted.");
+    case CURLE_WRITE_ERROR:
+        return QStringLiteral("The answer could not be written to the disk.");
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("The transfer was cancelled.");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The server refused the log-on.");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("The server's address is not one Velk may use.");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("The server sent the request elsewhere.");
+    default:
+        return QStringLiteral("The transfer failed: %1.")
+            .arg(QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
+    }
+}
+
+} // namespace velk
