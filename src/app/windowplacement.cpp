@@ -1,12 +1,12 @@
 #include "windowplacement.h"
 
 #include <QAbstractScrollArea>
-#include <QFontDatabase>
 #include <QMainWindow>
 #include <QRect>
 #include <QWidget>
 
 #include "framework/anchor.h"
+#include "framework/fixedfont.h"
 #include "framework/windowframe.h"
 #include "plist/plistdict.h"
 #include "plist/plistwidgets.h"
@@ -81,7 +81,7 @@ void setUpFileTextArea(QAbstractScrollArea *area, QSize designParentSize)
 {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setFrameShape(QFrame::NoFrame);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = velk::fixedPitchFont({QStringLiteral("Monaco")});
     font.setPointSize(kFileTextSize);
     area->setFont(font);
     QPalette colours = area->palette();
