@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "linelist/brixlistbox.h"
-#include "linelist/groupingsort.h"
+#include "sorting/groupingsort.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
