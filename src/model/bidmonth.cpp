@@ -1,5 +1,6 @@
 #include "model/bidmonth.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@ void BidMonth::readTripsFile(const QString &path)
     velk::forEachRecord(text, [&records](QStringView record) {
         // A record of blanks ends a pairing like an empty one and never
         // becomes a pairing of its own.
-        records.push_back(record.trimmed().isEmpty() ? QStringView() : record);
+        const bool blank =
+            std::all_of(record.cbegin(), record.cend(), [](QChar c) { return c.isSpace(); });
+        records.push_back(blank ? QStringView() : record);
     });
     // Blank records at the end of the file would otherwise turn the end
     // marker, or the blank itself, into a pairing.
@@ -46,20 +49,22 @@ void BidMonth::readTripsFile(const QString &path)
         auto trip = std::make_shared<Trips>(tripsData, pool);
         const QString name = trip->Trip();
         // A later group of the same name replaces the earlier one, sound or not.
-        damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
+        if (AllTrips.hasKey(name))
+            damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
         if (trip->isDamaged())
             damagedPairings.append(name);
         AllTrips.setValue(name, std::move(trip));
     };
 
-    // A pairing is the run of consecutive records that begin with its name.
+    // A pairing is the run of consecutive records that begin with its name
+    // (most spell it alike; any other spelling is compared without case).
     QStringView name;
     size_t first = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const QStringView head = records[i].left(4);
         if (name.isEmpty())
             name = head;
-        if (!velk::sameText(head, name)) {
+        if (head != name && !velk::sameText(head, name)) {
             store(joined(first, i));
             name = head;
             first = i;

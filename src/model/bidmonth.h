@@ -60,8 +60,9 @@ public:
     // their date grid keep their values; the caller re-sorts the list.
     void recomputeLineValues();
 
-    // The line value pass: the seventeen line methods, each over every line
-    // before the next.
+    // The line value pass: the seventeen line methods in their order, line
+    // by line; the values are those of each method over every line in turn.
+    // A failure ends it with the lines before the failing one complete.
     void loadProperties();
     // Every line's myTotalLinePay: vacation line pay plus carry-out pay.
     void computeTotalLinePay();

@@ -30,41 +30,30 @@ void BidMonth::recomputeLineValues()
 
 void BidMonth::loadProperties()
 {
-    // Each method runs over every line before the next starts.
-    for (const auto &line : std::as_const(AllLines))
+    // The methods run in their order on one line before the next line: each
+    // reads only its own line and its pairings' fixed values, so the values
+    // are those of running each method over every line in turn, while a line
+    // and its pairings are read from memory once instead of seventeen times
+    // (a month of thousands of lines does not stay in the processor's cache).
+    for (const auto &line : std::as_const(AllLines)) {
         line->datesOfMonth(*this);
-    for (const auto &line : std::as_const(AllLines))
         line->pairingConflict(*this);
-    for (const auto &line : std::as_const(AllLines))
         line->payPerDay(*this);
-    for (const auto &line : std::as_const(AllLines))
         line->payPerHour();
-    for (const auto &line : std::as_const(AllLines))
         line->payPerDutyDay(*this);
-    for (const auto &line : std::as_const(AllLines))
         line->daysOff(*this);
-    for (const auto &line : std::as_const(AllLines))
         line->aircraftChanges();
-    for (const auto &line : std::as_const(AllLines))
         line->payPerTAFB();
-    for (const auto &line : std::as_const(AllLines))
         line->ampm();
-    for (const auto &line : std::as_const(AllLines))
         line->T234();
-    for (const auto &line : std::as_const(AllLines))
         line->carryOutPay();
-    for (const auto &line : std::as_const(AllLines))
         line->legs();
-    for (const auto &line : std::as_const(AllLines))
         line->datePay();
-    for (const auto &line : std::as_const(AllLines))
         line->maxLegs();
-    for (const auto &line : std::as_const(AllLines))
         line->deadHeads();
-    for (const auto &line : std::as_const(AllLines))
         line->daysOffVacation();
-    for (const auto &line : std::as_const(AllLines))
         line->TAFB();
+    }
 }
 
 void BidMonth::computeTotalLinePay()
