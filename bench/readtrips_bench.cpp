@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
 #include <QTemporaryDir>
 
@@ -40,16 +39,11 @@ const LargePackage &largePackage()
     return package;
 }
 
-// The floor: the file read whole, decoded and split into records (views
-// into the text).
+// The floor: the file read whole, decoded and split into its records.
 qsizetype readFloor(const QString &path)
 {
-    const QString text = velk::readMacRomanText(path);
-    std::vector<QStringView> records;
-    records.reserve(static_cast<size_t>(text.size() / 81 + 1));
-    velk::forEachRecord(text, [&records](QStringView record) { records.push_back(record); });
-    benchmark::DoNotOptimize(records.data());
-    return static_cast<qsizetype>(records.size());
+    const QStringList records = velk::readRecords(path);
+    return records.size();
 }
 
 void readTripsFile(benchmark::State &state)
@@ -102,14 +96,6 @@ void readTripsFileOverFloor(benchmark::State &state)
     state.counters["timesFloor"] = floor > 0 ? reader / floor : 0;
 }
 
-// The records as separate strings (the general reader of package files).
-void readRecords(benchmark::State &state)
-{
-    const LargePackage &package = largePackage();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(velk::readRecords(package.tripsPath));
-}
-
 // Freeing a month read from the package, as opening the next month does.
 void freeMonth(benchmark::State &state)
 {
@@ -135,7 +121,6 @@ BENCHMARK(readTripsFileOverFloor)
     ->UseManualTime()
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
-BENCHMARK(readRecords)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 BENCHMARK(freeMonth)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
