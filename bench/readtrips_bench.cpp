@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <QTemporaryDir>
 
@@ -39,11 +40,16 @@ const LargePackage &largePackage()
     return package;
 }
 
-// The floor: the file read whole, decoded and split into its records.
+// The floor: the file read whole, decoded and split into its records (views
+// into the text), which any reader of the file has to do.
 qsizetype readFloor(const QString &path)
 {
-    const QStringList records = velk::readRecords(path);
-    return records.size();
+    const QString text = velk::readMacRomanText(path);
+    std::vector<QStringView> records;
+    records.reserve(static_cast<size_t>(text.size() / 81 + 1));
+    velk::forEachRecord(text, [&records](QStringView record) { records.push_back(record); });
+    benchmark::DoNotOptimize(records.data());
+    return static_cast<qsizetype>(records.size());
 }
 
 void readTripsFile(benchmark::State &state)
@@ -96,6 +102,15 @@ void readTripsFileOverFloor(benchmark::State &state)
     state.counters["timesFloor"] = floor > 0 ? reader / floor : 0;
 }
 
+// The records as separate strings (the general reader of package files):
+// the floor of the earlier figures, kept beside the floor above.
+void readRecords(benchmark::State &state)
+{
+    const LargePackage &package = largePackage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(velk::readRecords(package.tripsPath));
+}
+
 // Freeing a month read from the package, as opening the next month does.
 void freeMonth(benchmark::State &state)
 {
@@ -121,6 +136,7 @@ BENCHMARK(readTripsFileOverFloor)
     ->UseManualTime()
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
+BENCHMARK(readRecords)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 BENCHMARK(freeMonth)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 

@@ -34,7 +34,6 @@ void BidMonth::readTripsFile(const QString &path)
     while (!records.empty() && records.back().isEmpty())
         records.pop_back();
 
-    velk::TextPool pool;
     const auto joined = [&records](size_t first, size_t last) {
         qsizetype size = 0;
         for (size_t i = first; i < last; ++i)
@@ -45,19 +44,10 @@ void BidMonth::readTripsFile(const QString &path)
             tripsData += records[i];
         return tripsData;
     };
-    const auto store = [this, &pool](const QString &tripsData) {
-        auto trip = std::make_shared<Trips>(tripsData, pool);
-        const QString name = trip->Trip();
-        // A later group of the same name replaces the earlier one, sound or not.
-        if (AllTrips.hasKey(name))
-            damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
-        if (trip->isDamaged())
-            damagedPairings.append(name);
-        AllTrips.setValue(name, std::move(trip));
-    };
 
     // A pairing is the run of consecutive records that begin with its name
     // (most spell it alike; any other spelling is compared without case).
+    std::vector<QString> groups;
     QStringView name;
     size_t first = 0;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -65,16 +55,33 @@ void BidMonth::readTripsFile(const QString &path)
         if (name.isEmpty())
             name = head;
         if (head != name && !velk::sameText(head, name)) {
-            store(joined(first, i));
+            groups.push_back(joined(first, i));
             name = head;
             first = i;
         }
     }
     // The end marker closes the last pairing and is dropped; an empty file
     // has no pairing at all.
-    const QString last = joined(first, records.size());
+    QString last = joined(first, records.size());
     if (!last.isEmpty() && !last.startsWith(u"*E", Qt::CaseInsensitive))
-        store(last);
+        groups.push_back(std::move(last));
+
+    // The pairings lie side by side in one block, in file order: every pass
+    // over the lines reaches each line's pairings, and a month's pairings
+    // spread over the whole heap cost a cache and page miss each.
+    auto block = std::make_shared<std::vector<Trips>>();
+    block->reserve(groups.size());
+    velk::TextPool pool;
+    for (const QString &tripsData : groups) {
+        TripsRef trip(block, &block->emplace_back(tripsData, pool));
+        const QString name = trip->Trip();
+        // A later group of the same name replaces the earlier one, sound or not.
+        if (AllTrips.hasKey(name))
+            damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
+        if (trip->isDamaged())
+            damagedPairings.append(name);
+        AllTrips.setValue(name, std::move(trip));
+    }
 
     if (pairingNumberInComboBox)
         pairingNumberInComboBox();

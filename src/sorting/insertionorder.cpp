@@ -242,15 +242,6 @@ private:
 
 } // namespace
 
-bool passes(const RankedLine &placed, const RankedLine &moving)
-{
-    if (placed.lock == LockClass::Free && moving.lock == LockClass::Top)
-        return true;
-    if (placed.lock == LockClass::Top && moving.lock != LockClass::Other)
-        return false;
-    return placed.asPlaced < moving.asMoving;
-}
-
 std::vector<qsizetype> insertionOrder(const std::vector<RankedLine> &lines, bool keyIsStrictWeak)
 {
     const auto top = std::any_of(lines.cbegin(), lines.cend(),

@@ -29,8 +29,16 @@ struct RankedLine
     LockClass lock = LockClass::Free;
 };
 
-// Whether the moving line passes the placed line.
-bool passes(const RankedLine &placed, const RankedLine &moving);
+// Whether the moving line passes the placed line. (Inline: a sort of
+// thousands of lines asks it some ten thousand times.)
+inline bool passes(const RankedLine &placed, const RankedLine &moving)
+{
+    if (placed.lock == LockClass::Free && moving.lock == LockClass::Top)
+        return true;
+    if (placed.lock == LockClass::Top && moving.lock != LockClass::Other)
+        return false;
+    return placed.asPlaced < moving.asMoving;
+}
 
 // The positions of the lines in the order an insertion sort gives them: it
 // takes each line in turn and moves it in front of every predecessor it

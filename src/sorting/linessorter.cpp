@@ -304,10 +304,13 @@ void LinesSorter::StableSort(Array &lines)
         const bool halfKey = m_key == Key::AMThenPM || m_key == Key::PMThenAM;
         const bool strictWeak = !nan && !(halfKey && halves[0] && halves[1] && halves[2]);
         const std::vector<qsizetype> order = sorting::insertionOrder(ranked, strictWeak);
+        // The lines are moved, not copied: a copy of a line's reference
+        // writes its count, which lies with the line, far from the list.
+        lines.detach();
         Array sorted;
         sorted.reserve(lines.size());
         for (const qsizetype at : order)
-            sorted.append(lines.at(at));
+            sorted.append(std::move(lines[at]));
         lines = std::move(sorted);
     } catch (...) {
         HandleException(std::current_exception(), QStringLiteral("StableSort"));

@@ -9,11 +9,8 @@
 #include <memory>
 #include <random>
 
-#include <QDir>
-#include <QTemporaryDir>
-
-#include "model/bidmonth.h"
-#include "packagegen.h"
+#include "generatedlines.h"
+#include "model/lines.h"
 #include "referencesort.h"
 #include "sorting/groupingsort.h"
 #include "sorting/linessorter.h"
@@ -28,25 +25,10 @@ QList<int> numbers(const QList<LinesRef> &lines)
     return out;
 }
 
-// A generated month of `lines` lines (and blank lines after them), read and
-// computed as the bid open does.
+// A generated month of `lines` lines and blank lines after them.
 QList<LinesRef> generatedLines(int lines)
 {
-    PackageGen::Options options;
-    options.lines = lines;
-    options.pairings = std::max(3 * lines, 1);
-    options.blankLines = lines / 10;
-    const PackageGen::Package package = PackageGen::generate(options);
-    QTemporaryDir dir;
-    EXPECT_FALSE(PackageGen::writePackage(package, dir.path()).has_value());
-    const QString folder = QDir(dir.path()).filePath(package.packageId);
-    BidMonth month;
-    month.bidYear = options.year;
-    month.folderMonthNumber = options.month;
-    month.readTripsFile(folder + QStringLiteral("/TRIPS"));
-    month.readPSFile(folder + QStringLiteral("/PS"));
-    month.computeLineValues();
-    return month.AllLines;
+    return velktest::generatedLines(lines, lines / 10);
 }
 
 using Variant = void (*)(Lines &line, std::mt19937 &random);
