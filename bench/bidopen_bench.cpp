@@ -1,6 +1,7 @@
-// The bid-open computation over a generated month of 1,000 lines and 3,000
-// pairings: vacation dates, the line value pass, the points calendar, the
-// points with every kind of weight set, the vacation pay and the total pay.
+// The bid-open computation over a generated month (VELK_BENCH_LINES lines,
+// three pairings a line): vacation dates, the line value pass, the points
+// calendar, the points with every kind of weight set, the vacation pay and
+// the total pay.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -54,7 +55,7 @@ void setWeights()
         scoring::expandVacationPeriod(velk::Date(2010, 3, 29), velk::Date(2010, 4, 4));
 }
 
-// A generated month of 1,000 lines, read once.
+// The generated month, read once.
 struct GeneratedMonth
 {
     GeneratedMonth()

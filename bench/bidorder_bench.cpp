@@ -1,8 +1,10 @@
 // The pilot's hand edits of the bid order on the line list of a generated
-// month of 1,000 lines, offscreen: each edit from the start of the command
+// month (VELK_BENCH_LINES lines), offscreen: each edit from the start of the command
 // to the list showing its result (rows refilled, "Ord" renumbered,
 // selection restored). Confirmations are answered "yes" at once.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -80,12 +82,12 @@ void sendMouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButton 
 
 using Command = void (BidOrderEditor::*)();
 
-// A lock command from a selected row; before each run, untimed, the command
-// that undoes it.
-void BM_LockCommand(benchmark::State &state, Command command, Command undo, int selectedRow)
+// A lock command from a selected row (given in thousandths of the list);
+// before each run, untimed, the command that undoes it.
+void BM_LockCommand(benchmark::State &state, Command command, Command undo, int selectedPerMille)
 {
     EditedList edited;
-    edited.list.setListIndex(selectedRow);
+    edited.list.setListIndex(edited.list.ListCount() * selectedPerMille / 1000);
     for (auto _ : state) {
         state.PauseTiming();
         (edited.editor.*undo)();
@@ -110,7 +112,7 @@ BENCHMARK_CAPTURE(BM_LockCommand, UnlockBottomLines, &BidOrderEditor::unlockBott
 void BM_MoveDownAndUp(benchmark::State &state)
 {
     EditedList edited;
-    edited.list.setListIndex(500);
+    edited.list.setListIndex(edited.list.ListCount() / 2);
     for (auto _ : state) {
         edited.editor.moveDown();
         edited.editor.moveUp();
@@ -140,11 +142,12 @@ void BM_DragOneRow(benchmark::State &state)
 }
 BENCHMARK(BM_DragOneRow)->Unit(benchmark::kMillisecond);
 
-// Spread selections of state.range(0) lines, each edited by one command.
+// Spread selections of state.range(0) lines (at most the free middle of the
+// list), each edited by one command.
 void runEdit(benchmark::State &state, Command edit)
 {
     EditedList edited;
-    const auto count = static_cast<int>(state.range(0));
+    const auto count = std::min(static_cast<int>(state.range(0)), edited.list.ListCount() - 120);
     for (auto _ : state) {
         state.PauseTiming();
         edited.selectSpread(count);
@@ -170,7 +173,7 @@ void BM_MoveToClickedRow(benchmark::State &state)
 {
     EditedList edited;
     QWidget *viewport = edited.list.viewport();
-    const auto count = static_cast<int>(state.range(0));
+    const auto count = std::min(static_cast<int>(state.range(0)), edited.list.ListCount() - 120);
     for (auto _ : state) {
         state.PauseTiming();
         edited.selectSpread(count);

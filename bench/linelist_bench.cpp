@@ -1,6 +1,6 @@
-// The line list of a generated month of 1,000 lines and 3,000 pairings,
-// offscreen: the first fill in the default columns (constraint passes,
-// grouping sort and rows) and a re-sort by five sort keys.
+// The line list of a generated month (VELK_BENCH_LINES lines, three pairings
+// a line), offscreen: the first fill in the default columns (constraint
+// passes, grouping sort and rows) and a re-sort by five sort keys.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,6 +1,6 @@
-// Opening a month of 1,000 lines and 3,000 pairings: reading "TRIPS" and
-// "PS", then every line method in the order the property pass runs them,
-// and the month-end overlap.
+// Opening a generated month (VELK_BENCH_LINES lines, three pairings a line):
+// reading "TRIPS" and "PS", then every line method in the order the property
+// pass runs them, and the month-end overlap.
 #include <benchmark/benchmark.h>
 
 #include <memory>

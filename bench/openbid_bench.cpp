@@ -1,7 +1,7 @@
-// Opening a generated bid month of 1,000 lines and 3,000 pairings: the main
-// window's open from the package files on disk to the filled line list, and
-// the program's start-up on that month to the main window shown. Runs
-// offscreen in a throw-away profile.
+// Opening a generated bid month (VELK_BENCH_LINES lines, three pairings a
+// line): the main window's open from the package files on disk to the filled
+// line list, and the program's start-up on that month to the main window
+// shown. Runs offscreen in a throw-away profile.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
+#include "benchmonth.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "guiprofile.h"
@@ -27,11 +28,7 @@ namespace {
 
 QString writeMonth()
 {
-    PackageGen::Options options;
-    options.pairings = 3000;
-    options.lines = 1000;
-    options.month = 3;
-    const PackageGen::Package package = PackageGen::generate(options);
+    const PackageGen::Package package = PackageGen::generate(velkbench::benchOptions());
     QDir().mkpath(velk::dataRoot());
     if (const auto failure = PackageGen::writePackage(package, velk::dataRoot()))
         qFatal("%s", qPrintable(*failure));
@@ -62,7 +59,7 @@ void BM_OpenBid(benchmark::State &state)
         main->openBid();
         benchmark::DoNotOptimize(main->ListBox1->ListCount());
     }
-    if (main->ListBox1->ListCount() != 1000)
+    if (main->ListBox1->ListCount() != velkbench::benchLines())
         state.SkipWithError("the list was not filled");
     velk::Messages::takeShown();
     guiprofile::closeEverything();
@@ -84,7 +81,7 @@ void BM_StartUpOnTheMonth(benchmark::State &state)
 
         state.PauseTiming();
         if (MainWindow::openInstance() != first ||
-            MainWindow::openInstance()->ListBox1->ListCount() != 1000)
+            MainWindow::openInstance()->ListBox1->ListCount() != velkbench::benchLines())
             state.SkipWithError("the month did not open in the main window");
         guiprofile::closeEverything();
         application.reset();

@@ -1,25 +1,27 @@
-// Reading the pairings file of a large generated package.
+// Reading the pairings file of a generated package (VELK_BENCH_LINES lines,
+// three pairings a line), beside its floor: reading, decoding and splitting
+// the same bytes into records, which any reader of the file has to do.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include <QTemporaryDir>
 
+#include "benchmonth.h"
 #include "framework/records.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
 
 namespace {
 
-// A 3,000-pairing package, written once for all repetitions.
+// The package, written once for all repetitions.
 struct LargePackage
 {
     LargePackage()
     {
-        PackageGen::Options options;
-        options.pairings = 3000;
-        options.lines = 1000;
-        const PackageGen::Package package = PackageGen::generate(options);
+        const PackageGen::Package package = PackageGen::generate(velkbench::benchOptions());
         pairings = package.pairings.size();
         legs = package.legCount();
         if (!dir.isValid() || PackageGen::writePackage(package, dir.path()))
@@ -36,6 +38,18 @@ const LargePackage &largePackage()
 {
     static const LargePackage package;
     return package;
+}
+
+// The floor: the file read whole, decoded and split into its records (views
+// into the text), which any reader of the file has to do.
+qsizetype readFloor(const QString &path)
+{
+    const QString text = velk::readMacRomanText(path);
+    std::vector<QStringView> records;
+    records.reserve(static_cast<size_t>(text.size() / 81 + 1));
+    velk::forEachRecord(text, [&records](QStringView record) { records.push_back(record); });
+    benchmark::DoNotOptimize(records.data());
+    return static_cast<qsizetype>(records.size());
 }
 
 void readTripsFile(benchmark::State &state)
@@ -56,7 +70,40 @@ void readTripsFile(benchmark::State &state)
     state.counters["legs"] = static_cast<double>(package.legs);
 }
 
-// The share of the reading that is file, decoding and record splitting.
+void readFloor(benchmark::State &state)
+{
+    const LargePackage &package = largePackage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readFloor(package.tripsPath));
+}
+
+// The reader and the floor in turns, so that both see the same machine:
+// the time is the reader's, the counter "timesFloor" its ratio to the floor.
+void readTripsFileOverFloor(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const LargePackage &package = largePackage();
+    double reader = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(readFloor(package.tripsPath));
+        const auto between = Clock::now();
+        auto month = std::make_unique<BidMonth>();
+        month->readTripsFile(package.tripsPath);
+        benchmark::DoNotOptimize(month->AllTrips);
+        const auto end = Clock::now();
+        month.reset();
+        const double readerSeconds = std::chrono::duration<double>(end - between).count();
+        reader += readerSeconds;
+        floor += std::chrono::duration<double>(between - start).count();
+        state.SetIterationTime(readerSeconds);
+    }
+    state.counters["timesFloor"] = floor > 0 ? reader / floor : 0;
+}
+
+// The records as separate strings (the general reader of package files):
+// the floor of the earlier figures, kept beside the floor above.
 void readRecords(benchmark::State &state)
 {
     const LargePackage &package = largePackage();
@@ -79,11 +126,17 @@ void freeMonth(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(readRecords)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(readFloor)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(readTripsFile)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
+BENCHMARK(readTripsFileOverFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(readRecords)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 BENCHMARK(freeMonth)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 

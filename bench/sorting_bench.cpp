@@ -1,6 +1,6 @@
-// A re-sort of a month of 1,000 lines: the constraint passes switched on,
-// then a sort by five keys (a pass by line number and one per key, each an
-// insertion sort), as the line list runs them. The commutable pass belongs to
+// A re-sort of a generated month (VELK_BENCH_LINES lines): the constraint
+// passes switched on, then a sort by five keys (a pass by line number and one
+// per key), as the line list runs them. The commutable pass belongs to
 // the commutability tests and is timed with them.
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 // velk-dump: opens a bid package folder as the main window does at bid open
-// and prints the month as one JSON document, with the constraint marks and the
-// order by sort keys that the settings make of it.
+// and prints the month as one JSON document, with the constraint marks, the
+// order by sort keys and the line list's first fill that the settings make of
+// it.
 //   velk-dump PACKAGE_FOLDER [--settings Velk.plist] [--vacation FROM[:TO] ...]
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,18 +12,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "framework/files.h"
 #include "framework/textvalue.h"
-#include "model/bidmonth.h"
-#include "model/packagenames.h"
 #include "monthdump.h"
 #include "plist/plist.h"
-#include "scoring/commute.h"
 #include "scoring/vacation.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
-#include "sorting/constraintpasses.h"
-#include "sorting/linessorter.h"
 
 namespace {
 
@@ -68,7 +63,7 @@ int main(int argc, char *argv[])
          QStringLiteral("period")},
         {QStringLiteral("year"),
          QStringLiteral("Year of the bid month (default: the Sort Order file's, else the "
-                        "settings' last bid year, else this year)."),
+                        "year that puts the month nearest today, as Velk takes it)."),
          QStringLiteral("y")},
     });
     parser.process(app);
@@ -106,43 +101,17 @@ int main(int argc, char *argv[])
         *blocks[i] = *block;
     }
 
-    BidMonth month;
-    QJsonArray sortedLineNumbers;
-    month.selectedBidDataFolder = folder;
-    month.sortOrderFolder = folder;
-    month.folderMonthNumber = PackageNames::monthFromFolder(QFileInfo(folder).fileName());
-    if (month.folderMonthNumber == 0)
-        return fail(QStringLiteral("the folder's name is not a package id: ") + folder);
+    std::optional<qint32> year;
+    if (parser.isSet(QStringLiteral("year")))
+        year = velk::valInt(parser.value(QStringLiteral("year")));
+    QJsonObject out;
     try {
-        month.readTripsFile(velk::findInFolder(folder, QStringLiteral("TRIPS")));
-        month.readPSFile(velk::findInFolder(folder, QStringLiteral("PS")));
-        if (parser.isSet(QStringLiteral("year")))
-            month.bidYear = velk::valInt(parser.value(QStringLiteral("year")));
-        if (month.bidYear == 0)
-            month.bidYear = velk::valInt(prefsModule::myBidYear);
-        if (month.bidYear == 0)
-            month.bidYear = QDate::currentDate().year();
-        month.bidMonth = PackageNames::monthName(month.folderMonthNumber);
-        month.mainWindowName(QFileInfo(folder).fileName());
-        month.computeLineValues();
-        // The marks of a re-sort under these settings, whatever "Sort Order" stored.
-        constraints::clearMarks(month.AllLines);
-        constraints::runConstraintPasses(month.AllLines, scoring::constraintCommutable);
-        QList<LinesRef> sorted = month.AllLines;
-        LinesSorter sorter;
-        sortLinesByKeys(sorter, sorted, VelkGlobals::sortSortItems);
-        for (const LinesRef &line : std::as_const(sorted))
-            sortedLineNumbers.append(line->myLineNumber);
+        out = MonthDump::openAndDump(folder, year);
+    } catch (const MonthDump::NotAPackage &e) {
+        return fail(QString::fromStdString(e.what()));
     } catch (const std::exception &e) {
         return fail(QStringLiteral("openBid method: ") + QString::fromLocal8Bit(e.what()));
     }
-
-    QJsonObject out = MonthDump::dumpMonth(month);
-    // The lines by the settings' sort keys alone, ties by line number; the
-    // line list's grouping (locks, constrained, blank and reserve lines) is
-    // not applied.
-    out.insert(u"sortKeys", QJsonArray::fromStringList(VelkGlobals::sortSortItems));
-    out.insert(u"sortedLineNumbers", sortedLineNumbers);
     QTextStream(stdout) << QJsonDocument(out).toJson();
     return 0;
 }

@@ -3,13 +3,21 @@
 #include <exception>
 #include <functional>
 
+#include <QFileInfo>
 #include <QJsonArray>
 
+#include "framework/clock.h"
+#include "framework/files.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
+#include "model/packagenames.h"
 #include "model/trips.h"
 #include "scoring/commute.h"
 #include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "sorting/constraintpasses.h"
+#include "sorting/groupingsort.h"
+#include "sorting/linessorter.h"
 
 namespace MonthDump {
 
@@ -197,7 +205,56 @@ QJsonObject line(const Lines &l)
     return o;
 }
 
+QJsonArray lineNumbers(const QList<LinesRef> &lines)
+{
+    QJsonArray out;
+    for (const LinesRef &l : lines)
+        out.append(l->myLineNumber);
+    return out;
+}
+
 } // namespace
+
+QJsonObject openAndDump(const QString &folder, std::optional<qint32> year)
+{
+    BidMonth month;
+    month.selectedBidDataFolder = folder;
+    month.sortOrderFolder = folder;
+    const QString packageId = QFileInfo(folder).fileName();
+    month.folderMonthNumber = PackageNames::monthFromFolder(packageId);
+    if (month.folderMonthNumber == 0)
+        throw NotAPackage("the folder's name is not a package id: " + folder.toStdString());
+    month.readTripsFile(velk::findInFolder(folder, QStringLiteral("TRIPS")));
+    // The lines reader applies "Sort Order", and with it a stored year.
+    month.readPSFile(velk::findInFolder(folder, QStringLiteral("PS")));
+    if (year)
+        month.bidYear = *year;
+    if (month.bidYear <= 0)
+        month.bidYear =
+            PackageNames::bidYearFor(month.folderMonthNumber, velk::Clock::current().now().date());
+    month.bidMonth = PackageNames::monthName(month.folderMonthNumber);
+    month.mainWindowName(packageId);
+    month.computeLineValues();
+
+    // The marks of a re-sort under these settings, whatever "Sort Order" stored.
+    constraints::clearMarks(month.AllLines);
+    constraints::runConstraintPasses(month.AllLines, scoring::constraintCommutable);
+    LinesSorter sorter;
+    QList<LinesRef> sorted = month.AllLines;
+    sortLinesByKeys(sorter, sorted, VelkGlobals::sortSortItems);
+    // The list has no rows at its first fill: the lines are grouped from
+    // themselves, with the lock marks the package holds.
+    QList<LinesRef> firstFill = month.AllLines;
+    linelist::DoSort(firstFill, {}, linelist::GroupingOptions::fromSettings(),
+                     VelkGlobals::sortSortItems, linelist::sortPassWith(sorter));
+
+    QJsonObject out = dumpMonth(month);
+    // The lines by the settings' sort keys alone, ties by line number.
+    out.insert(u"sortKeys", QJsonArray::fromStringList(VelkGlobals::sortSortItems));
+    out.insert(u"sortedLineNumbers", lineNumbers(sorted));
+    out.insert(u"firstFillLineNumbers", lineNumbers(firstFill));
+    return out;
+}
 
 QJsonObject dumpMonth(const BidMonth &month)
 {

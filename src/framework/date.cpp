@@ -106,7 +106,9 @@ int Date::second() const
 }
 int Date::dayOfWeek() const
 {
-    return date().dayOfWeek() % 7 + 1;
+    // 1904-01-01 was a Friday (6 from Sunday's 1); each day after it is one on.
+    const qint64 fromSunday = floorDiv(m_seconds, 86400) + 5;
+    return static_cast<int>(fromSunday - floorDiv(fromSunday, 7) * 7) + 1;
 }
 int Date::dayOfYear() const
 {

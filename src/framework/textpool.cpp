@@ -1,6 +1,11 @@
 #include "framework/textpool.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace velk {
 
@@ -13,6 +18,87 @@ constexpr std::array<QChar, 512> kLatin1Chars = [] {
         chars[static_cast<size_t>(2 * c)] = QChar(static_cast<char16_t>(c));
     return chars;
 }();
+
+// Slots of a table of packed keys: the key's golden-ratio product picks the
+// first, and probes go on to the next.
+size_t firstSlot(quint64 key, size_t mask)
+{
+    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+}
+
+// The short texts the program has read, for its whole life. The characters
+// never move: each text views them as a literal would. The store never
+// shrinks, so it is bounded; hostile files cannot grow it past that.
+class ShortTexts
+{
+public:
+    static ShortTexts &instance()
+    {
+        // Never destroyed: texts may be dropped by other static objects.
+        static ShortTexts *const store = new ShortTexts;
+        return *store;
+    }
+
+    // The kept text of a packed key; a null text when the store is full.
+    QString text(quint64 key, QStringView view)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t at = firstSlot(key, mask);
+        while (m_slots[at].key != 0) {
+            if (m_slots[at].key == key)
+                return QString::fromRawData(m_slots[at].chars, view.size());
+            at = (at + 1) & mask;
+        }
+        if (m_count >= kMostTexts)
+            return {};
+        if (m_chunks.empty() || m_chunkUsed + kEntry > kChunk) {
+            m_chunks.push_back(std::make_unique<QChar[]>(kChunk));
+            m_chunkUsed = 0;
+        }
+        QChar *chars = m_chunks.back().get() + m_chunkUsed;
+        m_chunkUsed += kEntry;
+        std::copy(view.cbegin(), view.cend(), chars);
+        chars[view.size()] = QChar(u'\0');
+        m_slots[at] = {key, chars};
+        ++m_count;
+        return QString::fromRawData(chars, view.size());
+    }
+
+private:
+    static constexpr size_t kMostTexts = size_t{1} << 16;
+    static constexpr size_t kEntry = 5; // four characters and a terminating zero
+    static constexpr size_t kChunk = 4096 * kEntry;
+
+    struct Slot
+    {
+        quint64 key = 0;
+        const QChar *chars = nullptr;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old =
+            std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(1024, 2 * m_slots.size())));
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.key == 0)
+                continue;
+            size_t at = firstSlot(slot.key, mask);
+            while (m_slots[at].key != 0)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    std::mutex m_lock;
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    std::vector<std::unique_ptr<QChar[]>> m_chunks;
+    size_t m_chunkUsed = 0;
+};
 
 } // namespace
 
@@ -44,12 +130,63 @@ QString TextPool::text(QStringView view)
         return {};
     if (view.size() == 1)
         return charText(view.front());
+    if (view.size() <= 4) {
+        // The size in the low bits, then a byte per character: never 0.
+        quint64 key = static_cast<quint64>(view.size());
+        bool latin1 = true;
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            const char16_t c = view[i].unicode();
+            latin1 = latin1 && c < 256;
+            key |= static_cast<quint64>(c & 0xff) << (8 * i + 8);
+        }
+        if (latin1)
+            return packedText(key, view);
+    }
     const auto it = m_texts.constFind(Key{view});
     if (it != m_texts.constEnd())
         return *it;
     QString copy = view.toString();
     m_texts.insert(Key{copy}, copy);
     return copy;
+}
+
+QString TextPool::packedText(quint64 key, QStringView view)
+{
+    // Kept at most half full, so that probes stay short.
+    if (2 * (m_packedCount + 1) > static_cast<qsizetype>(m_packed.size()))
+        growPacked();
+    const size_t mask = m_packed.size() - 1;
+    size_t at = firstSlot(key, mask);
+    while (m_packed[at].key != 0) {
+        if (m_packed[at].key == key)
+            return m_packed[at].text;
+        at = (at + 1) & mask;
+    }
+    m_packed[at].key = key;
+    m_packed[at].text = storedText(key, view);
+    ++m_packedCount;
+    return m_packed[at].text;
+}
+
+QString TextPool::storedText(quint64 key, QStringView view)
+{
+    QString text = ShortTexts::instance().text(key, view);
+    return text.isNull() ? view.toString() : text;
+}
+
+void TextPool::growPacked()
+{
+    std::vector<Slot> old =
+        std::exchange(m_packed, std::vector<Slot>(std::max<size_t>(256, 2 * m_packed.size())));
+    const size_t mask = m_packed.size() - 1;
+    for (Slot &slot : old) {
+        if (slot.key == 0)
+            continue;
+        size_t at = firstSlot(slot.key, mask);
+        while (m_packed[at].key != 0)
+            at = (at + 1) & mask;
+        m_packed[at] = std::move(slot);
+    }
 }
 
 } // namespace velk

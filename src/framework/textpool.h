@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -14,7 +16,10 @@ size_t textHash(QStringView text, size_t seed) noexcept;
 // Hands out one shared copy of each short text that a file repeats many times
 // (stations, flight numbers, marks), so that reading a package makes one
 // string per distinct text instead of one per field. Texts of one Latin-1
-// character come from a fixed table and make no string at all.
+// character come from a fixed table and make no string at all; texts of two
+// to four Latin-1 characters come from a store that the whole program shares
+// and keeps, like string literals, so that handing one out or dropping it
+// touches no reference count (up to a bound, past which they are copied).
 class TextPool final
 {
 public:
@@ -22,6 +27,18 @@ public:
     QString text(QStringView view);
 
 private:
+    // Texts of up to four Latin-1 characters, the fields of a package, are
+    // found by their characters packed into one number, in a table of their
+    // own: one probe sequence finds a text or the slot it goes into.
+    struct Slot
+    {
+        quint64 key = 0; // 0: empty
+        QString text;
+    };
+    QString packedText(quint64 key, QStringView view);
+    void growPacked();
+    static QString storedText(quint64 key, QStringView view);
+
     // Each key views its own value's characters, which never move.
     struct Key
     {
@@ -29,6 +46,8 @@ private:
         friend bool operator==(Key a, Key b) noexcept { return a.text == b.text; }
         friend size_t qHash(Key key, size_t seed) noexcept { return textHash(key.text, seed); }
     };
+    std::vector<Slot> m_packed;
+    qsizetype m_packedCount = 0;
     QHash<Key, QString> m_texts;
 };
 

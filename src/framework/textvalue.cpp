@@ -9,31 +9,82 @@
 
 namespace velk {
 
-double val(QStringView text)
+namespace {
+
+// The start of a number in a text: leading blanks, a sign, whole digits.
+struct WholeStart
 {
+    qsizetype start = 0; // the sign or first digit
+    qsizetype end = 0;   // after the digits
+    qsizetype digits = 0;
+    qint64 whole = 0; // of the first 18 digits
+    bool negative = false;
+    // Package fields are short whole numbers: up to 15 digits with no
+    // fraction or exponent after them, exact in a double, and read without
+    // a text-to-double conversion, which would dominate reading a package.
+    bool shortWhole = false;
+};
+
+// The usual field of a package: blanks, then up to nine digits to its end.
+inline bool plainDigits(QStringView text, qint64 &value)
+{
+    const QChar *at = text.data();
+    const QChar *end = at + text.size();
+    while (at != end && *at == u' ')
+        ++at;
+    if (at == end || end - at > 9)
+        return false;
+    qint64 v = 0;
+    for (; at != end; ++at) {
+        const char16_t c = at->unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    value = v;
+    return true;
+}
+
+WholeStart scanWhole(QStringView text)
+{
+    WholeStart s;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    const qsizetype start = i;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+    s.start = i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        s.negative = text[i] == u'-';
         ++i;
-    qsizetype digits = 0;
-    qint64 whole = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        if (digits < 18)
-            whole = whole * 10 + (text[i].unicode() - u'0');
+    }
+    while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') {
+        if (s.digits < 18)
+            s.whole = s.whole * 10 + (text[i].unicode() - u'0');
         ++i;
-        ++digits;
+        ++s.digits;
     }
-    // Package fields are short whole numbers: these need no text-to-double
-    // conversion, which would dominate reading a package. Up to 15 digits the
-    // whole number is exact in a double.
-    if (digits > 0 && digits <= 15 &&
-        !(i < n && (text[i] == u'.' || text[i] == u'e' || text[i] == u'E'))) {
-        const double v = static_cast<double>(whole);
-        return text[start] == u'-' ? -v : v;
+    s.end = i;
+    s.shortWhole = s.digits > 0 && s.digits <= 15 &&
+                   !(i < n && (text[i] == u'.' || text[i] == u'e' || text[i] == u'E'));
+    return s;
+}
+
+} // namespace
+
+double val(QStringView text)
+{
+    qint64 plain = 0;
+    if (plainDigits(text, plain))
+        return static_cast<double>(plain);
+    const WholeStart s = scanWhole(text);
+    if (s.shortWhole) {
+        const double v = static_cast<double>(s.whole);
+        return s.negative ? -v : v;
     }
+    const qsizetype n = text.size();
+    const qsizetype start = s.start;
+    qsizetype i = s.end;
+    qsizetype digits = s.digits;
     if (i < n && text[i] == u'.') {
         ++i;
         while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
@@ -61,6 +112,12 @@ double val(QStringView text)
 
 qint32 valInt(QStringView text)
 {
+    qint64 plain = 0;
+    if (plainDigits(text, plain))
+        return static_cast<qint32>(plain);
+    const WholeStart s = scanWhole(text);
+    if (s.shortWhole)
+        return toInt32(s.negative ? -s.whole : s.whole);
     return truncToInt32(val(text));
 }
 
@@ -180,13 +237,6 @@ QString mid(const QString &text, qsizetype start, qsizetype length)
     return text.mid(start - 1, length);
 }
 
-QStringView midView(QStringView text, qsizetype start, qsizetype length)
-{
-    if (start < 1 || length <= 0 || start > text.size())
-        return {};
-    return text.mid(start - 1, std::min(length, text.size() - start + 1));
-}
-
 QString mid(const QString &text, qsizetype start)
 {
     if (start < 1 || start > text.size())
@@ -196,7 +246,25 @@ QString mid(const QString &text, qsizetype start)
 
 bool sameText(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Most texts compared are short and plain ASCII: those are compared here;
+    // anything else by Qt's case folding (a non-ASCII letter may fold to an
+    // ASCII one).
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 128 || y >= 128)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t c) {
+            return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+        };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
 }
 
 } // namespace velk

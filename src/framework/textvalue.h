@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QString>
 #include <QStringView>
 
@@ -32,7 +34,12 @@ QString format(double value, QStringView mask);
 QString mid(const QString &text, qsizetype start, qsizetype length);
 // The same field as a view into the text, for reading records without a copy
 // of every field; a field outside the text is a null view.
-QStringView midView(QStringView text, qsizetype start, qsizetype length);
+inline QStringView midView(QStringView text, qsizetype start, qsizetype length)
+{
+    if (start < 1 || length <= 0 || start > text.size())
+        return {};
+    return text.mid(start - 1, std::min(length, text.size() - start + 1));
+}
 // Characters from start (counting from 1) to the end.
 QString mid(const QString &text, qsizetype start);
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QStringView>
 
-#include "linelist/groupingsort.h"
+#include "sorting/groupingsort.h"
 
 class QLabel;
 

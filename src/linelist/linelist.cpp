@@ -23,11 +23,7 @@ LineList::LineList(BrixListbox &listBox, BidMonth &month)
     hooks.constraintPasses = [this] {
         constraints::runConstraintPasses(m_month->AllLines, scoring::constraintCommutable);
     };
-    // The comparator answers -1 for equal lines: only InsertionSort keeps ties.
-    hooks.sortPass = [this](const QString &key, LineArray &group) {
-        m_sorter->setSortKey(key);
-        m_sorter->InsertionSort(group);
-    };
+    hooks.sortPass = linelist::sortPassWith(*m_sorter);
     hooks.sortingProgress = [] { return std::make_shared<SortingProgressShown>(); };
     m_list.setMultipleSelection(true);
     m_list.setEnableDragReorder(true);

@@ -7,7 +7,7 @@
 #include <QList>
 
 #include "linelist/brixlistbox.h"
-#include "linelist/groupingsort.h"
+#include "sorting/groupingsort.h"
 
 class BidMonth;
 class LinesSorter;

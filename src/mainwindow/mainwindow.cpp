@@ -110,8 +110,7 @@ void MainWindow::setUpLineList()
     LineList::Hooks &hooks = m_lineList->hooks;
     // Every sort of the program goes through the application's one sorter.
     hooks.sortPass = [](const QString &key, linelist::LineArray &group) {
-        App().mySorter->setSortKey(key);
-        App().mySorter->InsertionSort(group);
+        linelist::sortPassWith (*App().mySorter)(key, group);
     };
     hooks.setLineNumberColors = [this] { setLineNumberColors(); };
     hooks.refreshCalendar = [this] { refreshCalendar(); };

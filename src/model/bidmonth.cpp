@@ -1,5 +1,6 @@
 #include "model/bidmonth.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,14 +25,15 @@ void BidMonth::readTripsFile(const QString &path)
     velk::forEachRecord(text, [&records](QStringView record) {
         // A record of blanks ends a pairing like an empty one and never
         // becomes a pairing of its own.
-        records.push_back(record.trimmed().isEmpty() ? QStringView() : record);
+        const bool blank =
+            std::all_of(record.cbegin(), record.cend(), [](QChar c) { return c.isSpace(); });
+        records.push_back(blank ? QStringView() : record);
     });
     // Blank records at the end of the file would otherwise turn the end
     // marker, or the blank itself, into a pairing.
     while (!records.empty() && records.back().isEmpty())
         records.pop_back();
 
-    velk::TextPool pool;
     const auto joined = [&records](size_t first, size_t last) {
         qsizetype size = 0;
         for (size_t i = first; i < last; ++i)
@@ -42,34 +44,44 @@ void BidMonth::readTripsFile(const QString &path)
             tripsData += records[i];
         return tripsData;
     };
-    const auto store = [this, &pool](const QString &tripsData) {
-        auto trip = std::make_shared<Trips>(tripsData, pool);
-        const QString name = trip->Trip();
-        // A later group of the same name replaces the earlier one, sound or not.
-        damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
-        if (trip->isDamaged())
-            damagedPairings.append(name);
-        AllTrips.setValue(name, std::move(trip));
-    };
 
-    // A pairing is the run of consecutive records that begin with its name.
+    // A pairing is the run of consecutive records that begin with its name
+    // (most spell it alike; any other spelling is compared without case).
+    std::vector<QString> groups;
     QStringView name;
     size_t first = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const QStringView head = records[i].left(4);
         if (name.isEmpty())
             name = head;
-        if (!velk::sameText(head, name)) {
-            store(joined(first, i));
+        if (head != name && !velk::sameText(head, name)) {
+            groups.push_back(joined(first, i));
             name = head;
             first = i;
         }
     }
     // The end marker closes the last pairing and is dropped; an empty file
     // has no pairing at all.
-    const QString last = joined(first, records.size());
+    QString last = joined(first, records.size());
     if (!last.isEmpty() && !last.startsWith(u"*E", Qt::CaseInsensitive))
-        store(last);
+        groups.push_back(std::move(last));
+
+    // The pairings lie side by side in one block, in file order: every pass
+    // over the lines reaches each line's pairings, and a month's pairings
+    // spread over the whole heap cost a cache and page miss each.
+    auto block = std::make_shared<std::vector<Trips>>();
+    block->reserve(groups.size());
+    velk::TextPool pool;
+    for (const QString &tripsData : groups) {
+        TripsRef trip(block, &block->emplace_back(tripsData, pool));
+        const QString name = trip->Trip();
+        // A later group of the same name replaces the earlier one, sound or not.
+        if (AllTrips.hasKey(name))
+            damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
+        if (trip->isDamaged())
+            damagedPairings.append(name);
+        AllTrips.setValue(name, std::move(trip));
+    }
 
     if (pairingNumberInComboBox)
         pairingNumberInComboBox();

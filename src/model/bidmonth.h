@@ -49,21 +49,26 @@ public:
     // --- The values a pilot ranks lines by --------------------------------
     // The bid-open computation: what opening a month computes for its lines
     // once they are read and linked and bidYear and folderMonthNumber are set,
-    // in this order: computeVacationDates, loadProperties,
-    // pointsDaysOfMonthDays for day 1 of the month, computePoints,
-    // computeVacationPay, computeTotalLinePay. The main window's openBid calls
-    // it before it fills the line list. It catches nothing: an error (such as
-    // velk::OutOfBounds from a list read past its end) ends it, the values already
-    // set stay, and the caller reports "openBid method".
+    // the values of these steps in this order: computeVacationDates,
+    // loadProperties, pointsDaysOfMonthDays for day 1 of the month,
+    // computePoints, computeVacationPay, computeTotalLinePay. The steps after
+    // the vacation dates and the grid run over a few lines at a time. The
+    // main window's openBid calls it before it fills the line list. It
+    // catches nothing: an error (such as velk::OutOfBounds from a list read
+    // past its end) ends it, the values already set stay, and the caller
+    // reports "openBid method".
     void computeLineValues();
     // After the pilot changed his vacation dates or the list columns (the
     // vacation blocks expanded again first): computeVacationDates,
-    // loadProperties, computeVacationPay, computeTotalLinePay. The points and
-    // their date grid keep their values; the caller re-sorts the list.
+    // loadProperties, computeVacationPay, computeTotalLinePay, the last three
+    // over a few lines at a time. The points and their date grid keep their
+    // values; the caller re-sorts the list.
     void recomputeLineValues();
 
-    // The line value pass: the seventeen line methods, each over every line
-    // before the next.
+    // The line value pass: the seventeen line methods in their order, over a
+    // few lines at a time; the values are those of each method over every
+    // line in turn. A failure ends it with the lines of the runs before the
+    // failing one complete.
     void loadProperties();
     // Every line's myTotalLinePay: vacation line pay plus carry-out pay.
     void computeTotalLinePay();

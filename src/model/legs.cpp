@@ -11,15 +11,12 @@ Legs::Legs(const QString &timeItem, const QString &nextItem, const QString &flig
 {
     velk::TextPool pool;
     *this = Legs(QStringView(timeItem), QStringView(nextItem), QStringView(flight), pool);
-    // The leg keeps the texts it was given, sharing them.
-    departArrive = timeItem;
+    // The leg keeps the next item it was given, sharing it.
     stopStart = nextItem;
-    legFlight = flight;
 }
 
 Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight, velk::TextPool &pool)
 {
-    departArrive = timeItem.toString();
     newDay = pool.text(midView(timeItem, 6, 1));
 
     // A time field's first digit is not part of the leg's minute count.
@@ -50,7 +47,6 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight, velk:
         groundTime = QString::number(ground);
     myGroundMinutes = velk::toInt32(ground);
 
-    legFlight = flight.toString();
     const QStringView deadHeadField = midView(flight, 1, 2);
     deadHead = pool.text(deadHeadField);
     const QStringView number = midView(flight, 3, 4).trimmed();

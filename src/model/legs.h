@@ -33,12 +33,9 @@ public:
     QString aircraftType;
     QString aircraftChange; // "C" when the aircraft changes
     QString flightNumber;
-
-protected:
-    QString departArrive;
-    QString legFlight;
-
-public:
+    // The next item as received. (The time item and the descriptor are not
+    // kept: nothing reads them again, and a copy of each was a third of the
+    // cost of reading a package.)
     QString stopStart;
     qint32 myDepartMinutes = 0; // from 00:00 of the pairing's first day
     qint32 myArriveMinutes = 0;

@@ -80,16 +80,16 @@ void Lines::datePay()
     if (myTripsReference.isEmpty())
         return;
     // The pay of every duty date, pairing by pairing as datesOfMonth laid
-    // the dates out, each day taking its own pairing's entry.
-    QList<double> pays;
-    pays.reserve(myDatesOfMonth.size());
-    for (const auto &trip : std::as_const(myTripsReference)) {
-        for (qint32 k = 0; k < trip->myTripLength; ++k)
-            pays.append(dayPay(*trip, k));
-    }
+    // the dates out, each day taking its own pairing's entry; dates past the
+    // pairings' days pay 0.
     QHash<QDate, double> byDate;
     byDate.reserve(myDatesOfMonth.size());
-    for (qsizetype i = 0; i < myDatesOfMonth.size(); ++i)
-        byDate.insert(myDatesOfMonth[i].date(), i < pays.size() ? pays[i] : 0.0);
+    qsizetype i = 0;
+    for (const auto &trip : std::as_const(myTripsReference)) {
+        for (qint32 k = 0; k < trip->myTripLength && i < myDatesOfMonth.size(); ++k, ++i)
+            byDate.insert(myDatesOfMonth[i].date(), dayPay(*trip, k));
+    }
+    for (; i < myDatesOfMonth.size(); ++i)
+        byDate.insert(myDatesOfMonth[i].date(), 0.0);
     myDatePay = std::move(byDate);
 }

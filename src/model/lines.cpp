@@ -1,9 +1,10 @@
 #include "model/lines.h"
 
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 
 using velk::format;
-using velk::mid;
+using velk::midView;
 using velk::val;
 
 namespace {
@@ -15,26 +16,43 @@ constexpr int kEntriesPerRecord = 10;
 
 Lines::Lines(const QString &lineText) : myLineData(lineText)
 {
-    myLineNumber = velk::valInt(mid(lineText, 1, 6));
-    myLineType = mid(lineText, 7, 1);
-    myPay = val(mid(lineText, 75, 2)) / 60 + val(mid(lineText, 72, 3));
+    velk::TextPool pool;
+    read(pool);
+}
+
+Lines::Lines(const QString &lineText, velk::TextPool &pool) : myLineData(lineText)
+{
+    read(pool);
+}
+
+// Fields are read through views into the line's text; only the texts the
+// line keeps become strings.
+void Lines::read(velk::TextPool &pool)
+{
+    const QStringView text = myLineData;
+    myLineNumber = velk::valInt(midView(text, 1, 6));
+    myLineType = pool.text(midView(text, 7, 1));
+    myPay = val(midView(text, 75, 2)) / 60 + val(midView(text, 72, 3));
     myFlightMinutes =
-        static_cast<qint32>(val(mid(lineText, 77, 2)) * 60 + val(mid(lineText, 79, 2)));
+        static_cast<qint32>(val(midView(text, 77, 2)) * 60 + val(midView(text, 79, 2)));
 
     // Columns 11-70 of every whole record hold ten entries of a four-letter
     // name and a two-digit start day; a day of 0 marks an empty slot.
-    const qsizetype records = lineText.size() / kRecordLength;
+    const qsizetype records = text.size() / kRecordLength;
     for (qsizetype r = 1; r <= records; ++r) {
         qsizetype p = kRecordLength * (r - 1) + 11;
         for (int e = 0; e < kEntriesPerRecord; ++e) {
-            const QString name = mid(lineText, p, 4);
+            const QStringView name = midView(text, p, 4);
             p += name.size();
-            QString day = mid(lineText, p, 2);
-            p += day.size();
-            day.replace(u' ', u'0');
-            const qint32 startDay = velk::valInt(day);
+            const QStringView dayField = midView(text, p, 2);
+            p += dayField.size();
+            // Blanks in the day read as zeros.
+            QChar digits[2];
+            for (qsizetype j = 0; j < dayField.size(); ++j)
+                digits[j] = dayField[j] == u' ' ? QChar(u'0') : dayField[j];
+            const qint32 startDay = velk::valInt(QStringView(digits, dayField.size()));
             if (startDay != 0) {
-                myPairings.append(name);
+                myPairings.append(pool.text(name));
                 myPairDays.append(startDay);
             }
         }
@@ -67,6 +85,18 @@ qint32 Lines::pairDays() const
 
 QStringList Lines::linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips)
 {
+    // Usually the pairings file holds every name of the line.
+    myTripsReference.clear();
+    myTripsReference.reserve(myPairings.size());
+    for (const QString &name : std::as_const(myPairings)) {
+        auto trip = allTrips.lookup(name);
+        if (!trip)
+            break;
+        myTripsReference.append(std::move(trip));
+    }
+    if (myTripsReference.size() == myPairings.size())
+        return;
+
     // A name the pairings file lacks leaves the line altogether, so that
     // every computation can pair the three lists by index.
     QStringList names;

@@ -16,6 +16,10 @@
 class BidMonth;
 class Trips;
 
+namespace velk {
+class TextPool;
+}
+
 // One bid line: one line record of the lines file with its continuation
 // records, linked to its pairings, with every value computed from them.
 class Lines final
@@ -24,6 +28,9 @@ public:
     // Builds the record fields from the line text (the line's records joined).
     // Pairings are linked by the lines-file reader, not here.
     explicit Lines(const QString &lineText);
+    // The same, sharing the pairing names that repeat across a month through
+    // pool.
+    Lines(const QString &lineText, velk::TextPool &pool);
 
     // The line as one text: number, type, each pairing with its start day,
     // credit and block time.
@@ -121,6 +128,7 @@ public:
     bool myMarkedLine = false;
 
 private:
+    void read(velk::TextPool &pool);
     // The pairing at position i, or none where the line has no record for it.
     Trips *tripAt(qsizetype i) const;
 };

@@ -1,5 +1,6 @@
 // Reading the lines file "PS" into the bid month's lines.
 #include "framework/records.h"
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "model/bidmonth.h"
 
@@ -8,40 +9,43 @@ void BidMonth::readPSFile(const QString &path)
     missingPairings.clear();
     if (path.isEmpty())
         return;
-    const QStringList records = velk::readRecords(path);
+    // The records are views into the file's text; only each line's own text
+    // is copied, and the pairing names a month repeats are shared.
+    const QString text = velk::readMacRomanText(path);
+    velk::TextPool pool;
 
     bool joining = false;
     QString lineText;
-    const auto append = [this](const QString &text) {
+    const auto append = [this, &pool](const QString &text) {
         if (text.startsWith(QLatin1String("*E"), Qt::CaseInsensitive))
             return;
-        auto line = std::make_shared<Lines>(text);
+        auto line = std::make_shared<Lines>(text, pool);
         for (const QString &name : line->linkPairings(AllTrips)) {
             if (!missingPairings.contains(name, Qt::CaseInsensitive))
                 missingPairings.append(name);
         }
         AllLines.append(std::move(line));
     };
-    for (const QString &record : records) {
+    velk::forEachRecord(text, [&](QStringView record) {
         // A blank record is no line (it would be line 0); it ends a line
         // waiting for its continuation, as in the pairings file.
-        if (QStringView(record).trimmed().isEmpty()) {
+        if (record.trimmed().isEmpty()) {
             if (joining)
                 append(lineText);
             joining = false;
-            continue;
+            return;
         }
         if (joining)
             lineText += record;
         else
-            lineText = record;
+            lineText = record.toString();
         // "C" in column 71: the next record continues this line.
-        if (velk::sameText(velk::mid(record, 71, 1), u"C")) {
+        if (velk::sameText(velk::midView(record, 71, 1), u"C")) {
             joining = true;
-            continue;
+            return;
         }
         joining = false;
         append(lineText);
-    }
+    });
     getSortOrder();
 }

@@ -59,12 +59,8 @@ void Lines::T234()
 void Lines::aircraftChanges()
 {
     qint32 changes = 0;
-    for (const auto &trip : std::as_const(myTripsReference)) {
-        for (const Legs &leg : std::as_const(trip->myLegs)) {
-            if (velk::sameText(leg.aircraftChange, u"C"))
-                ++changes;
-        }
-    }
+    for (const auto &trip : std::as_const(myTripsReference))
+        changes += trip->aircraftChangeCount();
     myAircraftChanges = changes;
 }
 

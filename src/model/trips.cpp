@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QVarLengthArray>
 
@@ -42,19 +43,23 @@ qint64 clockNumberMinutes(qint32 hhmm)
     return qint64{hhmm / 100} * 60 + hhmm % 100;
 }
 
-// Last leg of day n as a walk over the marks: the index of the leg before the
-// first leg of day n + 1 (which is -1 for day 0), or nothing when the legs run
-// out first.
-std::optional<qsizetype> lastLegIndex(const QList<Legs> &legs, qint32 n)
+bool isReserveName(const QString &name)
 {
-    qint64 counter = 0;
-    for (qsizetype j = 0; j < legs.size(); ++j) {
-        if (startsDutyDay(legs[j]))
-            ++counter;
-        if (counter == n)
-            return j - 1;
+    if (name.size() < 2)
+        return false;
+    switch (name[1].unicode()) {
+    case u'W':
+    case u'X':
+    case u'Y':
+    case u'Z':
+    case u'w':
+    case u'x':
+    case u'y':
+    case u'z':
+        return true;
+    default:
+        return false;
     }
-    return std::nullopt;
 }
 
 } // namespace
@@ -77,6 +82,7 @@ void Trips::read(velk::TextPool &pool)
     const QStringView p = myTripsData;
 
     myTrip = midView(p, 1, 4).toString();
+    m_reserve = isReserveName(myTrip);
     myTripLineType = pool.text(midView(p, 5, 1));
     myTripLength = valInt(midView(p, 19, 1));
     myDepartCity = pool.text(midView(p, 20, 3));
@@ -89,6 +95,7 @@ void Trips::read(velk::TextPool &pool)
     myEndFltNumber = pool.text(midView(p, 52, 4));
 
     // Record 2 lists the paid days: a station and the day's pay as HHMM.
+    QVarLengthArray<std::pair<QStringView, double>, kDayEntries> paidDays;
     qsizetype pos = kRecordLength + 6;
     for (qsizetype i = 0; i < kDayEntries; ++i) {
         const QStringView station = midView(p, pos, 3);
@@ -100,10 +107,14 @@ void Trips::read(velk::TextPool &pool)
         for (qsizetype j = 0; j < payField.size(); ++j)
             digits[j] = payField[j] == u' ' ? QChar(u'0') : payField[j];
         const QStringView pay(digits, payField.size());
-        if (val(pay) > 0) {
-            myDayPay.append(val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0);
-            myOvernightCitys.append(pool.text(station));
-        }
+        if (val(pay) > 0)
+            paidDays.append({station, val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0});
+    }
+    myDayPay.reserve(paidDays.size());
+    myOvernightCitys.reserve(paidDays.size());
+    for (const auto &[station, pay] : paidDays) {
+        myDayPay.append(pay);
+        myOvernightCitys.append(pool.text(station));
     }
 
     myBriefTime = pool.text(midView(p, 230, 4));
@@ -144,6 +155,62 @@ void Trips::read(velk::TextPool &pool)
         myLegs.emplaceBack(midView(timeView, 12 * k + 1, 12), midView(timeView, 12 * k + 7, 12),
                            descriptorAt(k), pool);
     }
+    findDays();
+}
+
+// The per-day questions are asked for every day of every line's pairings
+// again and again: the walks over the legs' marks are done here, once.
+void Trips::findDays()
+{
+    m_dayStarts.clear();
+    m_dayFlightMinutes.clear();
+    m_deadheads = 0;
+    m_aircraftChanges = 0;
+    qint32 count = 0;
+    qint32 most = 0;
+    qint64 flight = 0; // of the run of legs since the last mark
+    for (qsizetype j = 0; j < myLegs.size(); ++j) {
+        const Legs &leg = myLegs[j];
+        if (startsDutyDay(leg)) {
+            m_dayStarts.append(velk::toInt32(j));
+            m_dayFlightMinutes.append(velk::toInt32(flight));
+            flight = 0;
+            most = std::max(most, count);
+            count = 0;
+        }
+        ++count;
+        flight += leg.myFlightMinutes;
+        if (velk::sameText(leg.deadHead, u"DH"))
+            ++m_deadheads;
+        if (velk::sameText(leg.aircraftChange, u"C"))
+            ++m_aircraftChanges;
+    }
+    m_dayFlightMinutes.append(velk::toInt32(flight));
+    m_mostLegsInADay = std::max(most, count);
+
+    m_dutyMinutes.clear();
+    if (myLegs.isEmpty())
+        return;
+    const auto days = static_cast<qint32>(m_dayStarts.size() + 1);
+    for (qint32 n = 1; n <= days; ++n)
+        m_dutyMinutes.append(dutyMinutesOfLegs(n));
+    // Past the last marked day every day reads as the whole pairing's end.
+    m_dutyBeyond = dutyMinutesOfLegs(days + 1);
+}
+
+std::optional<qsizetype> Trips::lastLegIndex(qint32 n) const
+{
+    // Counting the marks from 0, day n ends before the n-th marked leg; day
+    // 0 ends before the first leg when that leg opens no day.
+    if (n >= 1) {
+        const qint64 k = qint64{n} - 1;
+        if (k < m_dayStarts.size())
+            return qsizetype{m_dayStarts[k]} - 1;
+        return std::nullopt;
+    }
+    if (n == 0 && !myLegs.isEmpty() && !startsDutyDay(myLegs.first()))
+        return -1;
+    return std::nullopt;
 }
 
 QString Trips::operator_convert() const
@@ -243,7 +310,7 @@ QString Trips::crewRest(qint32 n) const
 {
     if (isReserve())
         return QStringLiteral("900");
-    const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
+    const std::optional<qsizetype> last = lastLegIndex(n);
     if (!last || (n >= 1 && *last < 0))
         return {};
     // The ground time less 30 minutes after release and 30 before the next report.
@@ -295,17 +362,9 @@ QString Trips::arriveTimeForDay(qint32 n) const
 
 qint32 Trips::flightMinutesForDay(qint32 n) const
 {
-    qint64 counter = 0;
-    qint64 sum = 0;
-    for (const Legs &leg : myLegs) {
-        if (startsDutyDay(leg))
-            ++counter;
-        if (counter == n)
-            break;
-        if (counter == qint64{n} - 1)
-            sum += leg.myFlightMinutes;
-    }
-    return velk::toInt32(sum);
+    // The legs after n - 1 marks and before the n-th.
+    const qint64 k = qint64{n} - 1;
+    return k >= 0 && k < m_dayFlightMinutes.size() ? m_dayFlightMinutes[k] : 0;
 }
 
 qint32 Trips::stringToMinutes(const QString &text)
@@ -339,51 +398,19 @@ void Trips::maxLegsPerDay()
 {
     if (myLegs.isEmpty())
         return;
-    qint32 count = 0;
-    qint32 most = 0;
-    for (const Legs &leg : myLegs) {
-        if (startsDutyDay(leg)) {
-            most = std::max(most, count);
-            count = 0;
-        }
-        ++count;
-    }
-    myMaxLegsPerDay = std::max(most, count);
+    myMaxLegsPerDay = m_mostLegsInADay;
 }
 
 void Trips::tripDeadheads()
 {
     if (myLegs.isEmpty())
         return;
-    myTripDeadheads = 0;
-    for (const Legs &leg : myLegs) {
-        if (velk::sameText(leg.deadHead, u"DH"))
-            ++myTripDeadheads;
-    }
+    myTripDeadheads = m_deadheads;
 }
 
 bool Trips::isDamaged() const
 {
     return myLegs.isEmpty() && !isReserve();
-}
-
-bool Trips::isReserve() const
-{
-    if (myTrip.size() < 2)
-        return false;
-    switch (myTrip[1].unicode()) {
-    case u'W':
-    case u'X':
-    case u'Y':
-    case u'Z':
-    case u'w':
-    case u'x':
-    case u'y':
-    case u'z':
-        return true;
-    default:
-        return false;
-    }
 }
 
 qint64 Trips::tafbMinutes() const
@@ -413,19 +440,15 @@ qsizetype Trips::firstLegOfDay(qint32 n) const
         return -1;
     if (n == 1)
         return 0;
-    qint64 counter = 1;
-    for (qsizetype i = 0; i < myLegs.size(); ++i) {
-        if (startsDutyDay(myLegs[i]) && ++counter == n)
-            return i;
-    }
-    return -1;
+    const qint64 k = qint64{n} - 2;
+    return k < m_dayStarts.size() ? m_dayStarts[k] : -1;
 }
 
 const Legs *Trips::lastLegOfDay(qint32 n) const
 {
     if (myLegs.isEmpty())
         return nullptr;
-    const std::optional<qsizetype> last = lastLegIndex(myLegs, n);
+    const std::optional<qsizetype> last = lastLegIndex(n);
     // A damaged pairing whose first leg opens a new duty day has no legs on
     // day 1: that day answers as one without duty.
     if (n >= 1 && last && *last < 0)
@@ -455,6 +478,13 @@ qint64 Trips::reserveDutyMinutes() const
 }
 
 qint64 Trips::dutyMinutesForDay(qint32 n) const
+{
+    if (n >= 1 && !m_dutyMinutes.isEmpty())
+        return n <= m_dutyMinutes.size() ? m_dutyMinutes[n - 1] : m_dutyBeyond;
+    return dutyMinutesOfLegs(n);
+}
+
+qint64 Trips::dutyMinutesOfLegs(qint32 n) const
 {
     // Duty counts fixed allowances (60 before day 1, 30 before later days,
     // 30 after each day), not the pairing's brief and debrief times.

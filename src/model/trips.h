@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "model/legs.h"
 
@@ -74,33 +76,38 @@ public:
     void tripDeadheads();
 
     // A reserve pairing's name has W, X, Y or Z as its second character.
-    bool isReserve() const;
+    bool isReserve() const { return m_reserve; }
     // A pairing that is not a reserve pairing and has no flight records.
     bool isDamaged() const;
+    // The legs with an aircraft change ("C").
+    qint32 aircraftChangeCount() const { return m_aircraftChanges; }
 
     QString myTripsData;
     QString myTrip;
     QString myTripLineType;
-    qint32 myTripLength = 0;
     qint32 myDepartTime = 0; // HHMM read as a number: 0630 is 630
+    qint32 myTripFlightTime = 0;
     QString myDepartCity;
     QString myArriveCity;
-    qint32 myArriveTime = 0;
-    qint32 myAMPM = 0; // 1 morning, 2 afternoon
-    qint32 myTripFlightTime = 0;
     QString myStartFltNumber;
     QString myEndFltNumber;
-    QStringList myOvernightCitys; // one per paid day
-    QList<double> myDayPay;       // decimal hours, parallel to myOvernightCitys
+    QString myType5Data; // the time text
 
 protected:
     QString myType6Data;
 
 public:
+    // The values every computation over the month reads, side by side and
+    // next to the day tables below, so that a pass over a month's lines
+    // touches few memory lines per pairing.
     QList<Legs> myLegs;
-    QString myType5Data; // the time text
+    QStringList myOvernightCitys; // one per paid day
+    QList<double> myDayPay;       // decimal hours, parallel to myOvernightCitys
     QString myBriefTime;
     QString myDebriefTime;
+    qint32 myTripLength = 0;
+    qint32 myArriveTime = 0;
+    qint32 myAMPM = 0; // 1 morning, 2 afternoon
     float myTAFB = 0;
     float myTripDutyTime = 0;
     float myTripPay = 0;
@@ -109,6 +116,13 @@ public:
 
 private:
     void read(velk::TextPool &pool);
+    // The duty days of the legs and the legs' totals, found once the legs
+    // are built (legs never change afterwards).
+    void findDays();
+    // The index of the leg before the first leg of duty day n + 1 (-1 for
+    // day 0 when the first leg opens no day), or none when the legs run out
+    // first.
+    std::optional<qsizetype> lastLegIndex(qint32 n) const;
     // Minutes from 60 before the first departure to 30 after the last arrival.
     qint64 tafbMinutes() const;
     // Index of the first leg of day n, or -1 when there is no day n.
@@ -120,8 +134,25 @@ private:
     qint64 reserveReleaseMinutes() const;
     qint64 reserveDutyMinutes() const;
     qint64 dutyMinutesForDay(qint32 n) const;
+    // The same, found from the legs.
+    qint64 dutyMinutesOfLegs(qint32 n) const;
     // The paid days' pay added first to last in double precision.
     double dayPaySum() const;
+
+    // The legs that open a duty day after the first (new-day mark "9"), in
+    // order: the first leg of day n >= 2 is m_dayStarts[n - 2].
+    QVarLengthArray<qint32, 5> m_dayStarts;
+    // The block minutes of the legs before the first marked leg (entry 0)
+    // and of the legs from each marked leg to the next (entry k).
+    QVarLengthArray<qint32, 6> m_dayFlightMinutes;
+    // The duty minutes of days 1 to the last one the marks open, and of
+    // every day after it; none without legs.
+    QVarLengthArray<qint64, 6> m_dutyMinutes;
+    qint64 m_dutyBeyond = 0;
+    qint32 m_mostLegsInADay = 0;
+    qint32 m_deadheads = 0;
+    qint32 m_aircraftChanges = 0;
+    bool m_reserve = false;
 };
 
 using TripsRef = std::shared_ptr<Trips>;

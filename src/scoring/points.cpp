@@ -12,10 +12,8 @@
 
 namespace scoring {
 
-namespace {
-
 // The weights of one run, read from the settings once.
-struct Weights
+struct PointsScorer::Weights
 {
     double aircraftChanges = 0;
     double am = 0;
@@ -40,6 +38,10 @@ struct Weights
     explicit Weights(const PointsSources &sources);
 };
 
+namespace {
+
+using Weights = PointsScorer::Weights;
+
 // A flight-time limit typed hhmm: its first two characters are the hours and
 // its last two the minutes, so that a short text is read from both ends
 // ("930" is 93 hours and 30 minutes, "5" is 5 hours and 5 minutes).
@@ -48,7 +50,9 @@ qint32 flightTimeLimitMinutes(const QString &limit)
     return wholeNumber(velk::val(limit.left(2)) * 60 + velk::val(limit.right(2)));
 }
 
-Weights::Weights(const PointsSources &sources)
+} // namespace
+
+PointsScorer::Weights::Weights(const PointsSources &sources)
 {
     using namespace prefsModule;
     aircraftChanges = velk::val(myPointsAircraftChanges);
@@ -85,6 +89,8 @@ Weights::Weights(const PointsSources &sources)
     for (int l = 0; l < 4; ++l)
         tripLength[l] = velk::val(*lengths[l]);
 }
+
+namespace {
 
 qint32 score(const Lines &line, const Weights &w)
 {
@@ -161,16 +167,28 @@ PointsSources PointsSources::fromSettings()
 
 qint32 linePoints(const Lines &line, const PointsSources &sources)
 {
-    return score(line, Weights(sources));
+    return PointsScorer(sources).points(line);
+}
+
+PointsScorer::PointsScorer(const PointsSources &sources)
+    : m_weights(std::make_unique<const Weights>(sources))
+{
+}
+
+PointsScorer::~PointsScorer() = default;
+
+qint32 PointsScorer::points(const Lines &line) const
+{
+    return score(line, *m_weights);
 }
 
 void computePoints(const QList<std::shared_ptr<Lines>> &lines, const PointsSources &sources)
 {
     for (const auto &line : lines)
         line->myPoints = 0;
-    const Weights weights(sources);
+    const PointsScorer scorer(sources);
     for (const auto &line : lines)
-        line->myPoints = static_cast<float>(score(*line, weights));
+        line->myPoints = static_cast<float>(scorer.points(*line));
 }
 
 } // namespace scoring

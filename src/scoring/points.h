@@ -36,6 +36,25 @@ struct PointsSources
 // value pass to have run.
 qint32 linePoints(const Lines &line, const PointsSources &sources);
 
+// The same for lines one by one, under the weights read from the settings
+// once, when the scorer is made.
+class PointsScorer final
+{
+public:
+    explicit PointsScorer(const PointsSources &sources);
+    ~PointsScorer();
+    PointsScorer(const PointsScorer &) = delete;
+    PointsScorer &operator=(const PointsScorer &) = delete;
+
+    qint32 points(const Lines &line) const;
+
+    // The weights, as the points computation reads them.
+    struct Weights;
+
+private:
+    std::unique_ptr<const Weights> m_weights;
+};
+
 // Sets myPoints of every line: first every line to 0, then each line's
 // points in list order. A failure leaves the lines after the failing one at 0.
 void computePoints(const QList<std::shared_ptr<Lines>> &lines, const PointsSources &sources);

@@ -79,26 +79,36 @@ double computeVacationBlock(const VacationBlock &block, const Lines &line, int m
 void computeVacationPay(const LineList &lines, const QList<VacationBlock> &blocks, int month,
                         int year, double &lineAdjustment)
 {
-    for (const auto &line : lines) {
-        lineAdjustment = 0;
-        double vacationPay = 0;
-        line->myVacationPay = 0;
-        line->myVacationLinePay = 0;
-        for (const VacationBlock &block : blocks) {
-            if (!block.isEmpty())
-                vacationPay += computeVacationBlock(block, *line, month, year, lineAdjustment);
-        }
-        if (line->myPay != 0) {
-            line->myVacationPay = vacationPay;
-            line->myVacationLinePay = line->myPay + lineAdjustment;
-        }
+    for (const auto &line : lines)
+        computeVacationPay(*line, blocks, month, year, lineAdjustment);
+}
+
+void computeVacationPay(Lines &line, const QList<VacationBlock> &blocks, int month, int year,
+                        double &lineAdjustment)
+{
+    lineAdjustment = 0;
+    double vacationPay = 0;
+    line.myVacationPay = 0;
+    line.myVacationLinePay = 0;
+    for (const VacationBlock &block : blocks) {
+        if (!block.isEmpty())
+            vacationPay += computeVacationBlock(block, line, month, year, lineAdjustment);
+    }
+    if (line.myPay != 0) {
+        line.myVacationPay = vacationPay;
+        line.myVacationLinePay = line.myPay + lineAdjustment;
     }
 }
 
 void computeTotalLinePay(const LineList &lines)
 {
     for (const auto &line : lines)
-        line->myTotalLinePay = line->myVacationLinePay + line->myCarryOutPay;
+        computeTotalLinePay(*line);
+}
+
+void computeTotalLinePay(Lines &line)
+{
+    line.myTotalLinePay = line.myVacationLinePay + line.myCarryOutPay;
 }
 
 } // namespace scoring

@@ -58,7 +58,12 @@ double computeVacationBlock(const VacationBlock &block, const Lines &line, int m
 void computeVacationPay(const LineList &lines, const QList<VacationBlock> &blocks, int month,
                         int year, double &lineAdjustment);
 
+// The same for one line; lineAdjustment is left at its sum of shortfalls.
+void computeVacationPay(Lines &line, const QList<VacationBlock> &blocks, int month, int year,
+                        double &lineAdjustment);
+
 // Sets every line's myTotalLinePay: its vacation line pay plus its carry-out pay.
 void computeTotalLinePay(const LineList &lines);
+void computeTotalLinePay(Lines &line);
 
 } // namespace scoring

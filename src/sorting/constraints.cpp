@@ -10,11 +10,13 @@ namespace constraints {
 
 namespace {
 
-// Marks every line for which the test answers true.
+// Marks every line for which the test answers true. A line already marked
+// stays marked whatever the test says, so it is not tested again: each pass
+// reaches only the lines (and their pairings) still unmarked.
 template <typename Test> void markWhere(const LineList &lines, Test test)
 {
     for (const auto &line : lines) {
-        if (test(*line))
+        if (!line->myConstraint && test(*line))
             markLine(*line);
     }
 }
@@ -28,26 +30,33 @@ template <typename Visit> void forEachTrip(const Lines &line, Visit visit)
     }
 }
 
+// Both answer at the first day that decides, without reading the line's
+// later pairings.
 bool dutyDayBeyond(const Lines &line, double limit, bool longer)
 {
-    bool found = false;
-    forEachTrip(line, [&](const Trips &trip) {
-        for (qint32 n = 1; n <= trip.myTripLength && !found; ++n) {
-            const double duty = velk::val(trip.dutyTimeForDay(n));
-            found = longer ? duty > limit : duty < limit;
+    for (const auto &trip : line.myTripsReference) {
+        if (!trip)
+            continue;
+        for (qint32 n = 1; n <= trip->myTripLength; ++n) {
+            const double duty = velk::val(trip->dutyTimeForDay(n));
+            if (longer ? duty > limit : duty < limit)
+                return true;
         }
-    });
-    return found;
+    }
+    return false;
 }
 
 bool laysOverIn(const Lines &line, const velk::CaseInsensitiveDict<bool> &cities)
 {
-    bool found = false;
-    forEachTrip(line, [&](const Trips &trip) {
-        for (const QString &city : trip.myOvernightCitys)
-            found = found || cities.hasKey(city);
-    });
-    return found;
+    for (const auto &trip : line.myTripsReference) {
+        if (!trip)
+            continue;
+        for (const QString &city : trip->myOvernightCitys) {
+            if (cities.hasKey(city))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool inUse(const std::optional<velk::CaseInsensitiveDict<bool>> &cities)

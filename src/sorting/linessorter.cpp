@@ -1,10 +1,14 @@
 #include "sorting/linessorter.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include <QHash>
 
 #include "model/lines.h"
+#include "sorting/insertionorder.h"
 
 namespace {
 
@@ -149,6 +153,103 @@ qint32 compareByKey(Key key, const Lines &a, const Lines &b)
     return 0;
 }
 
+// --- the key as ranks, for StableSort ------------------------------------
+
+constexpr double kNeverPasses = -std::numeric_limits<double>::infinity();
+
+// A line passes another on the key when the other's asPlaced rank is below
+// its asMoving rank; for the value keys both ranks are the value (negated
+// where smaller values go first), compared as the comparator compares them.
+template <typename V> sorting::RankedLine largerFirstRank(V value)
+{
+    const auto v = static_cast<double>(value);
+    return {v, v, sorting::LockClass::Free};
+}
+
+template <typename V> sorting::RankedLine smallerFirstRank(V value)
+{
+    const double v = -static_cast<double>(value);
+    return {v, v, sorting::LockClass::Free};
+}
+
+// The AM/PM keys: the half that goes first passes only the half that goes
+// second; mixed lines pass nothing and let nothing pass.
+sorting::RankedLine halfRank(Half half, Half first)
+{
+    const Half second = first == Half::AM ? Half::PM : Half::AM;
+    return {half == second ? 0.0 : 1.0, half == first ? 1.0 : kNeverPasses,
+            sorting::LockClass::Free};
+}
+
+sorting::RankedLine rankByKey(Key key, const Lines &l)
+{
+    switch (key) {
+    case Key::None:
+    case Key::T234:
+        return {0, kNeverPasses, sorting::LockClass::Free};
+    case Key::DaysOff:
+        return largerFirstRank(l.myDaysOffInteger);
+    case Key::TripsLeast:
+        return smallerFirstRank(l.pairCount());
+    case Key::TripsMost:
+        return largerFirstRank(l.pairCount());
+    case Key::Pay:
+        return largerFirstRank(l.myPay);
+    case Key::AMThenPM:
+        return halfRank(halfOf(l), Half::AM);
+    case Key::PMThenAM:
+        return halfRank(halfOf(l), Half::PM);
+    case Key::FlightTime:
+        return smallerFirstRank(l.timeInMinutes());
+    case Key::Line:
+        return smallerFirstRank(l.lineNumber());
+    case Key::AircraftChanges:
+        return smallerFirstRank(l.myAircraftChanges);
+    case Key::PayPerDay:
+        return largerFirstRank(l.myPayPerDay);
+    case Key::PayPerTAFB:
+        return largerFirstRank(l.myPayPerTAFB);
+    case Key::PayPerHour:
+        return largerFirstRank(l.myPayPerHour);
+    case Key::PayPerDutyDay:
+        return largerFirstRank(l.myPayPerDutyDay);
+    case Key::Points:
+        return largerFirstRank(l.myPoints);
+    case Key::CarryOverPayMost:
+        return largerFirstRank(l.myCarryOutPay);
+    case Key::CarryOverPayLeast:
+        return smallerFirstRank(l.myCarryOutPay);
+    case Key::Legs:
+        return smallerFirstRank(l.myLegs);
+    case Key::VacationLinePay:
+        return largerFirstRank(l.myVacationLinePay);
+    case Key::VacationPay:
+        return smallerFirstRank(l.myVacationPay);
+    case Key::MaxLegsPerDay:
+        return smallerFirstRank(l.myMaxLegs);
+    case Key::DeadheadsLeast:
+        return smallerFirstRank(l.myDeadheads);
+    case Key::DeadheadsMost:
+        return largerFirstRank(l.myDeadheads);
+    case Key::DaysOffVacation:
+        return largerFirstRank(l.myDaysOffVacation);
+    case Key::TAFBLeast:
+        return smallerFirstRank(l.myLineTAFB);
+    case Key::TAFBMost:
+        return largerFirstRank(l.myLineTAFB);
+    case Key::TotalLinePay:
+        return largerFirstRank(l.myTotalLinePay);
+    }
+    return {0, kNeverPasses, sorting::LockClass::Free};
+}
+
+sorting::LockClass lockClassOf(const QString &lock)
+{
+    if (isTopLock(lock))
+        return sorting::LockClass::Top;
+    return isFree(lock) ? sorting::LockClass::Free : sorting::LockClass::Other;
+}
+
 } // namespace
 
 void LinesSorter::setSortKey(const QString &key)
@@ -180,12 +281,49 @@ qint32 LinesSorter::Event_Compare(const LinesRef &a, const LinesRef &b)
     return compareByKey(m_key, *a, *b);
 }
 
+void LinesSorter::StableSort(Array &lines)
+{
+    try {
+        if (lines.size() < 2)
+            return;
+        std::vector<sorting::RankedLine> ranked;
+        ranked.reserve(static_cast<size_t>(lines.size()));
+        // The key is a strict weak ordering unless a rank is NaN or an AM/PM
+        // key meets AM, PM and mixed lines at once.
+        bool nan = false;
+        bool halves[3] = {false, false, false};
+        for (const LinesRef &line : std::as_const(lines)) {
+            if (!line)
+                throw std::invalid_argument("LinesSorter.Compare: a line is missing");
+            sorting::RankedLine rank = rankByKey(m_key, *line);
+            rank.lock = lockClassOf(line->myLock);
+            nan = nan || std::isnan(rank.asPlaced) || std::isnan(rank.asMoving);
+            halves[static_cast<int>(halfOf(*line))] = true;
+            ranked.push_back(rank);
+        }
+        const bool halfKey = m_key == Key::AMThenPM || m_key == Key::PMThenAM;
+        const bool strictWeak = !nan && !(halfKey && halves[0] && halves[1] && halves[2]);
+        const std::vector<qsizetype> order = sorting::insertionOrder(ranked, strictWeak);
+        // The lines are moved, not copied: a copy of a line's reference
+        // writes its count, which lies with the line, far from the list.
+        lines.detach();
+        Array sorted;
+        sorted.reserve(lines.size());
+        for (const qsizetype at : order)
+            sorted.append(std::move(lines[at]));
+        lines = std::move(sorted);
+    } catch (...) {
+        HandleException(std::current_exception(), QStringLiteral("StableSort"));
+        throw;
+    }
+}
+
 void sortLinesByKeys(LinesSorter &sorter, QList<LinesRef> &lines, const QStringList &keys)
 {
     sorter.setSortKey(QStringLiteral("Line"));
-    sorter.InsertionSort(lines);
+    sorter.StableSort(lines);
     for (qsizetype i = keys.size() - 1; i >= 0; --i) {
         sorter.setSortKey(keys[i]);
-        sorter.InsertionSort(lines);
+        sorter.StableSort(lines);
     }
 }

@@ -18,12 +18,13 @@ extern template class velk::ArraySorter<LinesRef>;
 // the one instance (app::mySorter).
 //
 // The comparator answers -1 for two equal values (in either order) and is not
-// a strict weak ordering (the lock rule and the AM/PM keys), so the program
-// drives it through InsertionSort only, never through std::sort or the
-// sorter's unstable sorts. InsertionSort moves a line in front of another
-// only on a result of 1 or more, so every pass keeps the order of ties, and a
-// sequence of passes from the least to the most significant key sorts by
-// several keys (see sortLinesByKeys).
+// a strict weak ordering (the lock rule and the AM/PM keys): the order of the
+// bid is the one InsertionSort gives, which moves a line in front of another
+// only on a result of 1 or more, so that every pass keeps the order of ties
+// and a sequence of passes from the least to the most significant key sorts
+// by several keys (see sortLinesByKeys). StableSort gives that same order in
+// n log n steps; the program sorts lines with it, never with std::sort or the
+// sorter's unstable sorts.
 class LinesSorter final : public velk::ArraySorter<LinesRef>
 {
 public:
@@ -73,6 +74,11 @@ public:
     // Raises std::invalid_argument for a missing line.
     qint32 Event_Compare(const LinesRef &a, const LinesRef &b) override;
 
+    // Sorts the lines by sortKey into exactly the order InsertionSort gives
+    // them (ties in their order), in O(n log n). A missing line raises
+    // std::invalid_argument (announced as "StableSort") before anything moves.
+    void StableSort(Array &lines);
+
 private:
     QString m_sortKey;
     Key m_key = Key::None;
@@ -80,6 +86,6 @@ private:
 
 // Sorts lines by several keys, the first the most significant, remaining ties
 // by ascending line number: a pass under "Line", then one pass per key from
-// the last to the first, each by the sorter's InsertionSort. The sorter's key
-// is left at the first key (or "Line").
+// the last to the first, each by the sorter's StableSort. The sorter's key is
+// left at the first key (or "Line").
 void sortLinesByKeys(LinesSorter &sorter, QList<LinesRef> &lines, const QStringList &keys);

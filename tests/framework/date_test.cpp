@@ -87,3 +87,13 @@ TEST(Date, NowComesFromTheClock)
     velk::Clock::setSource({});
     EXPECT_EQ(now.sqlDateTime(), QStringLiteral("2009-12-31 23:59:00"));
 }
+
+TEST(Date, DayOfWeekOfEveryDayFromSundayOne)
+{
+    // Before and after the count's first day, across years and their ends.
+    for (QDate day = QDate(1899, 12, 20); day <= QDate(1904, 1, 20); day = day.addDays(1))
+        ASSERT_EQ(Date(day).dayOfWeek(), day.dayOfWeek() % 7 + 1) << day.toString().toStdString();
+    for (QDate day = QDate(2009, 12, 25); day <= QDate(2011, 1, 8); day = day.addDays(1))
+        ASSERT_EQ(Date(day, QTime(23, 59)).dayOfWeek(), day.dayOfWeek() % 7 + 1)
+            << day.toString().toStdString();
+}

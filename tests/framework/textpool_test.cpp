@@ -84,3 +84,40 @@ TEST(TextHash, EqualTextsHashAlikeAndTheSeedCounts)
         buckets.insert(velk::textHash(QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')), 1) & 63);
     EXPECT_GT(buckets.size(), 24);
 }
+
+TEST(TextPool, ShortTextsAreOneCopyForTheWholeProgram)
+{
+    // Two reads of a package share their short texts, which outlive both.
+    QString kept;
+    {
+        TextPool first;
+        kept = first.text(u"MSP");
+    }
+    TextPool second;
+    const QString again = second.text(u"MSP");
+    EXPECT_EQ(kept, QStringLiteral("MSP"));
+    EXPECT_EQ(again.constData(), kept.constData());
+    // Changing a handed-out text changes no other.
+    kept.append(u'!');
+    EXPECT_EQ(second.text(u"MSP"), QStringLiteral("MSP"));
+    EXPECT_EQ(kept, QStringLiteral("MSP!"));
+}
+
+TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)
+{
+    // More distinct texts than the program keeps: the rest are copied, and
+    // every text reads as itself, the first time and again.
+    TextPool pool;
+    QStringList texts;
+    for (int i = 0; i < 100000; ++i) {
+        const QChar chars[4] = {QChar(char16_t(u'!' + i % 90)), QChar(char16_t(u'!' + i / 90 % 90)),
+                                QChar(char16_t(u'\u00a1' + i / 8100 % 90)), QChar(u'z')};
+        texts << QString(chars, 4);
+    }
+    for (const QString &text : std::as_const(texts))
+        ASSERT_EQ(pool.text(text), text);
+    for (const QString &text : std::as_const(texts))
+        ASSERT_EQ(pool.text(text), text);
+    // Characters outside Latin-1 are copied as they are.
+    EXPECT_EQ(pool.text(u"\u2022AB"), QString::fromUtf16(u"\u2022AB"));
+}

@@ -143,3 +143,54 @@ TEST(TextValue, NumberMasksBeyondTheUsualSizes)
     // No text at all is a null text, as a blank field is.
     EXPECT_TRUE(format(0, u"#").isNull());
 }
+
+TEST(TextValue, WholeNumbersOfEveryLengthAndSign)
+{
+    const struct
+    {
+        const char *text;
+        qint32 value;
+    } cases[] = {
+        {"999999999", 999999999},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", -2147483647 - 1},
+        {"  0042", 42},
+        {"42  ", 42},
+        {"0042x", 42},
+        {"1234567890123456", 2147483647},
+        {"-0", 0},
+        {"\t12", 12},
+        {"   ", 0},
+        {"4 2", 4},
+        {"1.", 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(velk::valInt(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(velk::valInt(QString::fromLatin1(c.text)),
+                  velk::truncToInt32(val(QString::fromLatin1(c.text))))
+            << c.text;
+    }
+}
+
+TEST(TextValue, SameTextIgnoresCaseOnly)
+{
+    const struct
+    {
+        const char16_t *a;
+        const char16_t *b;
+        bool same;
+    } cases[] = {
+        {u"DH", u"dh", true},    {u"DH", u"DHx", false},    {u"", u"", true},
+        {u"a", u"b", false},     {u"C", u"c", true},        {u"\u00c4rger", u"\u00e4rger", true},
+        {u"\u212a", u"k", true}, {u"\u00df", u"ss", false}, {u"A1", u"a2", false},
+        {u"[", u"{", false},     {u"@", u"`", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(velk::sameText(QStringView(c.a), QStringView(c.b)), c.same)
+            << QString::fromUtf16(c.a).toStdString() << " / "
+            << QString::fromUtf16(c.b).toStdString();
+        EXPECT_EQ(velk::sameText(QStringView(c.b), QStringView(c.a)), c.same);
+    }
+}

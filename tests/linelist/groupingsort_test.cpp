@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "framework/checked.h"
-#include "linelist/groupingsort.h"
 #include "linelisttestsupport.h"
 #include "model/lines.h"
+#include "sorting/groupingsort.h"
 
 using linelist::GroupingOptions;
 using linelist::LineArray;

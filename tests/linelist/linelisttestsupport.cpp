@@ -70,7 +70,7 @@ void sortByKey(const QString &key, QList<std::shared_ptr<Lines>> &group)
 {
     LinesSorter sorter;
     sorter.setSortKey(key);
-    sorter.InsertionSort(group);
+    sorter.StableSort(group);
 }
 
 } // namespace velktest

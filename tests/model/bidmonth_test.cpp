@@ -225,3 +225,18 @@ TEST_F(ReadTripsFile, AnEndMarkerAfterBlankRecordsIsStillDropped)
         EXPECT_EQ(dataOf(QStringLiteral("A101")), a.join(QString()));
     }
 }
+
+// A pairing the program holds (a pairing window, a line of the old month)
+// stays whole when the month is read again or goes away.
+TEST_F(ReadTripsFile, APairingHeldOutlivesItsMonth)
+{
+    const QStringList records = recordsOf(QStringLiteral("A101"), 3) +
+                                recordsOf(QStringLiteral("B202"), 3) + QStringList{kEndMarker};
+    read(records);
+    const TripsRef held = month.AllTrips.value(QStringLiteral("B202"));
+    read(recordsOf(QStringLiteral("C303"), 3) + QStringList{kEndMarker});
+    month.AllTrips.clear();
+    EXPECT_EQ(held->Trip(), QStringLiteral("B202"));
+    EXPECT_EQ(held->myTripsData, records.mid(3, 3).join(QString()));
+    EXPECT_EQ(held->legCount(), held->myLegs.size());
+}

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 
 #include "linelist/brixlistbox.h"
-#include "linelist/groupingsort.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
@@ -15,6 +14,7 @@
 #include "monthfixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/groupingsort.h"
 #include "sorting/linessorter.h"
 #include "sortprefs/sortprefs.h"
 #include "sortprefsfixture.h"

@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "framework/clock.h"
 #include "model/packagetext.h"
+#include "model/sortorderfile.h"
+#include "monthdump.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "scoring/scoringfixture.h"
@@ -200,6 +203,53 @@ TEST_F(VelkDump, RefusesWhatItCannotOpen)
         const Run run = dump(c.args);
         EXPECT_EQ(run.exitCode, 1) << c.error;
         EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.error))) << run.errors.toStdString();
+    }
+}
+
+// The bid year as the main window takes it: a year given wins, then the one
+// "Sort Order" stores, then the year that puts the package's month nearest
+// today (a January package opened in December is next year's).
+TEST(VelkDumpBidYear, TakesTheMainWindowsYear)
+{
+    const struct
+    {
+        const char *name;
+        const char *packageId;
+        QDate today;
+        std::optional<qint32> stored;
+        std::optional<qint32> given;
+        qint32 bidYear;
+    } cases[] = {
+        {"January in December", "CDATL1.737", QDate(2009, 12, 15), std::nullopt, std::nullopt,
+         2010},
+        {"December in January", "CDATLC.737", QDate(2010, 1, 10), std::nullopt, std::nullopt, 2009},
+        {"March in February", "CDATL3.737", QDate(2010, 2, 20), std::nullopt, std::nullopt, 2010},
+        {"a stored year wins", "CDATL1.737", QDate(2009, 12, 15), 2008, std::nullopt, 2008},
+        {"a stored 0 is no year", "CDATL1.737", QDate(2009, 12, 15), 0, std::nullopt, 2010},
+        {"a given year wins", "CDATL1.737", QDate(2009, 12, 15), 2008, 2012, 2012},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QString::fromLatin1(c.packageId));
+        velktest::LineSpec flying;
+        flying.pairings = {{QStringLiteral("A001"), 3}};
+        velktest::writeFile(
+            QDir(folder).filePath(QStringLiteral("TRIPS")),
+            velktest::tripsFile({velktest::commuteTrip(QStringLiteral("A001"), 900, 1800, 3)}));
+        velktest::writeFile(QDir(folder).filePath(QStringLiteral("PS")),
+                            velktest::psFile({flying}));
+        if (c.stored) {
+            velk::SortOrderContents contents;
+            contents.bidYear = *c.stored;
+            velktest::writeFile(QDir(folder).filePath(QStringLiteral("Sort Order")),
+                                *velk::encodeSortOrder(contents));
+        }
+        velk::Clock::setSource([&c] { return QDateTime(c.today, QTime(22, 0)); });
+        const QJsonObject dump = MonthDump::openAndDump(folder, c.given);
+        velk::Clock::setSource({});
+        EXPECT_EQ(dump[u"bidMonth"][u"bidYear"].toInt(), c.bidYear);
+        EXPECT_TRUE(dump[u"bidMonth"][u"title"].toString().endsWith(QString::number(c.bidYear)));
     }
 }
 

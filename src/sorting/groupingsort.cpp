@@ -1,4 +1,4 @@
-#include "linelist/groupingsort.h"
+#include "sorting/groupingsort.h"
 
 #include <stdexcept>
 
@@ -6,6 +6,7 @@
 #include "framework/textvalue.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
+#include "sorting/linessorter.h"
 
 namespace linelist {
 
@@ -87,6 +88,14 @@ Groups collectFromLines(const LineArray &allLines, const GroupingOptions &option
 }
 
 } // namespace
+
+SortPass sortPassWith(LinesSorter &sorter)
+{
+    return [&sorter](const QString &key, LineArray &group) {
+        sorter.setSortKey(key);
+        sorter.StableSort(group);
+    };
+}
 
 GroupingOptions GroupingOptions::fromSettings()
 {

@@ -8,7 +8,11 @@
 #include <QStringList>
 
 class Lines;
+class LinesSorter;
 
+// The line list's grouping sort: the bid order that its first fill and every
+// re-sort give the month's lines. It is pure logic over the lines, so that
+// the tools print the order the pilot sees without a window.
 namespace linelist {
 
 using LineArray = QList<std::shared_ptr<Lines>>;
@@ -26,6 +30,9 @@ struct GroupingOptions
 
 // Sorts one group in place, stably, by one sort key.
 using SortPass = std::function<void(const QString &key, LineArray &group)>;
+
+// The pass of the program: sorter's key set to the key, then its StableSort.
+SortPass sortPassWith(LinesSorter &sorter);
 
 // Puts the month's lines into the new bid order. rowTags is the list's bid
 // order as indices of allLines (lines-file order); when it is empty the lines
