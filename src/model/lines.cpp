@@ -95,7 +95,7 @@ QStringList Lines::linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<
         myTripsReference.append(std::move(trip));
     }
     if (myTripsReference.size() == myPairings.size())
-        return;
+        return {};
 
     // A name the pairings file lacks leaves the line altogether, so that
     // every computation can pair the three lists by index.
