@@ -45,13 +45,18 @@ void switchEveryConstraintOn()
     myMaxLegsDayPopUpMenu = QStringLiteral("4");
 }
 
+// The keys of the sort, most significant first.
+QStringList fiveKeys()
+{
+    return {QStringLiteral("Days Off"), QStringLiteral("Pay per Day"), QStringLiteral("AM then PM"),
+            QStringLiteral("Trips (Least)"), QStringLiteral("Total Line Pay")};
+}
+
 void BM_ConstraintPassesAndFiveKeySort(benchmark::State &state)
 {
     static const GeneratedMonth generated;
     switchEveryConstraintOn();
-    const QStringList keys = {QStringLiteral("Days Off"), QStringLiteral("Pay per Day"),
-                              QStringLiteral("AM then PM"), QStringLiteral("Trips (Least)"),
-                              QStringLiteral("Total Line Pay")};
+    const QStringList keys = fiveKeys();
     LinesSorter sorter;
     for (auto _ : state) {
         QList<LinesRef> lines = generated.month.AllLines;
@@ -63,6 +68,35 @@ void BM_ConstraintPassesAndFiveKeySort(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * generated.month.AllLines.size());
 }
 BENCHMARK(BM_ConstraintPassesAndFiveKeySort)->Unit(benchmark::kMillisecond);
+
+// The two halves of the above on their own, to tell where the time goes.
+void BM_ConstraintPasses(benchmark::State &state)
+{
+    static const GeneratedMonth generated;
+    switchEveryConstraintOn();
+    for (auto _ : state) {
+        QList<LinesRef> lines = generated.month.AllLines;
+        constraints::clearMarks(lines);
+        constraints::runConstraintPasses(lines, {});
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * generated.month.AllLines.size());
+}
+BENCHMARK(BM_ConstraintPasses)->Unit(benchmark::kMillisecond);
+
+void BM_FiveKeySort(benchmark::State &state)
+{
+    static const GeneratedMonth generated;
+    switchEveryConstraintOn();
+    LinesSorter sorter;
+    for (auto _ : state) {
+        QList<LinesRef> lines = generated.month.AllLines;
+        sortLinesByKeys(sorter, lines, fiveKeys());
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * generated.month.AllLines.size());
+}
+BENCHMARK(BM_FiveKeySort)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace {
 // Marks every line for which the test answers true. A line already marked
 // stays marked whatever the test says, so it is not tested again: each pass
 // reaches only the lines (and their pairings) still unmarked.
-template <typename Test> void markWhere(const LineList &lines, Test test)
+template <typename Test> void markWhere(LineSpan lines, Test test)
 {
     for (const auto &line : lines) {
         if (!line->myConstraint && test(*line))
@@ -80,7 +80,7 @@ void clearMarks(const LineList &lines)
     }
 }
 
-void constraintAircraftChanges(const LineList &lines)
+void constraintAircraftChanges(LineSpan lines)
 {
     if (prefsModule::myacChangesPopupMenu.isEmpty())
         return;
@@ -88,7 +88,7 @@ void constraintAircraftChanges(const LineList &lines)
     markWhere(lines, [&](const Lines &l) { return l.myAircraftChanges > limit; });
 }
 
-void constraintAMPM(const LineList &lines)
+void constraintAMPM(LineSpan lines)
 {
     if (prefsModule::myAMsOnlyRadiobutton)
         markWhere(lines, [](const Lines &l) { return velk::sameText(l.myAMPM, u"PM"); });
@@ -96,7 +96,7 @@ void constraintAMPM(const LineList &lines)
         markWhere(lines, [](const Lines &l) { return velk::sameText(l.myAMPM, u"AM"); });
 }
 
-void constraintDaysOfWeek(const LineList &lines)
+void constraintDaysOfWeek(LineSpan lines)
 {
     const bool off[] = {prefsModule::mySunBevelButton, prefsModule::myMonBevelButton,
                         prefsModule::myTueBevelButton, prefsModule::myWedBevelButton,
@@ -115,7 +115,7 @@ void constraintDaysOfWeek(const LineList &lines)
     }
 }
 
-void constraintDaysOfMonth(const LineList &lines)
+void constraintDaysOfMonth(LineSpan lines)
 {
     QList<QDate> wanted;
     for (const double seconds : std::as_const(prefsModule::myDatesSelected)) {
@@ -133,7 +133,7 @@ void constraintDaysOfMonth(const LineList &lines)
     });
 }
 
-void constraintDaysOff(const LineList &lines)
+void constraintDaysOff(LineSpan lines)
 {
     if (prefsModule::myDaysOffPopupMenu.isEmpty())
         return;
@@ -141,7 +141,7 @@ void constraintDaysOff(const LineList &lines)
     markWhere(lines, [&](const Lines &l) { return l.myDaysOffInteger < least; });
 }
 
-void constraintDutyPeriod(const LineList &lines)
+void constraintDutyPeriod(LineSpan lines)
 {
     // Duty times and the limit are hhmm numbers; minutes stay below 60, so
     // their order is the order of the durations.
@@ -152,7 +152,7 @@ void constraintDutyPeriod(const LineList &lines)
         markWhere(lines, [&](const Lines &l) { return dutyDayBeyond(l, limit, false); });
 }
 
-void constraintFlightTime(const LineList &lines)
+void constraintFlightTime(LineSpan lines)
 {
     const QString &text = prefsModule::myFlightTimeEditField;
     if (text.isEmpty())
@@ -165,7 +165,7 @@ void constraintFlightTime(const LineList &lines)
         markWhere(lines, [&](const Lines &l) { return l.myFlightMinutes < limit; });
 }
 
-void constraintOvernightCities(const LineList &lines)
+void constraintOvernightCities(LineSpan lines)
 {
     if (!prefsModule::myOverNightBevelButton)
         return;
@@ -179,7 +179,7 @@ void constraintOvernightCities(const LineList &lines)
     }
 }
 
-void constraintPay(const LineList &lines)
+void constraintPay(LineSpan lines)
 {
     if (prefsModule::myPayEditField.isEmpty())
         return;
@@ -187,7 +187,7 @@ void constraintPay(const LineList &lines)
     markWhere(lines, [&](const Lines &l) { return l.myPay < least; });
 }
 
-void constraintPoints(const LineList &lines)
+void constraintPoints(LineSpan lines)
 {
     if (prefsModule::myConstraintPointsEF.isEmpty())
         return;
@@ -195,7 +195,7 @@ void constraintPoints(const LineList &lines)
     markWhere(lines, [&](const Lines &l) { return double(l.myPoints) < least; });
 }
 
-void constraintPairingStartDay(const LineList &lines)
+void constraintPairingStartDay(LineSpan lines)
 {
     const qint32 weekday = prefsModule::myStartDayPopupMenu;
     if (weekday <= 0)
@@ -209,7 +209,7 @@ void constraintPairingStartDay(const LineList &lines)
     });
 }
 
-void constraintTripLength(const LineList &lines)
+void constraintTripLength(LineSpan lines)
 {
     // A limit code p of 1 to 11 allows at most p - 1 pairings of its length;
     // 0 and below set no limit.
@@ -228,7 +228,7 @@ void constraintTripLength(const LineList &lines)
     }
 }
 
-void constraintTAFB(const LineList &lines)
+void constraintTAFB(LineSpan lines)
 {
     if (prefsModule::myConstraintTAFBEF.isEmpty())
         return;
@@ -236,7 +236,7 @@ void constraintTAFB(const LineList &lines)
     markWhere(lines, [&](const Lines &l) { return most < double(l.myLineTAFB); });
 }
 
-void constraintMaxLegsDay(const LineList &lines)
+void constraintMaxLegsDay(LineSpan lines)
 {
     if (prefsModule::myMaxLegsDayPopUpMenu.isEmpty())
         return;

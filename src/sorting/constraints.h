@@ -10,12 +10,32 @@ class Lines;
 // the lines that fail one of the pilot's constraint settings (myConstraint
 // true, constraint mark "C"). A pass reads the settings globals at each call,
 // never clears a mark, never adds, removes or reorders a line, and tests
-// every line alike: reserve, blank and locked lines included. A pass whose
+// every line alike: reserve, blank and locked lines included. A line's test
+// reads only that line (and its pairings) and the settings, so a pass over
+// the parts of a list marks what a pass over the whole list marks. A pass whose
 // setting is off touches no line. Numbers typed into settings are read
 // through velk::val (0 when the text holds none).
 namespace constraints {
 
 using LineList = QList<std::shared_ptr<Lines>>;
+
+// A run of consecutive lines of a list, which a pass walks as it walks the
+// whole list; made from a list without copying it.
+class LineSpan
+{
+public:
+    LineSpan(const LineList &lines) : m_first(lines.constData()), m_count(lines.size()) {}
+    LineSpan(const std::shared_ptr<Lines> *first, qsizetype count) : m_first(first), m_count(count)
+    {
+    }
+
+    const std::shared_ptr<Lines> *begin() const { return m_first; }
+    const std::shared_ptr<Lines> *end() const { return m_first + m_count; }
+
+private:
+    const std::shared_ptr<Lines> *m_first;
+    qsizetype m_count;
+};
 
 // Makes a line constrained.
 void markLine(Lines &line);
@@ -23,32 +43,32 @@ void markLine(Lines &line);
 void clearMarks(const LineList &lines);
 
 // More aircraft changes than myacChangesPopupMenu.
-void constraintAircraftChanges(const LineList &lines);
+void constraintAircraftChanges(LineSpan lines);
 // A "PM" line with AM's only, an "AM" line with PM's only.
-void constraintAMPM(const LineList &lines);
+void constraintAMPM(LineSpan lines);
 // A working day on a weekday the pilot wants off.
-void constraintDaysOfWeek(const LineList &lines);
+void constraintDaysOfWeek(LineSpan lines);
 // A working day on one of the dates in myDatesSelected.
-void constraintDaysOfMonth(const LineList &lines);
+void constraintDaysOfMonth(LineSpan lines);
 // Fewer days off than myDaysOffPopupMenu.
-void constraintDaysOff(const LineList &lines);
+void constraintDaysOff(LineSpan lines);
 // A duty day longer (Longest) or shorter (Shortest) than the hhmm limit.
-void constraintDutyPeriod(const LineList &lines);
+void constraintDutyPeriod(LineSpan lines);
 // More (Most) or less (Least) flight time than the hhmm limit.
-void constraintFlightTime(const LineList &lines);
+void constraintFlightTime(LineSpan lines);
 // A layover in a city of the No set, or none in a city of the Yes set.
-void constraintOvernightCities(const LineList &lines);
+void constraintOvernightCities(LineSpan lines);
 // Less pay than myPayEditField.
-void constraintPay(const LineList &lines);
+void constraintPay(LineSpan lines);
 // Fewer points than myConstraintPointsEF.
-void constraintPoints(const LineList &lines);
+void constraintPoints(LineSpan lines);
 // A pairing that starts on another weekday than the chosen one.
-void constraintPairingStartDay(const LineList &lines);
+void constraintPairingStartDay(LineSpan lines);
 // More one-, two-, three- or four-day pairings than their limits allow.
-void constraintTripLength(const LineList &lines);
+void constraintTripLength(LineSpan lines);
 // More time away from base than myConstraintTAFBEF hours.
-void constraintTAFB(const LineList &lines);
+void constraintTAFB(LineSpan lines);
 // A duty day with more legs than myMaxLegsDayPopUpMenu.
-void constraintMaxLegsDay(const LineList &lines);
+void constraintMaxLegsDay(LineSpan lines);
 
 } // namespace constraints

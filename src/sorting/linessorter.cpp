@@ -1,7 +1,9 @@
 #include "sorting/linessorter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -250,6 +252,104 @@ sorting::LockClass lockClassOf(const QString &lock)
     return isFree(lock) ? sorting::LockClass::Free : sorting::LockClass::Other;
 }
 
+// --- several keys in one sort ------------------------------------------------
+
+// The order of a sort by several keys (most significant first) in one
+// stable sort, when each key's pass is a strict weak ordering and the lock
+// rule with it is one too: then the passes from the least significant key up
+// give the order of one stable sort that compares the keys in turn, ties
+// keeping their order. Each line becomes a row of numbers compared from the
+// left, smaller first: its lock (top-locked lines before the rest), then for
+// every key a value whose order is the key's. Top-locked lines never pass
+// one another under any key, so their key values are all 0. Answers nothing
+// when a key is no strict weak ordering (a NaN rank, an AM/PM key over AM,
+// PM and mixed lines at once) or top-locked lines meet lines of other marks;
+// the caller then runs the passes one by one.
+std::optional<std::vector<qsizetype>> orderByKeys(const QList<LinesRef> &lines,
+                                                  const std::vector<Key> &keys)
+{
+    const size_t count = static_cast<size_t>(lines.size());
+    const size_t width = keys.size() + 1;
+    std::vector<double> rows(count * width);
+    bool halves[3] = {false, false, false};
+    bool top = false;
+    bool other = false;
+    for (size_t i = 0; i < count; ++i) {
+        const LinesRef &line = lines[static_cast<qsizetype>(i)];
+        if (!line)
+            throw std::invalid_argument("LinesSorter.Compare: a line is missing");
+        const sorting::LockClass lock = lockClassOf(line->myLock);
+        top = top || lock == sorting::LockClass::Top;
+        other = other || lock == sorting::LockClass::Other;
+        const Half half = halfOf(*line);
+        halves[static_cast<int>(half)] = true;
+        double *row = rows.data() + i * width;
+        row[0] = lock == sorting::LockClass::Top ? 0 : 1;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const sorting::RankedLine rank = rankByKey(keys[k], *line);
+            if (std::isnan(rank.asPlaced) || std::isnan(rank.asMoving))
+                return std::nullopt;
+            double value = 0;
+            switch (keys[k]) {
+            case Key::None:
+            case Key::T234:
+                break;
+            case Key::AMThenPM:
+                value = half == Half::PM ? 1 : 0;
+                break;
+            case Key::PMThenAM:
+                value = half == Half::AM ? 1 : 0;
+                break;
+            default:
+                // A line passes the lines of smaller rank: larger ranks first.
+                value = -rank.asMoving;
+                break;
+            }
+            row[k + 1] = lock == sorting::LockClass::Top ? 0 : value;
+        }
+    }
+    if (top && other)
+        return std::nullopt;
+    const bool mixed = halves[static_cast<int>(Half::Mixed)];
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] != Key::AMThenPM && keys[k] != Key::PMThenAM)
+            continue;
+        if (mixed && halves[static_cast<int>(Half::AM)] && halves[static_cast<int>(Half::PM)])
+            return std::nullopt;
+        // Beside mixed lines, which let nothing pass, the key moves no line.
+        if (mixed) {
+            for (size_t i = 0; i < count; ++i)
+                rows[i * width + k + 1] = 0;
+        }
+    }
+    std::vector<qsizetype> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = static_cast<qsizetype>(i);
+    std::stable_sort(order.begin(), order.end(), [&rows, width](qsizetype a, qsizetype b) {
+        const double *x = rows.data() + static_cast<size_t>(a) * width;
+        const double *y = rows.data() + static_cast<size_t>(b) * width;
+        for (size_t k = 0; k < width; ++k) {
+            if (x[k] != y[k])
+                return x[k] < y[k];
+        }
+        return false;
+    });
+    return order;
+}
+
+// Moves the lines into the order (positions before the sort, in their new
+// order). The lines are moved, not copied: a copy of a line's reference
+// writes its count, which lies with the line, far from the list.
+void permute(QList<LinesRef> &lines, const std::vector<qsizetype> &order)
+{
+    lines.detach();
+    QList<LinesRef> sorted;
+    sorted.reserve(lines.size());
+    for (const qsizetype at : order)
+        sorted.append(std::move(lines[at]));
+    lines = std::move(sorted);
+}
+
 } // namespace
 
 void LinesSorter::setSortKey(const QString &key)
@@ -303,27 +403,43 @@ void LinesSorter::StableSort(Array &lines)
         }
         const bool halfKey = m_key == Key::AMThenPM || m_key == Key::PMThenAM;
         const bool strictWeak = !nan && !(halfKey && halves[0] && halves[1] && halves[2]);
-        const std::vector<qsizetype> order = sorting::insertionOrder(ranked, strictWeak);
-        // The lines are moved, not copied: a copy of a line's reference
-        // writes its count, which lies with the line, far from the list.
-        lines.detach();
-        Array sorted;
-        sorted.reserve(lines.size());
-        for (const qsizetype at : order)
-            sorted.append(std::move(lines[at]));
-        lines = std::move(sorted);
+        permute(lines, sorting::insertionOrder(ranked, strictWeak));
     } catch (...) {
         HandleException(std::current_exception(), QStringLiteral("StableSort"));
         throw;
     }
 }
 
+void LinesSorter::StableSortByKeys(Array &lines, const QStringList &keys)
+{
+    std::optional<std::vector<qsizetype>> order;
+    if (lines.size() >= 2) {
+        try {
+            std::vector<Key> ordered;
+            ordered.reserve(static_cast<size_t>(keys.size()) + 1);
+            for (const QString &key : keys)
+                ordered.push_back(keyOf(key));
+            ordered.push_back(Key::Line);
+            order = orderByKeys(lines, ordered);
+        } catch (...) {
+            HandleException(std::current_exception(), QStringLiteral("StableSort"));
+            throw;
+        }
+    }
+    if (order) {
+        permute(lines, *order);
+        setSortKey(keys.isEmpty() ? QStringLiteral("Line") : keys.front());
+        return;
+    }
+    setSortKey(QStringLiteral("Line"));
+    StableSort(lines);
+    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+        setSortKey(keys[i]);
+        StableSort(lines);
+    }
+}
+
 void sortLinesByKeys(LinesSorter &sorter, QList<LinesRef> &lines, const QStringList &keys)
 {
-    sorter.setSortKey(QStringLiteral("Line"));
-    sorter.StableSort(lines);
-    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
-        sorter.setSortKey(keys[i]);
-        sorter.StableSort(lines);
-    }
+    sorter.StableSortByKeys(lines, keys);
 }

@@ -79,13 +79,20 @@ public:
     // std::invalid_argument (announced as "StableSort") before anything moves.
     void StableSort(Array &lines);
 
+    // Sorts the lines by several keys, the first the most significant,
+    // remaining ties by ascending line number, into exactly the order of a
+    // StableSort under "Line" and then one under each key from the last to
+    // the first. Where every key orders the lines as a strict weak ordering,
+    // that is one stable sort over a compact table of the lines' keys;
+    // otherwise the passes run one by one. Leaves sortKey at the first key
+    // (or "Line"); a missing line raises as StableSort does.
+    void StableSortByKeys(Array &lines, const QStringList &keys);
+
 private:
     QString m_sortKey;
     Key m_key = Key::None;
 };
 
 // Sorts lines by several keys, the first the most significant, remaining ties
-// by ascending line number: a pass under "Line", then one pass per key from
-// the last to the first, each by the sorter's StableSort. The sorter's key is
-// left at the first key (or "Line").
+// by ascending line number: the sorter's StableSortByKeys.
 void sortLinesByKeys(LinesSorter &sorter, QList<LinesRef> &lines, const QStringList &keys);

@@ -140,7 +140,7 @@ QList<bool> marksOfARun(const LineList &lines, const std::function<void()> &set)
 // on its own, whichever pass marks a line first.
 TEST_F(ConstraintPasses, ARunMarksTheLinesThatAnyPassAloneMarks)
 {
-    using Pass = void (*)(const LineList &);
+    using Pass = void (*)(LineSpan);
     const Pass passes[] = {constraintAircraftChanges,
                            constraintAMPM,
                            constraintDaysOfWeek,

@@ -83,6 +83,42 @@ const struct
              l.myLineTAFB = std::numeric_limits<float>::infinity();
          l.myLock = pick(r, 6) == 0 ? "L" : "";
      }},
+    {"equal in every key and line number",
+     [](Lines &l, std::mt19937 &) {
+         l.myLineNumber = 7;
+         l.myPay = 80;
+         l.myPayPerDay = 5;
+         l.myDaysOffInteger = 12;
+         l.myTotalLinePay = 90;
+         l.myPoints = 3;
+         l.myLineTAFB = 200;
+         l.myAMPM = "AM";
+     }},
+    {"top-locked, bottom-locked and free lines with equal keys",
+     [](Lines &l, std::mt19937 &r) {
+         const char *marks[] = {"", "", "L", "B"};
+         l.myLock = QString::fromLatin1(marks[pick(r, 4)]);
+         l.myPay = 70 + 5 * pick(r, 2);
+         l.myDaysOffInteger = 10 + pick(r, 2);
+     }},
+    {"AM and PM lines only, some top-locked",
+     [](Lines &l, std::mt19937 &r) {
+         l.myAMPM = pick(r, 2) == 0 ? "AM" : "pm";
+         l.myLock = pick(r, 5) == 0 ? "l" : "";
+     }},
+    {"mixed lines beside AM lines only",
+     [](Lines &l, std::mt19937 &r) { l.myAMPM = pick(r, 2) == 0 ? "AM" : "XX"; }},
+    {"mixed lines beside PM lines only",
+     [](Lines &l, std::mt19937 &r) { l.myAMPM = pick(r, 2) == 0 ? "PM" : ""; }},
+    {"zeros of both signs and infinite values",
+     [](Lines &l, std::mt19937 &r) {
+         const double inf = std::numeric_limits<double>::infinity();
+         const double values[] = {0.0, -0.0, inf, -inf, 1.5};
+         l.myPay = values[pick(r, 5)];
+         l.myTotalLinePay = values[pick(r, 5)];
+         l.myPayPerDay = float(values[pick(r, 5)]);
+         l.myLock = pick(r, 6) == 0 ? "L" : "";
+     }},
 };
 
 const QStringList kEveryKey = {
@@ -126,6 +162,9 @@ const QList<QStringList> kKeySets = {
     {"Points", "Pay per Day", "TAFB (Most)", "Total Line Pay"},
     {"Line", "Pay"},
     {"T234", "Seniority"},
+    {"AM then PM", "PM then AM", "Seniority", "Days Off"},
+    {"Pay", "Pay", "Total Line Pay", "Pay per Day"},
+    {"TAFB (Least)", "Points", "Line", "PM then AM"},
 };
 
 // The variant's copy of the lines, in a shuffled order.
