@@ -16,7 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const velk::FTPListItem &item = listing.Item(i);
         if (item.Name.isEmpty() || item.Name.contains(u'\r') || item.Name.contains(u'\n'))
             velkfuzz::fail("a listed name is empty or spans lines");
-        if (!listing.find(item.Name.toUpper()))
+        // The program looks names up in plain ASCII spellings, in either
+        // case; a letter whose upper case is two letters ("\u0587") has no
+        // such spelling, so only the ASCII letters change case here.
+        QString otherCase = item.Name;
+        for (QChar &c : otherCase) {
+            if (c.unicode() < 128)
+                c = c.isUpper() ? c.toLower() : c.toUpper();
+        }
+        if (!listing.find(item.Name) || !listing.find(otherCase))
             velkfuzz::fail("a listed name is not found by its own name");
         velk::Version offered;
         if (velk::versionFromUpdateInfoName(item.Name, offered)) {

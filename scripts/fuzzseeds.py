@@ -97,6 +97,8 @@ def main():
         b"12-31-2010  11:59PM       <DIR>          assets\r\n"
         b"03-03-11  02:05PM               512 version168.txt\r\n")
     (ftp / "name").write_bytes(b"version99.0.0.txt")
+    # A name with a letter whose upper case is two letters.
+    (ftp / "unicase").write_bytes(b"03-03-11  02:05PM  512 version\xd6\x87168.txt\r\n")
 
     wb = seeds / "fuzz_webbid"
     (wb / "receipt").write_bytes(b"12345 Bid received 01/05/2010 14:05\r\n1,2,3\x00text/plain\x0012345")
