@@ -16,17 +16,6 @@ namespace {
 
 using Key = LinesSorter::Key;
 
-// Larger values first: a sorts after b only when its value is smaller.
-template <typename V> qint32 largerFirst(V a, V b)
-{
-    return a < b ? 1 : -1;
-}
-
-template <typename V> qint32 smallerFirst(V a, V b)
-{
-    return a > b ? 1 : -1;
-}
-
 // The lock marks are one letter; compared without regard to case.
 bool isTopLock(const QString &lock)
 {
@@ -91,68 +80,6 @@ const QHash<QString, Key> &keyTable()
         return byName;
     }();
     return table;
-}
-
-qint32 compareByKey(Key key, const Lines &a, const Lines &b)
-{
-    switch (key) {
-    case Key::None:
-    case Key::T234:
-        return 0;
-    case Key::DaysOff:
-        return largerFirst(a.myDaysOffInteger, b.myDaysOffInteger);
-    case Key::TripsLeast:
-        return smallerFirst(a.pairCount(), b.pairCount());
-    case Key::TripsMost:
-        return largerFirst(a.pairCount(), b.pairCount());
-    case Key::Pay:
-        return largerFirst(a.myPay, b.myPay);
-    case Key::AMThenPM:
-        return halfOf(a) == Half::PM && halfOf(b) == Half::AM ? 1 : -1;
-    case Key::PMThenAM:
-        return halfOf(a) == Half::AM && halfOf(b) == Half::PM ? 1 : -1;
-    case Key::FlightTime:
-        return smallerFirst(a.timeInMinutes(), b.timeInMinutes());
-    case Key::Line:
-        return smallerFirst(a.lineNumber(), b.lineNumber());
-    case Key::AircraftChanges:
-        return smallerFirst(a.myAircraftChanges, b.myAircraftChanges);
-    case Key::PayPerDay:
-        return largerFirst(a.myPayPerDay, b.myPayPerDay);
-    case Key::PayPerTAFB:
-        return largerFirst(a.myPayPerTAFB, b.myPayPerTAFB);
-    case Key::PayPerHour:
-        return largerFirst(a.myPayPerHour, b.myPayPerHour);
-    case Key::PayPerDutyDay:
-        return largerFirst(a.myPayPerDutyDay, b.myPayPerDutyDay);
-    case Key::Points:
-        return largerFirst(a.myPoints, b.myPoints);
-    case Key::CarryOverPayMost:
-        return largerFirst(a.myCarryOutPay, b.myCarryOutPay);
-    case Key::CarryOverPayLeast:
-        return smallerFirst(a.myCarryOutPay, b.myCarryOutPay);
-    case Key::Legs:
-        return smallerFirst(a.myLegs, b.myLegs);
-    case Key::VacationLinePay:
-        return largerFirst(a.myVacationLinePay, b.myVacationLinePay);
-    case Key::VacationPay:
-        return smallerFirst(a.myVacationPay, b.myVacationPay);
-    case Key::MaxLegsPerDay:
-        return smallerFirst(a.myMaxLegs, b.myMaxLegs);
-    case Key::DeadheadsLeast:
-        return smallerFirst(a.myDeadheads, b.myDeadheads);
-    case Key::DeadheadsMost:
-        return largerFirst(a.myDeadheads, b.myDeadheads);
-    case Key::DaysOffVacation:
-        return largerFirst(a.myDaysOffVacation, b.myDaysOffVacation);
-    case Key::TAFBLeast:
-        return smallerFirst(a.myLineTAFB, b.myLineTAFB);
-    case Key::TAFBMost:
-        return largerFirst(a.myLineTAFB, b.myLineTAFB);
-    case Key::TotalLinePay:
-        return largerFirst(a.myTotalLinePay, b.myTotalLinePay);
-    }
-    return 0;
 }
 
 // --- the key as ranks, for StableSort ------------------------------------
@@ -243,6 +170,15 @@ sorting::RankedLine rankByKey(Key key, const Lines &l)
         return largerFirstRank(l.myTotalLinePay);
     }
     return {0, kNeverPasses, sorting::LockClass::Free};
+}
+
+// The key's comparison of two lines, from the same ranks: 1 when b passes
+// a (a sorts after b), else -1; a key that orders nothing calls them equal.
+qint32 compareByKey(Key key, const Lines &a, const Lines &b)
+{
+    if (key == Key::None || key == Key::T234)
+        return 0;
+    return sorting::passes(rankByKey(key, a), rankByKey(key, b)) ? 1 : -1;
 }
 
 sorting::LockClass lockClassOf(const QString &lock)
