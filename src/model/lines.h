@@ -74,23 +74,43 @@ public:
     void daysOffVacation();
     void TAFB();
 
-    QString myLineData;
-    QString myLineType;
-    qint32 myLineNumber = 0;
-    QStringList myPairings;
-    QList<qint32> myPairDays;
-    double myPay = 0;
-    qint32 myFlightMinutes = 0;
-    QList<std::shared_ptr<Trips>> myTripsReference;
-    QString myDaysOff;
-    bool sortable = false;
+    // The values the constraint passes and the sorts read for every line,
+    // side by side at the start of the line, so that a pass over a month's
+    // lines reaches few memory lines per line.
     QString myLock;
-    qint32 myCellTag = 0;
-    qint32 myAircraftChanges = 0;
+    QString myAMPM;
     bool myConstraint = false;
     QString myConstraintString;
+    qint32 myLineNumber = 0;
+    QStringList myPairings;
+    QList<std::shared_ptr<Trips>> myTripsReference;
+    qint32 myDaysOffInteger = 0;
+    qint32 myAircraftChanges = 0;
+    qint32 myFlightMinutes = 0;
+    qint32 myMaxLegs = 0;
+    qint32 myLegs = 0;
+    qint32 myDeadheads = 0;
+    qint32 myDaysOffVacation = 0;
+    double myPay = 0;
+    float myPoints = 0;
+    float myLineTAFB = 0;
+    float myPayPerDay = 0;
+    float myPayPerTAFB = 0;
+    float myPayPerHour = 0;
+    float myPayPerDutyDay = 0;
+    double myCarryOutPay = 0;
+    double myVacationPay = 0;
+    double myVacationLinePay = 0;
+    double myTotalLinePay = 0;
     QList<velk::Date> myDatesOfMonth;
     QList<velk::Date> myPairingStartDates;
+
+    QString myLineData;
+    QString myLineType;
+    QList<qint32> myPairDays;
+    QString myDaysOff;
+    bool sortable = false;
+    qint32 myCellTag = 0;
     QList<velk::Date> myPairingEndDates;
     QMap<velk::Date, QString> myPairingOverlap;
     QList<velk::Date> myPairingOverlapDates;
@@ -104,27 +124,11 @@ public:
     bool overlapConstraint = false;
     std::optional<velk::Date> overlapReportDate;
     std::optional<velk::Date> myOverlapReleaseDate;
-    float myPayPerDay = 0;
-    float myPayPerTAFB = 0;
-    float myPayPerHour = 0;
-    float myPayPerDutyDay = 0;
-    qint32 myDaysOffInteger = 0;
-    float myPoints = 0;
-    QString myAMPM;
     QString myT234;
-    double myCarryOutPay = 0;
-    qint32 myLegs = 0;
     // Duty date to the pay of that day; absent until datePay has run on a
     // line with pairings. Keyed by calendar date: one key per short date text.
     std::optional<QHash<QDate, double>> myDatePay;
-    double myVacationPay = 0;
-    double myVacationLinePay = 0;
-    qint32 myMaxLegs = 0;
-    qint32 myDeadheads = 0;
     QList<velk::Date> myVacationDates;
-    qint32 myDaysOffVacation = 0;
-    float myLineTAFB = 0;
-    double myTotalLinePay = 0;
     bool myMarkedLine = false;
 
 private:

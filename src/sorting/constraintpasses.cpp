@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sorting/lineprefetch.h"
+
 namespace constraints {
 
 namespace {
@@ -18,6 +20,8 @@ template <typename... Pass> void runOverParts(const LineList &lines, Pass... pas
     for (qsizetype first = 0; first < lines.size(); first += kLinesAtATime) {
         const LineSpan part(lines.constData() + first,
                             std::min(kLinesAtATime, lines.size() - first));
+        for (const auto &line : part)
+            sorting::prefetchRankedValues(*line);
         (passes(part), ...);
     }
 }
@@ -31,10 +35,13 @@ void runConstraintPasses(const LineList &lines, const CommutablePass &constraint
     // before and after it.
     if (constraintCommutable)
         constraintCommutable(lines);
-    runOverParts(lines, constraintDaysOfWeek, constraintDaysOfMonth, constraintDaysOff,
-                 constraintDutyPeriod, constraintFlightTime, constraintOvernightCities,
-                 constraintPay, constraintPoints, constraintPairingStartDay, constraintTripLength,
-                 constraintTAFB, constraintMaxLegsDay);
+    // A mark is the same whichever pass sets it, so the passes that read only
+    // the line's own values go first, and the passes that read its dates and
+    // pairings, which lie apart from it, reach only the lines still unmarked.
+    runOverParts(lines, constraintDaysOff, constraintFlightTime, constraintPay, constraintPoints,
+                 constraintTAFB, constraintMaxLegsDay, constraintDaysOfWeek, constraintDaysOfMonth,
+                 constraintPairingStartDay, constraintTripLength, constraintDutyPeriod,
+                 constraintOvernightCities);
 }
 
 } // namespace constraints

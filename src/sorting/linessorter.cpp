@@ -10,7 +10,9 @@
 #include <QHash>
 
 #include "model/lines.h"
+#include "sorting/columnorder.h"
 #include "sorting/insertionorder.h"
+#include "sorting/lineprefetch.h"
 
 namespace {
 
@@ -205,12 +207,14 @@ std::optional<std::vector<qsizetype>> orderByKeys(const QList<LinesRef> &lines,
                                                   const std::vector<Key> &keys)
 {
     const size_t count = static_cast<size_t>(lines.size());
-    const size_t width = keys.size() + 1;
-    std::vector<double> rows(count * width);
+    sorting::ColumnTable table(count, keys.size() + 1);
     bool halves[3] = {false, false, false};
     bool top = false;
     bool other = false;
     for (size_t i = 0; i < count; ++i) {
+        const qsizetype ahead = static_cast<qsizetype>(i) + sorting::kPrefetchAhead;
+        if (ahead < lines.size() && lines[ahead])
+            sorting::prefetchRankedValues(*lines[ahead]);
         const LinesRef &line = lines[static_cast<qsizetype>(i)];
         if (!line)
             throw std::invalid_argument("LinesSorter.Compare: a line is missing");
@@ -219,8 +223,7 @@ std::optional<std::vector<qsizetype>> orderByKeys(const QList<LinesRef> &lines,
         other = other || lock == sorting::LockClass::Other;
         const Half half = halfOf(*line);
         halves[static_cast<int>(half)] = true;
-        double *row = rows.data() + i * width;
-        row[0] = lock == sorting::LockClass::Top ? 0 : 1;
+        table.set(i, 0, lock == sorting::LockClass::Top ? 0 : 1);
         for (size_t k = 0; k < keys.size(); ++k) {
             const sorting::RankedLine rank = rankByKey(keys[k], *line);
             if (std::isnan(rank.asPlaced) || std::isnan(rank.asMoving))
@@ -241,7 +244,7 @@ std::optional<std::vector<qsizetype>> orderByKeys(const QList<LinesRef> &lines,
                 value = -rank.asMoving;
                 break;
             }
-            row[k + 1] = lock == sorting::LockClass::Top ? 0 : value;
+            table.set(i, k + 1, lock == sorting::LockClass::Top ? 0 : value);
         }
     }
     if (top && other)
@@ -255,22 +258,10 @@ std::optional<std::vector<qsizetype>> orderByKeys(const QList<LinesRef> &lines,
         // Beside mixed lines, which let nothing pass, the key moves no line.
         if (mixed) {
             for (size_t i = 0; i < count; ++i)
-                rows[i * width + k + 1] = 0;
+                table.set(i, k + 1, 0);
         }
     }
-    std::vector<qsizetype> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = static_cast<qsizetype>(i);
-    std::stable_sort(order.begin(), order.end(), [&rows, width](qsizetype a, qsizetype b) {
-        const double *x = rows.data() + static_cast<size_t>(a) * width;
-        const double *y = rows.data() + static_cast<size_t>(b) * width;
-        for (size_t k = 0; k < width; ++k) {
-            if (x[k] != y[k])
-                return x[k] < y[k];
-        }
-        return false;
-    });
-    return order;
+    return table.stableOrder();
 }
 
 // Moves the lines into the order (positions before the sort, in their new
