@@ -227,9 +227,10 @@ void prefsWindow::connectHandlers()
         {resetPushButton(), &prefsWindow::resetPushButton_Action},
     };
     for (const auto &[button, handler] : actions) {
-        connect(button, &QPushButton::clicked, this, [this, handler, name = button->objectName()] {
-            guarded(qPrintable(name + QStringLiteral("_Action")), handler);
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, action = handler, name = button->objectName()] {
+                    guarded(qPrintable(name + QStringLiteral("_Action")), action);
+                });
     }
     for (int period = 1; period <= 5; ++period) {
         for (bool end : {false, true}) {
