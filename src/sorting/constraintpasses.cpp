@@ -12,16 +12,30 @@ namespace {
 // stay in the cache from the first pass to the last.
 constexpr qsizetype kLinesAtATime = 64;
 
+LineSpan partAt(const LineList &lines, qsizetype first)
+{
+    return LineSpan(lines.constData() + first, std::min(kLinesAtATime, lines.size() - first));
+}
+
 // The passes in their order over every part of the list in turn: each
 // line's marks come from its own tests alone, so they are the marks of each
 // pass over the whole list, without reading every line again for each pass.
+// The values of the next part's lines are asked for while a part is tested,
+// and the dates of a part's lines (apart from the lines) before it is.
 template <typename... Pass> void runOverParts(const LineList &lines, Pass... passes)
 {
+    if (lines.isEmpty())
+        return;
+    for (const auto &line : partAt(lines, 0))
+        sorting::prefetchRankedValues(*line);
     for (qsizetype first = 0; first < lines.size(); first += kLinesAtATime) {
-        const LineSpan part(lines.constData() + first,
-                            std::min(kLinesAtATime, lines.size() - first));
+        const LineSpan part = partAt(lines, first);
+        if (first + kLinesAtATime < lines.size()) {
+            for (const auto &line : partAt(lines, first + kLinesAtATime))
+                sorting::prefetchRankedValues(*line);
+        }
         for (const auto &line : part)
-            sorting::prefetchRankedValues(*line);
+            __builtin_prefetch(line->myDatesOfMonth.constData());
         (passes(part), ...);
     }
 }
