@@ -23,11 +23,6 @@ constexpr qsizetype kDayEntries = 10;
 constexpr qsizetype kTimeRecordText = 72;
 constexpr qsizetype kDescriptorLength = 15;
 
-bool startsDutyDay(const Legs &leg)
-{
-    return leg.newDay == u"9";
-}
-
 bool isBlank(QStringView text)
 {
     for (const QChar c : text) {
@@ -153,7 +148,7 @@ void Trips::read(velk::TextPool &pool)
     myLegs.reserve(legs);
     for (qsizetype k = 0; k < legs; ++k) {
         myLegs.emplaceBack(midView(timeView, 12 * k + 1, 12), midView(timeView, 12 * k + 7, 12),
-                           descriptorAt(k), pool);
+                           descriptorAt(k));
     }
     findDays();
 }
@@ -171,7 +166,7 @@ void Trips::findDays()
     qint64 flight = 0; // of the run of legs since the last mark
     for (qsizetype j = 0; j < myLegs.size(); ++j) {
         const Legs &leg = myLegs[j];
-        if (startsDutyDay(leg)) {
+        if (leg.startsDutyDay()) {
             m_dayStarts.append(velk::toInt32(j));
             m_dayFlightMinutes.append(velk::toInt32(flight));
             flight = 0;
@@ -180,9 +175,9 @@ void Trips::findDays()
         }
         ++count;
         flight += leg.myFlightMinutes;
-        if (velk::sameText(leg.deadHead, u"DH"))
+        if (leg.isDeadhead())
             ++m_deadheads;
-        if (velk::sameText(leg.aircraftChange, u"C"))
+        if (leg.changesAircraft())
             ++m_aircraftChanges;
     }
     m_dayFlightMinutes.append(velk::toInt32(flight));
@@ -208,7 +203,7 @@ std::optional<qsizetype> Trips::lastLegIndex(qint32 n) const
             return qsizetype{m_dayStarts[k]} - 1;
         return std::nullopt;
     }
-    if (n == 0 && !myLegs.isEmpty() && !startsDutyDay(myLegs.first()))
+    if (n == 0 && !myLegs.isEmpty() && !myLegs.first().startsDutyDay())
         return -1;
     return std::nullopt;
 }

@@ -176,16 +176,16 @@ TEST(Trips, LegsAreCutFromTheJoinedTimeAndFlightRecords)
     for (qsizetype i = 0; i < t.myLegs.size(); ++i) {
         SCOPED_TRACE(i);
         const Legs &leg = t.myLegs[i];
-        EXPECT_EQ(leg.flightNumber, str(legs[i].number));
-        EXPECT_EQ(leg.departCity, str(legs[i].from));
-        EXPECT_EQ(leg.arriveCity, str(legs[i].to));
+        EXPECT_EQ(leg.flightNumber(), str(legs[i].number));
+        EXPECT_EQ(leg.departCity(), str(legs[i].from));
+        EXPECT_EQ(leg.arriveCity(), str(legs[i].to));
         EXPECT_EQ(leg.myDepartMinutes, legs[i].depart);
         EXPECT_EQ(leg.myArriveMinutes, legs[i].arrive);
         EXPECT_EQ(leg.myGroundMinutes, legs[i].ground);
-        EXPECT_EQ(leg.newDay, str(legs[i].newDay));
+        EXPECT_EQ(leg.newDay(), str(legs[i].newDay));
     }
-    EXPECT_EQ(t.myLegs[2].aircraftChange, QStringLiteral("C"));
-    EXPECT_EQ(t.myLegs[3].deadHead, QStringLiteral("DH"));
+    EXPECT_EQ(t.myLegs[2].aircraftChange(), QStringLiteral("C"));
+    EXPECT_EQ(t.myLegs[3].deadHead(), QStringLiteral("DH"));
 }
 
 TEST(Trips, ABlankDescriptorEndsTheLegs)
@@ -206,7 +206,7 @@ TEST(Trips, ABlankDescriptorEndsTheLegs)
     ASSERT_EQ(t.legCount(), 6);
     EXPECT_EQ(t.myLegs[0].myArriveMinutes, 530);
     EXPECT_EQ(t.myLegs[5].myDepartMinutes, 0);
-    EXPECT_EQ(t.myLegs[5].departCity, QStringLiteral("MSP"));
+    EXPECT_EQ(t.myLegs[5].departCity(), QStringLiteral("MSP"));
 }
 
 TEST(Trips, DutyDayQueries)
