@@ -9,6 +9,31 @@
 using velk::midView;
 using velk::valInt;
 
+namespace {
+
+// The number in a four-character field: the usual four digits are read here,
+// anything else as any numeric text is.
+qint32 fieldValue(QStringView field)
+{
+    if (field.size() == 4) {
+        const char16_t *c = field.utf16();
+        const auto digit = [](char16_t d) { return d >= u'0' && d <= u'9'; };
+        if (digit(c[0]) && digit(c[1]) && digit(c[2]) && digit(c[3]))
+            return (c[0] - u'0') * 1000 + (c[1] - u'0') * 100 + (c[2] - u'0') * 10 + (c[3] - u'0');
+    }
+    return valInt(field);
+}
+
+// The flight number field without blanks around it.
+QStringView trimmedNumber(QStringView field)
+{
+    if (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()))
+        return field.trimmed();
+    return field;
+}
+
+} // namespace
+
 template <qsizetype N> void Legs::Field<N>::assign(QStringView text)
 {
     const qsizetype n = std::min(N, text.size());
@@ -31,18 +56,18 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
     m_newDay.assign(midView(timeItem, 6, 1));
 
     // A time field's first digit is not part of the leg's minute count.
-    myDepartMinutes = valInt(midView(timeItem, 2, 4));
-    myArriveMinutes = valInt(midView(timeItem, 8, 4));
+    myDepartMinutes = fieldValue(midView(timeItem, 2, 4));
+    myArriveMinutes = fieldValue(midView(timeItem, 8, 4));
     myFlightMinutes = velk::toInt32(qint64{myArriveMinutes} - myDepartMinutes);
 
     m_stopStart.assign(nextItem);
-    const qint32 arrived = valInt(midView(nextItem, 2, 4));
-    const qint32 nextDeparture = valInt(midView(nextItem, 8, 4));
+    const qint32 arrived = fieldValue(midView(nextItem, 2, 4));
+    const qint32 nextDeparture = fieldValue(midView(nextItem, 8, 4));
     m_groundMinutes = nextDeparture != 0 ? qint64{nextDeparture} - arrived : 0;
     myGroundMinutes = velk::toInt32(m_groundMinutes);
 
     m_deadHead.assign(midView(flight, 1, 2));
-    const QStringView number = midView(flight, 3, 4).trimmed();
+    const QStringView number = trimmedNumber(midView(flight, 3, 4));
     if (number.size() < 4) {
         char16_t padded[4] = {u'0'};
         std::copy_n(number.utf16(), number.size(), padded + 1);
@@ -55,19 +80,16 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
     m_aircraftChange = midView(flight, 13, 1) == u"*";
     m_aircraftType.assign(midView(flight, 14, 1));
 
-    if (isDeadhead())
+    m_deadhead = velk::sameText(m_deadHead.view(), u"DH");
+    if (m_deadhead)
         myFlightMinutes = 0;
     // Descriptors that begin with "H" carry their own three-character flight tag.
     if (velk::sameText(midView(flight, 1, 1), u"H")) {
         m_tagged = true;
         m_deadHead = {};
+        m_deadhead = false;
         m_flightNumber.assign(midView(flight, 1, 3));
     }
-}
-
-bool Legs::isDeadhead() const
-{
-    return velk::sameText(m_deadHead.view(), u"DH");
 }
 
 QString Legs::departTime() const

@@ -38,7 +38,7 @@ public:
     // The marks as the pairing's day and total counts test them, without a
     // text.
     bool startsDutyDay() const { return m_newDay.size == 1 && m_newDay.chars[0] == u'9'; }
-    bool isDeadhead() const;
+    bool isDeadhead() const { return m_deadhead; }
     bool changesAircraft() const { return m_aircraftChange; }
 
     qint32 myDepartMinutes = 0; // from 00:00 of the pairing's first day
@@ -69,6 +69,7 @@ private:
     Field<1> m_newDay;
     Field<1> m_aircraftType;
     bool m_aircraftChange = false;
+    bool m_deadhead = false; // the deadhead mark is "DH"
     // A descriptor that begins with "H" (a flight tag): no block or ground
     // time text.
     bool m_tagged = false;

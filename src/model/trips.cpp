@@ -38,6 +38,25 @@ qint64 clockNumberMinutes(qint32 hhmm)
     return qint64{hhmm / 100} * 60 + hhmm % 100;
 }
 
+// The pay of a day entry (HHMM) in decimal hours; none for no pay.
+std::optional<double> payHours(QStringView pay)
+{
+    const auto digit = [](QChar d) { return d >= u'0' && d <= u'9'; };
+    if (pay.size() == 4 && std::all_of(pay.begin(), pay.end(), digit)) {
+        const auto number = [](QChar a, QChar b) {
+            return static_cast<double>((a.unicode() - u'0') * 10 + (b.unicode() - u'0'));
+        };
+        const double hours = number(pay[0], pay[1]);
+        const double minutes = number(pay[2], pay[3]);
+        if (hours == 0 && minutes == 0)
+            return std::nullopt;
+        return hours + minutes / 60.0;
+    }
+    if (val(pay) <= 0)
+        return std::nullopt;
+    return val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0;
+}
+
 bool isReserveName(const QString &name)
 {
     if (name.size() < 2)
@@ -76,7 +95,7 @@ void Trips::read(velk::TextPool &pool)
 {
     const QStringView p = myTripsData;
 
-    myTrip = midView(p, 1, 4).toString();
+    myTrip = pool.text(midView(p, 1, 4));
     m_reserve = isReserveName(myTrip);
     myTripLineType = pool.text(midView(p, 5, 1));
     myTripLength = valInt(midView(p, 19, 1));
@@ -102,8 +121,8 @@ void Trips::read(velk::TextPool &pool)
         for (qsizetype j = 0; j < payField.size(); ++j)
             digits[j] = payField[j] == u' ' ? QChar(u'0') : payField[j];
         const QStringView pay(digits, payField.size());
-        if (val(pay) > 0)
-            paidDays.append({station, val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0});
+        if (const std::optional<double> hours = payHours(pay))
+            paidDays.append({station, *hours});
     }
     myDayPay.reserve(paidDays.size());
     myOvernightCitys.reserve(paidDays.size());
@@ -412,20 +431,33 @@ qint64 Trips::tafbMinutes() const
 {
     // Dropping every " 0" joins the zero-padded fields so that the first five
     // characters are the first departure and the last four the last arrival.
+    // A blank and a "0" cannot overlap, so a character is dropped exactly
+    // when it is one half of such a pair, and both ends of the joined text
+    // are found without making it.
     const QStringView text = myType5Data;
-    QVarLengthArray<QChar, 256> joined;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u'0')
-            ++i;
-        else
-            joined.append(text[i]);
+    const qsizetype n = text.size();
+    const auto dropped = [text, n](qsizetype i) {
+        return (text[i] == u' ' && i + 1 < n && text[i + 1] == u'0') ||
+               (text[i] == u'0' && i > 0 && text[i - 1] == u' ');
+    };
+    QChar first[5];
+    qsizetype firstSize = 0;
+    for (qsizetype i = 0; i < n && firstSize < 5; ++i) {
+        if (!dropped(i))
+            first[firstSize++] = text[i];
     }
-    qsizetype end = joined.size();
-    while (end > 0 && joined[end - 1] == u' ')
-        --end;
-    const QStringView view(joined.constData(), joined.size());
-    const qint64 report = qint64{valInt(view.left(5))} - 60;
-    const qint64 release = qint64{valInt(view.left(end).right(4))} + 30;
+    // The last four before the trailing blanks, gathered backwards.
+    QChar last[4];
+    qsizetype lastSize = 0;
+    bool trailing = true;
+    for (qsizetype i = n - 1; i >= 0 && lastSize < 4; --i) {
+        if (dropped(i) || (trailing && text[i] == u' '))
+            continue;
+        trailing = false;
+        last[3 - lastSize++] = text[i];
+    }
+    const qint64 report = qint64{valInt(QStringView(first, firstSize))} - 60;
+    const qint64 release = qint64{valInt(QStringView(last + 4 - lastSize, lastSize))} + 30;
     return release - report;
 }
 

@@ -152,6 +152,36 @@ TEST(Trips, TimeAwayFromBaseRunsFromAnHourBeforeToHalfAnHourAfter)
     EXPECT_EQ(noTimes.timeAwayFromBase(), QStringLiteral("130"));
 }
 
+// The first five and the last four characters left after every blank
+// followed by "0" is dropped, whatever fields they come from.
+TEST(Trips, TimeAwayFromBaseReadsTheTimeTextWithoutItsBlankZeros)
+{
+    const struct
+    {
+        const char *timeText;
+        qint64 minutes;
+        const char *text;
+    } cases[] = {
+        {"00420 00530 ", 200, "320"},
+        // A blank before another digit stays, and so does a mark.
+        {"00420 10600 ", 270, "430"},
+        {"00420900545 ", 215, "335"},
+        // A blank zero at the start pulls the next field into the first five.
+        {" 0420 00530 ", 560 - 42005 + 60, "-68945"},
+        {"00045 ", 90, "130"},
+        // A lone zero after the last field is dropped with its blank.
+        {"00420 01530 0", 1200, "2000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.timeText);
+        Pairing p;
+        p.timeFields = {str(c.timeText)};
+        const Trips t(p.text());
+        EXPECT_FLOAT_EQ(t.myTAFB, static_cast<float>(static_cast<double>(c.minutes) / 60.0));
+        EXPECT_EQ(t.timeAwayFromBase(), str(c.text));
+    }
+}
+
 TEST(Trips, LegsAreCutFromTheJoinedTimeAndFlightRecords)
 {
     const Pairing p = threeDayPairing();
