@@ -24,12 +24,31 @@ qint32 fieldValue(QStringView field)
     return valInt(field);
 }
 
-// The flight number field without blanks around it.
+// The flight number field without white space around it.
 QStringView trimmedNumber(QStringView field)
 {
-    if (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()))
-        return field.trimmed();
+    while (!field.isEmpty() && field.front().isSpace())
+        field = field.sliced(1);
+    while (!field.isEmpty() && field.back().isSpace())
+        field.chop(1);
     return field;
+}
+
+// Whether a field is a one- or two-letter mark in either case ("H", "DH").
+// Marks are plain letters, which no other character folds to; anything not
+// ASCII goes the general way.
+bool isMark(QStringView field, QStringView upper)
+{
+    if (field.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c >= 128)
+            return velk::sameText(field, upper);
+        if ((c & ~char16_t{0x20}) != upper[i].unicode())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -77,14 +96,15 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
     }
     m_departCity.assign(midView(flight, 7, 3));
     m_arriveCity.assign(midView(flight, 10, 3));
-    m_aircraftChange = midView(flight, 13, 1) == u"*";
+    const QStringView changeMark = midView(flight, 13, 1);
+    m_aircraftChange = changeMark.size() == 1 && changeMark.front() == u'*';
     m_aircraftType.assign(midView(flight, 14, 1));
 
-    m_deadhead = velk::sameText(m_deadHead.view(), u"DH");
+    m_deadhead = isMark(m_deadHead.view(), u"DH");
     if (m_deadhead)
         myFlightMinutes = 0;
     // Descriptors that begin with "H" carry their own three-character flight tag.
-    if (velk::sameText(midView(flight, 1, 1), u"H")) {
+    if (isMark(midView(flight, 1, 1), u"H")) {
         m_tagged = true;
         m_deadHead = {};
         m_deadhead = false;

@@ -95,7 +95,7 @@ void Trips::read(velk::TextPool &pool)
 {
     const QStringView p = myTripsData;
 
-    myTrip = pool.text(midView(p, 1, 4));
+    myTrip = midView(p, 1, 4).toString();
     m_reserve = isReserveName(myTrip);
     myTripLineType = pool.text(midView(p, 5, 1));
     myTripLength = valInt(midView(p, 19, 1));
@@ -105,8 +105,8 @@ void Trips::read(velk::TextPool &pool)
     myArriveTime = valInt(midView(p, 30, 4));
     myAMPM = valInt(midView(p, 37, 1));
     myTripFlightTime = valInt(midView(p, 38, 4));
-    myStartFltNumber = pool.text(midView(p, 46, 4));
-    myEndFltNumber = pool.text(midView(p, 52, 4));
+    myStartFltNumber = midView(p, 46, 4).toString();
+    myEndFltNumber = midView(p, 52, 4).toString();
 
     // Record 2 lists the paid days: a station and the day's pay as HHMM.
     QVarLengthArray<std::pair<QStringView, double>, kDayEntries> paidDays;
