@@ -449,8 +449,12 @@ qint64 Trips::tafbMinutes() const
     // The last four before the trailing blanks, gathered backwards.
     QChar last[4];
     qsizetype lastSize = 0;
+    // Blanks at the very end are followed by no "0": they are trailing blanks.
+    qsizetype end = n;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
     bool trailing = true;
-    for (qsizetype i = n - 1; i >= 0 && lastSize < 4; --i) {
+    for (qsizetype i = end - 1; i >= 0 && lastSize < 4; --i) {
         if (dropped(i) || (trailing && text[i] == u' '))
             continue;
         trailing = false;
