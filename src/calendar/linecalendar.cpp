@@ -11,8 +11,9 @@ const QString kNoHotelData = QString::fromLatin1(hoteltext::kNoHotelData);
 
 QString legLine(const Legs &leg)
 {
-    return QStringList{leg.flightNumber, leg.departCity,   leg.departTime,    leg.arriveCity,
-                       leg.arriveTime,   leg.aircraftType, leg.aircraftChange}
+    return QStringList{leg.flightNumber(),  leg.departCity(), leg.departTime(),
+                       leg.arriveCity(),    leg.arriveTime(), leg.aircraftType(),
+                       leg.aircraftChange()}
                .join(QLatin1Char(' ')) +
            QLatin1Char('\n');
 }
@@ -62,7 +63,7 @@ QStringList dutyDayDescriptions(const Trips &trip, const QString &hotelKey,
     qint32 night = 0;
     for (qsizetype i = 0; i < trip.myLegs.size(); ++i) {
         const Legs &leg = trip.myLegs[i];
-        if (leg.newDay == QLatin1String("9")) {
+        if (leg.startsDutyDay()) {
             ++night;
             text += hotels.hotelText(hotelKey, night);
             descriptions.append(text);

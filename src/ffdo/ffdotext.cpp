@@ -14,7 +14,7 @@ const QString kLineEnd = QStringLiteral("\n");
 
 bool opensDutyDay(const Legs &leg)
 {
-    return leg.newDay == u"9";
+    return leg.startsDutyDay();
 }
 
 } // namespace
@@ -29,9 +29,9 @@ QString formatDate(const std::optional<velk::Date> &date)
 
 QString legLine(const Legs &leg, const velk::Date &date)
 {
-    const QString flight = velk::format(velk::valInt(leg.flightNumber), u"0000");
-    return formatDate(date) + kSeparator + flight + kSeparator + leg.departCity + kSeparator +
-           leg.departTime + kSeparator + leg.arriveCity + kSeparator + leg.arriveTime;
+    const QString flight = velk::format(velk::valInt(leg.flightNumber()), u"0000");
+    return formatDate(date) + kSeparator + flight + kSeparator + leg.departCity() + kSeparator +
+           leg.departTime() + kSeparator + leg.arriveCity() + kSeparator + leg.arriveTime();
 }
 
 void appendPairing(QString &text, const Trips &trip, const velk::Date &start, bool lastOfListing)

@@ -35,18 +35,43 @@ public:
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool hasKey(const QString &key) const { return find(key) >= 0; }
 
-    void setValue(const QString &key, V value)
+    // Answers whether the key was there (its value is then replaced).
+    bool setValue(const QString &key, V value)
     {
+        if (m_entries.size() >= kIndexFrom) {
+            // One look-up finds the key or makes its place in the index.
+            const qsizetype indexed = m_index.size();
+            qsizetype &at = m_index[detail::CaseKey{key}];
+            if (m_index.size() == indexed) {
+                m_entries[at].second = std::move(value);
+                return true;
+            }
+            at = m_entries.size();
+            try {
+                m_entries.append({key, std::move(value)});
+            } catch (...) {
+                m_index.remove(detail::CaseKey{key});
+                throw;
+            }
+            return false;
+        }
         const qsizetype at = find(key);
         if (at >= 0) {
             m_entries[at].second = std::move(value);
-            return;
+            return true;
         }
         m_entries.append({key, std::move(value)});
         if (m_entries.size() == kIndexFrom)
             reindex();
-        else if (m_entries.size() > kIndexFrom)
-            m_index.insert(detail::CaseKey{key}, m_entries.size() - 1);
+        return false;
+    }
+
+    // Room for count keys, for a dictionary about to be filled.
+    void reserve(qsizetype count)
+    {
+        m_entries.reserve(count);
+        if (count >= kIndexFrom)
+            m_index.reserve(count);
     }
 
     // The value of a key; a missing key raises a KeyNotFound error.
@@ -127,7 +152,8 @@ private:
         m_index.clear();
         if (m_entries.size() < kIndexFrom)
             return;
-        m_index.reserve(m_entries.size());
+        // A dictionary given room for its keys keeps that room in the index.
+        m_index.reserve(m_entries.capacity());
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             m_index.insert(detail::CaseKey{m_entries[i].first}, i);
     }

@@ -133,12 +133,6 @@ qint32 truncToInt32(double value)
     return static_cast<qint32>(v);
 }
 
-qint32 toInt32(qint64 value)
-{
-    return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                                  std::numeric_limits<qint32>::max()));
-}
-
 namespace {
 
 // Masks are short and their numbers small: the text is put together in a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 
 #include <QString>
 #include <QStringView>
@@ -21,7 +22,11 @@ qint32 valInt(QStringView text);
 qint32 truncToInt32(double value);
 
 // A wide count narrowed to 32 bits, held at the range's ends.
-qint32 toInt32(qint64 value);
+inline qint32 toInt32(qint64 value)
+{
+    return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
+}
 
 // Formats a number with one of the masks the package and settings texts use:
 // "#", "##", "0#", "00", "000", "0.000", "#.0", "#.00", "-#" and the like.

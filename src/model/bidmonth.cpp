@@ -9,6 +9,23 @@
 #include "framework/textvalue.h"
 #include "model/packagenames.h"
 
+namespace {
+
+// The usual test of a record's name against its pairing's: the same
+// characters.
+bool sameChars(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 BidMonth::BidMonth() = default;
 
 void BidMonth::readTripsFile(const QString &path)
@@ -22,13 +39,15 @@ void BidMonth::readTripsFile(const QString &path)
     const QString text = velk::readMacRomanText(path);
     std::vector<QStringView> records;
     records.reserve(static_cast<size_t>(text.size() / 81 + 1));
-    velk::forEachRecord(text, [&records](QStringView record) {
-        // A record of blanks ends a pairing like an empty one and never
-        // becomes a pairing of its own.
-        const bool blank =
-            std::all_of(record.cbegin(), record.cend(), [](QChar c) { return c.isSpace(); });
-        records.push_back(blank ? QStringView() : record);
-    });
+    // (Split first and tested after: a split that does nothing else is a
+    // tight loop over the characters.)
+    velk::forEachRecord(text, [&records](QStringView record) { records.push_back(record); });
+    // A record of blanks ends a pairing like an empty one and never becomes
+    // a pairing of its own.
+    for (QStringView &record : records) {
+        if (std::all_of(record.cbegin(), record.cend(), [](QChar c) { return c.isSpace(); }))
+            record = QStringView();
+    }
     // Blank records at the end of the file would otherwise turn the end
     // marker, or the blank itself, into a pairing.
     while (!records.empty() && records.back().isEmpty())
@@ -54,7 +73,7 @@ void BidMonth::readTripsFile(const QString &path)
         const QStringView head = records[i].left(4);
         if (name.isEmpty())
             name = head;
-        if (head != name && !velk::sameText(head, name)) {
+        if (!sameChars(head, name) && !velk::sameText(head, name)) {
             groups.push_back(joined(first, i));
             name = head;
             first = i;
@@ -71,16 +90,17 @@ void BidMonth::readTripsFile(const QString &path)
     // spread over the whole heap cost a cache and page miss each.
     auto block = std::make_shared<std::vector<Trips>>();
     block->reserve(groups.size());
+    AllTrips.reserve(AllTrips.count() + static_cast<qsizetype>(groups.size()));
     velk::TextPool pool;
     for (const QString &tripsData : groups) {
         TripsRef trip(block, &block->emplace_back(tripsData, pool));
         const QString name = trip->Trip();
+        const bool damaged = trip->isDamaged();
         // A later group of the same name replaces the earlier one, sound or not.
-        if (AllTrips.hasKey(name))
+        if (AllTrips.setValue(name, std::move(trip)))
             damagedPairings.removeIf([&name](const QString &n) { return velk::sameText(n, name); });
-        if (trip->isDamaged())
+        if (damaged)
             damagedPairings.append(name);
-        AllTrips.setValue(name, std::move(trip));
     }
 
     if (pairingNumberInComboBox)

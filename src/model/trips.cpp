@@ -23,11 +23,6 @@ constexpr qsizetype kDayEntries = 10;
 constexpr qsizetype kTimeRecordText = 72;
 constexpr qsizetype kDescriptorLength = 15;
 
-bool startsDutyDay(const Legs &leg)
-{
-    return leg.newDay == u"9";
-}
-
 bool isBlank(QStringView text)
 {
     for (const QChar c : text) {
@@ -41,6 +36,25 @@ bool isBlank(QStringView text)
 qint64 clockNumberMinutes(qint32 hhmm)
 {
     return qint64{hhmm / 100} * 60 + hhmm % 100;
+}
+
+// The pay of a day entry (HHMM) in decimal hours; none for no pay.
+std::optional<double> payHours(QStringView pay)
+{
+    const auto digit = [](QChar d) { return d >= u'0' && d <= u'9'; };
+    if (pay.size() == 4 && std::all_of(pay.begin(), pay.end(), digit)) {
+        const auto number = [](QChar a, QChar b) {
+            return static_cast<double>((a.unicode() - u'0') * 10 + (b.unicode() - u'0'));
+        };
+        const double hours = number(pay[0], pay[1]);
+        const double minutes = number(pay[2], pay[3]);
+        if (hours == 0 && minutes == 0)
+            return std::nullopt;
+        return hours + minutes / 60.0;
+    }
+    if (val(pay) <= 0)
+        return std::nullopt;
+    return val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0;
 }
 
 bool isReserveName(const QString &name)
@@ -91,8 +105,8 @@ void Trips::read(velk::TextPool &pool)
     myArriveTime = valInt(midView(p, 30, 4));
     myAMPM = valInt(midView(p, 37, 1));
     myTripFlightTime = valInt(midView(p, 38, 4));
-    myStartFltNumber = pool.text(midView(p, 46, 4));
-    myEndFltNumber = pool.text(midView(p, 52, 4));
+    myStartFltNumber = midView(p, 46, 4).toString();
+    myEndFltNumber = midView(p, 52, 4).toString();
 
     // Record 2 lists the paid days: a station and the day's pay as HHMM.
     QVarLengthArray<std::pair<QStringView, double>, kDayEntries> paidDays;
@@ -107,8 +121,8 @@ void Trips::read(velk::TextPool &pool)
         for (qsizetype j = 0; j < payField.size(); ++j)
             digits[j] = payField[j] == u' ' ? QChar(u'0') : payField[j];
         const QStringView pay(digits, payField.size());
-        if (val(pay) > 0)
-            paidDays.append({station, val(midView(pay, 1, 2)) + val(pay.right(2)) / 60.0});
+        if (const std::optional<double> hours = payHours(pay))
+            paidDays.append({station, *hours});
     }
     myDayPay.reserve(paidDays.size());
     myOvernightCitys.reserve(paidDays.size());
@@ -153,7 +167,7 @@ void Trips::read(velk::TextPool &pool)
     myLegs.reserve(legs);
     for (qsizetype k = 0; k < legs; ++k) {
         myLegs.emplaceBack(midView(timeView, 12 * k + 1, 12), midView(timeView, 12 * k + 7, 12),
-                           descriptorAt(k), pool);
+                           descriptorAt(k));
     }
     findDays();
 }
@@ -171,7 +185,7 @@ void Trips::findDays()
     qint64 flight = 0; // of the run of legs since the last mark
     for (qsizetype j = 0; j < myLegs.size(); ++j) {
         const Legs &leg = myLegs[j];
-        if (startsDutyDay(leg)) {
+        if (leg.startsDutyDay()) {
             m_dayStarts.append(velk::toInt32(j));
             m_dayFlightMinutes.append(velk::toInt32(flight));
             flight = 0;
@@ -180,9 +194,9 @@ void Trips::findDays()
         }
         ++count;
         flight += leg.myFlightMinutes;
-        if (velk::sameText(leg.deadHead, u"DH"))
+        if (leg.isDeadhead())
             ++m_deadheads;
-        if (velk::sameText(leg.aircraftChange, u"C"))
+        if (leg.changesAircraft())
             ++m_aircraftChanges;
     }
     m_dayFlightMinutes.append(velk::toInt32(flight));
@@ -208,7 +222,7 @@ std::optional<qsizetype> Trips::lastLegIndex(qint32 n) const
             return qsizetype{m_dayStarts[k]} - 1;
         return std::nullopt;
     }
-    if (n == 0 && !myLegs.isEmpty() && !startsDutyDay(myLegs.first()))
+    if (n == 0 && !myLegs.isEmpty() && !myLegs.first().startsDutyDay())
         return -1;
     return std::nullopt;
 }
@@ -417,20 +431,37 @@ qint64 Trips::tafbMinutes() const
 {
     // Dropping every " 0" joins the zero-padded fields so that the first five
     // characters are the first departure and the last four the last arrival.
+    // A blank and a "0" cannot overlap, so a character is dropped exactly
+    // when it is one half of such a pair, and both ends of the joined text
+    // are found without making it.
     const QStringView text = myType5Data;
-    QVarLengthArray<QChar, 256> joined;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u'0')
-            ++i;
-        else
-            joined.append(text[i]);
+    const qsizetype n = text.size();
+    const auto dropped = [text, n](qsizetype i) {
+        return (text[i] == u' ' && i + 1 < n && text[i + 1] == u'0') ||
+               (text[i] == u'0' && i > 0 && text[i - 1] == u' ');
+    };
+    QChar first[5];
+    qsizetype firstSize = 0;
+    for (qsizetype i = 0; i < n && firstSize < 5; ++i) {
+        if (!dropped(i))
+            first[firstSize++] = text[i];
     }
-    qsizetype end = joined.size();
-    while (end > 0 && joined[end - 1] == u' ')
+    // The last four before the trailing blanks, gathered backwards.
+    QChar last[4];
+    qsizetype lastSize = 0;
+    // Blanks at the very end are followed by no "0": they are trailing blanks.
+    qsizetype end = n;
+    while (end > 0 && text[end - 1] == u' ')
         --end;
-    const QStringView view(joined.constData(), joined.size());
-    const qint64 report = qint64{valInt(view.left(5))} - 60;
-    const qint64 release = qint64{valInt(view.left(end).right(4))} + 30;
+    bool trailing = true;
+    for (qsizetype i = end - 1; i >= 0 && lastSize < 4; --i) {
+        if (dropped(i) || (trailing && text[i] == u' '))
+            continue;
+        trailing = false;
+        last[3 - lastSize++] = text[i];
+    }
+    const qint64 report = qint64{valInt(QStringView(first, firstSize))} - 60;
+    const qint64 release = qint64{valInt(QStringView(last + 4 - lastSize, lastSize))} + 30;
     return release - report;
 }
 

@@ -57,16 +57,16 @@ QStringList legRow(const Legs &leg, bool reserve, const std::optional<velk::Date
     QStringList row = emptyRow();
     if (date)
         row[0] = QString::number(date->day()) + monthName(date->month());
-    put(row, "Flt#", leg.flightNumber);
-    put(row, "DCity", leg.departCity);
-    put(row, "DTime", leg.departTime);
-    put(row, "ACity", leg.arriveCity);
-    put(row, "ATime", leg.arriveTime);
-    put(row, "Eq", leg.aircraftType);
-    put(row, "Blk", leg.flightTime);
-    put(row, "DH", leg.deadHead);
-    put(row, " Blk", leg.aircraftChange);
-    put(row, "Gnd", reserve ? QString() : leg.groundTime);
+    put(row, "Flt#", leg.flightNumber());
+    put(row, "DCity", leg.departCity());
+    put(row, "DTime", leg.departTime());
+    put(row, "ACity", leg.arriveCity());
+    put(row, "ATime", leg.arriveTime());
+    put(row, "Eq", leg.aircraftType());
+    put(row, "Blk", leg.flightTime());
+    put(row, "DH", leg.deadHead());
+    put(row, " Blk", leg.aircraftChange());
+    put(row, "Gnd", reserve ? QString() : leg.groundTime());
     return row;
 }
 
@@ -114,7 +114,7 @@ QList<QStringList> rows(const Trips &trip, const std::optional<velk::Date> &star
     const bool reserve = trip.isReserve();
     qint32 day = 0;
     for (const Legs &leg : trip.myLegs) {
-        if (leg.newDay == u"9") {
+        if (leg.startsDutyDay()) {
             ++day;
             if (running)
                 running = running->addDays(1);

@@ -44,12 +44,13 @@ GridRow legRow(const Legs &leg, const std::optional<velk::Date> &date)
     GridRow row = emptyRow(RowKind::Leg);
     if (date)
         row.cell(1).text = pairingdates::dayText(*date);
-    const QString *fields[] = {
-        &leg.deadHead,   &leg.flightNumber, &leg.departCity, &leg.departTime, &leg.arriveCity,
-        &leg.arriveTime, &leg.aircraftType, &leg.flightTime, &leg.groundTime, &leg.aircraftChange};
+    const QString fields[] = {leg.deadHead(),      leg.flightNumber(), leg.departCity(),
+                              leg.departTime(),    leg.arriveCity(),   leg.arriveTime(),
+                              leg.aircraftType(),  leg.flightTime(),   leg.groundTime(),
+                              leg.aircraftChange()};
     int column = 2;
-    for (const QString *field : fields)
-        row.cell(column++).text = *field;
+    for (const QString &field : fields)
+        row.cell(column++).text = field;
     row.cell(2).style = CellStyle::Red;
     row.cell(11).style = CellStyle::Red;
     return row;
@@ -105,8 +106,9 @@ void addHotelBlock(PairingGrid &grid, const Hotels &hotels, qint32 layover)
 
 QString legText(const Legs &leg)
 {
-    return QStringList{leg.flightNumber, leg.departCity,   leg.departTime,    leg.arriveCity,
-                       leg.arriveTime,   leg.aircraftType, leg.aircraftChange}
+    return QStringList{leg.flightNumber(),  leg.departCity(), leg.departTime(),
+                       leg.arriveCity(),    leg.arriveTime(), leg.aircraftType(),
+                       leg.aircraftChange()}
         .join(u' ');
 }
 
@@ -144,7 +146,7 @@ PairingGrid build(const Trips &trip, const std::optional<velk::Date> &startDate,
     QString description;
     for (qsizetype i = 0; i < trip.myLegs.size(); ++i) {
         const Legs &leg = trip.myLegs.at(i);
-        if (leg.newDay == u"9") {
+        if (leg.startsDutyDay()) {
             ++day;
             if (running)
                 running = running->addDays(1);

@@ -114,16 +114,16 @@ void legRow(Page &page, const Legs &leg, const QString &dateText)
 {
     page.beginRow();
     page.text(at(35), dateText);
-    page.text({39, Align::Left}, leg.deadHead, kRed);
-    page.text(at(73), leg.flightNumber);
-    page.text(at(99), leg.departCity);
-    page.text(at(125), leg.departTime);
-    page.text(at(151), leg.arriveCity);
-    page.text(at(177), leg.arriveTime);
-    page.text(at(200), leg.aircraftType);
-    page.text(at(223), leg.flightTime);
-    page.text(at(252), leg.groundTime);
-    page.text(at(274), leg.aircraftChange, kRed);
+    page.text({39, Align::Left}, leg.deadHead(), kRed);
+    page.text(at(73), leg.flightNumber());
+    page.text(at(99), leg.departCity());
+    page.text(at(125), leg.departTime());
+    page.text(at(151), leg.arriveCity());
+    page.text(at(177), leg.arriveTime());
+    page.text(at(200), leg.aircraftType());
+    page.text(at(223), leg.flightTime());
+    page.text(at(252), leg.groundTime());
+    page.text(at(274), leg.aircraftChange(), kRed);
     page.endRow();
 }
 
@@ -189,7 +189,7 @@ Printout build(const Trips &trip, const QString &pairingNumber,
     qint32 day = 0;
     QString dateText;
     for (const Legs &leg : trip.myLegs) {
-        if (leg.newDay == u"9") {
+        if (leg.startsDutyDay()) {
             ++day;
             if (running)
                 running = running->addDays(1);

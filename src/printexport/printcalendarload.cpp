@@ -77,10 +77,10 @@ QString loadLegs(const Lines &line, const BidMonth &month, CalendarEventList &ev
         qint32 day = startDay + trip.myTripLength - 1;
         for (qsizetype i = trip.myLegs.size() - 1; i >= 0; --i) {
             const Legs &leg = trip.myLegs.at(i);
-            events.AddEvent(entry(legText(leg.flightNumber, leg.departCity, leg.departTime,
-                                          leg.arriveCity, leg.arriveTime),
+            events.AddEvent(entry(legText(leg.flightNumber(), leg.departCity(), leg.departTime(),
+                                          leg.arriveCity(), leg.arriveTime()),
                                   dayOfMonth(month, day), name, start));
-            if (leg.newDay == u"9")
+            if (leg.startsDutyDay())
                 --day;
         }
     });

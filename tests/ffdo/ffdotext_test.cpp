@@ -11,15 +11,18 @@ using namespace ffdofixtures;
 
 namespace {
 
+int minutesOf(const char *clock)
+{
+    const QString text = str(clock);
+    return text.left(2).toInt() * 60 + text.mid(2).toInt();
+}
+
+// A leg read from its time fields and descriptor as the pairings file holds
+// them; flight is the descriptor's four flight-number characters.
 Legs leg(const char *flight, const char *from, const char *dep, const char *to, const char *arr)
 {
-    Legs l{QString(), QString(), QString()};
-    l.flightNumber = str(flight);
-    l.departCity = str(from);
-    l.departTime = str(dep);
-    l.arriveCity = str(to);
-    l.arriveTime = str(arr);
-    return l;
+    return Legs(tripsfixture::field(minutesOf(dep)) + tripsfixture::field(minutesOf(arr)),
+                QString(), tripsfixture::descriptor(str(flight), str(from), str(to)));
 }
 
 } // namespace
@@ -34,7 +37,7 @@ TEST(FFDOLegLine, WritesSixFieldsTwoSpacesApart)
     };
     const Case cases[] = {
         {"123", velk::Date(2008, 3, 5), "03/05/2008  0123  ORD  0730  DEN  0915"},
-        {"12345", velk::Date(2008, 3, 5), "03/05/2008  12345  ORD  0730  DEN  0915"},
+        {"1234", velk::Date(2008, 3, 5), "03/05/2008  1234  ORD  0730  DEN  0915"},
         // Letters after the digits are dropped; a number led by letters is 0.
         {" 45B", velk::Date(2008, 3, 5), "03/05/2008  0045  ORD  0730  DEN  0915"},
         {"AB12", velk::Date(2008, 3, 5), "03/05/2008  0000  ORD  0730  DEN  0915"},

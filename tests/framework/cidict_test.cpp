@@ -92,8 +92,8 @@ TEST(CaseInsensitiveDict, EverySizeUpAndDown)
     CaseInsensitiveDict<int> d;
     const auto key = [](int i) { return QStringLiteral("Key%1").arg(i); };
     for (int n = 1; n <= 20; ++n) {
-        d.setValue(key(n), n);
-        d.setValue(key(n).toUpper(), 100 + n); // replaces, keeps the place
+        ASSERT_FALSE(d.setValue(key(n), n)) << n;
+        ASSERT_TRUE(d.setValue(key(n).toUpper(), 100 + n)) << n; // replaces, keeps the place
         ASSERT_EQ(d.count(), n);
         for (int i = 1; i <= n; ++i) {
             ASSERT_EQ(d.value(key(i).toLower()), 100 + i) << n;
@@ -109,4 +109,22 @@ TEST(CaseInsensitiveDict, EverySizeUpAndDown)
             ASSERT_EQ(d.lookup(key(i), -1), 100 + i) << n;
     }
     EXPECT_TRUE(d.isEmpty());
+}
+
+// Room given before filling changes nothing a dictionary answers.
+TEST(CaseInsensitiveDict, ReservedRoomAnswersAlike)
+{
+    for (const qsizetype room : {qsizetype{0}, qsizetype{5}, qsizetype{9}, qsizetype{300}}) {
+        SCOPED_TRACE(room);
+        CaseInsensitiveDict<int> d;
+        d.reserve(room);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_FALSE(d.setValue(QStringLiteral("k%1").arg(i), i));
+        ASSERT_TRUE(d.setValue(QStringLiteral("K7"), 70));
+        ASSERT_EQ(d.count(), 40);
+        EXPECT_EQ(d.keyAt(7), QStringLiteral("k7"));
+        EXPECT_EQ(d.value(QStringLiteral("k7")), 70);
+        EXPECT_EQ(d.value(QStringLiteral("K39")), 39);
+        EXPECT_FALSE(d.hasKey(QStringLiteral("k40")));
+    }
 }

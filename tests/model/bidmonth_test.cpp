@@ -156,7 +156,7 @@ TEST_F(ReadTripsFile, APackageFileReadsIntoSharedPairings)
 
     const TripsRef trip = month.AllTrips.value(QStringLiteral("c303"));
     EXPECT_EQ(trip->legCount(), 6);
-    EXPECT_EQ(trip->myLegs[4].flightNumber, QStringLiteral("1105"));
+    EXPECT_EQ(trip->myLegs[4].flightNumber(), QStringLiteral("1105"));
     EXPECT_EQ(trip->reportTimeForDay(2), QStringLiteral("0145"));
     EXPECT_EQ(trip->crewRest(2), QStringLiteral("2600"));
     EXPECT_EQ(trip->overnightForDay(3), QString());

@@ -45,11 +45,11 @@ TEST(Legs, TimesInMinutesAndAsTimeOfDay)
         const Legs leg = legFromTimes(c.timeItem);
         EXPECT_EQ(leg.myDepartMinutes, c.depart);
         EXPECT_EQ(leg.myArriveMinutes, c.arrive);
-        EXPECT_EQ(leg.departTime, QString::fromLatin1(c.departText));
-        EXPECT_EQ(leg.arriveTime, QString::fromLatin1(c.arriveText));
+        EXPECT_EQ(leg.departTime(), QString::fromLatin1(c.departText));
+        EXPECT_EQ(leg.arriveTime(), QString::fromLatin1(c.arriveText));
         EXPECT_EQ(leg.myFlightMinutes, c.block);
-        EXPECT_EQ(leg.flightTime, QString::fromLatin1(c.blockText));
-        EXPECT_EQ(leg.newDay, QString::fromLatin1(c.newDay));
+        EXPECT_EQ(leg.flightTime(), QString::fromLatin1(c.blockText));
+        EXPECT_EQ(leg.newDay(), QString::fromLatin1(c.newDay));
     }
 }
 
@@ -75,8 +75,8 @@ TEST(Legs, GroundTimeUntilTheNextDeparture)
         SCOPED_TRACE(c.nextItem);
         const Legs leg = legFromTimes("00420 00530 ", c.nextItem);
         EXPECT_EQ(leg.myGroundMinutes, c.minutes);
-        EXPECT_EQ(leg.groundTime, QString::fromLatin1(c.text));
-        EXPECT_EQ(leg.stopStart, QString::fromLatin1(c.nextItem));
+        EXPECT_EQ(leg.groundTime(), QString::fromLatin1(c.text));
+        EXPECT_EQ(leg.stopStart(), QString::fromLatin1(c.nextItem));
     }
 }
 
@@ -111,14 +111,14 @@ TEST(Legs, FlightDescriptorFields)
         SCOPED_TRACE(c.descriptor);
         const Legs leg(QStringLiteral("00420 00530 "), QStringLiteral("00530 00600 "),
                        QString::fromLatin1(c.descriptor));
-        EXPECT_EQ(leg.deadHead, QString::fromLatin1(c.deadHead));
-        EXPECT_EQ(leg.flightNumber, QString::fromLatin1(c.flightNumber));
-        EXPECT_EQ(leg.departCity, QString::fromLatin1(c.departCity));
-        EXPECT_EQ(leg.arriveCity, QString::fromLatin1(c.arriveCity));
-        EXPECT_EQ(leg.aircraftChange, QString::fromLatin1(c.aircraftChange));
-        EXPECT_EQ(leg.aircraftType, QString::fromLatin1(c.aircraftType));
-        EXPECT_EQ(leg.flightTime, QString::fromLatin1(c.flightTime));
-        EXPECT_EQ(leg.groundTime, QString::fromLatin1(c.groundTime));
+        EXPECT_EQ(leg.deadHead(), QString::fromLatin1(c.deadHead));
+        EXPECT_EQ(leg.flightNumber(), QString::fromLatin1(c.flightNumber));
+        EXPECT_EQ(leg.departCity(), QString::fromLatin1(c.departCity));
+        EXPECT_EQ(leg.arriveCity(), QString::fromLatin1(c.arriveCity));
+        EXPECT_EQ(leg.aircraftChange(), QString::fromLatin1(c.aircraftChange));
+        EXPECT_EQ(leg.aircraftType(), QString::fromLatin1(c.aircraftType));
+        EXPECT_EQ(leg.flightTime(), QString::fromLatin1(c.flightTime));
+        EXPECT_EQ(leg.groundTime(), QString::fromLatin1(c.groundTime));
         EXPECT_EQ(leg.myFlightMinutes, c.flightMinutes);
         EXPECT_EQ(leg.myGroundMinutes, 70);
     }
@@ -131,9 +131,9 @@ TEST(Legs, EmptyOrDamagedPiecesGiveEmptyTextsAndZeros)
     EXPECT_EQ(empty.myArriveMinutes, 0);
     EXPECT_EQ(empty.myFlightMinutes, 0);
     EXPECT_EQ(empty.myGroundMinutes, 0);
-    EXPECT_EQ(empty.newDay, QString());
-    EXPECT_EQ(empty.departCity, QString());
-    EXPECT_EQ(empty.groundTime, QString());
+    EXPECT_EQ(empty.newDay(), QString());
+    EXPECT_EQ(empty.departCity(), QString());
+    EXPECT_EQ(empty.groundTime(), QString());
 
     // Exponents in a damaged file must not overflow the minute counts.
     const Legs huge(QStringLiteral("09e99 0-9e9 "), QStringLiteral("09e99 09e99 "),
@@ -164,6 +164,6 @@ TEST(Legs, GroundTimesUnderAnHourAndBackwards)
         SCOPED_TRACE(c.nextItem);
         const Legs leg = legFromTimes("00420 00530 ", c.nextItem);
         EXPECT_EQ(leg.myGroundMinutes, c.minutes);
-        EXPECT_EQ(leg.groundTime, QString::fromLatin1(c.text));
+        EXPECT_EQ(leg.groundTime(), QString::fromLatin1(c.text));
     }
 }

@@ -152,6 +152,36 @@ TEST(Trips, TimeAwayFromBaseRunsFromAnHourBeforeToHalfAnHourAfter)
     EXPECT_EQ(noTimes.timeAwayFromBase(), QStringLiteral("130"));
 }
 
+// The first five and the last four characters left after every blank
+// followed by "0" is dropped, whatever fields they come from.
+TEST(Trips, TimeAwayFromBaseReadsTheTimeTextWithoutItsBlankZeros)
+{
+    const struct
+    {
+        const char *timeText;
+        qint64 minutes;
+        const char *text;
+    } cases[] = {
+        {"00420 00530 ", 200, "320"},
+        // A blank before another digit stays, and so does a mark.
+        {"00420 10600 ", 270, "430"},
+        {"00420900545 ", 215, "335"},
+        // A blank zero at the start pulls the next field into the first five.
+        {" 0420 00530 ", 560 - 42005 + 60, "-68945"},
+        {"00045 ", 90, "130"},
+        // A lone zero after the last field is dropped with its blank.
+        {"00420 01530 0", 1200, "2000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.timeText);
+        Pairing p;
+        p.timeFields = {str(c.timeText)};
+        const Trips t(p.text());
+        EXPECT_FLOAT_EQ(t.myTAFB, static_cast<float>(static_cast<double>(c.minutes) / 60.0));
+        EXPECT_EQ(t.timeAwayFromBase(), str(c.text));
+    }
+}
+
 TEST(Trips, LegsAreCutFromTheJoinedTimeAndFlightRecords)
 {
     const Pairing p = threeDayPairing();
@@ -176,16 +206,16 @@ TEST(Trips, LegsAreCutFromTheJoinedTimeAndFlightRecords)
     for (qsizetype i = 0; i < t.myLegs.size(); ++i) {
         SCOPED_TRACE(i);
         const Legs &leg = t.myLegs[i];
-        EXPECT_EQ(leg.flightNumber, str(legs[i].number));
-        EXPECT_EQ(leg.departCity, str(legs[i].from));
-        EXPECT_EQ(leg.arriveCity, str(legs[i].to));
+        EXPECT_EQ(leg.flightNumber(), str(legs[i].number));
+        EXPECT_EQ(leg.departCity(), str(legs[i].from));
+        EXPECT_EQ(leg.arriveCity(), str(legs[i].to));
         EXPECT_EQ(leg.myDepartMinutes, legs[i].depart);
         EXPECT_EQ(leg.myArriveMinutes, legs[i].arrive);
         EXPECT_EQ(leg.myGroundMinutes, legs[i].ground);
-        EXPECT_EQ(leg.newDay, str(legs[i].newDay));
+        EXPECT_EQ(leg.newDay(), str(legs[i].newDay));
     }
-    EXPECT_EQ(t.myLegs[2].aircraftChange, QStringLiteral("C"));
-    EXPECT_EQ(t.myLegs[3].deadHead, QStringLiteral("DH"));
+    EXPECT_EQ(t.myLegs[2].aircraftChange(), QStringLiteral("C"));
+    EXPECT_EQ(t.myLegs[3].deadHead(), QStringLiteral("DH"));
 }
 
 TEST(Trips, ABlankDescriptorEndsTheLegs)
@@ -206,7 +236,7 @@ TEST(Trips, ABlankDescriptorEndsTheLegs)
     ASSERT_EQ(t.legCount(), 6);
     EXPECT_EQ(t.myLegs[0].myArriveMinutes, 530);
     EXPECT_EQ(t.myLegs[5].myDepartMinutes, 0);
-    EXPECT_EQ(t.myLegs[5].departCity, QStringLiteral("MSP"));
+    EXPECT_EQ(t.myLegs[5].departCity(), QStringLiteral("MSP"));
 }
 
 TEST(Trips, DutyDayQueries)

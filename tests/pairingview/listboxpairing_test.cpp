@@ -85,7 +85,7 @@ TEST(ListBoxRows, AFlownPairingAcrossTheMonthEnd)
     EXPECT_EQ(rows[9][Gnd], trip->crewRest(3));
     EXPECT_EQ(rows[1][DH], QStringLiteral("DH"));
     EXPECT_EQ(rows[4][DayBlk], QStringLiteral("C"));
-    EXPECT_EQ(rows[0][Gnd], trip->myLegs.at(0).groundTime);
+    EXPECT_EQ(rows[0][Gnd], trip->myLegs.at(0).groundTime());
     EXPECT_EQ(rows[10][Gnd], QStringLiteral("Totals"));
     EXPECT_EQ(rows[10][DTime], trip->timeAwayFromBase());
     EXPECT_EQ(rows[10][Cred], trip->tripPay());

@@ -231,8 +231,8 @@ TEST_F(CalendarPrintTest, TheSelectedLinesMonthPrintsByDaysAndByLegsWithHotels)
         << legs.toStdString();
     const Legs &leg = trip.myLegs.first();
     EXPECT_TRUE(legs.contains(QRegularExpression(
-        leg.departCity + QStringLiteral("\\s*") + leg.departTime + QStringLiteral("\\s*") +
-        leg.arriveCity + QStringLiteral("\\s*") + leg.arriveTime)))
+        leg.departCity() + QStringLiteral("\\s*") + leg.departTime() + QStringLiteral("\\s*") +
+        leg.arriveCity() + QStringLiteral("\\s*") + leg.arriveTime())))
         << legs.toStdString();
     EXPECT_TRUE(legs.contains(QStringLiteral("Westin Peachtree")));
     EXPECT_EQ(dialogs, 2);

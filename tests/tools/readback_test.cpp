@@ -55,13 +55,13 @@ TEST(GeneratedPackage, PairingsReadBackThroughTheReader)
                 const PackageGen::Leg &w = want.legs.at(k);
                 EXPECT_EQ(leg.myDepartMinutes, w.departMinutes) << k;
                 EXPECT_EQ(leg.myArriveMinutes, w.arriveMinutes) << k;
-                EXPECT_EQ(leg.departCity, w.departCity) << k;
-                EXPECT_EQ(leg.arriveCity, w.arriveCity) << k;
-                EXPECT_EQ(leg.deadHead == QStringLiteral("DH"), w.deadhead) << k;
-                EXPECT_EQ(leg.aircraftChange == QStringLiteral("C"), w.aircraftChange) << k;
-                EXPECT_EQ(leg.newDay == QStringLiteral("9"), w.newDay) << k;
-                EXPECT_EQ(leg.flightNumber.toInt(), w.flightNumber) << k;
-                EXPECT_EQ(leg.aircraftType, QString(w.aircraftType)) << k;
+                EXPECT_EQ(leg.departCity(), w.departCity) << k;
+                EXPECT_EQ(leg.arriveCity(), w.arriveCity) << k;
+                EXPECT_EQ(leg.deadHead() == QStringLiteral("DH"), w.deadhead) << k;
+                EXPECT_EQ(leg.aircraftChange() == QStringLiteral("C"), w.aircraftChange) << k;
+                EXPECT_EQ(leg.newDay() == QStringLiteral("9"), w.newDay) << k;
+                EXPECT_EQ(leg.flightNumber().toInt(), w.flightNumber) << k;
+                EXPECT_EQ(leg.aircraftType(), QString(w.aircraftType)) << k;
             }
             // Time away from base runs from an hour before the first departure
             // to half an hour after the last arrival.
