@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
+#include "downloadstaging.h"
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
@@ -59,8 +59,7 @@ void connectWindow::downloadDataFiles()
     }
     const QString root = velk::dataRoot();
     if (QDir().mkpath(root))
-        m_staging = std::make_unique<QTemporaryDir>(
-            QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
+        m_staging = std::make_unique<WebBid::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid()) {
         m_staging.reset();
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
