@@ -35,6 +35,12 @@ std::optional<WebBidService::Fault> faultNamed(const QString &name)
         {"cut-short", Fault::CutShort},
         {"empty", Fault::Empty},
         {"other-bidder", Fault::OtherBidder},
+        {"other-month", Fault::OtherMonth},
+        {"damaged-lines", Fault::DamagedLines},
+        {"cut-lines", Fault::CutLines},
+        {"damaged-pairings", Fault::DamagedPairings},
+        {"cut-pairings", Fault::CutPairings},
+        {"missing-pairing", Fault::MissingPairing},
     };
     for (const auto &[text, fault] : names) {
         if (name == QLatin1String(text))
@@ -88,7 +94,9 @@ int main(int argc, char *argv[])
          QStringLiteral("profile")},
         {QStringLiteral("fault"),
          QStringLiteral("REQUEST=fault (GET, LOGON, ZIPPACKET, TXTPACKET, UPLOAD_BID; refuse, "
-                        "server-error, error-page, cut-short, empty, other-bidder)."),
+                        "server-error, error-page, cut-short, empty, other-bidder; for "
+                        "ZIPPACKET also other-month, damaged-lines, cut-lines, "
+                        "damaged-pairings, cut-pairings, missing-pairing)."),
          QStringLiteral("fault")},
     });
     parser.process(app);

@@ -57,6 +57,35 @@ QByteArray errorPage(int status, const char *title)
         .toUtf8();
 }
 
+// Bytes that are no package text: the same ones at every run.
+QByteArray noise(qsizetype size)
+{
+    QRandomGenerator random(39);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A package file cut off halfway through, in the middle of a record.
+QByteArray cutInARecord(const QByteArray &file)
+{
+    const qsizetype recordEnd = file.indexOf('\n', file.size() / 2);
+    return file.left(recordEnd < 0 ? file.size() / 2 : recordEnd + 1 + 40);
+}
+
+// The pairings file without the records of one pairing.
+QByteArray withoutPairing(const QByteArray &trips, const QString &name)
+{
+    QByteArray out;
+    for (const QByteArray &record : trips.split('\n')) {
+        if (name.isEmpty() || !record.startsWith(name.toLatin1()))
+            out += record + '\n';
+    }
+    out.chop(1);
+    return out;
+}
+
 } // namespace
 
 QString Received::field(const QString &name) const
@@ -365,6 +394,12 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
     case Fault::None:
     case Fault::Hold:
     case Fault::OtherBidder:
+    case Fault::OtherMonth:
+    case Fault::DamagedLines:
+    case Fault::CutLines:
+    case Fault::DamagedPairings:
+    case Fault::CutPairings:
+    case Fault::MissingPairing:
         break;
     }
     response.set_content(body.toStdString(), type.toStdString());
@@ -401,10 +436,33 @@ QByteArray Server::package(const QString &packageId, QString &why) const
     options.domicile = id.mid(2, 3);
     const QChar month = id.at(5);
     options.month = month.isDigit() ? month.digitValue() : 10 + (month.unicode() - u'A');
+    const Fault fault = faultOf(QStringLiteral("ZIPPACKET"));
+    if (fault == Fault::OtherMonth)
+        options.month = options.month % 12 + 1;
     options.year = PackageNames::bidYearFor(options.month, QDate::currentDate());
     const PackageGen::Package generated = PackageGen::generate(options);
-    return ToolZip::zipOf(
-        {{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}}, why);
+    QByteArray trips = generated.trips;
+    QByteArray ps = generated.ps;
+    switch (fault) {
+    case Fault::DamagedLines:
+        ps = noise(ps.size());
+        break;
+    case Fault::CutLines:
+        ps = cutInARecord(ps);
+        break;
+    case Fault::DamagedPairings:
+        trips = noise(trips.size());
+        break;
+    case Fault::CutPairings:
+        trips = cutInARecord(trips);
+        break;
+    case Fault::MissingPairing:
+        trips = withoutPairing(trips, generated.lines.value(0).pairings.value(0));
+        break;
+    default:
+        break;
+    }
+    return ToolZip::zipOf({{QStringLiteral("TRIPS"), trips}, {QStringLiteral("PS"), ps}}, why);
 }
 
 QByteArray Server::textPacket(const QString &name, QString &why) const

@@ -46,6 +46,13 @@ enum class Fault {
     EmptyArchive,    // a ZIP archive without any entry
     EscapingArchive, // a ZIP archive whose one entry is "../escape.txt"
     DamagedArchive,  // bytes that begin like a ZIP archive and are none
+    // ZIPPACKET: a whole archive whose package is not the one asked for.
+    OtherMonth,      // the pairings and lines of the month after the one asked for
+    DamagedLines,    // "PS" is bytes that are no text of records
+    CutLines,        // "PS" breaks off in the middle of a record halfway through
+    DamagedPairings, // "TRIPS" is bytes that are no text of records
+    CutPairings,     // "TRIPS" breaks off in the middle of a record halfway through
+    MissingPairing,  // "TRIPS" lacks the first pairing of line 1
 };
 
 // One request as it arrived.

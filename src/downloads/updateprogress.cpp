@@ -22,6 +22,7 @@
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
 #include "framework/records.h"
+#include "framework/trash.h"
 #include "framework/version.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -478,7 +479,9 @@ void updateProgress::installButton_Action()
                                QStringLiteral("\". Install it from there; Velk keeps running."));
         return;
     }
-    if (!QFile::moveToTrash(zipFile))
+    // A Trash that cannot take it never holds the window: the damaged archive
+    // is of no use to anyone.
+    if (!velk::moveToTrash(zipFile).moved)
         QFile::remove(zipFile);
     closeInstance();
     velk::Messages::msgBox(

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "credentialsdialog.h"
+#include "downloadstaging.h"
 #include "framework/curlrun.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"

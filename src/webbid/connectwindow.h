@@ -11,8 +11,10 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTemporaryDir;
 
+namespace WebBid {
+class StagingFolder;
+}
 namespace velk {
 class HttpsSocket;
 struct HttpsAnswer;
@@ -130,7 +132,7 @@ private:
     velk::HttpsSocket *submitBidSocket;
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
-    std::unique_ptr<QTemporaryDir> m_staging;
+    std::unique_ptr<WebBid::StagingFolder> m_staging;
     QString newZipBidData;
     QString newZipTextPacket;
     QString bidReceipt;

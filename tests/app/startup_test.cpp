@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
@@ -23,6 +24,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "webbid/downloadstaging.h"
 
 namespace {
 
@@ -451,4 +453,46 @@ TEST_F(StartupTest, WithoutAMonthTheTitleNamesNoneWhateverTheSettingsRemember)
         shownTexts();
     }
     QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+}
+
+// A download that a Velk did not live to finish leaves its folder in the
+// data root; the next start removes it, and only it.
+TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
+{
+    const QString root = velk::dataRoot();
+    ASSERT_TRUE(QDir().mkpath(root));
+    QTemporaryDir outside;
+    velktest::writeFile(outside.filePath(QStringLiteral("Sort Order")), "elsewhere");
+    QString left;
+    {
+        // Killed mid-download: the folder stays, held by no Velk.
+        WebBid::StagingFolder staging(root);
+        ASSERT_TRUE(staging.isValid());
+        staging.setAutoRemove(false);
+        left = staging.path();
+        velktest::writeFile(left + QStringLiteral("/CDATL3.737"), "half an archive");
+        velktest::writeFile(left + QStringLiteral("/deeper/TRIPS"), "pairings");
+        ASSERT_TRUE(QFile::link(outside.path(), left + QStringLiteral("/out")));
+    }
+    // A download under way in another Velk.
+    const WebBid::StagingFolder running(root);
+    ASSERT_TRUE(running.isValid());
+    // Look-alikes: a link of that name, other names, a file.
+    const QStringList others = {
+        QStringLiteral(".velk-download-Zz9Zz9"), QStringLiteral(".velk-download-abc"),
+        QStringLiteral(".velk-download-abcdef7"), QStringLiteral("velk-download-abcdef"),
+        QStringLiteral(".velk-download-qwerty")};
+    ASSERT_TRUE(QFile::link(outside.path(), root + u'/' + others[0]));
+    for (const QString &name : others.mid(1, 3))
+        velktest::writeFile(root + u'/' + name + QStringLiteral("/README"), "kept");
+    velktest::writeFile(root + u'/' + others[4], "kept");
+
+    application->Event_Open();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo(running.path()).isDir());
+    for (const QString &name : others)
+        EXPECT_TRUE(QFileInfo::exists(root + u'/' + name)) << name.toStdString();
+    EXPECT_EQ(velktest::readFile(outside.filePath(QStringLiteral("Sort Order"))),
+              QByteArray("elsewhere"));
+    EXPECT_TRUE(QFileInfo::exists(outside.path()));
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -201,6 +202,49 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
     EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
     EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
     EXPECT_FALSE(updateProgress::exists());
+}
+
+// A damaged update goes to the Trash, or is removed where the Trash cannot
+// take it: the window never waits on the Trash.
+TEST_F(UpdateCheckTest, ADamagedUpdateIsPutAwayWhateverTheTrashIsLike)
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash");
+    const auto clearTrash = [trash] {
+        QFile::remove(trash + QStringLiteral("/info"));
+        QFile::remove(trash);
+        QDir(trash).removeRecursively();
+    };
+    const struct
+    {
+        const char *name;
+        QString inTheWay;
+        bool trashed;
+    } cases[] = {
+        {"a Trash", QString(), true},
+        {"a Trash whose info folder is a file", trash + QStringLiteral("/info"), false},
+        {"a file in place of the Trash", trash, false},
+    };
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"), "PK\x03\x04 not really an archive");
+    for (const auto &c : cases) {
+        clearTrash();
+        if (!c.inTheWay.isEmpty())
+            velktest::writeFile(c.inTheWay, "not a folder");
+        ASSERT_TRUE(runManualCheck().isEmpty()) << c.name;
+        updateProgress *w = updateProgress::instance();
+        w->downloadPushbutton->click();
+        ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); })) << c.name;
+        w->installButton->click();
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        EXPECT_EQ(shown[0].text, QStringLiteral("Downloaded file appears to be corrupt. Please try "
+                                                "to download again."));
+        EXPECT_FALSE(updateProgress::exists()) << c.name;
+        EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip"))) << c.name;
+        EXPECT_EQ(QFile::exists(trash + QStringLiteral("/files/Velk.zip")), c.trashed) << c.name;
+    }
+    clearTrash();
 }
 
 // The release notes as the start-up check shows them: the headline names

@@ -26,63 +26,7 @@ namespace {
 
 const QString kId = QStringLiteral("CDATL3.737");
 
-// Everything directly in the data root, hidden entries included.
-QStringList dataRootEntries()
-{
-    return QDir(velk::dataRoot())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QStringList filesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-// The Trash of the test profile (the freedesktop.org Trash in the data home).
-QString trashFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Trash/files");
-}
-
-QStringList trashedEntries()
-{
-    return QDir(trashFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 } // namespace
-
-// --- New package -------------------------------------------------------------
-
-class DownloadTest : public ServiceTest
-{
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        VelkGlobals::newBidFolderName = kId;
-        VelkGlobals::textPacketZip = QStringLiteral("ATLCPA.ZIP");
-        prefsModule::myNewBidMonthly = true;
-        openPackageHere = WebBid::hooks().openDownloadedPackage;
-        WebBid::hooks().openDownloadedPackage = [this](bool monthly) { opened.append(monthly); };
-    }
-    void TearDown() override
-    {
-        WebBid::hooks().openDownloadedPackage = openPackageHere;
-        ServiceTest::TearDown();
-    }
-
-    // Runs the download job to its end.
-    void download()
-    {
-        WebBid::setJob(WebBid::Job::NewBid);
-        connectWindow::instance();
-        ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
-    }
-
-    QList<bool> opened;
-    std::function<void(bool)> openPackageHere;
-};
 
 TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
 {
@@ -116,7 +60,7 @@ TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo
     ASSERT_EQ(trashed.size(), 1);
     EXPECT_TRUE(trashed[0].startsWith(kId + QStringLiteral(" (replaced ")))
         << trashed[0].toStdString();
-    EXPECT_EQ(velktest::readFile(trashFolder() + u'/' + trashed[0] + QStringLiteral("/Sort Order")),
+    EXPECT_EQ(velktest::readFile(trashFiles() + u'/' + trashed[0] + QStringLiteral("/Sort Order")),
               QByteArray("Sort Order of before"));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("The earlier package CDATL3.737, with its "
                                                        "bid order, was moved to the Trash.")});
