@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "demoprofile.h"
 #include "framework/files.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
@@ -198,6 +199,14 @@ void Server::setPackageSize(int pairings, int lines)
 {
     m_pairings = pairings;
     m_lines = lines;
+}
+
+void Server::setDemoProfile(const QString &profile)
+{
+    // velk-packagegen makes the demo's month at the generator's own sizes.
+    const PackageGen::Options demo;
+    setPackageSize(demo.pairings, demo.lines);
+    m_demoProfile = profile;
 }
 
 QList<Received> Server::received() const
@@ -461,6 +470,14 @@ QByteArray Server::package(const QString &packageId, QString &why) const
         break;
     default:
         break;
+    }
+    if (!m_demoProfile.isEmpty()) {
+        std::lock_guard lock(m_offerMutex);
+        // The package still goes out: only its hotels are missing then.
+        if (auto failure =
+                DemoProfile::offerHotelData(m_demoProfile, generated, options.year, options.month))
+            qWarning("velk-webbid: the hotel data of %s was not offered: %s", qPrintable(id),
+                     qPrintable(*failure));
     }
     return ToolZip::zipOf({{QStringLiteral("TRIPS"), trips}, {QStringLiteral("PS"), ps}}, why);
 }

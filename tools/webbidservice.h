@@ -97,6 +97,11 @@ public:
     void setCertificateExpired(bool expired) { m_expired = expired; }
     // Sizes of the packages served.
     void setPackageSize(int pairings, int lines);
+    // Before start(): serves the demo of that profile folder: packages of
+    // the demo's size (the demo's own month is the profile's package), and
+    // the hotel data of every package served offered on the demo's FTP
+    // server (DemoProfile::offerHotelData).
+    void setDemoProfile(const QString &profile);
 
     QList<Received> received() const;
     // Whether a held request of that name is waiting; release lets it go on.
@@ -123,6 +128,8 @@ private:
     int m_port = 0;
     int m_pairings = 60;
     int m_lines = 40;
+    QString m_demoProfile;
+    mutable std::mutex m_offerMutex; // one month's hotel archive made at a time
     std::unique_ptr<httplib::SSLServer> m_server;
     std::thread m_thread;
 
