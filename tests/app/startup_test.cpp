@@ -22,6 +22,7 @@
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "webbid/downloadstaging.h"
@@ -274,7 +275,6 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
     const auto defaultListColumns = [&] {
         EXPECT_EQ(headings(*MainWindow::openInstance()->ListBox1), defaultColumns);
         EXPECT_EQ(prefsModule::myColumnsDesiredListCount, 0);
-        EXPECT_TRUE(prefsModule::myColumnsDesired.isEmpty());
     };
     // The place and size of a first start, at the design height.
     application->Event_Open();
@@ -297,9 +297,6 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
          columns("columnsDesired", {"Line", "Pay"}, "columnsDesiredListCount", 5),
          defaultListColumns},
         {"columnsDesiredListCount",
-         columns("columnsDesired", {"Line", "Pay", "Points"}, "columnsDesiredListCount", -1),
-         defaultListColumns},
-        {"columnsDesiredListCount",
          [](velk::plistDict &root) {
              columns("columnsDesired", {"Line", "Pay"}, "columnsDesiredListCount", 2)(root);
              putText(root, QStringLiteral("columnsDesiredListCount"), QStringLiteral("2"));
@@ -316,10 +313,7 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
          [] { EXPECT_TRUE(prefsModule::myColumnsAvailable.isEmpty()); }},
         {"columnsAvailableListCount",
          columns("columnsAvailable", {"Pay"}, "columnsAvailableListCount", 4),
-         [] {
-             EXPECT_TRUE(prefsModule::myColumnsAvailable.isEmpty());
-             EXPECT_EQ(prefsModule::myColumnsAvailableListCount, 0);
-         }},
+         [] { EXPECT_EQ(prefsModule::myColumnsAvailableListCount, 0); }},
         // The windows' places and the tabs, pages and rows they showed
         {"MainWindow", text(nullptr, "MainWindow", QStringLiteral("big")), designBounds},
         {"MainWindow/windowName",
@@ -495,4 +489,74 @@ TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
     EXPECT_EQ(velktest::readFile(outside.filePath(QStringLiteral("Sort Order"))),
               QByteArray("elsewhere"));
     EXPECT_TRUE(QFileInfo::exists(outside.path()));
+}
+
+// The column count is how many of the pilot's columns the list shows: a
+// count below his list shows its first columns (none: the default set), and
+// only a count above the list, which cannot be shown, is refused. Quit keeps
+// his list as he made it.
+TEST_F(StartupTest, AColumnCountBelowItsListShowsItsFirstColumnsAndQuitKeepsTheList)
+{
+    const QStringList mine{"Line", "Pay", "Points", "Lock", "TAFB"};
+    const QStringList defaultColumns{"Cnst",  "Ord",  "Line", "Lock", "A/P", "Off",
+                                     "Trips", "T234", "Chgs", "Blk",  "Pay"};
+    const struct
+    {
+        int count;
+        QStringList shown;   // the line list's headings
+        QStringList offered; // the Columns tab's selected headings
+        QStringList told;    // the settings named as unusable
+        int stored;          // the count in the file after Quit
+    } cases[] = {
+        {3, {"Cnst", "Line", "Pay", "Points"}, {"Line", "Pay", "Points"}, {}, 3},
+        {5, {"Cnst", "Line", "Pay", "Points", "Lock", "TAFB"}, mine, {}, 5},
+        {0, defaultColumns, defaultColumns.mid(1), {}, 0},
+        {-1, defaultColumns, defaultColumns.mid(1), {}, -1},
+        {6, defaultColumns, defaultColumns.mid(1), {"columnsDesiredListCount"}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        deleteAllWindows();
+        application.reset();
+        prefsModule::resetToInitialValues();
+        QFile::remove(settingsFile());
+        QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+        {
+            velk::plist document(settingsFile());
+            columns("columnsDesired", mine, "columnsDesiredListCount", c.count)(document.root());
+            document.Save();
+        }
+        application = std::make_unique<app>();
+        prefsWindow::install(*application);
+        application->Event_Open();
+        QStringList unusable;
+        for (const velk::Message &m : velk::Messages::takeShown()) {
+            if (m.text.startsWith(QStringLiteral("Some settings")))
+                unusable.append(m.text);
+        }
+        EXPECT_EQ(unusable, c.told.isEmpty()
+                                ? QStringList()
+                                : QStringList{QStringLiteral("Some settings in your settings file "
+                                                             "could not be used and start at "
+                                                             "their defaults: ") +
+                                              c.told.join(QStringLiteral(", ")) + u'.'});
+        EXPECT_EQ(headings(*MainWindow::openInstance()->ListBox1), c.shown);
+
+        application->dispatch(QStringLiteral("EditPreferences"));
+        prefsWindow *prefs = prefsWindow::openInstance();
+        ASSERT_NE(prefs, nullptr);
+        QStringList offered;
+        for (int row = 0; row < prefs->columnsDesired()->ListCount(); ++row)
+            offered.append(prefs->columnsDesired()->Cell(row, 0));
+        EXPECT_EQ(offered, c.offered);
+        prefs->close();
+
+        application->dispatch(QStringLiteral("FileQuit"));
+        velk::plist reread(settingsFile());
+        QStringList stored;
+        reread.root().GetList(QStringLiteral("columnsDesired"), stored, 0);
+        EXPECT_EQ(stored, mine);
+        EXPECT_EQ(reread.root().GetInteger(QStringLiteral("columnsDesiredListCount")), c.stored);
+    }
+    QFile::remove(settingsFile() + QStringLiteral(".damaged"));
 }
