@@ -178,6 +178,22 @@ TEST_F(FTPClientTest, CutTransferFailsAndLeavesNoFile)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{});
 }
 
+// A file that cannot be written is said in plain words, without the
+// program's own paths.
+TEST_F(FTPClientTest, AFileThatCannotBeWrittenIsSaidInPlainWords)
+{
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF");
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r);
+    QString said;
+    QObject::connect(&s, &FTPSocket::protocolError, [&said](const QString &text) { said = text; });
+    s.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"),
+                   local.filePath(QStringLiteral("no such folder/Hotlist.pdf")));
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk."));
+}
+
 TEST_F(FTPClientTest, SilentServerTimesOut)
 {
     server.put(QStringLiteral("Velk/assets/stall.zip"), "data");
