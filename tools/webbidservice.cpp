@@ -365,6 +365,8 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
     case Fault::None:
     case Fault::Hold:
     case Fault::OtherBidder:
+    case Fault::TwiceNamed:
+    case Fault::LargeEntry:
         break;
     }
     response.set_content(body.toStdString(), type.toStdString());
@@ -403,8 +405,23 @@ QByteArray Server::package(const QString &packageId, QString &why) const
     options.month = month.isDigit() ? month.digitValue() : 10 + (month.unicode() - u'A');
     options.year = PackageNames::bidYearFor(options.month, QDate::currentDate());
     const PackageGen::Package generated = PackageGen::generate(options);
-    return ToolZip::zipOf(
-        {{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}}, why);
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("TRIPS"), generated.trips},
+                                                {QStringLiteral("PS"), generated.ps}};
+    switch (faultOf(QStringLiteral("ZIPPACKET"))) {
+    case Fault::TwiceNamed: {
+        // libzip adds no second entry of a name: it is added under another
+        // of the same length and given the name in the finished archive.
+        files.append({QStringLiteral("TRIP~"), "this is no pairings file\r"});
+        QByteArray zip = ToolZip::zipOf(files, why);
+        return zip.replace("TRIP~", "TRIPS");
+    }
+    case Fault::LargeEntry: {
+        std::lock_guard lock(m_mutex);
+        return ToolZip::zipOf(files, QStringLiteral("BIG"), m_oversize, why);
+    }
+    default:
+        return ToolZip::zipOf(files, why);
+    }
 }
 
 QByteArray Server::textPacket(const QString &name, QString &why) const

@@ -46,6 +46,8 @@ enum class Fault {
     EmptyArchive,    // a ZIP archive without any entry
     EscapingArchive, // a ZIP archive whose one entry is "../escape.txt"
     DamagedArchive,  // bytes that begin like a ZIP archive and are none
+    TwiceNamed,      // ZIPPACKET: the package, then a second, damaged "TRIPS"
+    LargeEntry,      // ZIPPACKET: the package and "BIG", setOversize's length of zeros
 };
 
 // One request as it arrived.

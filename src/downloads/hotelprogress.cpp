@@ -16,9 +16,9 @@
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
-#include "settings/cguiutilities.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "settings/zipextract.h"
 
 namespace {
 
@@ -235,8 +235,22 @@ QString hotelProgress::stagingFolder() const
 void hotelProgress::unZip()
 {
     const QString staging = stagingFolder();
-    const bool unpacked = QFile::exists(m_archive) &&
-                          (cGUIUtilities::DecompZip(m_archive) || VelkGlobals::unStuff(m_archive));
+    // Unpacked on a worker, no larger than a download may be, while the
+    // window answers; Cancel stops it and closes the window.
+    bool unpacked = false;
+    if (QFile::exists(m_archive)) {
+        m_unpackStop = std::make_shared<std::atomic<bool>>(false);
+        const velk::ZipExtraction result = velk::extractZipWhileWaiting(
+            m_archive, staging, prefsModule::downloadLimits().bytes, m_unpackStop);
+        m_unpackStop.reset();
+        if (result.status == velk::ZipExtraction::Status::Stopped) {
+            closeInstance();
+            return;
+        }
+        unpacked = result.status == velk::ZipExtraction::Status::Done;
+        if (const QString failure = velk::extractionFailureText(result); !failure.isEmpty())
+            velk::Messages::msgBox(failure);
+    }
     QFile::remove(m_archive);
     const QString target = velk::dataRoot() + QLatin1Char('/') + monthFolderName();
     // An archive without the open month's hotel file is no hotel data for it.
@@ -331,6 +345,12 @@ void hotelProgress::showError(const QString &title, const QString &message)
 
 void hotelProgress::cancelButon_Action()
 {
+    if (m_unpackStop) {
+        // The unpacking stops within a moment and the window closes then.
+        m_unpackStop->store(true);
+        hide();
+        return;
+    }
     if (hotelFTP->LoggedIn() || autoHotelFTP->LoggedIn())
         userCancelled = true;
     closeInstance();
@@ -338,6 +358,13 @@ void hotelProgress::cancelButon_Action()
 
 void hotelProgress::closeEvent(QCloseEvent *event)
 {
+    if (m_unpackStop) {
+        // Not while the staging folder is being written: the unpacking is
+        // stopped, and the window closes once it has.
+        cancelButon_Action();
+        event->ignore();
+        return;
+    }
     hotelFTP->Disconnect();
     autoHotelFTP->Disconnect();
     // Whatever did not make it into place goes; the month's data stays.

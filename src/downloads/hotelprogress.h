@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
@@ -69,4 +71,6 @@ private:
 
     QString m_archive;
     QString m_hotlist;
+    // Set while the archive unpacks on its worker; Cancel asks it to stop.
+    std::shared_ptr<std::atomic<bool>> m_unpackStop;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include <QString>
 
 namespace velk {
 
-// Archives whose entries add up to more than this are refused.
+// Archives whose entries add up to more than this are refused (callers that
+// unpack downloads pass the download size limit).
 inline constexpr qint64 kZipTotalLimit = qint64(1) << 30;
 // Archives with more entries than this are refused before anything is written.
 inline constexpr qint64 kZipEntryLimit = 20000;
@@ -19,6 +23,7 @@ struct ZipExtraction
         NotOpened,   // missing, damaged or not a ZIP archive
         EntryFailed, // `entry` failed for `reason`; the entries after it were not touched
         CloseFailed, // closing the archive failed for `reason`
+        Stopped,     // asked to stop; what was written so far stays
     };
     Status status = Status::Done;
     QString entry;
@@ -31,9 +36,20 @@ struct ZipExtraction
 // step, a link (in the archive or on the way on disk) or a special file is
 // refused, as is an entry that would replace the archive itself, a name
 // deeper than kZipMaxDepth, an archive whose entries add up to more than
-// totalLimit bytes and one with more than entryLimit entries.
+// totalLimit bytes and one with more than entryLimit entries. An archive
+// with two entries of one name (in any letter case) is refused before
+// anything is written: the second would replace the first. When `stop`
+// becomes true (from another thread) the extraction ends soon after.
 ZipExtraction extractZip(const QString &archive, const QString &targetFolder,
-                         qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit);
+                         qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit,
+                         const std::atomic<bool> *stop = nullptr);
+
+// extractZip on a worker thread, while the calling thread's events go on
+// (its windows repaint, their Cancel is pressed); answers when the
+// extraction has ended. Setting `stop` ends it soon, with Stopped.
+ZipExtraction extractZipWhileWaiting(const QString &archive, const QString &targetFolder,
+                                     qint64 totalLimit,
+                                     const std::shared_ptr<std::atomic<bool>> &stop);
 
 // The message of an extraction that failed at an entry or at the close
 // ("Extraction of "name" failed: reason", "Error: reason"); empty when it

@@ -149,9 +149,17 @@ void connectWindow::processSupportFiles(const Ended &ended)
 
 bool connectWindow::unpack(const QString &archive, const QString &what)
 {
-    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
+    // Unpacked on a worker, no larger than a download may be, while the
+    // window answers; Cancel stops it.
+    m_unpackStop = std::make_shared<std::atomic<bool>>(false);
+    const velk::ZipExtraction result =
+        velk::extractZipWhileWaiting(archive, QFileInfo(archive).absolutePath(),
+                                     prefsModule::downloadLimits().bytes, m_unpackStop);
+    m_unpackStop.reset();
     if (result.status == velk::ZipExtraction::Status::Done)
         return true;
+    if (result.status == velk::ZipExtraction::Status::Stopped)
+        return false;
     // One message: the entry that failed, or what arrived in place of the
     // archive.
     const QString failure = velk::extractionFailureText(result);

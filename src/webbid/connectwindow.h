@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -131,6 +132,8 @@ private:
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
     std::unique_ptr<QTemporaryDir> m_staging;
+    // Set while an archive unpacks on its worker; Cancel asks it to stop.
+    std::shared_ptr<std::atomic<bool>> m_unpackStop;
     QString newZipBidData;
     QString newZipTextPacket;
     QString bidReceipt;
