@@ -60,7 +60,7 @@ QString urlPath(const QString &path, bool folder)
 // characters, cut short when long.
 QString readableReply(const QString &line)
 {
-    constexpr qsizetype kShown = 160;
+    constexpr qsizetype kShown = 86;
     QString text;
     text.reserve(line.size());
     for (const QChar c : line)
