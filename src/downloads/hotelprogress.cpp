@@ -18,7 +18,6 @@
 #include "framework/messages.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
-#include "settings/zipextract.h"
 
 namespace {
 
@@ -239,10 +238,8 @@ void hotelProgress::unZip()
     // window answers; Cancel stops it and closes the window.
     bool unpacked = false;
     if (QFile::exists(m_archive)) {
-        m_unpackStop = std::make_shared<std::atomic<bool>>(false);
-        const velk::ZipExtraction result = velk::extractZipWhileWaiting(
-            m_archive, staging, prefsModule::downloadLimits().bytes, m_unpackStop);
-        m_unpackStop.reset();
+        const velk::ZipExtraction result =
+            m_unpacking.run(m_archive, staging, prefsModule::downloadLimits().bytes);
         if (result.status == velk::ZipExtraction::Status::Stopped) {
             closeInstance();
             return;
@@ -345,9 +342,9 @@ void hotelProgress::showError(const QString &title, const QString &message)
 
 void hotelProgress::cancelButon_Action()
 {
-    if (m_unpackStop) {
+    if (m_unpacking.running()) {
         // The unpacking stops within a moment and the window closes then.
-        m_unpackStop->store(true);
+        m_unpacking.stop();
         hide();
         return;
     }
@@ -358,7 +355,7 @@ void hotelProgress::cancelButon_Action()
 
 void hotelProgress::closeEvent(QCloseEvent *event)
 {
-    if (m_unpackStop) {
+    if (m_unpacking.running()) {
         // Not while the staging folder is being written: the unpacking is
         // stopped, and the window closes once it has.
         cancelButon_Action();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include <QWidget>
 
 #include "framework/ftplisting.h"
+#include "settings/zipextract.h"
 
 class QLabel;
 class QProgressBar;
@@ -71,6 +71,6 @@ private:
 
     QString m_archive;
     QString m_hotlist;
-    // Set while the archive unpacks on its worker; Cancel asks it to stop.
-    std::shared_ptr<std::atomic<bool>> m_unpackStop;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
 };

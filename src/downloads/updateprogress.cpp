@@ -482,10 +482,8 @@ void updateProgress::installButton_Action()
     // Unpacked on a worker, no larger than a download may be, while the
     // window answers; Cancel stops it and closes the window.
     installButton->setEnabled(false);
-    m_unpackStop = std::make_shared<std::atomic<bool>>(false);
-    const velk::ZipExtraction result = velk::extractZipWhileWaiting(
-        zipFile, folder, prefsModule::downloadLimits().bytes, m_unpackStop);
-    m_unpackStop.reset();
+    const velk::ZipExtraction result =
+        m_unpacking.run(zipFile, folder, prefsModule::downloadLimits().bytes);
     if (result.status == velk::ZipExtraction::Status::Stopped) {
         closeInstance();
         return;
@@ -509,9 +507,9 @@ void updateProgress::installButton_Action()
 void updateProgress::cancelButton_Action()
 {
     userCancelled = true;
-    if (m_unpackStop) {
+    if (m_unpacking.running()) {
         // The unpacking stops within a moment and the window closes then.
-        m_unpackStop->store(true);
+        m_unpacking.stop();
         hide();
         return;
     }
@@ -537,7 +535,7 @@ void updateProgress::reject()
 // the window closes: it releases both connections and its release notes.
 void updateProgress::closeEvent(QCloseEvent *event)
 {
-    if (m_unpackStop) {
+    if (m_unpacking.running()) {
         // Not while the update is being written: the unpacking is stopped,
         // and the window closes once it has.
         cancelButton_Action();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include <QDialog>
 
 #include "framework/ftplisting.h"
+#include "settings/zipextract.h"
 
 class QLabel;
 class QProgressBar;
@@ -97,6 +97,6 @@ private:
     bool m_notesShown = false;
     // The release notes arrive here, a folder of this window's own.
     std::unique_ptr<QTemporaryDir> m_notesFolder;
-    // Set while the update unpacks on its worker; Cancel asks it to stop.
-    std::shared_ptr<std::atomic<bool>> m_unpackStop;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
 };

@@ -264,10 +264,11 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
     return {Status::Done, {}, {}};
 }
 
-ZipExtraction extractZipWhileWaiting(const QString &archive, const QString &targetFolder,
-                                     qint64 totalLimit,
-                                     const std::shared_ptr<std::atomic<bool>> &stop)
+ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targetFolder,
+                                    qint64 totalLimit)
 {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_stop = stop;
     auto result = std::make_shared<ZipExtraction>();
     QThread *worker = QThread::create([=] {
         *result = extractZip(archive, targetFolder, totalLimit, kZipEntryLimit, stop.get());
@@ -278,7 +279,14 @@ ZipExtraction extractZipWhileWaiting(const QString &archive, const QString &targ
     loop.exec();
     worker->wait();
     delete worker;
+    m_stop.reset();
     return *result;
+}
+
+void WorkerExtraction::stop()
+{
+    if (m_stop)
+        m_stop->store(true);
 }
 
 } // namespace velk

@@ -44,12 +44,23 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder,
                          qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit,
                          const std::atomic<bool> *stop = nullptr);
 
-// extractZip on a worker thread, while the calling thread's events go on
-// (its windows repaint, their Cancel is pressed); answers when the
-// extraction has ended. Setting `stop` ends it soon, with Stopped.
-ZipExtraction extractZipWhileWaiting(const QString &archive, const QString &targetFolder,
-                                     qint64 totalLimit,
-                                     const std::shared_ptr<std::atomic<bool>> &stop);
+// An extraction that runs on a worker thread while the calling thread's
+// events go on: the window that waits for it repaints and its Cancel is
+// pressed. One window holds one.
+class WorkerExtraction final
+{
+public:
+    // extractZip of the archive into the folder; answers when it has ended,
+    // with Stopped when stop() was called meanwhile.
+    ZipExtraction run(const QString &archive, const QString &targetFolder, qint64 totalLimit);
+    // Whether run() is under way.
+    bool running() const { return m_stop != nullptr; }
+    // Ends the extraction under way soon; what it wrote so far stays.
+    void stop();
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_stop;
+};
 
 // The message of an extraction that failed at an entry or at the close
 // ("Extraction of "name" failed: reason", "Error: reason"); empty when it

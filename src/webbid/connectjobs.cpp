@@ -151,11 +151,8 @@ bool connectWindow::unpack(const QString &archive, const QString &what)
 {
     // Unpacked on a worker, no larger than a download may be, while the
     // window answers; Cancel stops it.
-    m_unpackStop = std::make_shared<std::atomic<bool>>(false);
-    const velk::ZipExtraction result =
-        velk::extractZipWhileWaiting(archive, QFileInfo(archive).absolutePath(),
-                                     prefsModule::downloadLimits().bytes, m_unpackStop);
-    m_unpackStop.reset();
+    const velk::ZipExtraction result = m_unpacking.run(archive, QFileInfo(archive).absolutePath(),
+                                                       prefsModule::downloadLimits().bytes);
     if (result.status == velk::ZipExtraction::Status::Done)
         return true;
     if (result.status == velk::ZipExtraction::Status::Stopped)

@@ -264,10 +264,10 @@ void connectWindow::closeWindow()
 
 void connectWindow::cancelPushButton_Action()
 {
-    if (m_unpackStop) {
+    if (m_unpacking.running()) {
         // The unpacking stops within a moment; the window closes as soon as
         // it has, without a word.
-        m_unpackStop->store(true);
+        m_unpacking.stop();
         hide();
         return;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 #include <QDialog>
 
+#include "settings/zipextract.h"
 #include "webbidrules.h"
 
 class QLabel;
@@ -132,8 +132,8 @@ private:
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
     std::unique_ptr<QTemporaryDir> m_staging;
-    // Set while an archive unpacks on its worker; Cancel asks it to stop.
-    std::shared_ptr<std::atomic<bool>> m_unpackStop;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
     QString newZipBidData;
     QString newZipTextPacket;
     QString bidReceipt;

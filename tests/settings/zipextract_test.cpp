@@ -323,19 +323,23 @@ TEST_F(ZipExtract, AnExtractionOnAWorkerStopsWhenAsked)
     const QByteArray zip = ToolZip::zipOf({}, QStringLiteral("zeros.bin"), qint64(64) << 20, why);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     velktest::writeFile(archive(), zip);
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    QTimer::singleShot(0, [stop] { stop->store(true); });
+    velk::WorkerExtraction extraction;
+    bool runningWhenAsked = false;
+    QTimer::singleShot(0, [&] {
+        runningWhenAsked = extraction.running();
+        extraction.stop();
+    });
 
-    const velk::ZipExtraction result =
-        velk::extractZipWhileWaiting(archive(), target(), qint64(64) << 20, stop);
+    const velk::ZipExtraction result = extraction.run(archive(), target(), qint64(64) << 20);
 
+    EXPECT_TRUE(runningWhenAsked);
+    EXPECT_FALSE(extraction.running());
     EXPECT_EQ(result.status, velk::ZipExtraction::Status::Stopped);
     EXPECT_EQ(velk::extractionFailureText(result), QString());
     EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("package.zip")});
     // Without a stop it runs to its end.
-    stop->store(false);
-    EXPECT_EQ(velk::extractZipWhileWaiting(archive(), target(), qint64(64) << 20, stop).status,
+    EXPECT_EQ(extraction.run(archive(), target(), qint64(64) << 20).status,
               velk::ZipExtraction::Status::Done);
     EXPECT_EQ(QFileInfo(extracted("zeros.bin")).size(), qint64(64) << 20);
 }
