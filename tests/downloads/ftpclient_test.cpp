@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -221,6 +222,28 @@ TEST_F(FTPClientTest, DisconnectAbandonsTransferSilentlyAndSocketLogsOnAgain)
     logOn(s, r);
     EXPECT_EQ(r.events, (QStringList{QStringLiteral("loggedIn"), QStringLiteral("loggedIn")}));
     EXPECT_FALSE(QFile::exists(local.filePath("stall.zip")));
+}
+
+// A file up to its size limit arrives whole; one byte more is refused.
+TEST_F(FTPClientTest, AFileAtItsSizeLimitArrivesAndOneByteMoreIsRefused)
+{
+    const std::pair<const char *, qsizetype> files[] = {
+        {"under.zip", 99999}, {"at.zip", 100000}, {"over.zip", 100001}};
+    for (const auto &[name, size] : files)
+        server.put(QStringLiteral("Velk/assets/") + QLatin1String(name), QByteArray(size, 'z'));
+    FTPSocket s;
+    s.FileLimits.bytes = 100000;
+    Recorder r(s);
+    logOn(s, r);
+    for (const auto &[name, size] : files) {
+        s.DownloadFile(QStringLiteral("/Velk/assets/") + QLatin1String(name),
+                       local.filePath(QLatin1String(name)));
+        ASSERT_TRUE(r.waitFor(r.events.size() + 1));
+    }
+    EXPECT_EQ(r.events,
+              (QStringList{"loggedIn", "file under.zip", "file at.zip", "protocolError The"}));
+    EXPECT_EQ(QFileInfo(local.filePath("at.zip")).size(), 100000);
+    EXPECT_FALSE(QFile::exists(local.filePath("over.zip")));
 }
 
 TEST_F(FTPClientTest, FilesAndListingsLargerThanTheirLimitsFailAndLeaveNoFile)

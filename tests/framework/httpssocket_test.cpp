@@ -196,6 +196,32 @@ TEST_F(HttpsSocketTest, AnAnswerLargerThanTheLimitIsRefusedAnnouncedOrNot)
     EXPECT_EQ(answer.body.size(), 1 << 20);
 }
 
+// An answer up to its size limit is taken whole, its length announced or
+// not; one byte more is refused.
+TEST_F(HttpsSocketTest, AnAnswerAtItsSizeLimitIsTakenAndOneByteMoreIsRefused)
+{
+    socket.setLimits({std::chrono::seconds(30), 65536});
+    const struct
+    {
+        Fault fault;
+        qint64 size;
+        bool taken;
+    } cases[] = {
+        {Fault::Oversized, 65535, true},   {Fault::Oversized, 65536, true},
+        {Fault::Oversized, 65537, false},  {Fault::Unannounced, 65535, true},
+        {Fault::Unannounced, 65536, true}, {Fault::Unannounced, 65537, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.fault)) + " " + std::to_string(c.size));
+        server->setOversize(c.size, "P");
+        server->setFault("GET", c.fault);
+        const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+        EXPECT_EQ(answer.ok(), c.taken) << answer.errorCode;
+        EXPECT_EQ(answer.tooLarge(), !c.taken);
+        EXPECT_EQ(answer.body.size(), c.taken ? c.size : 0);
+    }
+}
+
 TEST_F(HttpsSocketTest, AnAsynchronousAnswerLargerThanTheLimitEndsTooLarge)
 {
     socket.setLimits({std::chrono::seconds(30), 64 * 1024});
