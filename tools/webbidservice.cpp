@@ -409,6 +409,8 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
     case Fault::DamagedPairings:
     case Fault::CutPairings:
     case Fault::MissingPairing:
+    case Fault::TwiceNamed:
+    case Fault::LargeEntry:
         break;
     }
     response.set_content(body.toStdString(), type.toStdString());
@@ -479,7 +481,23 @@ QByteArray Server::package(const QString &packageId, QString &why) const
             qWarning("velk-webbid: the hotel data of %s was not offered: %s", qPrintable(id),
                      qPrintable(*failure));
     }
-    return ToolZip::zipOf({{QStringLiteral("TRIPS"), trips}, {QStringLiteral("PS"), ps}}, why);
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("TRIPS"), trips},
+                                                {QStringLiteral("PS"), ps}};
+    switch (fault) {
+    case Fault::TwiceNamed: {
+        // libzip adds no second entry of a name: it is added under another
+        // of the same length and given the name in the finished archive.
+        files.append({QStringLiteral("TRIP~"), "this is no pairings file\r"});
+        QByteArray zip = ToolZip::zipOf(files, why);
+        return zip.replace("TRIP~", "TRIPS");
+    }
+    case Fault::LargeEntry: {
+        std::lock_guard lock(m_mutex);
+        return ToolZip::zipOf(files, QStringLiteral("BIG"), m_oversize, why);
+    }
+    default:
+        return ToolZip::zipOf(files, why);
+    }
 }
 
 QByteArray Server::textPacket(const QString &name, QString &why) const

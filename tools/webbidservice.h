@@ -53,6 +53,8 @@ enum class Fault {
     DamagedPairings, // "TRIPS" is bytes that are no text of records
     CutPairings,     // "TRIPS" breaks off in the middle of a record halfway through
     MissingPairing,  // "TRIPS" lacks the first pairing of line 1
+    TwiceNamed,      // ZIPPACKET: the package, then a second, damaged "TRIPS"
+    LargeEntry,      // ZIPPACKET: the package and "BIG", setOversize's length of zeros
 };
 
 // One request as it arrived.

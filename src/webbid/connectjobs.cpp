@@ -158,9 +158,14 @@ void connectWindow::processSupportFiles(const Ended &ended)
 
 bool connectWindow::unpack(const QString &archive, const QString &what)
 {
-    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
+    // Unpacked on a worker, no larger than a download may be, while the
+    // window answers; Cancel stops it.
+    const velk::ZipExtraction result = m_unpacking.run(archive, QFileInfo(archive).absolutePath(),
+                                                       prefsModule::downloadLimits().bytes);
     if (result.status == velk::ZipExtraction::Status::Done)
         return true;
+    if (result.status == velk::ZipExtraction::Status::Stopped)
+        return false;
     // One message: the entry that failed, or what arrived in place of the
     // archive.
     const QString failure = velk::extractionFailureText(result);

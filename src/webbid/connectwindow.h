@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "settings/zipextract.h"
 #include "webbidrules.h"
 
 class QLabel;
@@ -133,6 +134,8 @@ private:
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
     std::unique_ptr<WebBid::StagingFolder> m_staging;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
     QString newZipBidData;
     QString newZipTextPacket;
     QString bidReceipt;

@@ -238,6 +238,14 @@ Damage number(const char *group, const char *key, int value)
     };
 }
 
+// A value of the maker's services, as a hand-edited file may hold it.
+Damage service(const char *key, double value)
+{
+    return [key, value](velk::plistDict &root) {
+        root.child(QStringLiteral("makerServices")).SetDouble(QString::fromLatin1(key), value);
+    };
+}
+
 Damage text(const char *group, const char *key, const QString &value)
 {
     return [group, key, value](velk::plistDict &root) {
@@ -374,6 +382,16 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
              EXPECT_TRUE(prefsModule::myBlankLineCheckbox);
              EXPECT_FALSE(prefsModule::myBlankLockedLineCheckbox);
          }},
+        // The limits of every transfer, each at its default (60 s, 600 s,
+        // 1 MiB, 256 MiB), not at the end of its range
+        {"makerServices/transferTimeLimit", service("transferTimeLimit", 2147483647.0),
+         [] { EXPECT_EQ(prefsModule::myTransferTimeLimit, 60); }},
+        {"makerServices/downloadTimeLimit", service("downloadTimeLimit", 1e9),
+         [] { EXPECT_EQ(prefsModule::myDownloadTimeLimit, 600); }},
+        {"makerServices/answerSizeLimit", service("answerSizeLimit", 1e15),
+         [] { EXPECT_EQ(prefsModule::myAnswerSizeLimit, 1048576); }},
+        {"makerServices/downloadSizeLimit", service("downloadSizeLimit", 9223372036854775807.0),
+         [] { EXPECT_EQ(prefsModule::myDownloadSizeLimit, 268435456); }},
     };
     const QString prefix =
         QStringLiteral("Some settings in your settings file could not be used and start at "
