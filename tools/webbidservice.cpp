@@ -136,7 +136,14 @@ std::optional<QString> Server::start(int port)
     m_server = std::make_unique<httplib::SSLServer>(certificate.x509(), certificate.key());
     if (!m_server->is_valid())
         return QStringLiteral("the HTTPS server could not be set up");
-    m_server->set_read_timeout(5, 0);
+    // A client on a busy machine may take seconds between the steps of its
+    // TLS handshake (it reads its CA certificates after its hello) and
+    // before its request. The service waits for it well beyond the client's
+    // own limit on connecting (ten seconds at least), so that a slow client
+    // is ended by its own limits, never by the service closing on it.
+    constexpr int patience = 30; // seconds
+    m_server->set_read_timeout(patience, 0);
+    m_server->set_keep_alive_timeout(patience);
     m_server->Get(kPath, [this](const httplib::Request &request, httplib::Response &response) {
         answer(request, response, true);
     });
