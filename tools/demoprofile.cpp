@@ -16,6 +16,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/downloadnames.h"
+#include "textpdf.h"
 #include "ziparchive.h"
 
 namespace DemoProfile {
@@ -152,23 +153,55 @@ std::optional<QString> writePackageOnce(const PackageGen::Package &package, int 
     return std::nullopt;
 }
 
-// The FTP server's folder: the month's hotel archive, named as the hotel
-// download asks for it, and the release notes of a newer version.
-std::optional<QString> writeFtpRoot(const QString &ftpRoot, const QString &packageId,
-                                    const QString &bidYear, const QByteArray &hotels)
+QString assetsFolder(const QString &profile)
 {
-    const QString assets = QDir(ftpRoot).filePath(QStringLiteral("Velk/assets"));
+    return QDir(profile).filePath(QStringLiteral("ftp/Velk/assets"));
+}
+
+// The hotel files offered so far, one folder per month, from which the
+// months' archives are made.
+QString offeredHotelsFolder(const QString &profile)
+{
+    return QDir(profile).filePath(QStringLiteral("ftp-hotels"));
+}
+
+// One hotel per overnight city of a package, numbered in the cities' order.
+QMap<QString, int> hotelsOf(const PackageGen::Package &package)
+{
+    QMap<QString, int> hotelOf;
+    for (const PackageGen::Pairing &p : package.pairings) {
+        for (const QString &city : p.overnightCities)
+            hotelOf.insert(city, 0);
+    }
+    int index = 0;
+    for (auto it = hotelOf.begin(); it != hotelOf.end(); ++it)
+        it.value() = ++index;
+    return hotelOf;
+}
+
+// The hotel list's text of a hotel: its city, name and telephone.
+QString hotelText(const QString &city, int index)
+{
+    const char *name = kHotelNames[index % int(std::size(kHotelNames))];
+    return QStringLiteral("%1 %2 (555-%3)").arg(city, QString::fromLatin1(name)).arg(1000 + index);
+}
+
+// The FTP server's folder made afresh for the month: the month's hotel
+// archive, named as the hotel download asks for it, the hotel list, and the
+// release notes of a newer version.
+std::optional<QString> writeFtpRoot(const QString &profile, const PackageGen::Package &package,
+                                    int year, int month)
+{
+    const QString assets = assetsFolder(profile);
     // The server's files are the demo's own, made afresh for the month.
     QDir(assets).removeRecursively();
+    QDir(offeredHotelsFolder(profile)).removeRecursively();
     if (!QDir().mkpath(assets))
         return QStringLiteral("could not make \"%1\"").arg(assets);
-    QString why;
-    const QByteArray archive = ToolZip::zipOf({{HotelFile::fileName(packageId), hotels}}, why);
-    if (archive.isEmpty())
-        return why;
-    const QString archiveName =
-        DownloadNames::datFolderName(packageId, bidYear) + QStringLiteral(".zip");
-    if (auto failure = velk::writeFileWhole(QDir(assets).filePath(archiveName), archive))
+    if (auto failure = offerHotelData(profile, package, year, month))
+        return failure;
+    if (auto failure = velk::writeFileWhole(QDir(assets).filePath(QStringLiteral("Hotlist.pdf")),
+                                            hotelListPdf(package)))
         return failure;
     return velk::writeFileWhole(QDir(assets).filePath(QLatin1String(kReleaseNotesName)),
                                 QByteArray(kReleaseNotes));
@@ -178,15 +211,7 @@ std::optional<QString> writeFtpRoot(const QString &ftpRoot, const QString &packa
 
 QByteArray hotelFile(const PackageGen::Package &package, int year, int month)
 {
-    // One hotel per overnight city, numbered in the cities' order.
-    QMap<QString, int> hotelOf;
-    for (const PackageGen::Pairing &p : package.pairings) {
-        for (const QString &city : p.overnightCities)
-            hotelOf.insert(city, 0);
-    }
-    int index = 0;
-    for (auto it = hotelOf.begin(); it != hotelOf.end(); ++it)
-        it.value() = ++index;
+    const QMap<QString, int> hotelOf = hotelsOf(package);
 
     QMap<QString, const PackageGen::Pairing *> pairings;
     for (const PackageGen::Pairing &p : package.pairings)
@@ -203,13 +228,8 @@ QByteArray hotelFile(const PackageGen::Package &package, int year, int month)
         QStringLiteral("version=1"),
         QStringLiteral("[hotels]"),
     };
-    for (auto it = hotelOf.cbegin(); it != hotelOf.cend(); ++it) {
-        const char *name = kHotelNames[it.value() % int(std::size(kHotelNames))];
-        lines.append(QStringLiteral("%1=%2 %3 (555-%4)")
-                         .arg(it.value())
-                         .arg(it.key(), QString::fromLatin1(name))
-                         .arg(1000 + it.value()));
-    }
+    for (auto it = hotelOf.cbegin(); it != hotelOf.cend(); ++it)
+        lines.append(QString::number(it.value()) + u'=' + hotelText(it.key(), it.value()));
     lines.append(QStringLiteral("[pairings]"));
     QSet<QString> written;
     for (const PackageGen::Line &line : package.lines) {
@@ -228,6 +248,45 @@ QByteArray hotelFile(const PackageGen::Package &package, int year, int month)
         }
     }
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+QByteArray hotelListPdf(const PackageGen::Package &package)
+{
+    const QMap<QString, int> hotelOf = hotelsOf(package);
+    QStringList lines;
+    for (auto it = hotelOf.cbegin(); it != hotelOf.cend(); ++it)
+        lines.append(hotelText(it.key(), it.value()));
+    return TextPdf::pdfOf(QStringLiteral("Velk sample hotel list"), lines);
+}
+
+std::optional<QString> offerHotelData(const QString &profile, const PackageGen::Package &package,
+                                      int year, int month)
+{
+    const QString folderName =
+        DownloadNames::datFolderName(package.packageId, QString::number(year));
+    const QDir offered(QDir(offeredHotelsFolder(profile)).filePath(folderName));
+    if (!offered.mkpath(QStringLiteral(".")))
+        return QStringLiteral("could not make \"%1\"").arg(offered.path());
+    if (auto failure =
+            velk::writeFileWhole(offered.filePath(HotelFile::fileName(package.packageId)),
+                                 hotelFile(package, year, month)))
+        return failure;
+    QList<std::pair<QString, QByteArray>> files;
+    for (const QString &name : offered.entryList(QDir::Files, QDir::Name)) {
+        QFile file(offered.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("could not read \"%1\"").arg(file.fileName());
+        files.append({name, file.readAll()});
+    }
+    QString why;
+    const QByteArray archive = ToolZip::zipOf(files, why);
+    if (archive.isEmpty())
+        return why;
+    const QString assets = assetsFolder(profile);
+    if (!QDir().mkpath(assets))
+        return QStringLiteral("could not make \"%1\"").arg(assets);
+    return velk::writeFileWhole(QDir(assets).filePath(folderName + QStringLiteral(".zip")),
+                                archive);
 }
 
 BidMonth demoMonth(const QDate &today)
@@ -268,8 +327,7 @@ Outcome prepare(const PackageGen::Package &package, int year, int month, const Q
                                      package.packageId, newPackage, ftpServer, outcome.notes))
         return failed(*failure);
 
-    if (auto failure = writeFtpRoot(QDir(profile).filePath(QStringLiteral("ftp")),
-                                    package.packageId, bidYear, hotels))
+    if (auto failure = writeFtpRoot(profile, package, year, month))
         return failed(*failure);
     return outcome;
 }

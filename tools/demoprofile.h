@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -36,6 +38,18 @@ BidMonth demoMonth(const QDate &today);
 // hotels of the nights of every pairing start that the lines fly.
 QByteArray hotelFile(const PackageGen::Package &package, int year, int month);
 
+// The hotel list the demo's FTP server offers as "Hotlist.pdf": a PDF of
+// the month's hotels, one line each, as the hotel file lists them.
+QByteArray hotelListPdf(const PackageGen::Package &package);
+
+// Offers a package's hotel data on the demo's FTP server: its hotel file
+// joins the month's others offered so far (under <profile>/ftp-hotels), and
+// the month's archive in <profile>/ftp/Velk/assets is made again from them
+// all, so that Download Hotel Data brings the hotels of every package the
+// demo has given. Answers the reason on failure.
+std::optional<QString> offerHotelData(const QString &profile, const PackageGen::Package &package,
+                                      int year, int month);
+
 // What prepare did.
 struct Outcome
 {
@@ -53,8 +67,9 @@ struct Outcome
 //   not exist; it is pointed at a newly written package, and at the FTP
 //   server when one is given ("127.0.0.1:2121"); everything else in it stays;
 // - <profile>/ftp, the FTP server's folder, gets "Velk/assets" afresh: the
-//   month's hotel archive as the hotel download asks for it and the release
-//   notes of a newer version.
+//   month's hotel archive as the hotel download asks for it (offerHotelData,
+//   starting anew), the hotel list "Hotlist.pdf" and the release notes of a
+//   newer version.
 Outcome prepare(const PackageGen::Package &package, int year, int month, const QString &profile,
                 const QString &ftpServer = QString());
 

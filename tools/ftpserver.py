@@ -8,6 +8,8 @@ stopped.  Options let a test provoke the faults a real server shows:
   --slow BYTES     send every listing and file at BYTES bytes a second, so
                    that the connection never falls silent and never ends soon
   --huge-list BYTES  answer every LIST with BYTES bytes of listing lines
+  --list-extra NAME  list a file NAME in every folder, whatever NAME holds
+                   (a "/", a name too long for a file), though none is there
 """
 import argparse
 import io
@@ -30,6 +32,7 @@ def main():
     parser.add_argument("--stall", action="append", default=[])
     parser.add_argument("--slow", type=int, default=0)
     parser.add_argument("--huge-list", type=int, default=0)
+    parser.add_argument("--list-extra", action="append", default=[])
     args = parser.parse_args()
 
     truncated = {name.lower() for name in args.truncate}
@@ -44,6 +47,12 @@ def main():
                 half.name = filename
                 return half
             return super().open(filename, mode)
+
+        def format_list(self, basedir, listing, ignore_err=True):
+            yield from super().format_list(basedir, listing, ignore_err)
+            for name in args.list_extra:
+                line = "-rw-r--r--   1 owner    group         6 Jan 01 00:00 %s\r\n" % name
+                yield line.encode("utf8")
 
     class Handler(FTPHandler):
         use_sendfile = False

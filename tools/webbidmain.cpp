@@ -4,7 +4,9 @@
 //               [--demo-profile <profile>]
 // It writes its certificate to <folder>/webbid-cert.pem, prints the host to
 // use, and serves until it is interrupted (SIGINT or SIGTERM). With a demo
-// profile it also points that profile's settings at itself.
+// profile it also points that profile's settings at itself, serves packages
+// of the demo's size (the demo's month is the profile's own package) and
+// offers each package's hotel data on the demo's FTP server.
 #include <csignal>
 
 #include <QCommandLineParser>
@@ -35,6 +37,12 @@ std::optional<WebBidService::Fault> faultNamed(const QString &name)
         {"cut-short", Fault::CutShort},
         {"empty", Fault::Empty},
         {"other-bidder", Fault::OtherBidder},
+        {"other-month", Fault::OtherMonth},
+        {"damaged-lines", Fault::DamagedLines},
+        {"cut-lines", Fault::CutLines},
+        {"damaged-pairings", Fault::DamagedPairings},
+        {"cut-pairings", Fault::CutPairings},
+        {"missing-pairing", Fault::MissingPairing},
     };
     for (const auto &[text, fault] : names) {
         if (name == QLatin1String(text))
@@ -84,11 +92,14 @@ int main(int argc, char *argv[])
         {QStringLiteral("port"), QStringLiteral("Port (default: any free one)."),
          QStringLiteral("n")},
         {QStringLiteral("demo-profile"),
-         QStringLiteral("Profile whose settings (config/Velk.plist) are pointed at the service."),
+         QStringLiteral("Demo profile whose settings (config/Velk.plist) are pointed at the "
+                        "service and whose FTP server offers the hotels of the packages served."),
          QStringLiteral("profile")},
         {QStringLiteral("fault"),
          QStringLiteral("REQUEST=fault (GET, LOGON, ZIPPACKET, TXTPACKET, UPLOAD_BID; refuse, "
-                        "server-error, error-page, cut-short, empty, other-bidder)."),
+                        "server-error, error-page, cut-short, empty, other-bidder; for "
+                        "ZIPPACKET also other-month, damaged-lines, cut-lines, "
+                        "damaged-pairings, cut-pairings, missing-pairing)."),
          QStringLiteral("fault")},
     });
     parser.process(app);
@@ -110,6 +121,8 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("unknown fault \"%1\"").arg(fault));
         server.setFault(fault.left(eq), *kind);
     }
+    if (parser.isSet(QStringLiteral("demo-profile")))
+        server.setDemoProfile(parser.value(QStringLiteral("demo-profile")));
     if (auto why = server.start(port))
         return fail(*why);
     if (parser.isSet(QStringLiteral("demo-profile"))) {

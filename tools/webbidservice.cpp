@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "demoprofile.h"
 #include "framework/files.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
@@ -55,6 +56,35 @@ QByteArray errorPage(int status, const char *title)
         .arg(status)
         .arg(QString::fromLatin1(title))
         .toUtf8();
+}
+
+// Bytes that are no package text: the same ones at every run.
+QByteArray noise(qsizetype size)
+{
+    QRandomGenerator random(39);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A package file cut off halfway through, in the middle of a record.
+QByteArray cutInARecord(const QByteArray &file)
+{
+    const qsizetype recordEnd = file.indexOf('\n', file.size() / 2);
+    return file.left(recordEnd < 0 ? file.size() / 2 : recordEnd + 1 + 40);
+}
+
+// The pairings file without the records of one pairing.
+QByteArray withoutPairing(const QByteArray &trips, const QString &name)
+{
+    QByteArray out;
+    for (const QByteArray &record : trips.split('\n')) {
+        if (name.isEmpty() || !record.startsWith(name.toLatin1()))
+            out += record + '\n';
+    }
+    out.chop(1);
+    return out;
 }
 
 } // namespace
@@ -169,6 +199,14 @@ void Server::setPackageSize(int pairings, int lines)
 {
     m_pairings = pairings;
     m_lines = lines;
+}
+
+void Server::setDemoProfile(const QString &profile)
+{
+    // velk-packagegen makes the demo's month at the generator's own sizes.
+    const PackageGen::Options demo;
+    setPackageSize(demo.pairings, demo.lines);
+    m_demoProfile = profile;
 }
 
 QList<Received> Server::received() const
@@ -365,6 +403,14 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
     case Fault::None:
     case Fault::Hold:
     case Fault::OtherBidder:
+    case Fault::OtherMonth:
+    case Fault::DamagedLines:
+    case Fault::CutLines:
+    case Fault::DamagedPairings:
+    case Fault::CutPairings:
+    case Fault::MissingPairing:
+    case Fault::TwiceNamed:
+    case Fault::LargeEntry:
         break;
     }
     response.set_content(body.toStdString(), type.toStdString());
@@ -401,10 +447,57 @@ QByteArray Server::package(const QString &packageId, QString &why) const
     options.domicile = id.mid(2, 3);
     const QChar month = id.at(5);
     options.month = month.isDigit() ? month.digitValue() : 10 + (month.unicode() - u'A');
+    const Fault fault = faultOf(QStringLiteral("ZIPPACKET"));
+    if (fault == Fault::OtherMonth)
+        options.month = options.month % 12 + 1;
     options.year = PackageNames::bidYearFor(options.month, QDate::currentDate());
     const PackageGen::Package generated = PackageGen::generate(options);
-    return ToolZip::zipOf(
-        {{QStringLiteral("TRIPS"), generated.trips}, {QStringLiteral("PS"), generated.ps}}, why);
+    QByteArray trips = generated.trips;
+    QByteArray ps = generated.ps;
+    switch (fault) {
+    case Fault::DamagedLines:
+        ps = noise(ps.size());
+        break;
+    case Fault::CutLines:
+        ps = cutInARecord(ps);
+        break;
+    case Fault::DamagedPairings:
+        trips = noise(trips.size());
+        break;
+    case Fault::CutPairings:
+        trips = cutInARecord(trips);
+        break;
+    case Fault::MissingPairing:
+        trips = withoutPairing(trips, generated.lines.value(0).pairings.value(0));
+        break;
+    default:
+        break;
+    }
+    if (!m_demoProfile.isEmpty()) {
+        std::lock_guard lock(m_offerMutex);
+        // The package still goes out: only its hotels are missing then.
+        if (auto failure =
+                DemoProfile::offerHotelData(m_demoProfile, generated, options.year, options.month))
+            qWarning("velk-webbid: the hotel data of %s was not offered: %s", qPrintable(id),
+                     qPrintable(*failure));
+    }
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("TRIPS"), trips},
+                                                {QStringLiteral("PS"), ps}};
+    switch (fault) {
+    case Fault::TwiceNamed: {
+        // libzip adds no second entry of a name: it is added under another
+        // of the same length and given the name in the finished archive.
+        files.append({QStringLiteral("TRIP~"), "this is no pairings file\r"});
+        QByteArray zip = ToolZip::zipOf(files, why);
+        return zip.replace("TRIP~", "TRIPS");
+    }
+    case Fault::LargeEntry: {
+        std::lock_guard lock(m_mutex);
+        return ToolZip::zipOf(files, QStringLiteral("BIG"), m_oversize, why);
+    }
+    default:
+        return ToolZip::zipOf(files, why);
+    }
 }
 
 QByteArray Server::textPacket(const QString &name, QString &why) const

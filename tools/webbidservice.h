@@ -46,6 +46,15 @@ enum class Fault {
     EmptyArchive,    // a ZIP archive without any entry
     EscapingArchive, // a ZIP archive whose one entry is "../escape.txt"
     DamagedArchive,  // bytes that begin like a ZIP archive and are none
+    // ZIPPACKET: a whole archive whose package is not the one asked for.
+    OtherMonth,      // the pairings and lines of the month after the one asked for
+    DamagedLines,    // "PS" is bytes that are no text of records
+    CutLines,        // "PS" breaks off in the middle of a record halfway through
+    DamagedPairings, // "TRIPS" is bytes that are no text of records
+    CutPairings,     // "TRIPS" breaks off in the middle of a record halfway through
+    MissingPairing,  // "TRIPS" lacks the first pairing of line 1
+    TwiceNamed,      // ZIPPACKET: the package, then a second, damaged "TRIPS"
+    LargeEntry,      // ZIPPACKET: the package and "BIG", setOversize's length of zeros
 };
 
 // One request as it arrived.
@@ -90,6 +99,11 @@ public:
     void setCertificateExpired(bool expired) { m_expired = expired; }
     // Sizes of the packages served.
     void setPackageSize(int pairings, int lines);
+    // Before start(): serves the demo of that profile folder: packages of
+    // the demo's size (the demo's own month is the profile's package), and
+    // the hotel data of every package served offered on the demo's FTP
+    // server (DemoProfile::offerHotelData).
+    void setDemoProfile(const QString &profile);
 
     QList<Received> received() const;
     // Whether a held request of that name is waiting; release lets it go on.
@@ -116,6 +130,8 @@ private:
     int m_port = 0;
     int m_pairings = 60;
     int m_lines = 40;
+    QString m_demoProfile;
+    mutable std::mutex m_offerMutex; // one month's hotel archive made at a time
     std::unique_ptr<httplib::SSLServer> m_server;
     std::thread m_thread;
 

@@ -9,6 +9,12 @@ namespace ToolZip {
 
 QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, QString &why)
 {
+    return zipOf(files, {}, 0, why);
+}
+
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, const QString &zerosName,
+                 qint64 zeros, QString &why)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("packet.zip"));
     int error = 0;
@@ -27,6 +33,23 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, QString &wh
             zip_source_free(source);
             zip_discard(zip);
             why = QStringLiteral("cannot add %1 to the archive").arg(name);
+            return {};
+        }
+    }
+    if (!zerosName.isEmpty()) {
+        // A sparse file: its zeros take no room on the disk either.
+        const QString zerosFile = dir.filePath(QStringLiteral("zeros"));
+        QFile blank(zerosFile);
+        zip_source_t *source = nullptr;
+        if (blank.open(QIODevice::WriteOnly) && blank.resize(zeros)) {
+            blank.close();
+            source = zip_source_file(zip, QFile::encodeName(zerosFile).constData(), 0, -1);
+        }
+        if (!source ||
+            zip_file_add(zip, zerosName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            why = QStringLiteral("cannot add %1 to the archive").arg(zerosName);
             return {};
         }
     }

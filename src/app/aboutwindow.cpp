@@ -6,10 +6,13 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 
+#include "app.h"
 #include "framework/version.h"
 #include "framework/windowframe.h"
 #include "windowlist.h"
+#include "windowplacement.h"
 
 namespace {
 
@@ -53,8 +56,11 @@ const QPixmap &velk3()
 
 aboutWindow *aboutWindow::instance()
 {
-    if (!slot())
+    if (!slot()) {
         slot() = new aboutWindow;
+        // Over the window in front, as the other windows open.
+        placeOver(slot(), App().windows().frontWindow());
+    }
     return slot();
 }
 
@@ -79,6 +85,11 @@ aboutWindow::aboutWindow()
     m_canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_canvas1->setPixmap(velk3());
 
+    // Escape closes it, as it does the other windows that only show.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // With no window to open over: the screen's centre.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), kDesignSize);
         frame.moveCenter(screen->availableGeometry().center());

@@ -24,6 +24,7 @@
 #include "sorting/linessorter.h"
 #include "textediting.h"
 #include "viewlinestextwindow.h"
+#include "webbid/downloadstaging.h"
 #include "windowlist.h"
 
 namespace {
@@ -63,6 +64,9 @@ app::~app()
 void app::Event_Open()
 {
     loadSettings();
+    // A download that a Velk ended before it was whole leaves its folder
+    // behind; none of it ever took a package's place.
+    WebBid::removeLeftStagingFolders(velk::dataRoot());
     openFirstWindow();
 }
 

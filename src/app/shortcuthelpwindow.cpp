@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 
 #include "app.h"
 #include "framework/anchor.h"
@@ -10,6 +11,7 @@
 #include "plist/plist.h"
 #include "plist/plistwidgets.h"
 #include "windowlist.h"
+#include "windowplacement.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ shortcutHelpWindow *shortcutHelpWindow::instance()
 {
     if (!slot()) {
         slot() = new shortcutHelpWindow;
+        // Over the window in front, then where it closed last was.
+        placeOver(slot(), App().windows().frontWindow());
         slot()->Event_Open();
     }
     return slot();
@@ -85,6 +89,10 @@ shortcutHelpWindow::shortcutHelpWindow()
     m_shortcutStaticText->setText(shortcutLines().join(QLatin1Char('\n')));
     velk::lockToEdges(m_shortcutStaticText,
                       Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, kDesignSize);
+
+    // Escape closes it, as it does the other windows that only show.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void shortcutHelpWindow::Event_Open()

@@ -109,6 +109,8 @@ void BidOrderEditor::unlockBottomLines()
 
 void BidOrderEditor::markLockCells(const QList<int> &rows)
 {
+    // The line label wears the colours of its line's marks, as its row does.
+    call(m_lineList.hooks.setLineNumberColors);
     BrixListbox &list = m_lineList.ListBox1();
     const int column = lockColumn(list);
     if (column < 0)
@@ -148,7 +150,6 @@ void BidOrderEditor::step(int by)
         list.setListIndex(move->position);
     }
     announceChange();
-    l.selRow = move->position;
     call(l.hooks.refreshCalendar);
     call(l.hooks.refresh);
 }
@@ -251,7 +252,6 @@ void BidOrderEditor::moveToTop()
     }
     announceChange();
     if (move.tags.size() == 1) {
-        l.selRow = 0;
         call(l.hooks.refreshCalendar);
         call(l.hooks.refresh);
     }
@@ -300,7 +300,6 @@ void BidOrderEditor::MoveSelectedRows(int row)
     l.done = false;
     announceChange();
     if (move.tags.size() == 1) {
-        l.selRow = move.position;
         call(l.hooks.refreshCalendar);
         call(l.hooks.refresh);
     }
@@ -346,6 +345,7 @@ void BidOrderEditor::moveRows(const BlockMove &move)
         }
     }
     m_lineList.refreshOrderColumn();
+    call(m_lineList.hooks.setLineNumberColors);
 }
 
 void BidOrderEditor::selectRows(int first, int count)

@@ -16,7 +16,6 @@
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
-#include "settings/cguiutilities.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -235,8 +234,20 @@ QString hotelProgress::stagingFolder() const
 void hotelProgress::unZip()
 {
     const QString staging = stagingFolder();
-    const bool unpacked = QFile::exists(m_archive) &&
-                          (cGUIUtilities::DecompZip(m_archive) || VelkGlobals::unStuff(m_archive));
+    // Unpacked on a worker, no larger than a download may be, while the
+    // window answers; Cancel stops it and closes the window.
+    bool unpacked = false;
+    if (QFile::exists(m_archive)) {
+        const velk::ZipExtraction result =
+            m_unpacking.run(m_archive, staging, prefsModule::downloadLimits().bytes);
+        if (result.status == velk::ZipExtraction::Status::Stopped) {
+            closeInstance();
+            return;
+        }
+        unpacked = result.status == velk::ZipExtraction::Status::Done;
+        if (const QString failure = velk::extractionFailureText(result); !failure.isEmpty())
+            velk::Messages::msgBox(failure);
+    }
     QFile::remove(m_archive);
     const QString target = velk::dataRoot() + QLatin1Char('/') + monthFolderName();
     // An archive without the open month's hotel file is no hotel data for it.
@@ -331,6 +342,12 @@ void hotelProgress::showError(const QString &title, const QString &message)
 
 void hotelProgress::cancelButon_Action()
 {
+    if (m_unpacking.running()) {
+        // The unpacking stops within a moment and the window closes then.
+        m_unpacking.stop();
+        hide();
+        return;
+    }
     if (hotelFTP->LoggedIn() || autoHotelFTP->LoggedIn())
         userCancelled = true;
     closeInstance();
@@ -338,6 +355,13 @@ void hotelProgress::cancelButon_Action()
 
 void hotelProgress::closeEvent(QCloseEvent *event)
 {
+    if (m_unpacking.running()) {
+        // Not while the staging folder is being written: the unpacking is
+        // stopped, and the window closes once it has.
+        cancelButon_Action();
+        event->ignore();
+        return;
+    }
     hotelFTP->Disconnect();
     autoHotelFTP->Disconnect();
     // Whatever did not make it into place goes; the month's data stays.

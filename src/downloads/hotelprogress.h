@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
 #include "framework/ftplisting.h"
+#include "settings/zipextract.h"
 
 class QLabel;
 class QProgressBar;
@@ -69,4 +71,6 @@ private:
 
     QString m_archive;
     QString m_hotlist;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
 };

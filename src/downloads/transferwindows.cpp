@@ -15,7 +15,9 @@ namespace {
 // Sizes and positions of the three dialogs.
 constexpr QSize kAlertSize(370, 100);
 constexpr QRect kErrorIcon(20, 14, 48, 48);
-constexpr QRect kErrorMessage(77, 15, 262, 37);
+// Three lines of this platform's font, above the OK button: what failed,
+// in plain words, may take that many.
+constexpr QRect kErrorMessage(77, 15, 262, 46);
 constexpr QRect kErrorOK(280, 64, 70, 20);
 constexpr QRect kNoteIcon(20, 14, 48, 48);
 constexpr QRect kNoteText(72, 14, 258, 38);

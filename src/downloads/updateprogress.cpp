@@ -22,6 +22,7 @@
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
 #include "framework/records.h"
+#include "framework/trash.h"
 #include "framework/version.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -298,7 +299,8 @@ void updateProgress::listReceived(const velk::FTPListing &listing, bool manual)
         return;
     }
     if (updateAvailable && info && info->IsFile) {
-        downloadUpdateInfo(info->Name);
+        if (const QString why = downloadUpdateInfo(info->Name); !why.isEmpty())
+            endWithoutNotes(why, manual);
         return;
     }
     if (manual && updateAvailable) {
@@ -317,23 +319,33 @@ void updateProgress::listReceived(const velk::FTPListing &listing, bool manual)
     closeInstance();
 }
 
-void updateProgress::downloadUpdateInfo(const QString &name)
+QString updateProgress::downloadUpdateInfo(const QString &name)
 {
     // The name comes from the server: only a plain file name becomes a path,
     // in a folder of this window's own that no one else can foresee.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String(".."))
-        return;
+    if (!velk::isPlainFileName(name))
+        return QStringLiteral("The server offers it under a name that cannot be a file name.");
     if (!m_notesFolder)
         m_notesFolder = std::make_unique<QTemporaryDir>();
     if (!m_notesFolder->isValid())
-        return;
+        return QStringLiteral("No temporary folder could be made for it.");
     const QString local = m_notesFolder->filePath(name);
     velk::FTPSocket *socket = connectedSocket();
     if (!socket)
-        return;
+        return QStringLiteral("The connection to the server was lost.");
     m_fetching = Fetching::UpdateInfo;
     socket->DownloadFile(QStringLiteral("/Velk/assets/") + name, local);
+    return {};
+}
+
+// Nothing is left to wait for: the pilot who asked is told, the start-up
+// check ends unseen, and either way the next check may start.
+void updateProgress::endWithoutNotes(const QString &why, bool manual)
+{
+    checkingForUpdates::closeInstance();
+    closeInstance();
+    if (manual)
+        velk::Messages::show({QStringLiteral("Update info is not available."), why, {}});
 }
 
 void updateProgress::fileComplete(const QString &localFile, bool manual)
@@ -468,7 +480,15 @@ void updateProgress::installButton_Action()
     QDir().mkpath(folder);
     if (zipFile.isEmpty())
         return;
-    const velk::ZipExtraction result = velk::extractZip(zipFile, folder);
+    // Unpacked on a worker, no larger than a download may be, while the
+    // window answers; Cancel stops it and closes the window.
+    installButton->setEnabled(false);
+    const velk::ZipExtraction result =
+        m_unpacking.run(zipFile, folder, prefsModule::downloadLimits().bytes);
+    if (result.status == velk::ZipExtraction::Status::Stopped) {
+        closeInstance();
+        return;
+    }
     if (result.status == velk::ZipExtraction::Status::Done) {
         VelkGlobals::newDownload = folder + QStringLiteral("/Velk.app");
         QFile::remove(zipFile);
@@ -478,7 +498,9 @@ void updateProgress::installButton_Action()
                                QStringLiteral("\". Install it from there; Velk keeps running."));
         return;
     }
-    if (!QFile::moveToTrash(zipFile))
+    // A Trash that cannot take it never holds the window: the damaged archive
+    // is of no use to anyone.
+    if (!velk::moveToTrash(zipFile).moved)
         QFile::remove(zipFile);
     closeInstance();
     velk::Messages::msgBox(
@@ -488,6 +510,12 @@ void updateProgress::installButton_Action()
 void updateProgress::cancelButton_Action()
 {
     userCancelled = true;
+    if (m_unpacking.running()) {
+        // The unpacking stops within a moment and the window closes then.
+        m_unpacking.stop();
+        hide();
+        return;
+    }
     close();
 }
 
@@ -510,6 +538,13 @@ void updateProgress::reject()
 // the window closes: it releases both connections and its release notes.
 void updateProgress::closeEvent(QCloseEvent *event)
 {
+    if (m_unpacking.running()) {
+        // Not while the update is being written: the unpacking is stopped,
+        // and the window closes once it has.
+        cancelButton_Action();
+        event->ignore();
+        return;
+    }
     updateFTP1->Disconnect();
     autoUpdateFTP->Disconnect();
     // The next use makes a fresh window, even before this one is deleted.

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "framework/ftplisting.h"
+#include "settings/zipextract.h"
 
 class QLabel;
 class QProgressBar;
@@ -45,7 +46,9 @@ public:
     static QString archiveName() { return QStringLiteral("Velk.zip"); }
 
     void checkVersion(const QString &name);
-    void downloadUpdateInfo(const QString &name);
+    // Starts the download of the release notes; answers why it could not
+    // (empty when it started).
+    QString downloadUpdateInfo(const QString &name);
     void textArea1Style();
     void showError(const QString &title, const QString &message);
     void Update(const QString &first, const QString &status);
@@ -81,6 +84,8 @@ private:
     void wire(velk::FTPSocket *socket, bool manual);
     void listReceived(const velk::FTPListing &listing, bool manual);
     void fileComplete(const QString &localFile, bool manual);
+    // Ends a check whose release notes cannot be fetched.
+    void endWithoutNotes(const QString &why, bool manual);
     void failed(const QString &title, const QString &message, bool manual);
     void cancelButton_Action();
     void closeEvent(QCloseEvent *event) override;
@@ -92,4 +97,6 @@ private:
     bool m_notesShown = false;
     // The release notes arrive here, a folder of this window's own.
     std::unique_ptr<QTemporaryDir> m_notesFolder;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
 };

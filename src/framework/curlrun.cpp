@@ -1,5 +1,6 @@
 #include "curlrun.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 
 #include "ftplisting.h"
@@ -77,10 +78,26 @@ void applyLimits(CURL *easy, const TransferLimits &limits)
 {
     if (limits.time.count() > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.time.count()));
+    if (limits.stall.count() > 0) {
+        // Less than a byte a second over the whole span is nothing arriving;
+        // a slow answer that keeps coming runs on to the overall limit.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds(limits)));
+        // Connecting (with the TLS handshake) gets at least ten seconds of
+        // its own, so that a busy machine is not taken for a silent server.
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::max<qint64>(limits.stall.count(), 10000)));
+    }
     // An announced length over the limit ends the transfer before its body;
     // the writers count what arrives without one.
     if (limits.bytes > 0)
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.bytes));
+}
+
+int stallSeconds(const TransferLimits &limits)
+{
+    const qint64 ms = limits.stall.count();
+    return ms <= 0 ? 0 : static_cast<int>(std::min<qint64>((ms + 999) / 1000, 24 * 3600));
 }
 
 int tooLargeCode()
@@ -136,11 +153,16 @@ QString transferFailureText(int curlCode, qint64 sizeLimit)
                              : QStringLiteral("The server's answer was too large, so it was not "
                                               "accepted.");
     case CURLE_WRITE_ERROR:
-        return QStringLiteral("The answer could not be written to the disk.");
+        return QStringLiteral("What arrived could not be written to the disk.");
     case CURLE_ABORTED_BY_CALLBACK:
         return QStringLiteral("The transfer was cancelled.");
     case CURLE_LOGIN_DENIED:
         return QStringLiteral("The server refused the log-on.");
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("The file is not on the server.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+        return QStringLiteral("The server would not send the file.");
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("The server's address is not one Velk may use.");
     case CURLE_TOO_MANY_REDIRECTS:

@@ -44,8 +44,11 @@ private:
 // it was stopped). The easy handle's own limits (time, size) apply.
 int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper);
 
-// Sets the overall time limit and the size limit on an easy handle.
+// Sets the overall time limit, the stall limit and the size limit on an
+// easy handle.
 void applyLimits(CURL *easy, const TransferLimits &limits);
+// The stall limit in whole seconds, rounded up; 0 for none.
+int stallSeconds(const TransferLimits &limits);
 
 // What a failed transfer means, in words a pilot can act on: libcurl's
 // result code, with the size limit in force for an answer that was too

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -52,6 +53,15 @@ bool isPackageId(const QString &text)
     if (!((month >= u'1' && month <= u'9') || month == u'A' || month == u'B' || month == u'C'))
         return false;
     return QStringView(text).sliced(6) == u".737";
+}
+
+bool isPlainFileName(const QString &name)
+{
+    // File systems take 255 bytes for a name.
+    constexpr qsizetype kLongest = 200;
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(u'\0')) && QFile::encodeName(name).size() <= kLongest;
 }
 
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes)

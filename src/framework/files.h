@@ -22,6 +22,12 @@ QString findInFolder(const QString &folder, const QString &name);
 // becomes part of a path.
 bool isPackageId(const QString &text);
 
+// Whether a name from a server may become the name of a file in a folder
+// of our own: not empty, no folder in it ("/", "\\", "." or ".."), no
+// null character, and short enough for the file systems here, with room
+// for a temporary ending while the file arrives.
+bool isPlainFileName(const QString &name);
+
 // Writes a file whole or not at all; on failure the old file stays and the
 // reason is answered.
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "ftpclient.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -53,6 +54,44 @@ QString urlPath(const QString &path, bool folder)
     if (prefix == QLatin1String("/%2F") && parts.isEmpty())
         joined = QStringLiteral("/%2F/");
     return joined;
+}
+
+// A server's reply line as a message shows it: one line of printable
+// characters, cut short when long.
+QString readableReply(const QString &line)
+{
+    constexpr qsizetype kShown = 86;
+    QString text;
+    text.reserve(line.size());
+    for (const QChar c : line)
+        text += c.isPrint() ? c : QLatin1Char(' ');
+    text = text.simplified();
+    if (text.size() > kShown)
+        text = text.left(kShown - 3) + QStringLiteral("...");
+    return text;
+}
+
+// What the pilot is told of a failed operation: the server's own refusal
+// when it sent one (a reply beginning 4 or 5), otherwise what happened in
+// plain words; never a reply that says nothing of the failure, such as the
+// "150" that opened a transfer cut short.
+QString failureText(CURLcode code, const QString &reply, qint64 sizeLimit = 0)
+{
+    const bool refusal = reply.size() >= 3 && (reply.at(0) == u'4' || reply.at(0) == u'5');
+    switch (code) {
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_QUOTE_ERROR:
+        if (refusal)
+            return readableReply(reply);
+        break;
+    default:
+        break;
+    }
+    return transferFailureText(code, sizeLimit);
 }
 
 } // namespace
@@ -116,7 +155,7 @@ public:
         QFile::remove(part);
         QFile out(part);
         if (!out.open(QIODevice::WriteOnly))
-            return {Outcome::ProtocolError, QStringLiteral("Cannot write ") + part, 0};
+            return {Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}), CURLE_WRITE_ERROR};
         const TransferLimits &limits = isText ? r.limits : r.fileLimits;
         CURL *h = handle(r, urlPath(t.remotePath, false), limits);
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, isText ? 1L : 0L);
@@ -142,7 +181,7 @@ public:
         QFile::remove(t.localFile);
         if (!QFile::rename(part, t.localFile)) {
             QFile::remove(part);
-            return {Outcome::ProtocolError, QStringLiteral("Cannot write ") + t.localFile, 0};
+            return {Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}), CURLE_WRITE_ERROR};
         }
         return result;
     }
@@ -190,17 +229,26 @@ private:
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(r.timeout));
-        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(r.timeout));
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.timeout));
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FTPWorker::toReply);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FTPWorker::onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         applyLimits(h, limits);
+        // No reply and no data for that long ends the operation: the
+        // socket's time-out, or the stall limit when that is shorter.
+        const long idle = idleSeconds(r, limits);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idle);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
         return h;
+    }
+
+    static int idleSeconds(const Request &r, const TransferLimits &limits)
+    {
+        const int stall = stallSeconds(limits);
+        return stall > 0 ? std::min(r.timeout, stall) : r.timeout;
     }
 
     Result perform(const Request &r, const TransferLimits &limits, Outcome refusal)
@@ -214,8 +262,7 @@ private:
         m_counted = Counted();
         if (code == CURLE_OK)
             return {Outcome::Done, m_reply, 0};
-        const QString text =
-            m_reply.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : m_reply;
+        const QString text = failureText(code, m_reply);
         if (code == CURLE_ABORTED_BY_CALLBACK || r.generation != *m_generation)
             return {Outcome::Cancelled, text, static_cast<int>(code)};
         switch (code) {
@@ -229,7 +276,8 @@ private:
             curl_easy_getinfo(m_handle, CURLINFO_TOTAL_TIME_T, &spent);
             const qint64 limitMs = limits.time.count();
             const bool overall = limitMs > 0 && spent / 1000 + 100 >= limitMs;
-            const int seconds = overall ? static_cast<int>((limitMs + 999) / 1000) : r.timeout;
+            const int seconds =
+                overall ? static_cast<int>((limitMs + 999) / 1000) : idleSeconds(r, limits);
             // The operation was cut off: the connection is not used again.
             drop();
             return {Outcome::TimedOut, m_reply, static_cast<int>(code), seconds};
@@ -237,7 +285,7 @@ private:
         case CURLE_FILESIZE_EXCEEDED:
             drop();
             return {Outcome::ProtocolError,
-                    transferFailureText(code, refusal == Outcome::LoginFailed ? 0 : limits.bytes),
+                    failureText(code, {}, refusal == Outcome::LoginFailed ? 0 : limits.bytes),
                     static_cast<int>(code)};
         case CURLE_REMOTE_FILE_NOT_FOUND:
         case CURLE_REMOTE_ACCESS_DENIED:
@@ -255,7 +303,7 @@ private:
         // Anything else (no connection, a dropped one, TLS that failed its
         // check) leaves no usable connection.
         drop();
-        return {Outcome::TCPError, transferFailureText(code), static_cast<int>(code)};
+        return {Outcome::TCPError, text, static_cast<int>(code)};
     }
 
     // Keeps a listing in memory or writes a file, up to the limit; past it

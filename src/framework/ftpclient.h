@@ -53,7 +53,8 @@ public:
     ~FTPSocket() override;
 
     // Whole seconds without an answer or data after which an operation ends
-    // with TimedOut; 0 stands for 30. It also bounds the log-on.
+    // with TimedOut; 0 stands for 30. It also bounds the log-on. A shorter
+    // stall limit in the operation's limits takes its place.
     int Timeout = 0;
     // The log-on, a listing and a text file: how long each may take in all
     // and how large it may be. An operation past its time ends with
@@ -96,8 +97,9 @@ signals:
     void transferProgress(double done, double total, double piece);
     void progressChange(const QString &task, const QString &status);
     void timedOut(const QString &response);
-    // The server refused a command of a listing or download; the
-    // connection stays open.
+    // The server refused a command of a listing or download (its reply
+    // line), or a transfer failed on its way (what happened, in plain
+    // words); the connection stays open.
     void protocolError(const QString &response);
     // The connection is gone (or could not be made, or TLS failed).
     void tcpError(int code, const QString &text);

@@ -17,7 +17,6 @@ struct HttpsSocket::Request
     bool post = false;
     QByteArray body;
     QString file; // empty: the answer is kept in memory
-    std::chrono::milliseconds idle{0};
     QString caFile;
     TransferLimits limits;
 };
@@ -140,17 +139,6 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     }
-    if (request.idle.count() > 0) {
-        // "No data for that long" ends the wait: at least one byte a second
-        // over the whole idle span, and the same bound on connecting.
-        const long seconds = long(std::max<qint64>(1, (request.idle.count() + 999) / 1000));
-        // Connecting (with the TLS handshake) gets at least ten seconds of its
-        // own, so that a busy machine is not taken for a silent service.
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                         long(std::max<qint64>(request.idle.count(), 10000)));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
-    }
     if (!request.caFile.isEmpty()) {
         QString why;
         const std::optional<QByteArray> pem = trustedCertificates(curl, request.caFile, why);
@@ -233,13 +221,22 @@ HttpsSocket::~HttpsSocket()
 
 HttpsAnswer HttpsSocket::get(const QString &url, std::chrono::milliseconds idle)
 {
-    return waitFor({url.toUtf8(), false, {}, {}, idle, m_caFile, m_limits});
+    return waitFor({url.toUtf8(), false, {}, {}, m_caFile, limitsWaiting(idle)});
 }
 
 HttpsAnswer HttpsSocket::post(const QString &url, const FormFields &form,
                               std::chrono::milliseconds idle)
 {
-    return waitFor({url.toUtf8(), true, encodeForm(form), {}, idle, m_caFile, m_limits});
+    return waitFor({url.toUtf8(), true, encodeForm(form), {}, m_caFile, limitsWaiting(idle)});
+}
+
+TransferLimits HttpsSocket::limitsWaiting(std::chrono::milliseconds idle) const
+{
+    // The request's own wait for data takes the place of the stall limit.
+    TransferLimits limits = m_limits;
+    if (idle.count() > 0)
+        limits.stall = idle;
+    return limits;
 }
 
 HttpsAnswer HttpsSocket::waitFor(Request request)
@@ -271,8 +268,7 @@ HttpsAnswer HttpsSocket::waitFor(Request request)
 
 void HttpsSocket::postToFile(const QString &url, const FormFields &form, const QString &file)
 {
-    start({url.toUtf8(), true, encodeForm(form), file, std::chrono::milliseconds(0), m_caFile,
-           m_limits});
+    start({url.toUtf8(), true, encodeForm(form), file, m_caFile, m_limits});
 }
 
 void HttpsSocket::start(Request request)

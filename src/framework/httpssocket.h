@@ -77,6 +77,8 @@ public:
 
     // Starts a form POST whose answer body goes into `file` (created or
     // replaced); returns at once. receiveProgress and downloadComplete follow.
+    // It ends by the limits' overall time or, with nothing arriving, by their
+    // stall limit.
     void postToFile(const QString &url, const FormFields &form, const QString &file);
 
     // Stops a transfer in progress at once (a waiting get or post returns
@@ -100,6 +102,7 @@ public:
 
 private:
     HttpsAnswer waitFor(Request request);
+    TransferLimits limitsWaiting(std::chrono::milliseconds idle) const;
     void start(Request request);
 
     QString m_caFile;

@@ -43,7 +43,7 @@ public:
         std::function<std::shared_ptr<void>()> sortingProgress;
         // Recolours the selected line's label.
         std::function<void()> setLineNumberColors;
-        // Shows the line of row selRow in the calendar and the label.
+        // Shows the line of row selRow() in the calendar and the label.
         std::function<void()> refreshCalendar;
         // Empties the calendar's events, hides the "Line" label and empties
         // the line number.
@@ -103,6 +103,12 @@ public:
     bool ListBox1_CompareRows(int row1, int row2, int column, int &result) const;
     void ListBox1_SortComplete();
 
+    // The row whose line the calendar and the label show, read from the
+    // list's own selection so that it follows the line through every move:
+    // the one selected row; of several, the row of the line clicked last
+    // when it is among them, else the lowest; -1 when no row is selected.
+    int selRow() const;
+
     Hooks hooks;
 
     // The lines of AllLines in lines-file order, taken by the first fill.
@@ -117,7 +123,6 @@ public:
     bool doNothing = false; // the last click was a Control-click on a selected row
     bool dragged = false;   // a drag has started and its drop is not yet finished
     qint32 selectCount = 0; // rows that the last move or drop left selected
-    qint32 selRow = -1;     // the row whose line the calendar and label show
     qint32 lastSelectedRow = -1;
     qint32 lastSelectedCellTag = -1;
     qint32 heldRow = -1; // the row of the click before the last one
@@ -136,6 +141,8 @@ private:
     void showLine();
     void clearLineDisplay();
     void selectRowsTagged(const QList<qint32> &tags);
+    // The selected row that holds the line clicked last; -1 when none does.
+    int lastClickedSelectedRow(const QList<int> &selected) const;
     // The column whose heading is text (the last such one); -1 for none.
     int columnHeaded(QStringView text) const;
     static void call(const std::function<void()> &hook);

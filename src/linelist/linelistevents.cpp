@@ -11,13 +11,11 @@ void LineList::ListBox1_Open()
     lastSelectedCellTag = -1;
 }
 
-bool LineList::ListBox1_MouseDown(int x, int y)
+bool LineList::ListBox1_MouseDown(int, int y)
 {
-    // The heading row: the list never sorts itself on a heading click.
-    if (y <= kHeadingBottom)
-        return true;
-    selRow = m_list.RowFromXY(x, y);
-    return false;
+    // The heading row: the list never sorts itself on a heading click. The
+    // row shown is not taken from the press: it is the selection's.
+    return y <= kHeadingBottom;
 }
 
 bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys keys)
@@ -58,36 +56,22 @@ void LineList::ListBox1_Change()
 {
     // A click of the pilot's.
     if (!dragged && !moved && !trashed && !doNothing) {
-        const int selected = m_list.SelCount();
-        if (selected == 0) {
+        const QList<int> selected = m_list.selectedRowList();
+        if (selected.isEmpty())
             clearLineDisplay();
-        } else if (selected == 1) {
-            selRow = m_list.ListIndex();
+        else if (selected.size() == 1 || lastClickedSelectedRow(selected) >= 0)
             showLine();
-        } else if (lastSelectedRow >= 0 && lastSelectedRow < m_list.ListCount() &&
-                   m_list.Selected(lastSelectedRow)) {
-            for (int r = 0; r < m_list.ListCount(); ++r) {
-                if (m_list.RowTag(r) == lastSelectedCellTag) {
-                    selRow = r;
-                    break;
-                }
-            }
-            showLine();
-        }
     }
     // A move has finished.
     if (moved && done) {
         done = false;
-        if (selectCount == 1) {
-            const QList<int> rows = m_list.selectedRowList();
-            if (!rows.isEmpty())
-                selRow = rows.last();
+        if (selectCount == 1)
             showLine();
-        } else if (selectCount > 1 && !selectedRowTag.isEmpty()) {
+        else if (selectCount > 1 && !selectedRowTag.isEmpty())
             selectRowsTagged(selectedRowTag);
-        }
     }
-    // A drop has finished.
+    // A drop has finished: the dropped line is shown where it now stands,
+    // not the line that took the row the drag began on.
     if (dragged && done) {
         dragged = false;
         done = false;
@@ -171,6 +155,26 @@ bool LineList::ListBox1_CompareRows(int row1, int row2, int column, int &result)
 void LineList::ListBox1_SortComplete()
 {
     refreshOrderColumn();
+}
+
+int LineList::selRow() const
+{
+    const QList<int> selected = m_list.selectedRowList();
+    if (selected.isEmpty())
+        return -1;
+    if (selected.size() == 1)
+        return selected.first();
+    const int clicked = lastClickedSelectedRow(selected);
+    return clicked >= 0 ? clicked : selected.last();
+}
+
+int LineList::lastClickedSelectedRow(const QList<int> &selected) const
+{
+    for (const int row : selected) {
+        if (m_list.RowTag(row) == lastSelectedCellTag)
+            return row;
+    }
+    return -1;
 }
 
 void LineList::showLine()

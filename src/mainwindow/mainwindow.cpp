@@ -138,7 +138,7 @@ QString MainWindow::lineNumberText(const Lines &line)
 
 void MainWindow::showSelectedLineNumber()
 {
-    const int row = m_lineList->selRow;
+    const int row = m_lineList->selRow();
     if (row < 0 || row >= ListBox1->ListCount())
         return;
     const qint32 index = ListBox1->RowTag(row);
@@ -232,7 +232,10 @@ bool MainWindow::LinesMarkAwardedLine_Action()
     for (int row = 0; row < ListBox1->ListCount(); ++row)
         rows.append({ListBox1->Selected(row), ListBox1->RowTag(row)});
     scoring::markAwardedLine(rows, m_month->AllLines);
-    showSelectedLineNumber();
+    // Only a line marked is named again: a refused mark leaves the label on
+    // the line the calendar shows.
+    if (ListBox1->SelCount() == 1)
+        showSelectedLineNumber();
     return false;
 }
 

@@ -46,7 +46,7 @@ void MainWindow::Calendar1_Open()
 void MainWindow::refreshCalendar()
 {
     calendarExport.clear();
-    const int row = lineList().selRow;
+    const int row = lineList().selRow();
     if (row < 0 || row >= ListBox1->ListCount())
         return;
     Calendar1->ClearEvents();

@@ -46,6 +46,17 @@ private:
 
 const QString kNoBidData = QStringLiteral("No bid data files found for month selected.");
 
+// The first few names of a list and how many more there are: a message box
+// naming thousands of pairings would reach past the screen.
+QString firstNames(const QStringList &names)
+{
+    constexpr qsizetype kNamed = 20;
+    if (names.size() <= kNamed)
+        return names.join(QStringLiteral(", "));
+    return names.first(kNamed).join(QStringLiteral(", ")) +
+           QStringLiteral(" and %1 more").arg(names.size() - kNamed);
+}
+
 } // namespace
 
 QList<QWidget *> MainWindow::controlsOfAnOpen() const
@@ -198,10 +209,10 @@ void MainWindow::tellDamagedData()
     if (!month.missingPairings.isEmpty())
         details.append(QStringLiteral("Pairings that lines name but TRIPS lacks: %1. The lines "
                                       "are shown and ranked without them.")
-                           .arg(month.missingPairings.join(QStringLiteral(", "))));
+                           .arg(firstNames(month.missingPairings)));
     if (!month.damagedPairings.isEmpty())
         details.append(QStringLiteral("Pairings without flight records: %1")
-                           .arg(month.damagedPairings.join(QStringLiteral(", "))));
+                           .arg(firstNames(month.damagedPairings)));
     if (details.isEmpty())
         return;
     velk::Messages::show({month.missingPairings.isEmpty()

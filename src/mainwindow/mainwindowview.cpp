@@ -104,7 +104,15 @@ bool MainWindow::ViewHotelList_Action()
 {
     const QString list = velk::findInFolder(velk::dataRoot(), QStringLiteral("HotList.pdf"));
     if (list.isEmpty()) {
-        velk::Messages::msgBox(QStringLiteral("No hotel list has been downloaded."));
+        // The hotel list is a file of its own beside the months' hotel data,
+        // and the server need not offer it with every month's data.
+        velk::Messages::show(
+            {QStringLiteral("No hotel list has been downloaded."),
+             QStringLiteral("The hotel list is the file \"Hotlist.pdf\" in %1. File > Download "
+                            "Hotel Data fetches it with the month's hotel data whenever the "
+                            "maker's server offers one.")
+                 .arg(QDir::toNativeSeparators(velk::dataRoot())),
+             {}});
         return false;
     }
     // Only a PDF goes to the default application: a file of another kind

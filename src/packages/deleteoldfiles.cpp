@@ -93,7 +93,7 @@ void deleteOldFiles::loadListbox1()
     m_listBox1->clear();
     m_listBox1->addItems(PackageScan::oldEntries(PackageScan::listFolder(velk::dataRoot()),
                                                  velk::Clock::current().now().date(),
-                                                 PackageCommands::packagesOnScreen()));
+                                                 PackageCommands::entriesOnScreen()));
     if (m_listBox1->count() == 0) {
         velk::Messages::msgBox(QStringLiteral("There are no old files to delete."));
         return;
@@ -108,7 +108,7 @@ void deleteOldFiles::deleteFiles()
     for (int row = 0; row < m_listBox1->count(); ++row)
         names.append(m_listBox1->item(row)->text());
     const QStringList failures =
-        PackageScan::moveToTrash(velk::dataRoot(), names, PackageCommands::packagesOnScreen());
+        PackageScan::moveToTrash(velk::dataRoot(), names, PackageCommands::entriesOnScreen());
     if (!failures.isEmpty())
         velk::Messages::show({QStringLiteral("These files could not be moved to the Trash and "
                                              "are still in the Velk folder."),

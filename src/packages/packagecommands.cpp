@@ -10,6 +10,7 @@
 #include "packages/deleteoldfiles.h"
 #include "packages/openexistingbid.h"
 #include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
 
 namespace PackageCommands {
 
@@ -66,19 +67,24 @@ void showPackage(bool monthly)
     }
 }
 
-QStringList packagesOnScreen()
+QStringList entriesOnScreen()
 {
     QStringList names;
-    if (const MainWindow *main = MainWindow::openInstance(); main && !main->folderName.isEmpty())
+    const auto add = [&names](const QString &name) {
+        const QString found = velk::findInFolder(velk::dataRoot(), name);
+        if (!found.isEmpty())
+            names.append(QFileInfo(found).fileName());
+    };
+    if (const MainWindow *main = MainWindow::openInstance(); main && !main->folderName.isEmpty()) {
         names.append(main->folderName);
-    // The lines text view shows the package it found by listing the data root.
-    if (viewLinesTextWindow::openInstance() &&
-        velk::isPackageId(prefsModule::myLastBidFileOpened)) {
-        const QString folder =
-            velk::findInFolder(velk::dataRoot(), prefsModule::myLastBidFileOpened);
-        if (!folder.isEmpty())
-            names.append(QFileInfo(folder).fileName());
+        // The month's hotel data is read from its folder while the month is
+        // on screen.
+        if (!VelkGlobals::datFolderName.isEmpty())
+            add(VelkGlobals::datFolderName);
     }
+    // The lines text view shows the package it found by listing the data root.
+    if (viewLinesTextWindow::openInstance() && velk::isPackageId(prefsModule::myLastBidFileOpened))
+        add(prefsModule::myLastBidFileOpened);
     return names;
 }
 

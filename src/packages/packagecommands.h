@@ -21,7 +21,8 @@ bool saveMonthOnScreen();
 // text view, each closing the other window once it is up.
 void showPackage(bool monthly);
 
-// The names of the data root's entries whose packages are open on screen.
-QStringList packagesOnScreen();
+// The names of the data root's entries open on screen: the packages shown,
+// and the hotel data of the main window's month.
+QStringList entriesOnScreen();
 
 } // namespace PackageCommands

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "framework/textvalue.h"
+#include "framework/trash.h"
 #include "model/packagenames.h"
 
 namespace PackageScan {
@@ -102,9 +102,9 @@ QStringList moveToTrash(const QString &folder, const QStringList &names, const Q
         for (const Entry &entry : listFolder(folder)) {
             if (entry.name != name)
                 continue;
-            QFile file(QDir(folder).filePath(entry.name));
-            if (!file.moveToTrash())
-                failures.append(entry.name + QStringLiteral(": ") + file.errorString());
+            const velk::TrashMove move = velk::moveToTrash(QDir(folder).filePath(entry.name));
+            if (!move.moved)
+                failures.append(entry.name + QStringLiteral(": ") + move.reason);
         }
     }
     return failures;

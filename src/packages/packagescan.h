@@ -48,7 +48,7 @@ std::array<qint32, 3> referenceMonths(const QDate &today);
 // The entries to offer for removal: first every bid package (a name ending
 // in "737") whose month is not a reference month, then every hotel-data
 // folder ("Drev" at characters 6 to 9) likewise, each group in the entries'
-// order. A name in keep (the packages open on screen, matched exactly) is
+// order. A name in keep (the entries open on screen, matched exactly) is
 // never offered.
 QStringList oldEntries(const QList<Entry> &entries, const QDate &today, const QStringList &keep);
 

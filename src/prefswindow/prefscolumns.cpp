@@ -1,4 +1,6 @@
 // The Columns tab: which headings the line list shows, and in which order.
+#include <algorithm>
+
 #include "columnchoices.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
@@ -39,7 +41,10 @@ void prefsWindow::fillList(BrixListbox &list, const QStringList &headings)
 
 void prefsWindow::loadColumnLists()
 {
-    const QStringList &stored = prefsModule::myColumnsDesired;
+    // The columns the line list shows: as many of the stored list as its
+    // count says, the default set for none.
+    const QStringList stored = prefsModule::myColumnsDesired.first(std::clamp<qsizetype>(
+        prefsModule::myColumnsDesiredListCount, 0, prefsModule::myColumnsDesired.size()));
     if (stored.isEmpty()) {
         fillList(*columnsDesired(), prefscolumns::defaultSelection());
         fillList(*columnsAvailable(), prefscolumns::firstOpenOffer());

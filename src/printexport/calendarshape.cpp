@@ -16,10 +16,13 @@ bool isBlank(QByteArrayView line)
 }
 
 // The component a BEGIN or END line names, upper-cased: the line must read
-// exactly the keyword, a colon and a name of letters, digits and dashes.
-// Empty when it does not.
+// exactly the keyword, a colon and a name of letters, digits and dashes,
+// then nothing but blanks (which calendar readers drop, and other programs
+// leave). Empty when it does not.
 QByteArray componentName(QByteArrayView line, QByteArrayView keyword)
 {
+    while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
+        line.chop(1);
     if (line.size() <= keyword.size() + 1 ||
         line.first(keyword.size()).compare(keyword, Qt::CaseInsensitive) != 0 ||
         line.at(keyword.size()) != ':')
@@ -76,8 +79,15 @@ private:
 
 } // namespace
 
+QByteArrayView withoutByteOrderMark(QByteArrayView text)
+{
+    constexpr QByteArrayView mark("\xEF\xBB\xBF");
+    return text.startsWith(mark) ? text.sliced(mark.size()) : text;
+}
+
 bool calendarShapeFits(QByteArrayView text)
 {
+    text = withoutByteOrderMark(text);
     if (text.size() > kMaxCalendarBytes || text.contains('\0'))
         return false;
     // Content lines as a calendar reader sees them: split at LF (the CR of

@@ -15,10 +15,15 @@ inline constexpr qsizetype kMaxCalendarBytes = 16 * 1024 * 1024;
 // its time zone and a zone rule.
 inline constexpr int kMaxCalendarNesting = 3;
 
-// Whether a text has the shape of a calendar kept here: one VCALENDAR, its
-// components nested at most kMaxCalendarNesting deep, each BEGIN line closed
-// by the END line of its name, nothing but blank lines outside it, lines
-// split at CRLF or LF, no NUL and at most kMaxCalendarBytes.
+// A calendar file's text without the UTF-8 byte-order mark that some
+// calendar programs write at its start.
+QByteArrayView withoutByteOrderMark(QByteArrayView text);
+
+// Whether a text has the shape of a calendar kept here: after a byte-order
+// mark, one VCALENDAR, its components nested at most kMaxCalendarNesting
+// deep, each BEGIN line closed by the END line of its name (blanks after the
+// name allowed), nothing but blank lines outside it, lines split at CRLF or
+// LF, no NUL and at most kMaxCalendarBytes.
 bool calendarShapeFits(QByteArrayView text);
 
 } // namespace calendarstore

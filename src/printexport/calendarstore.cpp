@@ -122,11 +122,13 @@ void removeEventsWithUid(icalcomponent *calendar, const QByteArray &uid)
 // The calendar a text holds: a new one for an empty text, none when the
 // text is not of a calendar's shape, is no calendar or the parser had to
 // guess at any of it.
-std::optional<Component> readCalendar(const QByteArray &bytes)
+std::optional<Component> readCalendar(const QByteArray &text)
 {
+    // libical is given the text after a byte-order mark, as it was checked.
+    const QByteArray bytes = withoutByteOrderMark(text).toByteArray();
     if (bytes.trimmed().isEmpty())
         return newCalendar();
-    if (!calendarShapeFits(bytes))
+    if (!calendarShapeFits(text))
         return std::nullopt;
     Component calendar(icalparser_parse_string(bytes.constData()));
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT ||
@@ -142,10 +144,16 @@ std::optional<Component> readCalendar(const QByteArray &bytes)
 std::optional<QByteArray> readCalendarFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCalendarBytes)
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = file.read(kMaxCalendarBytes + 1);
-    if (bytes.size() > kMaxCalendarBytes)
+    const qint64 size = file.size();
+    if (size > kMaxCalendarBytes)
+        return std::nullopt;
+    // Room for the file as it is, never for the largest calendar; one byte
+    // more tells a file that grew while it was read, whose end would be
+    // lost when it is written back.
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size)
         return std::nullopt;
     return bytes;
 }

@@ -3,7 +3,6 @@
 // default on the way, so that the next save writes a complete file.
 
 #include <functional>
-#include <limits>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -205,19 +204,38 @@ void readMakerServices(plistDict &root)
         if (node.Exists(text(key)))
             *global = node.GetString(text(key));
     }
-    // The transfer limits: whole seconds and bytes, at least 1.
-    const auto limit = [&node](const char *key, auto &global) {
-        if (!node.Exists(text(key)))
+}
+
+// The transfer limits, from "makerServices" when stored there: whole
+// seconds and bytes within a range that keeps every transfer bounded and
+// every sound answer possible. A value outside it, or no number, is
+// refused: it is named, taken out of the file and the default stands.
+void readTransferLimits(plistDict &root, QStringList &unusable)
+{
+    const QString group = QStringLiteral("makerServices");
+    if (!root.Exists(group) || root.GetType(group) != QLatin1String("dict"))
+        return;
+    plistDict &node = root.child(group);
+    const auto limit = [&](const char *name, auto &global, double least, double most) {
+        const QString key = text(name);
+        if (!node.Exists(key))
             return;
-        using Value = std::remove_reference_t<decltype(global)>;
-        const double value = node.GetDouble(text(key));
-        if (value >= 1 && value <= double(std::numeric_limits<Value>::max()))
-            global = static_cast<Value>(value);
+        const double value = checks::isNumber(node.GetType(key)) ? node.GetDouble(key) : -1.0;
+        // Compared as written, so that no value is converted before it is
+        // known to fit (NaN fails both tests).
+        if (value >= least && value <= most) {
+            global = static_cast<std::remove_reference_t<decltype(global)>>(value);
+            return;
+        }
+        node.Remove(key);
+        unusable.append(checks::settingName("makerServices", key));
     };
-    limit("transferTimeLimit", myTransferTimeLimit);
-    limit("downloadTimeLimit", myDownloadTimeLimit);
-    limit("answerSizeLimit", myAnswerSizeLimit);
-    limit("downloadSizeLimit", myDownloadSizeLimit);
+    constexpr double kKiB = 1024.0;
+    constexpr double kMiB = 1024.0 * kKiB;
+    limit("transferTimeLimit", myTransferTimeLimit, 1.0, 3600.0);
+    limit("downloadTimeLimit", myDownloadTimeLimit, 1.0, 24 * 3600.0);
+    limit("answerSizeLimit", myAnswerSizeLimit, kKiB, 16 * kMiB);
+    limit("downloadSizeLimit", myDownloadSizeLimit, kMiB, 4096 * kMiB);
 }
 
 // --- the reading order ----------------------------------------------------
@@ -474,6 +492,7 @@ QStringList loadPrefsFromPlist(velk::plistDict &root)
     try {
         for (const Setting &setting : kSettings)
             read(root, setting, unusable);
+        readTransferLimits(root, unusable);
         checks::checkLoadedValues(root, unusable);
     } catch (const std::bad_optional_access &) {
         velk::Messages::warning(QStringLiteral("loadPrefsFromPlist NilObjectException"));

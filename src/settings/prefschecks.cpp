@@ -46,17 +46,16 @@ void checkRanges(plistDict &root, QStringList &unusable)
     }
 }
 
-// A column list and its count are written together; when they disagree
-// the line list would read past the list's end, so both start again empty
-// (the line list then shows its default columns).
-void checkColumnCount(plistDict &root, const QString &listKey, const QString &countKey,
-                      QStringList &list, qint32 &count, QStringList &unusable)
+// A column count says how many of its list's columns the line list shows:
+// a count below the list shows its first columns. Only a count above the
+// list cannot be shown; it starts at 0 (the default columns), and the list
+// is kept as the pilot made it.
+void checkColumnCount(plistDict &root, const QString &countKey, const QStringList &list,
+                      qint32 &count, QStringList &unusable)
 {
-    if (count == list.size())
+    if (count <= list.size())
         return;
-    list.clear();
     count = 0;
-    root.SetList(listKey, QStringList(), 0, -1);
     root.SetInteger(countKey, 0);
     unusable.append(countKey);
 }
@@ -137,11 +136,9 @@ bool dropUnless(plistDict &node, const QString &key, const QString &type, const 
 void checkLoadedValues(plistDict &root, QStringList &unusable)
 {
     checkRanges(root, unusable);
-    checkColumnCount(root, QStringLiteral("columnsDesired"),
-                     QStringLiteral("columnsDesiredListCount"), myColumnsDesired,
+    checkColumnCount(root, QStringLiteral("columnsDesiredListCount"), myColumnsDesired,
                      myColumnsDesiredListCount, unusable);
-    checkColumnCount(root, QStringLiteral("columnsAvailable"),
-                     QStringLiteral("columnsAvailableListCount"), myColumnsAvailable,
+    checkColumnCount(root, QStringLiteral("columnsAvailableListCount"), myColumnsAvailable,
                      myColumnsAvailableListCount, unusable);
     checkBlankLineOptions(root, unusable);
     for (const char *entry : kWindowEntries)

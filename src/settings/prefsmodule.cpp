@@ -213,14 +213,17 @@ VELK_PREFS_GLOBALS(VELK_DEFINE)
 
 velk::TransferLimits answerLimits()
 {
-    return {std::chrono::seconds(std::max(1, myTransferTimeLimit)),
-            std::max<qint64>(1, myAnswerSizeLimit)};
+    const std::chrono::seconds request(std::max(1, myTransferTimeLimit));
+    return {request, std::max<qint64>(1, myAnswerSizeLimit), request};
 }
 
 velk::TransferLimits downloadLimits()
 {
+    // A download may take long while it arrives, but it may wait for its
+    // next bytes no longer than a request may wait for its answer.
     return {std::chrono::seconds(std::max(1, myDownloadTimeLimit)),
-            std::max<qint64>(1, myDownloadSizeLimit)};
+            std::max<qint64>(1, myDownloadSizeLimit),
+            std::chrono::seconds(std::max(1, myTransferTimeLimit))};
 }
 
 void resetToInitialValues()

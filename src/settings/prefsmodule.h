@@ -229,8 +229,11 @@ extern QString myWebBidCAFile;
 // release notes) may take myTransferTimeLimit seconds and bring
 // myAnswerSizeLimit bytes; an archive or other file myDownloadTimeLimit
 // seconds and myDownloadSizeLimit bytes. Read from "makerServices" when
-// present ("transferTimeLimit", "downloadTimeLimit", "answerSizeLimit",
-// "downloadSizeLimit"); values below 1 are ignored.
+// present ("transferTimeLimit", 1 s to 1 h; "downloadTimeLimit", 1 s to
+// 24 h; "answerSizeLimit", 1 KiB to 16 MiB; "downloadSizeLimit", 1 MiB to
+// 4 GiB); a value outside its range is refused and the default kept. A
+// transfer of either kind that receives nothing for myTransferTimeLimit
+// seconds has stalled and ends as if out of time.
 extern qint32 myTransferTimeLimit;
 extern qint32 myDownloadTimeLimit;
 extern qint64 myAnswerSizeLimit;

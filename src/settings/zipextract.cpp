@@ -1,17 +1,23 @@
 #include "zipextract.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <zip.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QThread>
 
 #include "cguiutilities.h"
+#include "framework/ftplisting.h"
 #include "framework/messages.h"
+#include "prefsmodule.h"
 #include "velkglobals.h"
 
 namespace velk {
@@ -107,9 +113,35 @@ QString archiveError(zip_t *archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
+// Why an extraction ends early: a stop asked for from another thread.
+bool stopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load();
+}
+
+// The second of two entries that would land on one file or folder (names
+// compared in any letter case, as a package's files are found), or empty.
+QString secondOfOneName(zip_t *archive, zip_int64_t count)
+{
+    QSet<QString> seen;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!name)
+            continue; // the extraction itself reports it
+        const QString stored = QString::fromUtf8(name);
+        const QString path = relativePathOf(stored).path.toCaseFolded();
+        if (path.isEmpty())
+            continue;
+        if (seen.contains(path))
+            return stored;
+        seen.insert(path);
+    }
+    return {};
+}
+
 // Writes one file entry whole; answers the reason on failure.
 std::optional<QString> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64_t size,
-                                  const QString &destination)
+                                  const QString &destination, const std::atomic<bool> *stop)
 {
     EntryPtr entry(zip_fopen_index(archive, index, 0));
     if (!entry)
@@ -120,6 +152,10 @@ std::optional<QString> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64
     char buffer[64 * 1024];
     zip_uint64_t written = 0;
     for (;;) {
+        if (stopped(stop)) {
+            out.cancelWriting();
+            return QStringLiteral("stopped");
+        }
         const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
         if (got < 0) {
             out.cancelWriting();
@@ -147,7 +183,7 @@ std::optional<QString> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64
 } // namespace
 
 ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qint64 totalLimit,
-                         qint64 entryLimit)
+                         qint64 entryLimit, const std::atomic<bool> *stop)
 {
     using Status = ZipExtraction::Status;
     int openError = 0;
@@ -165,8 +201,13 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
         return {Status::EntryFailed, QFileInfo(archive).fileName(),
                 QStringLiteral("the archive holds more than %1 entries").arg(entryLimit)};
     }
+    if (const QString twice = secondOfOneName(zip.get(), count); !twice.isEmpty())
+        return {Status::EntryFailed, twice,
+                QStringLiteral("the archive holds two entries of this name")};
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
+        if (stopped(stop))
+            return {Status::Stopped, {}, {}};
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
         zip_stat_init(&stat);
@@ -187,8 +228,9 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
             return fail(QStringLiteral("it is not a plain file or folder"));
         const zip_uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
         total += size;
-        if (total > static_cast<zip_uint64_t>(totalLimit))
-            return fail(QStringLiteral("the archive holds more than %1 bytes").arg(totalLimit));
+        if (total > static_cast<zip_uint64_t>(std::max<qint64>(totalLimit, 0)))
+            return fail(QStringLiteral("the archive holds more than %1")
+                            .arg(FormatBytes(static_cast<double>(totalLimit))));
 
         const bool folderEntry = stored.endsWith(QLatin1Char('/')) || type == S_IFDIR;
         if (relative.path.isEmpty()) {
@@ -208,8 +250,8 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
         }
         if (!QDir().mkpath(QFileInfo(destination).path()))
             return fail(QStringLiteral("the folder could not be created"));
-        if (const auto reason = writeEntry(zip.get(), index, size, destination))
-            return fail(*reason);
+        if (const auto reason = writeEntry(zip.get(), index, size, destination, stop))
+            return stopped(stop) ? ZipExtraction{Status::Stopped, {}, {}} : fail(*reason);
     }
 
     // A read-only archive closes without writing; release it either way.
@@ -222,6 +264,31 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
     return {Status::Done, {}, {}};
 }
 
+ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targetFolder,
+                                    qint64 totalLimit)
+{
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_stop = stop;
+    auto result = std::make_shared<ZipExtraction>();
+    QThread *worker = QThread::create([=] {
+        *result = extractZip(archive, targetFolder, totalLimit, kZipEntryLimit, stop.get());
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    m_stop.reset();
+    return *result;
+}
+
+void WorkerExtraction::stop()
+{
+    if (m_stop)
+        m_stop->store(true);
+}
+
 } // namespace velk
 
 namespace velk {
@@ -231,6 +298,7 @@ QString extractionFailureText(const ZipExtraction &result)
     switch (result.status) {
     case ZipExtraction::Status::Done:
     case ZipExtraction::Status::NotOpened:
+    case ZipExtraction::Status::Stopped:
         return {};
     case ZipExtraction::Status::EntryFailed:
         return QStringLiteral("Extraction of \"") + result.entry + QStringLiteral("\" failed: ") +
@@ -245,7 +313,8 @@ QString extractionFailureText(const ZipExtraction &result)
 
 bool VelkGlobals::unStuff(const QString &archive)
 {
-    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
+    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath(),
+                                                        prefsModule::downloadLimits().bytes);
     if (result.status == velk::ZipExtraction::Status::Done)
         return true;
     const QString failure = velk::extractionFailureText(result);
@@ -258,6 +327,7 @@ bool cGUIUtilities::DecompZip(const QString &archive)
 {
     if (archive.isEmpty())
         return false;
-    return velk::extractZip(archive, QFileInfo(archive).absolutePath()).status ==
-           velk::ZipExtraction::Status::Done;
+    return velk::extractZip(archive, QFileInfo(archive).absolutePath(),
+                            prefsModule::downloadLimits().bytes)
+               .status == velk::ZipExtraction::Status::Done;
 }

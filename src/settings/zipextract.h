@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include <QString>
 
 namespace velk {
 
-// Archives whose entries add up to more than this are refused.
+// Archives whose entries add up to more than this are refused (callers that
+// unpack downloads pass the download size limit).
 inline constexpr qint64 kZipTotalLimit = qint64(1) << 30;
 // Archives with more entries than this are refused before anything is written.
 inline constexpr qint64 kZipEntryLimit = 20000;
@@ -19,6 +23,7 @@ struct ZipExtraction
         NotOpened,   // missing, damaged or not a ZIP archive
         EntryFailed, // `entry` failed for `reason`; the entries after it were not touched
         CloseFailed, // closing the archive failed for `reason`
+        Stopped,     // asked to stop; what was written so far stays
     };
     Status status = Status::Done;
     QString entry;
@@ -31,9 +36,31 @@ struct ZipExtraction
 // step, a link (in the archive or on the way on disk) or a special file is
 // refused, as is an entry that would replace the archive itself, a name
 // deeper than kZipMaxDepth, an archive whose entries add up to more than
-// totalLimit bytes and one with more than entryLimit entries.
+// totalLimit bytes and one with more than entryLimit entries. An archive
+// with two entries of one name (in any letter case) is refused before
+// anything is written: the second would replace the first. When `stop`
+// becomes true (from another thread) the extraction ends soon after.
 ZipExtraction extractZip(const QString &archive, const QString &targetFolder,
-                         qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit);
+                         qint64 totalLimit = kZipTotalLimit, qint64 entryLimit = kZipEntryLimit,
+                         const std::atomic<bool> *stop = nullptr);
+
+// An extraction that runs on a worker thread while the calling thread's
+// events go on: the window that waits for it repaints and its Cancel is
+// pressed. One window holds one.
+class WorkerExtraction final
+{
+public:
+    // extractZip of the archive into the folder; answers when it has ended,
+    // with Stopped when stop() was called meanwhile.
+    ZipExtraction run(const QString &archive, const QString &targetFolder, qint64 totalLimit);
+    // Whether run() is under way.
+    bool running() const { return m_stop != nullptr; }
+    // Ends the extraction under way soon; what it wrote so far stays.
+    void stop();
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_stop;
+};
 
 // The message of an extraction that failed at an entry or at the close
 // ("Extraction of "name" failed: reason", "Error: reason"); empty when it

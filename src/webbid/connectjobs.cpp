@@ -6,14 +6,17 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
+#include "downloadstaging.h"
+#include "framework/clock.h"
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
+#include "model/packagenames.h"
+#include "packagecheck.h"
 #include "packages/packagescan.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -59,8 +62,7 @@ void connectWindow::downloadDataFiles()
     }
     const QString root = velk::dataRoot();
     if (QDir().mkpath(root))
-        m_staging = std::make_unique<QTemporaryDir>(
-            QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
+        m_staging = std::make_unique<WebBid::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid()) {
         m_staging.reset();
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
@@ -94,15 +96,22 @@ void connectWindow::processDataFiles(const Ended &ended)
         return;
     }
     QFile::remove(newZipBidData);
-    // Only a package whose pairings and lines read may replace the one on disk.
-    const QString problem = WebBid::packageProblem(m_staging->path());
-    if (!problem.isEmpty()) {
+    // Only a package that reads whole, as a package of the month asked for,
+    // replaces the one on disk; a damaged one only when the pilot says so.
+    const QString id = VelkGlobals::newBidFolderName;
+    const WebBid::PackageCheck check =
+        WebBid::checkPackage(m_staging->path(), id,
+                             PackageNames::bidYearFor(PackageNames::monthFromFolder(id),
+                                                      velk::Clock::current().now().date()));
+    if (!check.incomplete.isEmpty() || !check.otherMonth.isEmpty()) {
         closeWindow();
-        velk::Messages::show({QStringLiteral("The bid package from the service is incomplete. "
-                                             "The package on disk was not changed."),
-                              problem,
-                              {},
-                              true});
+        velk::Messages::show(WebBid::refusal(check, id));
+        return;
+    }
+    if (!check.damage.isEmpty() &&
+        velk::Messages::show(WebBid::damageQuestion(
+            check, id, !velk::findInFolder(velk::dataRoot(), id).isEmpty())) != 1) {
+        closeWindow();
         return;
     }
     downloadSupportFiles();
@@ -149,9 +158,14 @@ void connectWindow::processSupportFiles(const Ended &ended)
 
 bool connectWindow::unpack(const QString &archive, const QString &what)
 {
-    const velk::ZipExtraction result = velk::extractZip(archive, QFileInfo(archive).absolutePath());
+    // Unpacked on a worker, no larger than a download may be, while the
+    // window answers; Cancel stops it.
+    const velk::ZipExtraction result = m_unpacking.run(archive, QFileInfo(archive).absolutePath(),
+                                                       prefsModule::downloadLimits().bytes);
     if (result.status == velk::ZipExtraction::Status::Done)
         return true;
+    if (result.status == velk::ZipExtraction::Status::Stopped)
+        return false;
     // One message: the entry that failed, or what arrived in place of the
     // archive.
     const QString failure = velk::extractionFailureText(result);

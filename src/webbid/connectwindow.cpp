@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "credentialsdialog.h"
+#include "downloadstaging.h"
 #include "framework/curlrun.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
@@ -264,6 +264,13 @@ void connectWindow::closeWindow()
 
 void connectWindow::cancelPushButton_Action()
 {
+    if (m_unpacking.running()) {
+        // The unpacking stops within a moment; the window closes as soon as
+        // it has, without a word.
+        m_unpacking.stop();
+        hide();
+        return;
+    }
     if (loggingOn) {
         // The logon request under way ends now; the logon then closes the window.
         userCancelled = true;

@@ -6,13 +6,16 @@
 
 #include <QDialog>
 
+#include "settings/zipextract.h"
 #include "webbidrules.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTemporaryDir;
 
+namespace WebBid {
+class StagingFolder;
+}
 namespace velk {
 class HttpsSocket;
 struct HttpsAnswer;
@@ -130,7 +133,9 @@ private:
     velk::HttpsSocket *submitBidSocket;
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
-    std::unique_ptr<QTemporaryDir> m_staging;
+    std::unique_ptr<WebBid::StagingFolder> m_staging;
+    // The archive unpacking on its worker, which Cancel stops.
+    velk::WorkerExtraction m_unpacking;
     QString newZipBidData;
     QString newZipTextPacket;
     QString bidReceipt;

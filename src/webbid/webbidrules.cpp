@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include "framework/files.h"
-#include "model/bidmonth.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -139,31 +138,6 @@ QString formatBytes(double bytes)
     if (bytes < 1024.0 * 1024 * 1024)
         return QString::number(bytes / (1024.0 * 1024), 'f', 1) + QStringLiteral("MB");
     return QString::number(bytes / (1024.0 * 1024 * 1024), 'f', 1) + QStringLiteral("GB");
-}
-
-QString packageProblem(const QString &folder)
-{
-    const QString trips = velk::findInFolder(folder, QStringLiteral("TRIPS"));
-    const QString ps = velk::findInFolder(folder, QStringLiteral("PS"));
-    if (trips.isEmpty() && ps.isEmpty())
-        return QStringLiteral("It holds neither a pairings file (TRIPS) nor a lines file (PS).");
-    if (trips.isEmpty())
-        return QStringLiteral("It holds no pairings file (TRIPS).");
-    if (ps.isEmpty())
-        return QStringLiteral("It holds no lines file (PS).");
-    BidMonth month;
-    month.sortOrderFolder = folder;
-    try {
-        month.readTripsFile(trips);
-        if (month.AllTrips.count() == 0)
-            return QStringLiteral("Its pairings file (TRIPS) holds no pairings.");
-        month.readPSFile(ps);
-        if (month.AllLines.isEmpty())
-            return QStringLiteral("Its lines file (PS) holds no lines.");
-    } catch (const std::exception &e) {
-        return QStringLiteral("Its files cannot be read: %1").arg(QString::fromUtf8(e.what()));
-    }
-    return {};
 }
 
 QString openPackageFolder()

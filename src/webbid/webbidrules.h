@@ -66,11 +66,6 @@ QString bidChoices(const QStringList &lineNumbers);
 // "1.5MB", "2.0GB".
 QString formatBytes(double bytes);
 
-// Why a folder of unpacked package files cannot replace the package on
-// disk: its pairings file "TRIPS" or its lines file "PS" is missing, cannot
-// be read or holds nothing. Empty when both read.
-QString packageProblem(const QString &folder);
-
 // The folder of the open package (the data root's child named by
 // prefsModule::myBidDataFolder); empty when no package folder is open.
 QString openPackageFolder();

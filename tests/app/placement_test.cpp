@@ -6,9 +6,12 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
 
 #include "app/aboutwindow.h"
 #include "app/disclaimerwindow.h"
@@ -153,4 +156,51 @@ TEST_F(PlacementTest, TheMainWindowKeepsTheSizeBelowItsMenuBar)
     EXPECT_EQ(main->centralWidget()->size(), QSize(content.width(), 680));
     main->close();
     EXPECT_EQ(pos.GetInteger(QStringLiteral("height")), 680);
+}
+
+// About and Keyboard Shortcuts open over the main window's content, below
+// its menu bar, as the other windows open over the window in front; Escape
+// closes them.
+TEST_F(PlacementTest, AboutAndKeyboardShortcutsOpenOverTheMainWindowAndCloseOnEscape)
+{
+    application->prefs->root().Remove(QStringLiteral("shortcutHelpWindow"));
+    MainWindow *main = MainWindow::instance();
+    shownTexts();
+    application->windows().bringToFront(main);
+    // At the top left of the screen, where a window placed at the screen's
+    // corner would cover its menu bar.
+    main->move(available().topLeft() + QPoint(kFrame.left(), kFrame.top()));
+    QCoreApplication::processEvents();
+    const QRect menuBar(main->menuWidget()->mapToGlobal(QPoint()), main->menuWidget()->size());
+    const QRect content(main->centralWidget()->mapToGlobal(QPoint()),
+                        main->centralWidget()->size());
+    ASSERT_FALSE(menuBar.isEmpty());
+    const struct
+    {
+        const char *item;
+        std::function<QWidget *()> window;
+    } windows[] = {
+        {"AppleAboutVelk", [] { return static_cast<QWidget *>(aboutWindow::instance()); }},
+        {"SupportKeyboardShortcuts",
+         [] { return static_cast<QWidget *>(shortcutHelpWindow::instance()); }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.item);
+        application->windows().bringToFront(main);
+        application->dispatch(QString::fromLatin1(w.item));
+        QPointer<QWidget> window = w.window();
+        ASSERT_TRUE(window->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frameOf(window).intersects(menuBar)) << window->geometry().y();
+        EXPECT_TRUE(content.contains(window->geometry().center()));
+        EXPECT_TRUE(available().contains(frameOf(window)));
+
+        // The key goes where the pilot's keys go: to the focus of the
+        // window in front, or the window itself when nothing in it has one.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.data(), Qt::Key_Escape);
+        EXPECT_TRUE(!window || !window->isVisible());
+    }
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
@@ -21,8 +22,10 @@
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "webbid/downloadstaging.h"
 
 namespace {
 
@@ -235,6 +238,14 @@ Damage number(const char *group, const char *key, int value)
     };
 }
 
+// A value of the maker's services, as a hand-edited file may hold it.
+Damage service(const char *key, double value)
+{
+    return [key, value](velk::plistDict &root) {
+        root.child(QStringLiteral("makerServices")).SetDouble(QString::fromLatin1(key), value);
+    };
+}
+
 Damage text(const char *group, const char *key, const QString &value)
 {
     return [group, key, value](velk::plistDict &root) {
@@ -272,7 +283,6 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
     const auto defaultListColumns = [&] {
         EXPECT_EQ(headings(*MainWindow::openInstance()->ListBox1), defaultColumns);
         EXPECT_EQ(prefsModule::myColumnsDesiredListCount, 0);
-        EXPECT_TRUE(prefsModule::myColumnsDesired.isEmpty());
     };
     // The place and size of a first start, at the design height.
     application->Event_Open();
@@ -295,9 +305,6 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
          columns("columnsDesired", {"Line", "Pay"}, "columnsDesiredListCount", 5),
          defaultListColumns},
         {"columnsDesiredListCount",
-         columns("columnsDesired", {"Line", "Pay", "Points"}, "columnsDesiredListCount", -1),
-         defaultListColumns},
-        {"columnsDesiredListCount",
          [](velk::plistDict &root) {
              columns("columnsDesired", {"Line", "Pay"}, "columnsDesiredListCount", 2)(root);
              putText(root, QStringLiteral("columnsDesiredListCount"), QStringLiteral("2"));
@@ -314,10 +321,7 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
          [] { EXPECT_TRUE(prefsModule::myColumnsAvailable.isEmpty()); }},
         {"columnsAvailableListCount",
          columns("columnsAvailable", {"Pay"}, "columnsAvailableListCount", 4),
-         [] {
-             EXPECT_TRUE(prefsModule::myColumnsAvailable.isEmpty());
-             EXPECT_EQ(prefsModule::myColumnsAvailableListCount, 0);
-         }},
+         [] { EXPECT_EQ(prefsModule::myColumnsAvailableListCount, 0); }},
         // The windows' places and the tabs, pages and rows they showed
         {"MainWindow", text(nullptr, "MainWindow", QStringLiteral("big")), designBounds},
         {"MainWindow/windowName",
@@ -378,6 +382,16 @@ TEST_F(StartupTest, EverySettingTheProgramCannotUseStartsAtItsDefaultAndIsNamed)
              EXPECT_TRUE(prefsModule::myBlankLineCheckbox);
              EXPECT_FALSE(prefsModule::myBlankLockedLineCheckbox);
          }},
+        // The limits of every transfer, each at its default (60 s, 600 s,
+        // 1 MiB, 256 MiB), not at the end of its range
+        {"makerServices/transferTimeLimit", service("transferTimeLimit", 2147483647.0),
+         [] { EXPECT_EQ(prefsModule::myTransferTimeLimit, 60); }},
+        {"makerServices/downloadTimeLimit", service("downloadTimeLimit", 1e9),
+         [] { EXPECT_EQ(prefsModule::myDownloadTimeLimit, 600); }},
+        {"makerServices/answerSizeLimit", service("answerSizeLimit", 1e15),
+         [] { EXPECT_EQ(prefsModule::myAnswerSizeLimit, 1048576); }},
+        {"makerServices/downloadSizeLimit", service("downloadSizeLimit", 9223372036854775807.0),
+         [] { EXPECT_EQ(prefsModule::myDownloadSizeLimit, 268435456); }},
     };
     const QString prefix =
         QStringLiteral("Some settings in your settings file could not be used and start at "
@@ -449,6 +463,118 @@ TEST_F(StartupTest, WithoutAMonthTheTitleNamesNoneWhateverTheSettingsRemember)
         EXPECT_EQ(main->windowTitle(), QStringLiteral(" Velk"));
         EXPECT_EQ(main->ListBox1->ListCount(), 0);
         shownTexts();
+    }
+    QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+}
+
+// A download that a Velk did not live to finish leaves its folder in the
+// data root; the next start removes it, and only it.
+TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
+{
+    const QString root = velk::dataRoot();
+    ASSERT_TRUE(QDir().mkpath(root));
+    QTemporaryDir outside;
+    velktest::writeFile(outside.filePath(QStringLiteral("Sort Order")), "elsewhere");
+    QString left;
+    {
+        // Killed mid-download: the folder stays, held by no Velk.
+        WebBid::StagingFolder staging(root);
+        ASSERT_TRUE(staging.isValid());
+        staging.setAutoRemove(false);
+        left = staging.path();
+        velktest::writeFile(left + QStringLiteral("/CDATL3.737"), "half an archive");
+        velktest::writeFile(left + QStringLiteral("/deeper/TRIPS"), "pairings");
+        ASSERT_TRUE(QFile::link(outside.path(), left + QStringLiteral("/out")));
+    }
+    // A download under way in another Velk.
+    const WebBid::StagingFolder running(root);
+    ASSERT_TRUE(running.isValid());
+    // Look-alikes: a link of that name, other names, a file.
+    const QStringList others = {
+        QStringLiteral(".velk-download-Zz9Zz9"), QStringLiteral(".velk-download-abc"),
+        QStringLiteral(".velk-download-abcdef7"), QStringLiteral("velk-download-abcdef"),
+        QStringLiteral(".velk-download-qwerty")};
+    ASSERT_TRUE(QFile::link(outside.path(), root + u'/' + others[0]));
+    for (const QString &name : others.mid(1, 3))
+        velktest::writeFile(root + u'/' + name + QStringLiteral("/README"), "kept");
+    velktest::writeFile(root + u'/' + others[4], "kept");
+
+    application->Event_Open();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo(running.path()).isDir());
+    for (const QString &name : others)
+        EXPECT_TRUE(QFileInfo::exists(root + u'/' + name)) << name.toStdString();
+    EXPECT_EQ(velktest::readFile(outside.filePath(QStringLiteral("Sort Order"))),
+              QByteArray("elsewhere"));
+    EXPECT_TRUE(QFileInfo::exists(outside.path()));
+}
+
+// The column count is how many of the pilot's columns the list shows: a
+// count below his list shows its first columns (none: the default set), and
+// only a count above the list, which cannot be shown, is refused. Quit keeps
+// his list as he made it.
+TEST_F(StartupTest, AColumnCountBelowItsListShowsItsFirstColumnsAndQuitKeepsTheList)
+{
+    const QStringList mine{"Line", "Pay", "Points", "Lock", "TAFB"};
+    const QStringList defaultColumns{"Cnst",  "Ord",  "Line", "Lock", "A/P", "Off",
+                                     "Trips", "T234", "Chgs", "Blk",  "Pay"};
+    const struct
+    {
+        int count;
+        QStringList shown;   // the line list's headings
+        QStringList offered; // the Columns tab's selected headings
+        QStringList told;    // the settings named as unusable
+        int stored;          // the count in the file after Quit
+    } cases[] = {
+        {3, {"Cnst", "Line", "Pay", "Points"}, {"Line", "Pay", "Points"}, {}, 3},
+        {5, {"Cnst", "Line", "Pay", "Points", "Lock", "TAFB"}, mine, {}, 5},
+        {0, defaultColumns, defaultColumns.mid(1), {}, 0},
+        {-1, defaultColumns, defaultColumns.mid(1), {}, -1},
+        {6, defaultColumns, defaultColumns.mid(1), {"columnsDesiredListCount"}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        deleteAllWindows();
+        application.reset();
+        prefsModule::resetToInitialValues();
+        QFile::remove(settingsFile());
+        QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+        {
+            velk::plist document(settingsFile());
+            columns("columnsDesired", mine, "columnsDesiredListCount", c.count)(document.root());
+            document.Save();
+        }
+        application = std::make_unique<app>();
+        prefsWindow::install(*application);
+        application->Event_Open();
+        QStringList unusable;
+        for (const velk::Message &m : velk::Messages::takeShown()) {
+            if (m.text.startsWith(QStringLiteral("Some settings")))
+                unusable.append(m.text);
+        }
+        EXPECT_EQ(unusable, c.told.isEmpty()
+                                ? QStringList()
+                                : QStringList{QStringLiteral("Some settings in your settings file "
+                                                             "could not be used and start at "
+                                                             "their defaults: ") +
+                                              c.told.join(QStringLiteral(", ")) + u'.'});
+        EXPECT_EQ(headings(*MainWindow::openInstance()->ListBox1), c.shown);
+
+        application->dispatch(QStringLiteral("EditPreferences"));
+        prefsWindow *prefs = prefsWindow::openInstance();
+        ASSERT_NE(prefs, nullptr);
+        QStringList offered;
+        for (int row = 0; row < prefs->columnsDesired()->ListCount(); ++row)
+            offered.append(prefs->columnsDesired()->Cell(row, 0));
+        EXPECT_EQ(offered, c.offered);
+        prefs->close();
+
+        application->dispatch(QStringLiteral("FileQuit"));
+        velk::plist reread(settingsFile());
+        QStringList stored;
+        reread.root().GetList(QStringLiteral("columnsDesired"), stored, 0);
+        EXPECT_EQ(stored, mine);
+        EXPECT_EQ(reread.root().GetInteger(QStringLiteral("columnsDesiredListCount")), c.stored);
     }
     QFile::remove(settingsFile() + QStringLiteral(".damaged"));
 }

@@ -30,7 +30,7 @@ protected:
     {
         velk::Messages::startCapture();
         lineList.hooks.refreshCalendar = [this] {
-            calls << QStringLiteral("show %1").arg(lineList.selRow);
+            calls << QStringLiteral("show %1").arg(lineList.selRow());
         };
         lineList.hooks.clearLineDisplay = [this] { calls << QStringLiteral("clear"); };
     }
@@ -302,7 +302,7 @@ TEST_F(BidOrderEditorTest, CommandArrowsStepTheSelectedLineAndKeepItSelectedAndS
         EXPECT_FALSE(lineList.done);
         EXPECT_EQ(lineList.selectCount, 1);
         if (c.selectedRow != c.row) {
-            EXPECT_EQ(lineList.selRow, c.selectedRow);
+            EXPECT_EQ(lineList.selRow(), c.selectedRow);
             EXPECT_EQ(calls, QStringList{QStringLiteral("show %1").arg(c.selectedRow)});
         } else {
             EXPECT_TRUE(calls.isEmpty());
@@ -391,7 +391,7 @@ TEST_F(BidOrderEditorTest, MoveToTopSelectsExactlyTheMovedLines)
     editor.moveToTop();
     EXPECT_EQ(shown(), QStringLiteral("8 2 5 6 7 3 4 9 1B 10B"));
     EXPECT_EQ(list.selectedRowList(), QList<int>{0});
-    EXPECT_EQ(lineList.selRow, 0);
+    EXPECT_EQ(lineList.selRow(), 0);
     EXPECT_EQ(calls.last(), QStringLiteral("show 0"));
 }
 

@@ -6,14 +6,18 @@
 
 #include <functional>
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "bidnotation.h"
+#include "calendar/monthcalendar.h"
+#include "ffdo/ffdolinewindow.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -247,5 +251,136 @@ TEST_F(BidOrderWindowTest, TheLinesKeysWithShiftOrOptionHeldRunTheSameCommands)
         EXPECT_EQ(order(), expected);
         EXPECT_EQ(marks(), QString::fromLatin1(s.marks));
         EXPECT_EQ(shownTexts(), QStringList());
+    }
+}
+
+namespace {
+
+// The text of a row's cell under a heading, as the pilot reads it.
+QString cellUnder(const BrixListbox &list, int row, const char *heading)
+{
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        if (list.Heading(column) == QLatin1String(heading))
+            return list.Cell(row, column);
+    }
+    return QString();
+}
+
+QStringList lineColumn(const BrixListbox &list)
+{
+    QStringList lines;
+    for (int row = 0; row < list.ListCount(); ++row)
+        lines.append(cellUnder(list, row, "Line"));
+    return lines;
+}
+
+} // namespace
+
+// After every edit of the bid order the line label, its colour, the
+// calendar and the commands that take the selected line all show the line
+// the list highlights, wherever the edit put it.
+TEST_F(BidOrderWindowTest, AfterEveryEditTheLabelCalendarAndCommandsShowTheHighlightedLine)
+{
+    velktest::ListDriver drive(list());
+    const auto ctrlKey = [this](int key) { QTest::keyClick(&list(), key, Qt::ControlModifier); };
+    const struct
+    {
+        const char *what;
+        QList<int> clicked; // the rows clicked first: one click, then Ctrl-clicks
+        std::function<void()> edit;
+        QStringList shortcuts;  // the menu shortcuts pressed then
+        QList<int> highlighted; // the rows highlighted afterwards
+        int shownFrom;          // the row, before the edit, of the line the label names; -1: none
+    } cases[] = {
+        {"a drag down", {1}, [&] { drive.drag(1, 6); }, {}, {5}, 1},
+        {"a drag up", {9}, [&] { drive.drag(9, 2); }, {}, {2}, 9},
+        {"Ctrl+Down", {4}, [&] { ctrlKey(Qt::Key_Down); }, {}, {5}, 4},
+        {"Ctrl+Up", {4}, [&] { ctrlKey(Qt::Key_Up); }, {}, {3}, 4},
+        {"a right-click below", {2}, [&] { drive.click(8, Qt::RightButton); }, {}, {8}, 2},
+        {"a right-click above", {9}, [&] { drive.click(3, Qt::RightButton); }, {}, {3}, 9},
+        {"Move To Top", {7}, {}, {"Cmd+T"}, {0}, 7},
+        {"Trash", {5}, {}, {"Cmd+Option+X"}, {}, -1},
+        {"Lock Top Lines", {3}, {}, {"Cmd+L"}, {3}, 3},
+        {"Lock Bottom Lines", {8}, {}, {"Cmd+B"}, {8}, 8},
+        {"Unlock Top Lines", {2}, {}, {"Cmd+L", "Cmd+Option+L"}, {2}, 2},
+        {"Unlock Bottom Lines", {6}, {}, {"Cmd+B", "Cmd+Option+B"}, {6}, 6},
+        // Of several lines the label keeps the one clicked last.
+        {"two lines dragged", {1, 2}, [&] { drive.drag(2, 7); }, {}, {5, 6}, 2},
+        {"two lines to the top", {3, 7}, {}, {"Cmd+T"}, {0, 1}, 7},
+        {"two right-clicked below",
+         {1, 2},
+         [&] { drive.click(9, Qt::RightButton); },
+         {},
+         {8, 9},
+         2},
+    };
+    const QColor black(0, 0, 0);
+    const QColor brown(139, 69, 19);
+    const QColor red(190, 0, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        keys("Cmd+Option+L");
+        keys("Cmd+Option+B");
+        select({});
+        const QStringList before = lineColumn(list());
+        for (qsizetype i = 0; i < c.clicked.size(); ++i)
+            drive.click(c.clicked[i], Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier);
+        if (c.edit)
+            c.edit();
+        for (const QString &shortcut : c.shortcuts)
+            keys(shortcut.toLatin1().constData());
+        ASSERT_EQ(list().selectedRowList(), c.highlighted);
+        expectSoundBid();
+        EXPECT_EQ(shownTexts(), QStringList());
+        const QString label = window->LineNumber->text();
+        const int row = static_cast<int>(lineColumn(list()).indexOf(label)); // -1: none
+        if (c.shownFrom < 0) {
+            EXPECT_EQ(label, QString());
+            EXPECT_FALSE(window->StaticTextLine->isVisible());
+            EXPECT_TRUE(window->Calendar1->Events.isEmpty());
+        } else {
+            EXPECT_EQ(label, before[c.shownFrom]);
+            EXPECT_TRUE(window->StaticTextLine->isVisible());
+            EXPECT_TRUE(c.highlighted.contains(row)) << "the label names row " << row;
+        }
+        // The calendar holds the pairings of the label's line, and the label
+        // wears its row's colour.
+        if (row >= 0) {
+            const Lines &line = *window->month().AllLines.at(list().RowTag(row));
+            QSet<QString> onCalendar;
+            for (const CalendarEvent &event : window->Calendar1->Events.events())
+                onCalendar.insert(event.pairing);
+            EXPECT_EQ(onCalendar, QSet<QString>(line.myPairings.begin(), line.myPairings.end()));
+            EXPECT_FALSE(onCalendar.isEmpty());
+            const QColor colour = cellUnder(list(), row, "Lock") == QLatin1String("B")   ? brown
+                                  : cellUnder(list(), row, "Cnst") == QLatin1String("C") ? red
+                                                                                         : black;
+            for (const QLabel *shown : {window->LineNumber, window->StaticTextLine})
+                EXPECT_EQ(shown->palette().color(QPalette::WindowText).name(), colour.name());
+        }
+
+        // FFDO takes the lowest highlighted line.
+        application->dispatch(QStringLiteral("FileFFDOLineCopy"));
+        if (c.highlighted.isEmpty()) {
+            EXPECT_EQ(shownTexts(), QStringList{"You must select a line to copy."});
+        } else {
+            FFDOLineWindow *ffdo = FFDOLineWindow::openInstance();
+            ASSERT_NE(ffdo, nullptr);
+            EXPECT_EQ(ffdo->windowTitle(),
+                      QStringLiteral("FFDO Line ") + lineColumn(list()).at(c.highlighted.last()));
+            ffdo->close();
+            application->windows().bringToFront(window);
+            list().setFocus();
+        }
+        // Mark Awarded marks the one highlighted line and the label names it;
+        // a mark refused leaves the label as it was.
+        application->dispatch(QStringLiteral("LinesMarkAwardedLine"));
+        if (c.highlighted.size() == 1) {
+            EXPECT_EQ(window->LineNumber->text(), label + QStringLiteral(" Awarded"));
+            application->dispatch(QStringLiteral("LinesMarkAwardedLine"));
+        } else {
+            EXPECT_EQ(shownTexts().size(), 1);
+        }
+        EXPECT_EQ(window->LineNumber->text(), label);
     }
 }

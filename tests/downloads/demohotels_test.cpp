@@ -1,6 +1,7 @@
 // The demo's FTP server, as velk-packagegen --demo-profile fills it: Download
 // Hotel Data puts the sample month's own hotels in place of the ones the
-// profile was made with, so the pairings keep their hotels.
+// profile was made with, so the pairings keep their hotels, and brings the
+// hotel list.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,9 +16,11 @@
 #include "framework/messages.h"
 #include "framework/network.h"
 #include "ftpserver.h"
+#include "model/hotelfile.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/pdftext.h"
 #include "support/testsupport.h"
 
 TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
@@ -59,6 +62,19 @@ TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
     ASSERT_EQ(arrived, QStringList{monthFolder + QStringLiteral("/PATL02.dat")});
     EXPECT_EQ(velktest::readFile(arrived[0]), velktest::readFile(sample));
     EXPECT_EQ(velktest::readFile(arrived[0]), DemoProfile::hotelFile(package, 2027, 2));
+
+    // The hotel list comes with it, a PDF that names every hotel of the
+    // month's hotel data.
+    const QString list = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+    EXPECT_TRUE(velktest::readFile(list).startsWith("%PDF-"));
+    const QString listed = velktest::pdfText(list);
+    const HotelFile::Dictionaries hotels =
+        HotelFile::read(QString::fromLatin1(velktest::readFile(sample)));
+    ASSERT_GT(hotels.hotelList.count(), 2);
+    for (qsizetype i = 0; i < hotels.hotelList.count(); ++i) {
+        const QString hotel = hotels.hotelList.valueAt(i);
+        EXPECT_TRUE(listed.contains(hotel)) << hotel.toStdString();
+    }
 
     hotelProgress::hotelDataArrived = nullptr;
     if (messageWindow::exists())

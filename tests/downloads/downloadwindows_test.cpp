@@ -56,6 +56,25 @@ TEST(DownloadWindows, EveryWindowsTextsFitAndStandApart)
          }},
     };
     const QString shots = qEnvironmentVariable("VELK_SCREENSHOTS");
+    // The error window's longest messages: what failed, in plain words, and
+    // the longest part of a server's refusal it shows.
+    const char *const failures[] = {
+        "The connection was lost before the answer was complete.",
+        "The server could not be reached. It may be down, or the internet connection may be "
+        "out.",
+        "The server's certificate could not be verified, so the connection was not trusted and "
+        "nothing was sent.",
+        "550 /Velk/assets/Mar11DrevDatFiles.zip: the file is not there, nor anywhere else on...",
+    };
+    for (const char *failure : failures) {
+        FTPErrorWindow *w = FTPErrorWindow::make();
+        w->Set(QStringLiteral("Protocol Error"), QString::fromLatin1(failure));
+        EXPECT_EQ(velktest::textFaults(w), QStringList()) << failure;
+        if (!shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(
+                QStringLiteral("FTPErrorWindow-%1.png").arg(QString::fromLatin1(failure).left(3))));
+        w->close();
+    }
     for (const auto &w : windows) {
         QWidget *window = w.open();
         ASSERT_NE(window, nullptr) << w.name;

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -178,6 +179,22 @@ TEST_F(FTPClientTest, CutTransferFailsAndLeavesNoFile)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{});
 }
 
+// A file that cannot be written is said in plain words, without the
+// program's own paths.
+TEST_F(FTPClientTest, AFileThatCannotBeWrittenIsSaidInPlainWords)
+{
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF");
+    FTPSocket s;
+    Recorder r(s);
+    logOn(s, r);
+    QString said;
+    QObject::connect(&s, &FTPSocket::protocolError, [&said](const QString &text) { said = text; });
+    s.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"),
+                   local.filePath(QStringLiteral("no such folder/Hotlist.pdf")));
+    ASSERT_TRUE(r.waitFor(2));
+    EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk."));
+}
+
 TEST_F(FTPClientTest, SilentServerTimesOut)
 {
     server.put(QStringLiteral("Velk/assets/stall.zip"), "data");
@@ -205,6 +222,28 @@ TEST_F(FTPClientTest, DisconnectAbandonsTransferSilentlyAndSocketLogsOnAgain)
     logOn(s, r);
     EXPECT_EQ(r.events, (QStringList{QStringLiteral("loggedIn"), QStringLiteral("loggedIn")}));
     EXPECT_FALSE(QFile::exists(local.filePath("stall.zip")));
+}
+
+// A file up to its size limit arrives whole; one byte more is refused.
+TEST_F(FTPClientTest, AFileAtItsSizeLimitArrivesAndOneByteMoreIsRefused)
+{
+    const std::pair<const char *, qsizetype> files[] = {
+        {"under.zip", 99999}, {"at.zip", 100000}, {"over.zip", 100001}};
+    for (const auto &[name, size] : files)
+        server.put(QStringLiteral("Velk/assets/") + QLatin1String(name), QByteArray(size, 'z'));
+    FTPSocket s;
+    s.FileLimits.bytes = 100000;
+    Recorder r(s);
+    logOn(s, r);
+    for (const auto &[name, size] : files) {
+        s.DownloadFile(QStringLiteral("/Velk/assets/") + QLatin1String(name),
+                       local.filePath(QLatin1String(name)));
+        ASSERT_TRUE(r.waitFor(r.events.size() + 1));
+    }
+    EXPECT_EQ(r.events,
+              (QStringList{"loggedIn", "file under.zip", "file at.zip", "protocolError The"}));
+    EXPECT_EQ(QFileInfo(local.filePath("at.zip")).size(), 100000);
+    EXPECT_FALSE(QFile::exists(local.filePath("over.zip")));
 }
 
 TEST_F(FTPClientTest, FilesAndListingsLargerThanTheirLimitsFailAndLeaveNoFile)

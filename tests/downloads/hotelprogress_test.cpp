@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
@@ -19,6 +20,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "ziparchive.h"
 
 using velktest::FtpServer;
 using velktest::waitUntil;
@@ -186,6 +188,38 @@ TEST_F(HotelDownloadTest, AutomaticDownloadAsksFirstAndNoKeepsData)
     prefsModule::myAutoCheckHotelData = false;
 }
 
+// A large archive unpacks while the window answers: Cancel stops it, the
+// window closes at once and the month's hotel data stays as it was.
+TEST_F(HotelDownloadTest, CancelWhileTheArchiveUnpacksKeepsTheOldData)
+{
+    QString why;
+    server.put(QStringLiteral("Velk/assets/Mar11DrevDatFiles.zip"),
+               ToolZip::zipOf({{QStringLiteral("PATL03.dat"), "new data\n"}},
+                              QStringLiteral("Hotels/large.bin"), qint64(200) << 20, why));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    FileDownloadHotel(true);
+    // The archive's folder is made as its first entry in it is unpacked.
+    const QString unpacking = monthFolder() + QStringLiteral(".download/Hotels");
+    bool hiddenAtOnce = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (hotelProgress::exists() && QFileInfo::exists(unpacking)) {
+            press.stop();
+            hotelProgress *window = hotelProgress::instance();
+            QTest::mouseClick(window->cancelButon, Qt::LeftButton);
+            hiddenAtOnce = !window->isVisible();
+        }
+    });
+    press.start(10);
+    ASSERT_TRUE(waitUntil([] { return !hotelProgress::exists(); }));
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    EXPECT_FALSE(messageWindow::exists());
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+}
+
 class HotelFaultTest : public HotelDownloadTest
 {
 protected:
@@ -201,6 +235,9 @@ TEST_F(HotelFaultTest, TransferCutOffHalfWayKeepsOldDataAndUnpacksNothing)
     FileDownloadHotel(true);
     ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
     EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Protocol Error"));
+    // What happened, not the server's last line ("226 Transfer complete").
+    EXPECT_EQ(errorWindow()->messageField->text(),
+              QStringLiteral("The connection was lost before the answer was complete."));
     EXPECT_FALSE(hotelProgress::exists());
     EXPECT_TRUE(oldDataKept());
     EXPECT_TRUE(arrived.isEmpty());
@@ -216,19 +253,33 @@ protected:
     }
 };
 
+// A server that never answers the download ends it when nothing has come
+// for the socket's time-out, or for a request's limit when that is shorter.
 TEST_F(HotelStallTest, TimeOutShowsMessageAndKeepsOldData)
 {
     putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
-    FileDownloadHotel(true);
-    ASSERT_TRUE(hotelProgress::exists());
-    // A short limit keeps the test quick; the message names the limit in force.
-    hotelProgress::instance()->hotelFTP->Timeout = 1;
-    ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
-    EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Connection closed"));
-    EXPECT_EQ(errorWindow()->messageField->text(),
-              QStringLiteral("The server exceeded the 1 second timeout."));
-    EXPECT_TRUE(oldDataKept());
-    EXPECT_TRUE(arrived.isEmpty());
+    const struct
+    {
+        int timeout; // 0: the window's own, 30 seconds
+        qint32 transferTimeLimit;
+    } cases[] = {{1, 60}, {0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.timeout);
+        prefsModule::myTransferTimeLimit = c.transferTimeLimit;
+        FileDownloadHotel(true);
+        ASSERT_TRUE(hotelProgress::exists());
+        // A short limit keeps the test quick; the message names the limit in force.
+        if (c.timeout > 0)
+            hotelProgress::instance()->hotelFTP->Timeout = c.timeout;
+        ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
+        EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Connection closed"));
+        EXPECT_EQ(errorWindow()->messageField->text(),
+                  QStringLiteral("The server exceeded the 1 second timeout."));
+        EXPECT_FALSE(hotelProgress::exists());
+        EXPECT_TRUE(oldDataKept());
+        EXPECT_TRUE(arrived.isEmpty());
+        errorWindow()->close();
+    }
 }
 
 TEST_F(HotelDownloadTest, AnArchiveWithoutTheMonthsHotelFileIsRefusedAndTheOldDataKept)

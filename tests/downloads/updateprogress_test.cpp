@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/app.h"
@@ -26,6 +28,7 @@
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 #include "support/textsfit.h"
+#include "ziparchive.h"
 
 using velktest::FtpServer;
 using velktest::waitUntil;
@@ -203,6 +206,49 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
     EXPECT_FALSE(updateProgress::exists());
 }
 
+// A damaged update goes to the Trash, or is removed where the Trash cannot
+// take it: the window never waits on the Trash.
+TEST_F(UpdateCheckTest, ADamagedUpdateIsPutAwayWhateverTheTrashIsLike)
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash");
+    const auto clearTrash = [trash] {
+        QFile::remove(trash + QStringLiteral("/info"));
+        QFile::remove(trash);
+        QDir(trash).removeRecursively();
+    };
+    const struct
+    {
+        const char *name;
+        QString inTheWay;
+        bool trashed;
+    } cases[] = {
+        {"a Trash", QString(), true},
+        {"a Trash whose info folder is a file", trash + QStringLiteral("/info"), false},
+        {"a file in place of the Trash", trash, false},
+    };
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"), "PK\x03\x04 not really an archive");
+    for (const auto &c : cases) {
+        clearTrash();
+        if (!c.inTheWay.isEmpty())
+            velktest::writeFile(c.inTheWay, "not a folder");
+        ASSERT_TRUE(runManualCheck().isEmpty()) << c.name;
+        updateProgress *w = updateProgress::instance();
+        w->downloadPushbutton->click();
+        ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); })) << c.name;
+        w->installButton->click();
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        EXPECT_EQ(shown[0].text, QStringLiteral("Downloaded file appears to be corrupt. Please try "
+                                                "to download again."));
+        EXPECT_FALSE(updateProgress::exists()) << c.name;
+        EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip"))) << c.name;
+        EXPECT_EQ(QFile::exists(trash + QStringLiteral("/files/Velk.zip")), c.trashed) << c.name;
+    }
+    clearTrash();
+}
+
 // The release notes as the start-up check shows them: the headline names
 // both versions, the one on offer and the build's own, and fits.
 TEST_F(UpdateCheckTest, StartUpNotesNameBothVersionsInAHeadlineThatFits)
@@ -285,6 +331,115 @@ TEST_F(UpdateCheckTest, CheckForUpdatesWhileTheStartUpNotesAreOpenBringsThemToTh
     w->close();
     application.helpCheckForUpdates_Action();
     EXPECT_TRUE(checkingForUpdates::exists());
+}
+
+// A listed update-info name that cannot become a file's name (a "/" in it,
+// or longer than any file name) ends the check: the pilot who asked is told
+// in plain words; the start-up check ends unseen, and Check for Updates then
+// checks again rather than answer that a check is under way.
+TEST_F(UpdateCheckTest, AnUpdateInfoNameThatCannotBeAFileNameEndsTheCheck)
+{
+    app application;
+    installUpdateCheck(application.neighbours);
+    const QString names[] = {
+        QStringLiteral("version2.0.0/notes.txt"),
+        QStringLiteral("version2.0.0") + QString(240, u'n') + QStringLiteral(".txt"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(30).toStdString());
+        FtpServer listing({QStringLiteral("--list-extra"), name});
+        ASSERT_TRUE(listing.started());
+        listing.put(QStringLiteral("Velk/assets/Velk.zip"), "archive");
+        prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(listing.port());
+        const auto saidSo = [](const QList<velk::Message> &shown) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].text, QStringLiteral("Update info is not available."));
+            EXPECT_EQ(shown[0].detail,
+                      QStringLiteral("The server offers it under a name that cannot be a file "
+                                     "name."));
+            EXPECT_FALSE(checkingForUpdates::exists());
+            EXPECT_FALSE(updateProgress::exists());
+            EXPECT_EQ(shownErrorWindow(), nullptr);
+        };
+        saidSo(runManualCheck());
+
+        prefsModule::myAutoCheckForUpdates = true;
+        autoCheckForUpdates();
+        ASSERT_TRUE(waitUntil([] { return !updateProgress::exists(); }));
+        EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+        EXPECT_EQ(shownErrorWindow(), nullptr);
+        application.helpCheckForUpdates_Action();
+        EXPECT_TRUE(checkingForUpdates::exists());
+        QList<velk::Message> shown;
+        ASSERT_TRUE(waitUntil([&] {
+            shown += velk::Messages::takeShown();
+            return !shown.isEmpty();
+        }));
+        saidSo(shown);
+    }
+}
+
+// The update unpacks to no more than a download may bring, and Cancel
+// stops it while it unpacks, closing the window at once.
+TEST_F(UpdateCheckTest, TheUpdateUnpacksNoLargerThanADownloadAndCancelStopsIt)
+{
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    const QString unpacked = velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk");
+    const struct
+    {
+        qint64 limit;
+        qint64 zeros;
+        bool cancel;
+        const char *message;
+        bool installed;
+    } cases[] = {
+        {qint64(1) << 20, qint64(1) << 20, false, "The new version has been unpacked into \"",
+         true},
+        {qint64(1) << 20, (qint64(1) << 20) + 1, false,
+         "Downloaded file appears to be corrupt. Please try to download again.", false},
+        {qint64(256) << 20, qint64(200) << 20, true, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zeros);
+        QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
+        VelkGlobals::newDownload.clear();
+        prefsModule::myDownloadSizeLimit = c.limit;
+        QString why;
+        server.put(QStringLiteral("Velk/assets/Velk.zip"),
+                   ToolZip::zipOf({}, QStringLiteral("Velk.app/velk"), c.zeros, why));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        ASSERT_TRUE(runManualCheck().isEmpty());
+        QPointer<updateProgress> w = updateProgress::instance();
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+        // Cancel is pressed once the unpacking is under way.
+        bool hiddenAtOnce = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (c.cancel && w && !w->installButton->isEnabled()) {
+                press.stop();
+                QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+                hiddenAtOnce = w && !w->isVisible();
+            }
+        });
+        press.start(10);
+        QTest::mouseClick(w->installButton, Qt::LeftButton);
+        press.stop();
+
+        EXPECT_FALSE(updateProgress::exists());
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        if (c.cancel) {
+            EXPECT_TRUE(hiddenAtOnce);
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_TRUE(VelkGlobals::newDownload.isEmpty());
+            EXPECT_FALSE(QFile::exists(unpacked));
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.startsWith(QString::fromLatin1(c.message)))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(QFileInfo(unpacked).size(), c.installed ? c.zeros : 0);
+    }
 }
 
 // A server that sends its listing a few bytes a second.

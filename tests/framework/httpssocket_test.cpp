@@ -162,12 +162,16 @@ TEST_F(HttpsSocketTest, AnAnswerThatNeverEndsRunsOutOfTheOverallLimit)
     // Two bytes every half second: never silent for long, never complete.
     server->setFault("GET", Fault::Drip);
     socket.setLimits({std::chrono::milliseconds(1500), 1 << 20});
-    // Should the limit not hold, the wait ends when the guard stops the service.
+    // Should the limit not hold, the wait ends when the guard stops the
+    // service; the guard ends with the test.
     bool guardFired = false;
-    QTimer::singleShot(15000, [&] {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
         guardFired = true;
         server->stop();
     });
+    guard.start(15000);
     const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
     EXPECT_FALSE(guardFired);
     EXPECT_TRUE(answer.timedOut());
@@ -190,6 +194,32 @@ TEST_F(HttpsSocketTest, AnAnswerLargerThanTheLimitIsRefusedAnnouncedOrNot)
     const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
     EXPECT_TRUE(answer.ok());
     EXPECT_EQ(answer.body.size(), 1 << 20);
+}
+
+// An answer up to its size limit is taken whole, its length announced or
+// not; one byte more is refused.
+TEST_F(HttpsSocketTest, AnAnswerAtItsSizeLimitIsTakenAndOneByteMoreIsRefused)
+{
+    socket.setLimits({std::chrono::seconds(30), 65536});
+    const struct
+    {
+        Fault fault;
+        qint64 size;
+        bool taken;
+    } cases[] = {
+        {Fault::Oversized, 65535, true},   {Fault::Oversized, 65536, true},
+        {Fault::Oversized, 65537, false},  {Fault::Unannounced, 65535, true},
+        {Fault::Unannounced, 65536, true}, {Fault::Unannounced, 65537, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.fault)) + " " + std::to_string(c.size));
+        server->setOversize(c.size, "P");
+        server->setFault("GET", c.fault);
+        const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(5));
+        EXPECT_EQ(answer.ok(), c.taken) << answer.errorCode;
+        EXPECT_EQ(answer.tooLarge(), !c.taken);
+        EXPECT_EQ(answer.body.size(), c.taken ? c.size : 0);
+    }
 }
 
 TEST_F(HttpsSocketTest, AnAsynchronousAnswerLargerThanTheLimitEndsTooLarge)
@@ -244,6 +274,36 @@ TEST_F(HttpsSocketTest, AnAsynchronousPostWritesTheAnswerIntoItsFileWithProgress
     EXPECT_EQ(ended.announced, written.size());
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), std::make_pair(qint64(written.size()), qint64(written.size())));
+}
+
+// An asynchronous answer that never starts ends at the stall limit, long
+// before its overall limit; one that keeps arriving, however slowly, runs
+// on past the stall limit to the overall one.
+TEST_F(HttpsSocketTest, AnAsynchronousAnswerEndsWhenItStallsNotWhileItArrives)
+{
+    const struct
+    {
+        Fault fault;
+        std::chrono::milliseconds time;
+        qint64 leastBytes;
+    } cases[] = {
+        {Fault::Hold, std::chrono::minutes(10), 0},
+        // Two bytes every half second: ten take two and a half seconds,
+        // more than twice the stall limit.
+        {Fault::Drip, std::chrono::seconds(4), 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        socket.setLimits({c.time, 1 << 20, std::chrono::seconds(1)});
+        server->setFault("TXTPACKET", c.fault);
+        const Ended ended = fetchInto(folder.filePath("awards.txt"));
+        ASSERT_TRUE(ended.done);
+        velk::HttpsAnswer answer;
+        answer.errorCode = ended.errorCode;
+        EXPECT_TRUE(answer.timedOut()) << ended.errorCode;
+        EXPECT_GE(ended.bytes, c.leastBytes);
+        server->release();
+    }
 }
 
 TEST_F(HttpsSocketTest, AnAnswerCutShortEndsShort)

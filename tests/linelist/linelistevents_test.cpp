@@ -26,7 +26,7 @@ protected:
         prefsModule::myColumnsDesiredListCount = 0;
         lineList.hooks.sortPass = velktest::sortByKey;
         lineList.hooks.refreshCalendar = [this] {
-            calls << QStringLiteral("show %1").arg(lineList.selRow);
+            calls << QStringLiteral("show %1").arg(lineList.selRow());
         };
         lineList.hooks.clearLineDisplay = [this] { calls << QStringLiteral("clear"); };
         lineList.hooks.MoveSelectedRows = [this](int row) {
@@ -98,17 +98,17 @@ TEST_F(LineListEventsTest, PressesOnTheHeadingDoNothingAndOthersSetTheRowShown)
     QWidget *heading = list.header()->viewport();
     drive.press(heading, QPoint(80, heading->height() - 1));
     EXPECT_EQ(list.Cell(0, 2), QStringLiteral("1"));
-    EXPECT_EQ(lineList.selRow, -1);
+    EXPECT_EQ(lineList.selRow(), -1);
     EXPECT_TRUE(calls.isEmpty());
 
     // y = 21, the first row's top pixel.
     drive.press(list.viewport(), QPoint(80, 0));
-    EXPECT_EQ(lineList.selRow, 0);
+    EXPECT_EQ(lineList.selRow(), 0);
     EXPECT_EQ(lineList.lastSelectedRow, 0);
 
     // Below the last row: no row, no cell click.
     drive.press(list.viewport(), QPoint(80, list.viewport()->height() - 2));
-    EXPECT_EQ(lineList.selRow, -1);
+    EXPECT_EQ(lineList.selRow(), -1);
     EXPECT_EQ(lineList.lastSelectedRow, 0);
     EXPECT_EQ(lineList.heldRow, -1);
 }
@@ -118,7 +118,7 @@ TEST_F(LineListEventsTest, AClickShowsTheLineAndAClickThatClearsTheSelectionEmpt
     open(5);
     list.setCell(3, 1, QStringLiteral("x"));
     drive.click(2);
-    EXPECT_EQ(lineList.selRow, 2);
+    EXPECT_EQ(lineList.selRow(), 2);
     EXPECT_EQ(calls, QStringList({"show 2"}));
     for (int row = 0; row < list.ListCount(); ++row)
         EXPECT_EQ(list.Cell(row, 1), QString::number(row + 1));
@@ -140,7 +140,7 @@ TEST_F(LineListEventsTest, ExtendingTheSelectionShowsTheClickedLine)
     calls.clear();
     drive.click(4, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(list.SelCount(), 2);
-    EXPECT_EQ(lineList.selRow, 4);
+    EXPECT_EQ(lineList.selRow(), 4);
     EXPECT_EQ(calls, QStringList({"show 4"}));
     EXPECT_EQ(lineList.heldRow, 1);
 }
@@ -208,7 +208,9 @@ TEST_F(LineListEventsTest, AfterAReSortEveryChangeEmptiesTheDisplayUntilAClick)
     EXPECT_EQ(calls, QStringList({"show 4"}));
 }
 
-TEST_F(LineListEventsTest, ADroppedRowShowsTheLineOfTheRowTheDragStartedOn)
+// The dropped line stays selected at its new row, and that row is the one
+// shown, not the row the drag began on (which now holds another line).
+TEST_F(LineListEventsTest, ADroppedRowIsShownWhereItLands)
 {
     open(6);
     drive.click(1);
@@ -220,8 +222,9 @@ TEST_F(LineListEventsTest, ADroppedRowShowsTheLineOfTheRowTheDragStartedOn)
     EXPECT_TRUE(lineList.selectedLines == QList<qint32>({1}));
     // The bid order is taken before the list moves the rows.
     EXPECT_EQ(month.sortOrder, QList<qint32>({0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(calls, QStringList({"dragRows 4", "show 1"}));
+    EXPECT_EQ(calls, QStringList({"dragRows 4", "show 4"}));
     EXPECT_EQ(list.RowTag(4), 1);
+    EXPECT_EQ(list.selectedRowList(), QList<int>{4});
     EXPECT_FALSE(lineList.dragged);
     EXPECT_FALSE(lineList.done);
     for (int row = 0; row < list.ListCount(); ++row)

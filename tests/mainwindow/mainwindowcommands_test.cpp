@@ -19,18 +19,23 @@
 #include "app/viewtextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
+#include "demoprofile.h"
 #include "downloads/hotelprogress.h"
+#include "downloads/transferwindows.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "ftpserver.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "model/hotelfile.h"
 #include "model/sortorderfile.h"
 #include "monthfixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "ziparchive.h"
 
 class MainWindowCommandsTest : public AppTest
 {
@@ -182,6 +187,58 @@ TEST_F(MainWindowCommandsTest, TheHotelListOpensWithTheDefaultApplicationOnlyWhe
     run(w, QStringLiteral("ViewHotelList"));
     EXPECT_EQ(shownTexts(), QStringList());
     EXPECT_EQ(opened, QStringList{list});
+}
+
+// The hotel list is a file of its own beside the months' hotel data: after
+// a download from a server that offers none, Hotel List says which file is
+// missing and how it comes; once the server offers it, the next download
+// brings it and Hotel List opens it.
+TEST_F(MainWindowCommandsTest, TheHotelListSaysWhichFileIsMissingAndHowItComes)
+{
+    MainWindow *w = open();
+    velktest::FtpServer server;
+    ASSERT_TRUE(server.started());
+    prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    prefsModule::myUpdateServerAccount = QString::fromLatin1(velktest::FtpServer::kUser);
+    prefsModule::myUpdateServerPassword = QString::fromLatin1(velktest::FtpServer::kPassword);
+    velk::Network::setTest([] { return true; });
+    QString why;
+    const QByteArray archive =
+        ToolZip::zipOf({{HotelFile::fileName(package.packageId),
+                         DemoProfile::hotelFile(package, w->month().bidYear, 3)}},
+                       why);
+    ASSERT_FALSE(archive.isEmpty()) << why.toStdString();
+    server.put(QStringLiteral("Velk/assets/") + VelkGlobals::datFolderName + QStringLiteral(".zip"),
+               archive);
+    const auto download = [&] {
+        run(w, QStringLiteral("fileDownloadHotel"));
+        EXPECT_TRUE(velktest::waitUntil([] { return messageWindow::exists(); }));
+        if (!messageWindow::exists())
+            return;
+        EXPECT_EQ(messageWindow::instance()->messageText->text(),
+                  QStringLiteral("Hotel files have been downloaded."));
+        messageWindow::instance()->close();
+        QCoreApplication::processEvents();
+    };
+
+    download();
+    run(w, QStringLiteral("ViewHotelList"));
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("No hotel list has been downloaded."));
+    EXPECT_EQ(shown[0].detail,
+              QStringLiteral("The hotel list is the file \"Hotlist.pdf\" in %1. File > "
+                             "Download Hotel Data fetches it with the month's hotel data "
+                             "whenever the maker's server offers one.")
+                  .arg(QDir::toNativeSeparators(velk::dataRoot())));
+    EXPECT_TRUE(opened.isEmpty());
+
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF-1.4\n...");
+    download();
+    run(w, QStringLiteral("ViewHotelList"));
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(opened, QStringList{velk::dataRoot() + QStringLiteral("/Hotlist.pdf")});
+    velk::Network::setTest({});
 }
 
 TEST_F(MainWindowCommandsTest, TheFinderOpensThePairingAndListsTheLinesThatFlyItOnce)

@@ -12,14 +12,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "framework/clock.h"
 #include "framework/files.h"
+#include "framework/messagebox.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -471,6 +475,69 @@ TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
     const PackageGen::Package sound = writeMonth(4);
     open(sound.packageId);
     EXPECT_EQ(shownTexts(), QStringList());
+}
+
+// Lines naming thousands of pairings the pairings file lacks: the message
+// names the first twenty and how many more, and its box, OK button and all,
+// fits on the screen.
+TEST_F(OpenBidTest, AMessageAboutThousandsOfMissingPairingsFitsOnTheScreen)
+{
+    QList<velktest::LineSpec> lines(150);
+    for (int i = 0; i < lines.size(); ++i) {
+        lines[i].number = i + 1;
+        lines[i].pairings = {{QStringLiteral("A001"), 3}};
+        // P000 to R999: four characters, as the lines file has room for.
+        for (int k = 0; k < 20; ++k) {
+            const int n = i * 20 + k;
+            lines[i].pairings.append(
+                {QChar(u'P' + n / 1000) +
+                     QStringLiteral("%1").arg(n % 1000, 3, 10, QLatin1Char('0')),
+                 5});
+        }
+    }
+    const QString package = writeThreePairingMonth(lines);
+
+    QRect screen;
+    QRect box;
+    QRect ok;
+    QStringList texts;
+    // The box is measured and answered once it is up; the open may run
+    // other event loops before it.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        watch.stop();
+        screen = shown->screen()->availableGeometry();
+        box = shown->frameGeometry();
+        for (QLabel *label : shown->findChildren<QLabel *>())
+            texts.append(label->text());
+        for (QAbstractButton *button : shown->buttons()) {
+            if (button->text() == QLatin1String("OK"))
+                ok = QRect(button->mapToGlobal(QPoint()), button->size());
+        }
+        shown->done(0);
+    });
+    watch.start(0);
+    velk::Messages::stopCapture();
+    velk::installMessageBoxPresenter();
+    MainWindow *w = open(package);
+    velk::Messages::setPresenter({});
+    velk::Messages::startCapture();
+
+    EXPECT_EQ(w->month().missingPairings.size(), 3000);
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("Pairings that lines name but TRIPS lacks: P000, P001, P002, P003, P004, "
+                       "P005, P006, P007, P008, P009, P010, P011, P012, P013, P014, P015, P016, "
+                       "P017, P018, P019 and 2980 more. The lines are shown and ranked without "
+                       "them.\n"
+                       "Pairings without flight records: B002")))
+        << texts.join(u'|').toStdString();
+    ASSERT_FALSE(screen.isEmpty());
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_TRUE(screen.contains(ok)) << ok.y() << " " << ok.height() << " on " << screen.height();
+    EXPECT_EQ(w->ListBox1->ListCount(), 150);
 }
 
 // A month of long lines with every column chosen: each number shows whole

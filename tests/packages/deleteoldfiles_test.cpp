@@ -194,3 +194,77 @@ TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
         QDir(trashFiles()).removeRecursively();
     }
 }
+
+// The hotel data the main window reads for its month is never offered, in
+// whatever letter case its folder is named; another year's is, and goes to
+// the Trash beside an earlier one of its name.
+TEST_F(DeleteOldFilesTest, TheHotelDataOfTheMonthOnScreenIsNeverOffered)
+{
+    setToday(QDate(2011, 1, 3));
+    const QString open = writePackage(6);
+    makeFolder(QStringLiteral("jun11drevdatfiles"));
+    makeFolder(QStringLiteral("Jun10DrevDatFiles"));
+    prefsModule::myLastBidFileOpened = open;
+    application->windows().bringToFront(MainWindow::instance());
+    ASSERT_EQ(MainWindow::openInstance()->folderName, open);
+    shownTexts();
+    offerOldFiles();
+    deleteOldFiles *w = deleteOldFiles::openInstance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(rows(w), QStringList{"Jun10DrevDatFiles"});
+    // The Trash already holds a folder of that name: the new one is numbered.
+    velktest::writeFile(trashFiles() + QStringLiteral("/Jun10DrevDatFiles/README"), "earlier");
+    w->Delete()->click();
+    EXPECT_TRUE(dataRootNames().contains(QStringLiteral("jun11drevdatfiles")));
+    EXPECT_EQ(trashed(), QStringList({"Jun10DrevDatFiles", "Jun10DrevDatFiles-0001"}));
+    EXPECT_EQ(velktest::readFile(trashFiles() + QStringLiteral("/Jun10DrevDatFiles/README")),
+              QByteArray("earlier"));
+}
+
+// A Trash that cannot take the files never holds the window: every file
+// stays in the Velk folder and is named.
+TEST_F(DeleteOldFilesTest, ATrashThatCannotTakeTheFilesLeavesThemAndNamesThem)
+{
+    setToday(QDate(2011, 1, 3));
+    const QString trash = QFileInfo(trashFiles()).absolutePath();
+    const QString here = QDir::currentPath();
+    const QStringList hereBefore = QDir(here).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // The later tests find a Trash again, however this one ends.
+    const struct MendTrash
+    {
+        QString trash;
+        ~MendTrash()
+        {
+            QFile::remove(trash);
+            QFile::remove(trash + QStringLiteral("/info"));
+            QDir(trash).removeRecursively();
+        }
+    } mend{trash};
+    for (const QString &inTheWay : {trash, trash + QStringLiteral("/info")}) {
+        QFile::remove(trash);
+        QDir(trash).removeRecursively();
+        velktest::writeFile(inTheWay, "not a folder");
+        makeFolder(QStringLiteral("CDATL6.737"));
+        makeFolder(QStringLiteral("Nov09DrevDatFiles"));
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(rows(w), QStringList({"CDATL6.737", "Nov09DrevDatFiles"}));
+        shownTexts();
+        w->Delete()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(deleteOldFiles::openInstance(), nullptr);
+        EXPECT_EQ(dataRootNames(), QStringList({"CDATL6.737", "Nov09DrevDatFiles"}));
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1) << inTheWay.toStdString();
+        EXPECT_EQ(shown[0].text, QStringLiteral("These files could not be moved to the Trash and "
+                                                "are still in the Velk folder."));
+        const QStringList named = shown[0].detail.split(u'\n');
+        ASSERT_EQ(named.size(), 2) << shown[0].detail.toStdString();
+        EXPECT_TRUE(named[0].startsWith(QStringLiteral("CDATL6.737: "))) << named[0].toStdString();
+        EXPECT_TRUE(named[1].startsWith(QStringLiteral("Nov09DrevDatFiles: ")))
+            << named[1].toStdString();
+        EXPECT_EQ(QDir(here).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), hereBefore);
+    }
+}

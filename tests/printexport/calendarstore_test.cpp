@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,11 +18,63 @@
 
 using calendarstore::DayEvent;
 
+// The sanitizers' allocator tells of every allocation; in a build without
+// them the allocations are not watched.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELK_WATCHES_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELK_WATCHES_ALLOCATIONS 1
+#endif
+#endif
+#ifdef VELK_WATCHES_ALLOCATIONS
+// The sanitizers' runtime, as its allocator_interface.h declares it (GCC
+// ships the runtime without the header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void *));
+#endif
+
 namespace {
 
 QString calendarFile(const QTemporaryDir &root, const QString &name)
 {
     return QDir(root.path()).filePath(QStringLiteral("Calendars/") + name);
+}
+
+#ifdef VELK_WATCHES_ALLOCATIONS
+std::atomic<bool> watching{false};
+std::atomic<size_t> largest{0};
+
+void onAllocation(const volatile void *, size_t size)
+{
+    if (!watching.load(std::memory_order_relaxed))
+        return;
+    size_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+    }
+}
+
+void onFree(const volatile void *) {}
+#endif
+
+// The largest single allocation made while run runs; none when the build
+// cannot watch them.
+std::optional<size_t> largestAllocationOf(const std::function<void()> &run)
+{
+#ifdef VELK_WATCHES_ALLOCATIONS
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
+    if (!hooked)
+        return std::nullopt;
+    largest = 0;
+    watching = true;
+    run();
+    watching = false;
+    return largest.load();
+#else
+    run();
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -195,6 +251,18 @@ TEST(CalendarShape, CalendarsOfEventsAreReadAndOtherShapesRefused)
         {"a folded line",
          calendarOf("BEGIN:VEVENT\r\nUID:a\r\nDESCRIPTION:one \r\n two\r\nEND:VEVENT\r\n"), true},
         {"blank lines between", calendarOf(kEvent + "\r\n  \r\n" + kEvent), true},
+        // As other calendar programs write them.
+        {"a byte-order mark", "\xEF\xBB\xBF" + calendarOf(kEvent), true},
+        {"blanks after the names",
+         QByteArray(calendarOf(kEvent))
+             .replace("BEGIN:VCALENDAR", "BEGIN:VCALENDAR  ")
+             .replace("BEGIN:VEVENT", "BEGIN:VEVENT \t")
+             .replace("END:VEVENT", "END:VEVENT ")
+             .replace("END:VCALENDAR", "END:VCALENDAR\t"),
+         true},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + calendarOf(kEvent), false},
+        {"a byte-order mark inside", calendarOf("\xEF\xBB\xBF" + kEvent), false},
+        {"a blank inside a name", calendarOf("BEGIN:VEV ENT\r\nEND:VEV ENT\r\n"), false},
         {"three levels", nested(3), true},
         {"four levels", nested(4), false},
         {"80,000 levels", nested(80000), false},
@@ -249,4 +317,22 @@ TEST(CalendarStore, ADeeplyNestedCalendarIsRefusedAndLeftAsItIs)
                                             "added.")
                                  .arg(QDir::toNativeSeparators(file)));
     EXPECT_EQ(velktest::readFile(file), deep);
+}
+
+// A calendar is read into room for its own size: the size limit is checked
+// first and never allocated.
+TEST(CalendarStore, ReadingACalendarTakesRoomForTheFileAlone)
+{
+    QTemporaryDir root;
+    const QString file = calendarFile(root, QStringLiteral("Small.ics"));
+    velktest::writeFile(file, calendarOf(kEvent));
+    calendarstore::Outcome outcome;
+    const std::optional<size_t> largest = largestAllocationOf([&] {
+        outcome = calendarstore::AddCalendarEvents(
+            root.path(), QStringLiteral("Small"), {{QDate(2010, 5, 1), QStringLiteral("DEN"), {}}});
+    });
+    EXPECT_TRUE(outcome.ok()) << outcome.error.toStdString();
+    if (!largest)
+        GTEST_SKIP() << "this build does not watch allocations";
+    EXPECT_LT(*largest, size_t{1} << 20);
 }

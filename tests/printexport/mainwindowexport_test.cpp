@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "model/bidmonth.h"
 #include "monthfixture.h"
 #include "printexport/calendarexportwindow.h"
+#include "printexport/calendarstore.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -50,18 +52,36 @@ protected:
         return w;
     }
     // The export command, its window titled for the line of that number, and
-    // Export pressed; the pilot is told how it went.
-    void exportLine(MainWindow *w, qint32 number)
+    // Export pressed; the pilot is told how it went (the texts answered).
+    QStringList exportLine(MainWindow *w, qint32 number)
     {
         EXPECT_TRUE(w->FileExporttoICal_Action());
         CalendarExportWindow *exporter =
             CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line);
-        ASSERT_TRUE(exporter);
+        if (!exporter) {
+            ADD_FAILURE() << "no export window";
+            return {};
+        }
         EXPECT_EQ(exporter->windowTitle(), QStringLiteral("Export Line %1 to iCal").arg(number));
         exporter->Export()->click();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(shownTexts().size(), 1);
+        const QStringList texts = shownTexts();
+        EXPECT_EQ(texts.size(), 1);
+        return texts;
+    }
+    // Clicks the first row whose line flies something; its line.
+    const Lines *clickFlyingLine(MainWindow *w)
+    {
+        int row = 0;
+        while (row < w->ListBox1->ListCount() &&
+               w->month().AllLines.at(w->ListBox1->RowTag(row))->myPairings.isEmpty())
+            ++row;
+        if (row >= w->ListBox1->ListCount())
+            return nullptr;
+        QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, {},
+                          w->ListBox1->rowRect(row).center());
+        return w->month().AllLines.at(w->ListBox1->RowTag(row)).get();
     }
     static QList<icalread::Event> calendarVelk()
     {
@@ -77,15 +97,9 @@ TEST_F(MainWindowExportTest, TheSelectedLinesDaysGoToTheCalendarOncePerDay)
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You must select a line to export.")});
     EXPECT_FALSE(CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line));
 
-    // The first line that flies something.
-    int row = 0;
-    while (row < w->ListBox1->ListCount() &&
-           w->month().AllLines.at(w->ListBox1->RowTag(row))->myPairings.isEmpty())
-        ++row;
-    ASSERT_LT(row, w->ListBox1->ListCount());
-    QTest::mouseClick(w->ListBox1->viewport(), Qt::LeftButton, {},
-                      w->ListBox1->rowRect(row).center());
-    const Lines &line = *w->month().AllLines.at(w->ListBox1->RowTag(row));
+    const Lines *flying = clickFlyingLine(w);
+    ASSERT_TRUE(flying);
+    const Lines &line = *flying;
     ASSERT_FALSE(w->calendarExport.iCalSummary.isEmpty());
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -150,4 +164,61 @@ TEST_F(MainWindowExportTest, TheLineTheTitleNamesIsTheLineExported)
     for (const icalread::Event &e : calendarVelk())
         exported.insert(e.start);
     EXPECT_EQ(exported, daysOf(lower));
+}
+
+// A calendar another program wrote, with a byte-order mark before it or
+// blanks after its BEGIN and END lines, takes the line's days and keeps its
+// own events.
+TEST_F(MainWindowExportTest, ACalendarOfAnotherProgramTakesTheLinesDaysAndKeepsItsOwn)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray start;
+        QByteArray blanks;
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF", ""},
+        {"blanks after BEGIN and END", "", "  "},
+        {"both", "\xEF\xBB\xBF", " \t"},
+    };
+    MainWindow *w = openMonth();
+    const Lines *line = clickFlyingLine(w);
+    ASSERT_TRUE(line);
+    const qsizetype days = w->calendarExport.iCalSummary.size();
+    ASSERT_GT(days, 1);
+    const QString file = QDir(velk::dataRoot()).filePath(QStringLiteral("Calendars/Work.ics"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray other = c.start + "BEGIN:VCALENDAR" + c.blanks +
+                                 "\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\n"
+                                 "BEGIN:VEVENT" +
+                                 c.blanks +
+                                 "\r\nUID:dentist@other.example\r\nDTSTAMP:20100201T090000Z\r\n"
+                                 "DTSTART;VALUE=DATE:20100320\r\nSUMMARY:Dentist\r\nEND:VEVENT" +
+                                 c.blanks + "\r\nEND:VCALENDAR" + c.blanks + "\r\n";
+        velktest::writeFile(file, other);
+
+        // The folder's one calendar is the popup's one row.
+        EXPECT_TRUE(w->FileExporttoICal_Action());
+        CalendarExportWindow *exporter =
+            CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line);
+        ASSERT_TRUE(exporter);
+        EXPECT_EQ(exporter->PopupMenu1()->currentText(), QStringLiteral("Work"));
+        exporter->Export()->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(
+            shownTexts(),
+            QStringList{QStringLiteral("%1 days were added to the calendar \"Work\".").arg(days)});
+
+        QStringList seen;
+        for (const icalread::Event &e : icalread::events(file))
+            seen.append(e.uid + QLatin1Char(' ') + e.summary);
+        EXPECT_EQ(seen.size(), days + 1);
+        EXPECT_TRUE(seen.contains(QStringLiteral("dentist@other.example Dentist")))
+            << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(seen.contains(QStringLiteral("%1 %2").arg(
+            calendarstore::eventUid(w->calendarExport.iCalEventDate.first().date()),
+            w->calendarExport.iCalSummary.first())));
+    }
 }

@@ -605,16 +605,80 @@ TEST_F(SettingsLoader, TransferLimitsComeFromMakerServicesWhenSound)
     plist prefs(temp(QStringLiteral("limits/Velk.plist")));
     velk::plistDict &services = prefs.root().child(QStringLiteral("makerServices"));
     services.SetDouble(QStringLiteral("transferTimeLimit"), 20);
-    services.SetDouble(QStringLiteral("downloadTimeLimit"), 0);
     services.SetDouble(QStringLiteral("answerSizeLimit"), 65536);
-    services.SetDouble(QStringLiteral("downloadSizeLimit"), -5);
     prefsModule::loadPrefsFromPlist(prefs.root());
     EXPECT_EQ(prefsModule::myTransferTimeLimit, 20);
-    EXPECT_EQ(prefsModule::myDownloadTimeLimit, 600);
     EXPECT_EQ(prefsModule::myAnswerSizeLimit, 65536);
-    EXPECT_EQ(prefsModule::myDownloadSizeLimit, qint64(256) << 20);
     EXPECT_EQ(prefsModule::answerLimits().time, std::chrono::seconds(20));
-    EXPECT_EQ(prefsModule::downloadLimits().bytes, qint64(256) << 20);
+    // A request's limit is also how long any transfer may go without data.
+    EXPECT_EQ(prefsModule::answerLimits().stall, std::chrono::seconds(20));
+    EXPECT_EQ(prefsModule::downloadLimits().time, std::chrono::seconds(600));
+    EXPECT_EQ(prefsModule::downloadLimits().stall, std::chrono::seconds(20));
+}
+
+// Each limit has a range: requests 1 s to 1 h, downloads 1 s to 24 h,
+// answers 1 KiB to 16 MiB, archives 1 MiB to 4 GiB. A value outside it, or
+// no number at all, is named as unusable, leaves the file, and the default
+// stands (not the end of the range it missed).
+TEST_F(SettingsLoader, ATransferLimitOutsideItsRangeIsRefusedAndTheDefaultKept)
+{
+    const struct
+    {
+        const char *key;
+        const char *stored; // the value's element as written in the file
+        qint64 taken;
+        bool refused;
+    } cases[] = {
+        {"transferTimeLimit", "<integer>1</integer>", 1, false},
+        {"transferTimeLimit", "<integer>3600</integer>", 3600, false},
+        {"transferTimeLimit", "<integer>3601</integer>", 60, true},
+        {"transferTimeLimit", "<integer>2147483647</integer>", 60, true},
+        {"transferTimeLimit", "<integer>0</integer>", 60, true},
+        {"downloadTimeLimit", "<integer>86400</integer>", 86400, false},
+        {"downloadTimeLimit", "<integer>86401</integer>", 600, true},
+        {"downloadTimeLimit", "<real>0.5</real>", 600, true},
+        {"answerSizeLimit", "<integer>1024</integer>", 1024, false},
+        {"answerSizeLimit", "<integer>16777216</integer>", 16777216, false},
+        {"answerSizeLimit", "<integer>1023</integer>", 1048576, true},
+        {"answerSizeLimit", "<real>1e15</real>", 1048576, true},
+        {"answerSizeLimit", "<integer>9223372036854775807</integer>", 1048576, true},
+        {"answerSizeLimit", "<string>65536</string>", 1048576, true},
+        {"downloadSizeLimit", "<integer>1048576</integer>", 1048576, false},
+        {"downloadSizeLimit", "<integer>4294967296</integer>", 4294967296, false},
+        {"downloadSizeLimit", "<integer>4294967297</integer>", 268435456, true},
+        {"downloadSizeLimit", "<integer>9223372036854775807</integer>", 268435456, true},
+        {"downloadSizeLimit", "<integer>-5</integer>", 268435456, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        prefsModule::resetToInitialValues();
+        const QString file = temp(QStringLiteral("range/Velk.plist"));
+        velktest::writeFile(file, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                             "<plist version=\"1.0\">\n<dict>\n"
+                                             "<key>makerServices</key>\n<dict>\n<key>") +
+                                      c.key + "</key>\n" + c.stored +
+                                      "\n</dict>\n</dict>\n</plist>\n");
+        plist prefs(file);
+        ASSERT_FALSE(prefs.error) << prefs.errorMessage.toStdString();
+        const QString key = QString::fromLatin1(c.key);
+
+        const QStringList unusable = prefsModule::loadPrefsFromPlist(prefs.root());
+
+        const std::pair<const char *, qint64> globals[] = {
+            {"transferTimeLimit", prefsModule::myTransferTimeLimit},
+            {"downloadTimeLimit", prefsModule::myDownloadTimeLimit},
+            {"answerSizeLimit", prefsModule::myAnswerSizeLimit},
+            {"downloadSizeLimit", prefsModule::myDownloadSizeLimit},
+        };
+        for (const auto &[name, value] : globals) {
+            if (key == QLatin1String(name)) {
+                EXPECT_EQ(value, c.taken);
+            }
+        }
+        EXPECT_EQ(unusable,
+                  c.refused ? QStringList{QStringLiteral("makerServices/") + key} : QStringList());
+        EXPECT_EQ(prefs.root().child(QStringLiteral("makerServices")).Exists(key), !c.refused);
+    }
 }
 
 // A save that cannot be written is reported and keeps nothing half-written.

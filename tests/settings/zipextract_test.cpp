@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/messages.h"
 #include "settings/cguiutilities.h"
+#include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
+#include "ziparchive.h"
 
 namespace {
 
@@ -248,10 +251,14 @@ TEST_F(ZipExtract, ALinkOnDiskDoesNotLeadEntriesOutside)
                              "through a link"));
 }
 
-TEST_F(ZipExtract, AnEntryRecordedAsLargerThanOneGibibyteIsRefusedBeforeReading)
+// An archive unpacks to no more than a download may bring: an entry
+// recorded as larger is refused before it is read.
+TEST_F(ZipExtract, AnEntryRecordedAsLargerThanTheDownloadLimitIsRefusedBeforeReading)
 {
+    prefsModule::resetToInitialValues();
     makeZip(archive(), {{"small.txt", "small"}, {"huge.bin", "tiny data"}, {"after.txt", "a"}});
-    patchRecordedSize(archive(), "huge.bin", 0x40000001u);
+    // 256 MiB and one byte: one byte over the download size limit it starts with.
+    patchRecordedSize(archive(), "huge.bin", 0x10000001u);
 
     EXPECT_FALSE(VelkGlobals::unStuff(archive()));
 
@@ -262,7 +269,79 @@ TEST_F(ZipExtract, AnEntryRecordedAsLargerThanOneGibibyteIsRefusedBeforeReading)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].text,
               QStringLiteral("Extraction of \"huge.bin\" failed: the archive holds more than "
-                             "1073741824 bytes"));
+                             "256.0MB"));
+}
+
+// Two entries that would land on one file: the second would replace the
+// first (a damaged "TRIPS" after the good one). The archive is refused
+// before anything is written.
+TEST_F(ZipExtract, AnArchiveWithTwoEntriesOfOneNameIsRefusedWhole)
+{
+    const struct
+    {
+        const char *first;
+        const char *second; // as stored; "~" stands for a letter libzip would not take twice
+    } cases[] = {
+        {"TRIPS", "TRIP~"},          {"TRIPS", "trips"},     {"TRIPS", "./TRIPS"},
+        {"sub/a.txt", "SUB\\A.TXT"}, {"Hotels/", "hotels/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.second);
+        QDir(target()).removeRecursively();
+        const bool folder = QByteArray(c.first).endsWith('/');
+        makeZip(archive(), {{c.first, folder ? QByteArray() : "good"},
+                            {"PS", "lines"},
+                            {c.second, folder ? QByteArray() : "damaged"}});
+        QByteArray bytes = velktest::readFile(archive());
+        bytes.replace("TRIP~", "TRIPS");
+        velktest::writeFile(archive(), bytes);
+        const QString second = QString::fromLatin1(c.second).replace(u'~', u'S');
+
+        EXPECT_FALSE(VelkGlobals::unStuff(archive()));
+
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Extraction of \"") + second +
+                                     QStringLiteral("\" failed: the archive holds two entries "
+                                                    "of this name"));
+        EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("package.zip")});
+    }
+    // Names alike in part only are two files.
+    QDir(target()).removeRecursively();
+    makeZip(archive(), {{"TRIPS", "t"}, {"TRIPS.old", "o"}, {"sub/TRIPS", "s"}});
+    EXPECT_TRUE(VelkGlobals::unStuff(archive()));
+    EXPECT_EQ(velktest::readFile(extracted("TRIPS")), "t");
+}
+
+// An archive that unpacks on a worker lets the caller's events run: the
+// stop asked for there ends the extraction, which a first entry of zeros
+// keeps busy long enough to be asked; the file under way is not left.
+TEST_F(ZipExtract, AnExtractionOnAWorkerStopsWhenAsked)
+{
+    QString why;
+    const QByteArray zip = ToolZip::zipOf({}, QStringLiteral("zeros.bin"), qint64(64) << 20, why);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    velktest::writeFile(archive(), zip);
+    velk::WorkerExtraction extraction;
+    bool runningWhenAsked = false;
+    QTimer::singleShot(0, [&] {
+        runningWhenAsked = extraction.running();
+        extraction.stop();
+    });
+
+    const velk::ZipExtraction result = extraction.run(archive(), target(), qint64(64) << 20);
+
+    EXPECT_TRUE(runningWhenAsked);
+    EXPECT_FALSE(extraction.running());
+    EXPECT_EQ(result.status, velk::ZipExtraction::Status::Stopped);
+    EXPECT_EQ(velk::extractionFailureText(result), QString());
+    EXPECT_EQ(QDir(target()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("package.zip")});
+    // Without a stop it runs to its end.
+    EXPECT_EQ(extraction.run(archive(), target(), qint64(64) << 20).status,
+              velk::ZipExtraction::Status::Done);
+    EXPECT_EQ(QFileInfo(extracted("zeros.bin")).size(), qint64(64) << 20);
 }
 
 TEST_F(ZipExtract, TheSizeLimitCountsAllEntriesTogether)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -26,63 +27,7 @@ namespace {
 
 const QString kId = QStringLiteral("CDATL3.737");
 
-// Everything directly in the data root, hidden entries included.
-QStringList dataRootEntries()
-{
-    return QDir(velk::dataRoot())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QStringList filesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-// The Trash of the test profile (the freedesktop.org Trash in the data home).
-QString trashFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Trash/files");
-}
-
-QStringList trashedEntries()
-{
-    return QDir(trashFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 } // namespace
-
-// --- New package -------------------------------------------------------------
-
-class DownloadTest : public ServiceTest
-{
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        VelkGlobals::newBidFolderName = kId;
-        VelkGlobals::textPacketZip = QStringLiteral("ATLCPA.ZIP");
-        prefsModule::myNewBidMonthly = true;
-        openPackageHere = WebBid::hooks().openDownloadedPackage;
-        WebBid::hooks().openDownloadedPackage = [this](bool monthly) { opened.append(monthly); };
-    }
-    void TearDown() override
-    {
-        WebBid::hooks().openDownloadedPackage = openPackageHere;
-        ServiceTest::TearDown();
-    }
-
-    // Runs the download job to its end.
-    void download()
-    {
-        WebBid::setJob(WebBid::Job::NewBid);
-        connectWindow::instance();
-        ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
-    }
-
-    QList<bool> opened;
-    std::function<void(bool)> openPackageHere;
-};
 
 TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
 {
@@ -116,7 +61,7 @@ TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo
     ASSERT_EQ(trashed.size(), 1);
     EXPECT_TRUE(trashed[0].startsWith(kId + QStringLiteral(" (replaced ")))
         << trashed[0].toStdString();
-    EXPECT_EQ(velktest::readFile(trashFolder() + u'/' + trashed[0] + QStringLiteral("/Sort Order")),
+    EXPECT_EQ(velktest::readFile(trashFiles() + u'/' + trashed[0] + QStringLiteral("/Sort Order")),
               QByteArray("Sort Order of before"));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("The earlier package CDATL3.737, with its "
                                                        "bid order, was moved to the Trash.")});
@@ -185,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "Extraction of \"../escape.txt\" failed: its path leads outside the "
                        "folder"},
         FailedDownload{"ZIPPACKET", Fault::DamagedArchive, "Unable to extract zip file."},
+        FailedDownload{"ZIPPACKET", Fault::TwiceNamed,
+                       "Extraction of \"TRIPS\" failed: the archive holds two entries of this "
+                       "name"},
         FailedDownload{"TXTPACKET", Fault::CutShort,
                        "Download of support files failed. Try the download again.",
                        "The connection was lost before the answer was complete."},
@@ -212,31 +160,92 @@ TEST_F(DownloadTest, ARefusalIsShownWithTheCautionIcon)
     EXPECT_TRUE(theOneMessage().caution);
 }
 
-TEST_F(DownloadTest, APackageThatNeverFinishesArrivingRunsOutOfTime)
+// A package that keeps arriving runs to the download's limit; one that the
+// service accepted and then sends nothing of ends when nothing has come for
+// as long as a request may take, whatever the download's limit.
+TEST_F(DownloadTest, APackageThatNeverFinishesArrivingOrNeverStartsRunsOutOfTime)
 {
     const QString folder = makePackageFolder(kId, {"TRIPS", "PS", "Sort Order"});
-    prefsModule::myDownloadTimeLimit = 1;
-    server->setFault(QStringLiteral("ZIPPACKET"), Fault::Drip);
-    const ServiceGuard guard(*server, 15000);
-    download();
-    EXPECT_FALSE(guard.fired());
-    const velk::Message shown = theOneMessage();
-    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
-    EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
-    EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
+    const struct
+    {
+        Fault fault;
+        qint32 transferTimeLimit;
+        qint32 downloadTimeLimit;
+    } cases[] = {{Fault::Drip, 60, 1}, {Fault::Hold, 1, 600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        prefsModule::myTransferTimeLimit = c.transferTimeLimit;
+        prefsModule::myDownloadTimeLimit = c.downloadTimeLimit;
+        server->setFault(QStringLiteral("ZIPPACKET"), c.fault);
+        const ServiceGuard guard(*server, 15000);
+        download();
+        EXPECT_FALSE(guard.fired());
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text,
+                  QStringLiteral("Download of data files failed. Try the download again."));
+        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
+        server->release();
+    }
 }
 
-TEST_F(DownloadTest, AnArchiveLargerThanTheLimitIsRefused)
+// Neither the archive nor what it unpacks to may be larger than a download
+// may be; the second is found before the large entry is written.
+TEST_F(DownloadTest, AnArchiveLargerThanTheLimitOrUnpackingLargerIsRefused)
 {
-    prefsModule::myDownloadSizeLimit = 64 * 1024;
-    server->setOversize(1 << 20, "PK");
-    server->setFault(QStringLiteral("ZIPPACKET"), Fault::Unannounced);
-    download();
-    const velk::Message shown = theOneMessage();
-    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
-    EXPECT_EQ(shown.detail,
-              QStringLiteral("The server's answer was larger than 64K, so it was not accepted."));
-    EXPECT_TRUE(dataRootEntries().isEmpty());
+    const QString folder = makePackageFolder(kId, {"TRIPS", "PS", "Sort Order"});
+    prefsModule::myDownloadSizeLimit = 1 << 20;
+    server->setOversize(2 << 20, "PK");
+    const FailedDownload cases[] = {
+        {"ZIPPACKET", Fault::Unannounced, "Download of data files failed. Try the download again.",
+         "The server's answer was larger than 1.0MB, so it was not accepted."},
+        {"ZIPPACKET", Fault::LargeEntry,
+         "Extraction of \"BIG\" failed: the archive holds more than 1.0MB"},
+    };
+    for (const FailedDownload &c : cases) {
+        SCOPED_TRACE(c.message);
+        server->setFault(QString::fromLatin1(c.request), c.fault);
+        download();
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QString::fromLatin1(c.message));
+        EXPECT_EQ(shown.detail, QString::fromLatin1(c.detail));
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+// Cancel while a large package unpacks (after its download, before the
+// support files are asked for) closes the window at once and keeps the
+// package on disk.
+TEST_F(DownloadTest, CancelWhileThePackageUnpacksClosesTheWindowAndKeepsTheOldPackage)
+{
+    const QString folder = makePackageFolder(kId, {"TRIPS", "PS", "Sort Order"});
+    server->setOversize(qint64(200) << 20, {});
+    server->setFault(QStringLiteral("ZIPPACKET"), Fault::LargeEntry);
+    bool hiddenAtOnce = false;
+    // Unpacking: the data files have arrived (their byte count is gone) and
+    // the support files are not asked for yet.
+    const PressWhen press(
+        [] {
+            const connectWindow *w = connectWindow::openInstance();
+            return w->StaticText1()->text() == QStringLiteral("Downloading data files...") &&
+                   w->progress()->text().isEmpty();
+        },
+        [&hiddenAtOnce](connectWindow *window) {
+            QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
+            hiddenAtOnce = !window->isVisible();
+        });
+    WebBid::setJob(WebBid::Job::NewBid);
+    connectWindow::instance();
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(requestNames(*server), (QStringList{"GET", "LOGON", "ZIPPACKET"}));
+    EXPECT_EQ(dataRootEntries(), QStringList{kId});
+    EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
+    EXPECT_EQ(velktest::readFile(QDir(folder).filePath("TRIPS")), QByteArray("TRIPS of before"));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 class CancelledDownloadTest : public DownloadTest,

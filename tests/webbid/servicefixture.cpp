@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,6 +17,8 @@
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 #include "webbid/connectwindow.h"
+#include "webbid/webbid.h"
+#include "webbid/webbidrules.h"
 
 bool waitUntil(const std::function<bool()> &condition)
 {
@@ -150,4 +153,61 @@ QString ServiceTest::openPackage(const QString &id)
     prefsModule::myBidYear = QStringLiteral("2026");
     DownloadNames::setSubmitBidValues(id, prefsModule::myBidYear);
     return folder;
+}
+
+void DownloadTest::SetUp()
+{
+    ServiceTest::SetUp();
+    removeTrash();
+    VelkGlobals::newBidFolderName = QStringLiteral("CDATL3.737");
+    VelkGlobals::textPacketZip = QStringLiteral("ATLCPA.ZIP");
+    prefsModule::myNewBidMonthly = true;
+    openPackageHere = WebBid::hooks().openDownloadedPackage;
+    WebBid::hooks().openDownloadedPackage = [this](bool monthly) { opened.append(monthly); };
+}
+
+void DownloadTest::TearDown()
+{
+    WebBid::hooks().openDownloadedPackage = openPackageHere;
+    ServiceTest::TearDown();
+    removeTrash();
+}
+
+void DownloadTest::download()
+{
+    WebBid::setJob(WebBid::Job::NewBid);
+    connectWindow::instance();
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+}
+
+QStringList dataRootEntries()
+{
+    return QDir(velk::dataRoot())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList filesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QString trashFiles()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Trash/files");
+}
+
+QStringList trashedEntries()
+{
+    return QDir(trashFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void removeTrash()
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash");
+    for (const QString &part : {QStringLiteral("/files"), QStringLiteral("/info")})
+        QFile(trash + part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(trash);
+    QDir(trash).removeRecursively();
 }

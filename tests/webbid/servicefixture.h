@@ -69,3 +69,28 @@ protected:
     std::unique_ptr<WebBidService::Server> server;
     std::unique_ptr<app> application;
 };
+
+// The package download job against the service, for CDATL3.737 unless a
+// test names another; the package is not opened, only counted. The Trash is
+// emptied before and after.
+class DownloadTest : public ServiceTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the download job to its end.
+    void download();
+
+    QList<bool> opened;
+    std::function<void(bool)> openPackageHere;
+};
+
+// Everything directly in the data root, hidden entries included.
+QStringList dataRootEntries();
+QStringList filesOf(const QString &folder);
+// Where the test profile's Trash keeps what it is given, and what it holds.
+QString trashFiles();
+QStringList trashedEntries();
+// Removes the test profile's Trash, whatever has been put in its place.
+void removeTrash();

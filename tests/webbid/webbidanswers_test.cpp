@@ -6,6 +6,7 @@
 
 #include "packagegen.h"
 #include "support/testsupport.h"
+#include "webbid/packagecheck.h"
 #include "webbid/webbidanswers.h"
 #include "webbid/webbidrules.h"
 
@@ -110,20 +111,54 @@ TEST(PackageCheck, OnlyAFolderWhosePairingsAndLinesReadMayReplaceAPackage)
 {
     QTemporaryDir folder;
     const QString path = folder.path();
-    EXPECT_EQ(WebBid::packageProblem(path),
+    const auto packageProblem = [](const QString &path) {
+        return WebBid::checkPackage(path, QString(), 0).incomplete;
+    };
+    EXPECT_EQ(packageProblem(path),
               QStringLiteral("It holds neither a pairings file (TRIPS) nor a lines file (PS)."));
     velktest::writeFile(QDir(path).filePath("trips"), "");
-    EXPECT_EQ(WebBid::packageProblem(path), QStringLiteral("It holds no lines file (PS)."));
+    EXPECT_EQ(packageProblem(path), QStringLiteral("It holds no lines file (PS)."));
     velktest::writeFile(QDir(path).filePath("PS"), "");
-    EXPECT_EQ(WebBid::packageProblem(path),
-              QStringLiteral("Its pairings file (TRIPS) holds no pairings."));
+    EXPECT_EQ(packageProblem(path), QStringLiteral("Its pairings file (TRIPS) holds no pairings."));
 
     PackageGen::Options options;
     options.pairings = 6;
     options.lines = 4;
     const PackageGen::Package package = PackageGen::generate(options);
     velktest::writeFile(QDir(path).filePath("trips"), package.trips);
-    EXPECT_EQ(WebBid::packageProblem(path), QStringLiteral("Its lines file (PS) holds no lines."));
+    EXPECT_EQ(packageProblem(path), QStringLiteral("Its lines file (PS) holds no lines."));
     velktest::writeFile(QDir(path).filePath("PS"), package.ps);
-    EXPECT_EQ(WebBid::packageProblem(path), QString());
+    EXPECT_EQ(packageProblem(path), QString());
+}
+
+// The package files carry no month of their own, only the days its pairings
+// start on: every month's own package passes, and a package of the month
+// after is known when that month has more days.
+TEST(PackageCheck, EveryMonthsOwnPackagePassesAndALongerMonthsIsKnownByItsDays)
+{
+    QList<int> refused;
+    for (int month = 1; month <= 12; ++month) {
+        for (const int served : {month, month % 12 + 1}) {
+            QTemporaryDir folder;
+            PackageGen::Options options;
+            options.pairings = 60;
+            options.lines = 40;
+            options.month = served;
+            options.year = 2027;
+            const PackageGen::Package package = PackageGen::generate(options);
+            velktest::writeFile(QDir(folder.path()).filePath("TRIPS"), package.trips);
+            velktest::writeFile(QDir(folder.path()).filePath("PS"), package.ps);
+            const QString asked =
+                QStringLiteral("CDATL") + QLatin1Char("123456789ABC"[month - 1]) + ".737";
+            const WebBid::PackageCheck check = WebBid::checkPackage(folder.path(), asked, 2027);
+            EXPECT_EQ(check.incomplete, QString()) << month;
+            EXPECT_EQ(check.damage, QStringList()) << month;
+            if (served == month)
+                EXPECT_EQ(check.otherMonth, QString()) << month;
+            else if (!check.otherMonth.isEmpty())
+                refused.append(month);
+        }
+    }
+    // February, April, June, September and November come before longer months.
+    EXPECT_EQ(refused, (QList<int>{2, 4, 6, 9, 11}));
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+class QTemporaryDir;
+
+// Where a package download is unpacked before it takes its place: a folder
+// ".velk-download-XXXXXX" in the data root, beside the package folders, so
+// that the finished package moves into place in one rename.
+namespace WebBid {
+
+// A staging folder, held by this Velk while it lives: a Velk started
+// meanwhile leaves it alone. It is removed with all it holds when it ends,
+// unless it was kept (moved into place).
+class StagingFolder final
+{
+public:
+    explicit StagingFolder(const QString &root);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    bool isValid() const;
+    QString path() const;
+    void setAutoRemove(bool remove);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    int m_hold = -1; // a lock on the folder while this download uses it
+};
+
+// Removes the staging folders that a Velk which ended mid-download left in
+// the data root: only folders named ".velk-download-" and six letters or
+// digits, lying in `root` itself, that no running Velk holds. Links inside
+// are removed, never followed; a link of that name is left as it is.
+// Answers the names removed.
+QStringList removeLeftStagingFolders(const QString &root);
+
+} // namespace WebBid
