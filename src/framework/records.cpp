@@ -1,6 +1,8 @@
 #include "records.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <iconv.h>
 
 #include <QFile>
@@ -105,6 +107,34 @@ bool isBlankMacRoman(QByteArrayView bytes)
             return false;
     }
     return true;
+}
+
+qsizetype nextLineEnd(QByteArrayView bytes, qsizetype from)
+{
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A byte of a word is zero after an exclusive or with the line end it
+        // equals; the lowest byte the test below marks is the first such
+        // byte (marks above a zero byte may be false, never below it).
+        constexpr quint64 kOnes = 0x0101010101010101ULL;
+        constexpr quint64 kHighs = 0x8080808080808080ULL;
+        const auto zeroBytes = [](quint64 w) { return (w - kOnes) & ~w & kHighs; };
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            std::memcpy(&word, data + i, sizeof word);
+            const quint64 marks =
+                zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
+            if (marks != 0)
+                return i + std::countr_zero(marks) / 8;
+        }
+    }
+    for (; i < n; ++i) {
+        if (data[i] == '\r' || data[i] == '\n')
+            return i;
+    }
+    return n;
 }
 
 QStringList splitRecords(const QString &text)

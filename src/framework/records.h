@@ -1,7 +1,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 #include <QByteArray>
@@ -33,20 +32,17 @@ bool isBlankMacRoman(QByteArrayView bytes);
 // a record. A text that ends with a line end has no empty record after it.
 QStringList splitRecords(const QString &text);
 
-namespace detail {
-
-template <typename View, typename F> void forEachRecord(View text, F &&f)
+// Calls f with each record of a text, split as splitRecords does, as views
+// into the text: for readers that need no string per record.
+template <typename F> void forEachRecord(QStringView text, F &&f)
 {
-    using Unit = std::remove_cv_t<decltype(text[0])>;
-    constexpr Unit cr(u'\r');
-    constexpr Unit lf(u'\n');
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const Unit c = text[i];
-        if (c == cr || c == lf) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
             f(text.sliced(start, i - start));
-            if (c == cr && i + 1 < n && text[i + 1] == lf)
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
@@ -55,19 +51,27 @@ template <typename View, typename F> void forEachRecord(View text, F &&f)
         f(text.sliced(start));
 }
 
-} // namespace detail
+// The position of the first CR or LF in bytes at or after from; the size of
+// bytes when there is none. Looks at eight bytes at a time.
+qsizetype nextLineEnd(QByteArrayView bytes, qsizetype from);
 
-// Calls f with each record of a text, split as splitRecords does, as views
-// into the text: for readers that need no string per record.
-template <typename F> void forEachRecord(QStringView text, F &&f)
-{
-    detail::forEachRecord(text, std::forward<F>(f));
-}
-// The same over a file's bytes before they are decoded (Mac Roman keeps CR
-// and LF as they are in ASCII).
+// Calls f with each record of a file's bytes before they are decoded, split
+// as above (Mac Roman keeps CR and LF as they are in ASCII).
 template <typename F> void forEachRecord(QByteArrayView bytes, F &&f)
 {
-    detail::forEachRecord(bytes, std::forward<F>(f));
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = nextLineEnd(bytes, start);
+        if (end == n) {
+            f(bytes.sliced(start));
+            return;
+        }
+        f(bytes.sliced(start, end - start));
+        if (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
 }
 
 // Reads a package text file whole, decodes it from Mac Roman and splits it

@@ -173,15 +173,21 @@ void Legs::assign(Field field, QStringView text)
 {
     const qsizetype n = std::min<qsizetype>(kStart[field + 1] - kStart[field], text.size());
     const char16_t *from = text.utf16();
-    if (!m_wide && std::any_of(from, from + n, [](char16_t c) { return c > 0xff; }))
-        widen();
-    if (char16_t *wide = wideChars()) {
-        std::copy_n(from, n, wide + kStart[field]);
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            m_chars[kStart[field] + i] = static_cast<quint8>(from[i]);
-    }
     setSize(field, n);
+    if (!m_wide) {
+        // The bytes are kept as they are copied; a character past Latin-1
+        // among them turns the leg's characters into UTF-16 after all.
+        quint8 *to = m_chars + kStart[field];
+        char16_t high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            high = static_cast<char16_t>(high | from[i]);
+            to[i] = static_cast<quint8>(from[i]);
+        }
+        if (high <= 0xff)
+            return;
+        widen();
+    }
+    std::copy_n(from, n, wideChars() + kStart[field]);
 }
 
 QString Legs::text(Field field) const

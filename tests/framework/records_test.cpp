@@ -39,6 +39,31 @@ TEST(Records, SplitAtCrLfOrBoth)
     }
 }
 
+TEST(Records, BytesSplitAlikeWhereverTheLineEndsFall)
+{
+    // Records of every length up to 20 (a line end at each place within
+    // eight bytes), joined by each kind of line end, with bytes around them
+    // that lie one off a line end.
+    const char *ends[] = {"\r", "\n", "\r\n", "\n\r", "\r\r"};
+    for (const char *end : ends) {
+        QByteArray text;
+        for (int length = 0; length <= 20; ++length) {
+            QByteArray record(length, 'x');
+            for (int i = 0; i < length; ++i)
+                record[i] = "\x0b\x0c\x09\x0e\x8d\x8a"
+                            "AZ"[i % 8];
+            text += record + end;
+        }
+        text += "last\x0c";
+        QStringList fromBytes;
+        velk::forEachRecord(QByteArrayView(text), [&fromBytes](QByteArrayView record) {
+            fromBytes.append(QString::fromLatin1(record));
+        });
+        EXPECT_EQ(fromBytes, splitRecords(QString::fromLatin1(text))) << end;
+        EXPECT_EQ(fromBytes.last(), QStringLiteral("last\x0c")) << end;
+    }
+}
+
 TEST(Records, PackageFilesAreDecodedFromMacRoman)
 {
     // 0x8E is e-acute, 0xA5 a bullet, 0xD5 a right single quote in Mac Roman.
