@@ -103,8 +103,8 @@ void Trips::read(QStringView p, velk::TextPool &pool)
     myArriveTime = valInt(midView(p, 30, 4));
     myAMPM = valInt(midView(p, 37, 1));
     myTripFlightTime = valInt(midView(p, 38, 4));
-    myStartFltNumber = pool.text(midView(p, 46, 4));
-    myEndFltNumber = pool.text(midView(p, 52, 4));
+    myStartFltNumber = midView(p, 46, 4).toString();
+    myEndFltNumber = midView(p, 52, 4).toString();
 
     // Record 2 lists the paid days: a station and the day's pay as HHMM.
     QVarLengthArray<std::pair<QStringView, double>, kDayEntries> paidDays;
