@@ -108,32 +108,19 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
 }
 
 Legs::Legs(const Legs &other)
-    : myDepartMinutes(other.myDepartMinutes), myArriveMinutes(other.myArriveMinutes),
-      myFlightMinutes(other.myFlightMinutes), myGroundMinutes(other.myGroundMinutes),
-      m_wide(other.m_wide), m_startsDutyDay(other.m_startsDutyDay),
-      m_aircraftChange(other.m_aircraftChange), m_deadhead(other.m_deadhead),
-      m_tagged(other.m_tagged)
 {
-    std::copy_n(other.m_sizes, std::size(m_sizes), m_sizes);
+    takeValues(other);
     if (char16_t *wide = other.wideChars()) {
         auto *copy = new char16_t[kChars];
         std::copy_n(wide, kChars, copy);
         setWideChars(copy);
-    } else {
-        std::copy_n(other.m_chars, kChars, m_chars);
     }
 }
 
 Legs::Legs(Legs &&other) noexcept
-    : myDepartMinutes(other.myDepartMinutes), myArriveMinutes(other.myArriveMinutes),
-      myFlightMinutes(other.myFlightMinutes), myGroundMinutes(other.myGroundMinutes),
-      m_wide(other.m_wide), m_startsDutyDay(other.m_startsDutyDay),
-      m_aircraftChange(other.m_aircraftChange), m_deadhead(other.m_deadhead),
-      m_tagged(other.m_tagged)
 {
     // The UTF-16 copy, if any, changes hands with the bytes that hold its address.
-    std::copy_n(other.m_sizes, std::size(m_sizes), m_sizes);
-    std::copy_n(other.m_chars, kChars, m_chars);
+    takeValues(other);
     other.m_wide = false;
 }
 
@@ -149,6 +136,13 @@ Legs &Legs::operator=(Legs &&other) noexcept
     if (this == &other)
         return *this;
     delete[] wideChars();
+    takeValues(other);
+    other.m_wide = false;
+    return *this;
+}
+
+void Legs::takeValues(const Legs &other) noexcept
+{
     myDepartMinutes = other.myDepartMinutes;
     myArriveMinutes = other.myArriveMinutes;
     myFlightMinutes = other.myFlightMinutes;
@@ -160,8 +154,6 @@ Legs &Legs::operator=(Legs &&other) noexcept
     m_aircraftChange = other.m_aircraftChange;
     m_deadhead = other.m_deadhead;
     m_tagged = other.m_tagged;
-    other.m_wide = false;
-    return *this;
 }
 
 Legs::~Legs()

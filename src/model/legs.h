@@ -70,6 +70,9 @@ private:
     static constexpr quint8 kStart[kFields + 1] = {0, 12, 16, 19, 22, 24, 25, 26};
     static constexpr qsizetype kChars = kStart[kFields];
 
+    // Takes every value of other as it is, the address of its UTF-16 copy
+    // too, if any.
+    void takeValues(const Legs &other) noexcept;
     // Keeps up to the field's most characters of text, as read.
     void assign(Field field, QStringView text);
     // The kept characters of a field, as read.
