@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include "heapsetting.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
 

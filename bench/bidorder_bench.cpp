@@ -35,6 +35,14 @@ struct EditedList
 {
     EditedList() : lineList(list, generatedMonth()), editor(lineList)
     {
+        list.resize(600, 600);
+        list.show();
+        refill();
+    }
+
+    // The list as it was first filled: the locks above and a new order.
+    void refill()
+    {
         prefsModule::myColumnsDesiredListCount = 0;
         VelkGlobals::sortSortItems.clear();
         BidMonth &month = generatedMonth();
@@ -45,8 +53,6 @@ struct EditedList
             month.AllLines[month.AllLines.size() - 1 - i]->myLock = QStringLiteral("B");
         }
         month.sortOrder.clear();
-        list.resize(600, 600);
-        list.show();
         lineList.loadList1A();
         QApplication::processEvents();
     }
@@ -143,22 +149,28 @@ void BM_DragOneRow(benchmark::State &state)
 BENCHMARK(BM_DragOneRow)->Unit(benchmark::kMillisecond);
 
 // Spread selections of state.range(0) lines (at most the free middle of the
-// list), each edited by one command.
-void runEdit(benchmark::State &state, Command edit)
+// list), each edited by one command; with fresh, from the list as first
+// filled each time.
+void runEdit(benchmark::State &state, Command edit, bool fresh = false)
 {
     EditedList edited;
     const auto count = std::min(static_cast<int>(state.range(0)), edited.list.ListCount() - 120);
     for (auto _ : state) {
         state.PauseTiming();
+        if (fresh)
+            edited.refill();
         edited.selectSpread(count);
         state.ResumeTiming();
         (edited.editor.*edit)();
     }
 }
 
+// Each trash starts from the list as first filled: once a selection is
+// trashed, trashing the same rows again does almost nothing, and the untimed
+// selection would be nearly all of a run that never ends.
 void BM_TrashLines(benchmark::State &state)
 {
-    runEdit(state, &BidOrderEditor::trashLine);
+    runEdit(state, &BidOrderEditor::trashLine, true);
 }
 BENCHMARK(BM_TrashLines)->Arg(1)->Arg(10)->Arg(100)->Arg(880)->Unit(benchmark::kMillisecond);
 

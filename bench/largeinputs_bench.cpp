@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "binarylistbuilder.h"
+#include "heapsetting.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "model/sortorderfile.h"

@@ -12,32 +12,14 @@
 #include "linepass.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
-#include "settings/prefsmodule.h"
+#include "sorting/overlapdata.h"
 
 namespace {
 
-struct GeneratedPackage : velkbench::GeneratedPackage
+const velkbench::GeneratedPackage &generated()
 {
-    GeneratedPackage()
-    {
-        prefsModule::myOverlapDates.clear();
-        for (int back = 5; back >= 0; --back)
-            prefsModule::myOverlapDates.append(velk::Date(2010, 3, 31).addDays(-back));
-        for (int day = 1; day <= 3; ++day)
-            prefsModule::myOverlapDates.append(velk::Date(2010, 4, day));
-    }
-};
-
-const GeneratedPackage &generated()
-{
-    static const GeneratedPackage package;
+    static const velkbench::GeneratedPackage package;
     return package;
-}
-
-void runOverlap(const BidMonth &month)
-{
-    for (const auto &line : month.AllLines)
-        line->pairingOverlap(month);
 }
 
 void BM_OpenMonth(benchmark::State &state)
@@ -47,7 +29,7 @@ void BM_OpenMonth(benchmark::State &state)
         auto month = std::make_unique<BidMonth>();
         velkbench::readMonth(*month, folder);
         velktest::runLineMethods(*month);
-        runOverlap(*month);
+        overlap::storeOverlap(*month);
         benchmark::DoNotOptimize(month->AllLines.last()->myPayPerTAFB);
         // Freeing the month is not opening it (the pairings reader's
         // benchmark times it on its own).
@@ -80,7 +62,7 @@ void BM_LineMethods(benchmark::State &state)
     velkbench::readMonth(month, generated().folder);
     for (auto _ : state) {
         velktest::runLineMethods(month);
-        runOverlap(month);
+        overlap::storeOverlap(month);
         benchmark::DoNotOptimize(month.AllLines.last()->myPayPerTAFB);
     }
 }

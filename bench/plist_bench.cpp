@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "framework/date.h"
+#include "heapsetting.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 

@@ -34,6 +34,10 @@ bool operator==(const CaseKey &a, const CaseKey &b)
 
 bool keysMatch(const QString &a, const QString &b)
 {
+    // Shared texts (the names a month's files repeat are handed out once)
+    // match without a look at their characters.
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return true;
     if (isAscii(a) && isAscii(b)) {
         if (a.size() != b.size())
             return false;

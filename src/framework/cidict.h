@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -39,20 +41,16 @@ public:
     bool setValue(const QString &key, V value)
     {
         if (m_entries.size() >= kIndexFrom) {
-            // One look-up finds the key or makes its place in the index.
-            const qsizetype indexed = m_index.size();
-            qsizetype &at = m_index[detail::CaseKey{key}];
-            if (m_index.size() == indexed) {
-                m_entries[at].second = std::move(value);
+            // One probe sequence finds the key or the slot it goes into.
+            growIndexFor(m_entries.size() + 1);
+            const size_t hash = keyHash(key);
+            const size_t slot = probe(key, hash);
+            if (m_slots[slot].at != 0) {
+                m_entries[m_slots[slot].at - 1].second = std::move(value);
                 return true;
             }
-            at = m_entries.size();
-            try {
-                m_entries.append({key, std::move(value)});
-            } catch (...) {
-                m_index.remove(detail::CaseKey{key});
-                throw;
-            }
+            m_entries.append({key, std::move(value)});
+            m_slots[slot] = {slotHash(hash), static_cast<quint32>(m_entries.size())};
             return false;
         }
         const qsizetype at = find(key);
@@ -70,8 +68,9 @@ public:
     void reserve(qsizetype count)
     {
         m_entries.reserve(count);
-        if (count >= kIndexFrom)
-            m_index.reserve(count);
+        m_indexRoom = std::max(m_indexRoom, count);
+        if (m_entries.size() >= kIndexFrom)
+            growIndexFor(count);
     }
 
     // The value of a key; a missing key raises a KeyNotFound error.
@@ -114,7 +113,8 @@ public:
     void clear()
     {
         m_entries.clear();
-        m_index.clear();
+        m_slots.clear();
+        m_indexRoom = 0;
     }
 
     QStringList keys() const
@@ -134,6 +134,39 @@ private:
     // so that a small dictionary allocates no hash table.
     static constexpr qsizetype kIndexFrom = 9;
 
+    // A slot of the index: the entry's position from 1 (0: an empty slot)
+    // and bits of its key's hash, so that most other keys met on the way
+    // are passed without a look at their text. The slots lie side by side,
+    // 8 bytes each, and the index is kept at most half full: a look-up in a
+    // dictionary of thousands of keys reaches one memory line of slots and
+    // the entry itself.
+    struct Slot
+    {
+        quint32 hash = 0;
+        quint32 at = 0;
+    };
+
+    static size_t keyHash(const QString &key)
+    {
+        return detail::qHash(detail::CaseKey{key}, QHashSeed::globalSeed());
+    }
+    static quint32 slotHash(size_t hash) { return static_cast<quint32>(hash >> 32 ^ hash); }
+
+    // The slot of key: the one that holds it, or the empty one it goes into.
+    size_t probe(const QString &key, size_t hash) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        const quint32 bits = slotHash(hash);
+        size_t slot = hash & mask;
+        while (m_slots[slot].at != 0) {
+            const Slot &s = m_slots[slot];
+            if (s.hash == bits && detail::keysMatch(m_entries[s.at - 1].first, key))
+                return slot;
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+
     qsizetype find(const QString &key) const
     {
         if (m_entries.size() < kIndexFrom) {
@@ -143,23 +176,48 @@ private:
             }
             return -1;
         }
-        const auto it = m_index.constFind(detail::CaseKey{key});
-        return it == m_index.constEnd() ? -1 : *it;
+        const Slot &s = m_slots[probe(key, keyHash(key))];
+        return qsizetype{s.at} - 1; // -1 for an empty slot
+    }
+
+    // Makes the index room for count keys, at most half full.
+    void growIndexFor(qsizetype count)
+    {
+        size_t room = 16;
+        while (room < 2 * static_cast<size_t>(count))
+            room *= 2;
+        if (room > m_slots.size())
+            placeAll(room);
+    }
+
+    // Builds an index of room slots anew from the entries.
+    void placeAll(size_t room)
+    {
+        std::vector<Slot> placed(room);
+        const size_t mask = room - 1;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const size_t hash = keyHash(m_entries[i].first);
+            size_t slot = hash & mask;
+            while (placed[slot].at != 0)
+                slot = (slot + 1) & mask;
+            placed[slot] = {slotHash(hash), static_cast<quint32>(i + 1)};
+        }
+        m_slots = std::move(placed);
     }
 
     void reindex()
     {
-        m_index.clear();
+        m_slots.clear();
         if (m_entries.size() < kIndexFrom)
             return;
         // A dictionary given room for its keys keeps that room in the index.
-        m_index.reserve(m_entries.capacity());
-        for (qsizetype i = 0; i < m_entries.size(); ++i)
-            m_index.insert(detail::CaseKey{m_entries[i].first}, i);
+        growIndexFor(std::max(m_entries.size(), m_indexRoom));
     }
 
     QList<std::pair<QString, V>> m_entries;
-    QHash<detail::CaseKey, qsizetype> m_index;
+    std::vector<Slot> m_slots;
+    // The most room reserve asked for, which an index made again keeps.
+    qsizetype m_indexRoom = 0;
 };
 
 } // namespace velk

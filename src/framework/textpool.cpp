@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,23 @@ private:
     size_t m_chunkUsed = 0;
 };
 
+// A text of two to four Latin-1 characters packed into one number: the
+// size in the low bits, then a byte per character (never 0); none for any
+// other text.
+std::optional<quint64> packedKey(QStringView view)
+{
+    if (view.size() < 2 || view.size() > 4)
+        return std::nullopt;
+    quint64 key = static_cast<quint64>(view.size());
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const char16_t c = view[i].unicode();
+        if (c >= 256)
+            return std::nullopt;
+        key |= static_cast<quint64>(c) << (8 * i + 8);
+    }
+    return key;
+}
+
 } // namespace
 
 size_t textHash(QStringView text, size_t seed) noexcept
@@ -124,24 +142,25 @@ QString charText(QChar c)
     return QString(c);
 }
 
+QString sharedShortText(const QString &text)
+{
+    if (text.size() == 1)
+        return charText(text.front());
+    if (const std::optional<quint64> key = packedKey(text)) {
+        QString kept = ShortTexts::instance().text(*key, text);
+        return kept.isNull() ? text : kept;
+    }
+    return text;
+}
+
 QString TextPool::text(QStringView view)
 {
     if (view.isEmpty())
         return {};
     if (view.size() == 1)
         return charText(view.front());
-    if (view.size() <= 4) {
-        // The size in the low bits, then a byte per character: never 0.
-        quint64 key = static_cast<quint64>(view.size());
-        bool latin1 = true;
-        for (qsizetype i = 0; i < view.size(); ++i) {
-            const char16_t c = view[i].unicode();
-            latin1 = latin1 && c < 256;
-            key |= static_cast<quint64>(c & 0xff) << (8 * i + 8);
-        }
-        if (latin1)
-            return packedText(key, view);
-    }
+    if (const std::optional<quint64> key = packedKey(view))
+        return packedText(*key, view);
     const auto it = m_texts.constFind(Key{view});
     if (it != m_texts.constEnd())
         return *it;

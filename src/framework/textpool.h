@@ -54,4 +54,9 @@ private:
 // The text of one character, without an allocation for a Latin-1 one.
 QString charText(QChar c);
 
+// The program's one copy of a short text (one to four Latin-1 characters,
+// the store TextPool hands out); any other text as it is. For values that
+// every line of a month keeps, such as a day's time texts.
+QString sharedShortText(const QString &text);
+
 } // namespace velk

@@ -159,6 +159,16 @@ void BrixListbox::InsertRow(int row, const QString &firstCell)
     m_lastIndex = row;
 }
 
+void BrixListbox::AddRows(QList<QStringList> cells, const QList<qint32> &rowTags)
+{
+    if (cells.size() != rowTags.size())
+        throw velk::OutOfBounds(rowTags.size(), cells.size());
+    if (cells.isEmpty())
+        return;
+    m_model->appendRows(std::move(cells), rowTags);
+    m_lastIndex = ListCount() - 1;
+}
+
 void BrixListbox::RemoveRow(int row)
 {
     checkRow(row);

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +90,10 @@ public:
     void AddRow(const QString &firstCell = QString());
     // Inserts a row at row (ListCount appends); later rows move down.
     void InsertRow(int row, const QString &firstCell = QString());
+    // Adds rows at the end at once, as AddRow, setCell and setRowTag would
+    // one by one: cells[i] holds the texts of row i from column 0 on, and
+    // rowTags[i] its row tag. The lists must be of the same size.
+    void AddRows(QList<QStringList> cells, const QList<qint32> &rowTags);
     void RemoveRow(int row);
     void DeleteAllRows();
     // The row added or inserted last; -1 before the first.
@@ -185,6 +191,10 @@ private:
     void finishDrag(int y);
     void cancelDrag();
     void layOutHeading();
+    // The width a column's heading needs; 0 while the heading row is hidden.
+    int headingWidth(int column) const;
+    // The room a cell leaves around its text, both sides together.
+    int cellMargin() const;
 
     // Collects the selection changes of one operation into one Change.
     class ChangeBatch;
@@ -200,4 +210,7 @@ private:
     int m_dropGap = -1;
     int m_batchDepth = 0;
     bool m_changePending = false;
+    // The widths of the cell texts the last fit measured, in m_textWidthsFont.
+    QHash<QString, int> m_textWidths;
+    QFont m_textWidthsFont;
 };

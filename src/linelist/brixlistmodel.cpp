@@ -126,6 +126,25 @@ void BrixListModel::insertRow(int row, const QString &firstCell)
     endInsertRows();
 }
 
+void BrixListModel::appendRows(QList<QStringList> cells, const QList<qint32> &firstTags)
+{
+    const qsizetype count = std::min(cells.size(), firstTags.size());
+    if (count == 0)
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(count) - 1);
+    m_rows.reserve(m_rows.size() + count);
+    for (qsizetype i = 0; i < count; ++i) {
+        Row added;
+        added.cells = std::move(cells[i]);
+        if (added.cells.size() > m_headings.size())
+            added.cells.resize(m_headings.size());
+        added.tags.append(QVariant(firstTags[i]));
+        m_rows.append(std::move(added));
+    }
+    endInsertRows();
+}
+
 void BrixListModel::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())

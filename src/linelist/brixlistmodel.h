@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The rows of a BrixListbox: every cell holds text and may carry a tag.
@@ -36,6 +37,9 @@ public:
 
     // Inserts an empty row whose first cell holds text; row = rowCount appends.
     void insertRow(int row, const QString &firstCell);
+    // Appends rows at once: the cells of each (cells beyond the columns are
+    // not kept) and the tag of its first cell.
+    void appendRows(QList<QStringList> cells, const QList<qint32> &firstTags);
     void removeRow(int row);
     void removeAllRows();
     // Moves the rows of the sorted list rows so that they stand together,

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "framework/checked.h"
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "linelist/brixlistbox.h"
 #include "model/lines.h"
@@ -199,6 +200,16 @@ void fillRow(BrixListbox &list, int row, const Lines &line, const QList<ColumnId
         if (ids[column] >= 0)
             list.setCell(row, column, cellText(ids[column], line, listCount));
     }
+}
+
+QStringList rowTexts(const Lines &line, const QList<ColumnId> &ids, int listCount,
+                     velk::TextPool &pool)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (const ColumnId id : ids)
+        texts.append(id >= 0 ? pool.text(cellText(id, line, listCount)) : QString());
+    return texts;
 }
 
 void refreshOrderColumn(BrixListbox &list)

@@ -8,6 +8,10 @@
 class BrixListbox;
 class Lines;
 
+namespace velk {
+class TextPool;
+}
+
 // The line list's columns: the 25 headings it knows, each with its width,
 // alignment and cell value, and the operations that read the list's
 // headings. Columns are found by their heading, compared without regard to
@@ -46,6 +50,11 @@ QList<ColumnId> columnIds(const BrixListbox &list);
 // other cells keep their text. The row tag is the caller's.
 void fillRow(BrixListbox &list, int row, const Lines &line);
 void fillRow(BrixListbox &list, int row, const Lines &line, const QList<ColumnId> &ids);
+// The texts of a new row for line, one per column (empty where the heading
+// is not known), as fillRow writes them into a row added as the listCount-th.
+// The texts that repeat down a column are shared through pool.
+QStringList rowTexts(const Lines &line, const QList<ColumnId> &ids, int listCount,
+                     velk::TextPool &pool);
 
 // Writes each row's position, from 1, into the "Ord" column(s).
 void refreshOrderColumn(BrixListbox &list);

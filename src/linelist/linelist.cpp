@@ -7,6 +7,7 @@
 #include "framework/checked.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/textpool.h"
 #include "linelist/linecolumns.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
@@ -192,12 +193,18 @@ void LineList::fillRows(const LineArray &lines)
 {
     m_list.DeleteAllRows();
     const QList<linelist::ColumnId> ids = linelist::columnIds(m_list);
+    // The rows are made first and added at once: the list and its view take
+    // them in one step, not a row and a cell at a time.
+    QList<QStringList> rows;
+    QList<qint32> tags;
+    rows.reserve(lines.size());
+    tags.reserve(lines.size());
+    velk::TextPool pool;
     for (const auto &line : lines) {
-        m_list.AddRow();
-        const int row = m_list.LastIndex();
-        linelist::fillRow(m_list, row, *line, ids);
-        m_list.setRowTag(row, line->myCellTag);
+        rows.append(linelist::rowTexts(*line, ids, static_cast<int>(rows.size()) + 1, pool));
+        tags.append(line->myCellTag);
     }
+    m_list.AddRows(std::move(rows), tags);
     // A column is at least as wide as its design, and wider where a value of
     // this month needs it ("100.25" in the Pay column).
     m_list.fitColumnsToText();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include "framework/messages.h"
 #include "framework/textvalue.h"
@@ -31,12 +32,18 @@ void MainWindow::pairingNumberInComboBox()
 {
     // A refill chooses nothing: no search runs.
     const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->clear();
     QStringList names;
     names.reserve(m_month->AllTrips.count());
     for (qsizetype i = 0; i < m_month->AllTrips.count(); ++i)
         names.append(m_month->AllTrips.valueAt(i)->Trip());
-    ComboBox1->addItems(names);
+    // The finder lists every pairing of the month: its rows are the
+    // pairings' own names, not an item object and a copy per row.
+    auto *rows = qobject_cast<QStringListModel *>(ComboBox1->model());
+    if (!rows) {
+        rows = new QStringListModel(ComboBox1);
+        ComboBox1->setModel(rows);
+    }
+    rows->setStringList(names);
     ComboBox1->setCurrentIndex(-1);
 }
 

@@ -9,6 +9,7 @@
 #include "scoring/points.h"
 #include "scoring/pointsbydate.h"
 #include "scoring/vacation.h"
+#include "sorting/lineprefetch.h"
 
 namespace {
 
@@ -41,11 +42,19 @@ constexpr LineStep kLineValueSteps[] = {
 // cache from step to step (a month of thousands of lines does not).
 constexpr qsizetype kRun = 64;
 
+// The first step over a run reaches its lines and pairings first, asking for
+// those of the lines ahead of it as it goes (on into the next run).
 template <typename Run> void inRuns(const QList<std::shared_ptr<Lines>> &lines, Run run)
 {
     for (qsizetype first = 0; first < lines.size(); first += kRun) {
         const qsizetype last = std::min(first + kRun, lines.size());
+        bool reached = false;
         run([&](auto step) {
+            if (!reached) {
+                reached = true;
+                sorting::forEachLineAhead(lines, first, last, lines.size(), step);
+                return;
+            }
             for (qsizetype i = first; i < last; ++i)
                 step(*lines[i]);
         });

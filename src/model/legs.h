@@ -11,6 +11,9 @@
 // itself and its texts are made when asked for, so that reading a package
 // makes no string and takes no reference per leg (a month has tens of
 // thousands of legs, and only the windows that show a pairing read the texts).
+// The characters are kept as single bytes while they are all Latin-1, as in
+// every sound package; a leg with any other character keeps its own copy of
+// them in UTF-16.
 class Legs final
 {
 public:
@@ -19,6 +22,11 @@ public:
     // flight: the 15-character flight descriptor. Short texts read as empty;
     // characters past a field's length are not kept.
     Legs(QStringView timeItem, QStringView nextItem, QStringView flight);
+    Legs(const Legs &other);
+    Legs(Legs &&other) noexcept;
+    Legs &operator=(const Legs &other);
+    Legs &operator=(Legs &&other) noexcept;
+    ~Legs();
 
     QString departTime() const; // HHMM, time of day
     QString arriveTime() const; // HHMM, time of day
@@ -37,7 +45,7 @@ public:
 
     // The marks as the pairing's day and total counts test them, without a
     // text.
-    bool startsDutyDay() const { return m_newDay.size == 1 && m_newDay.chars[0] == u'9'; }
+    bool startsDutyDay() const { return m_startsDutyDay; }
     bool isDeadhead() const { return m_deadhead; }
     bool changesAircraft() const { return m_aircraftChange; }
 
@@ -47,30 +55,46 @@ public:
     qint32 myGroundMinutes = 0; // until the next departure; 0 for the last leg
 
 private:
-    // Up to N characters of a field, as read.
-    template <qsizetype N> struct Field
-    {
-        char16_t chars[N] = {};
-        quint8 size = 0;
-
-        void assign(QStringView text);
-        QStringView view() const { return QStringView(chars, size); }
-        QString text() const;
+    // The short fields, in the order their characters are kept.
+    enum Field : quint8 {
+        StopStart,
+        FlightNumber,
+        DepartCity,
+        ArriveCity,
+        DeadHead,
+        NewDay,
+        AircraftType,
+        kFields
     };
+    // Each field's first character and its most characters.
+    static constexpr quint8 kStart[kFields + 1] = {0, 12, 16, 19, 22, 24, 25, 26};
+    static constexpr qsizetype kChars = kStart[kFields];
 
-    // The ground minutes as found: a damaged file's may lie beyond the 32
-    // bits of myGroundMinutes, and the text shows them all.
-    qint64 m_groundMinutes = 0;
-    Field<12> m_stopStart;
-    Field<4> m_flightNumber;
-    Field<3> m_departCity;
-    Field<3> m_arriveCity;
-    Field<2> m_deadHead;
-    Field<1> m_newDay;
-    Field<1> m_aircraftType;
-    bool m_aircraftChange = false;
-    bool m_deadhead = false; // the deadhead mark is "DH"
+    // Takes every value of other as it is, the address of its UTF-16 copy
+    // too, if any.
+    void takeValues(const Legs &other) noexcept;
+    // Keeps up to the field's most characters of text, as read.
+    void assign(Field field, QStringView text);
+    // The kept characters of a field, as read.
+    QString text(Field field) const;
+    quint8 size(Field field) const;
+    void setSize(Field field, qsizetype size);
+    // The characters in UTF-16 while the leg keeps them so; none otherwise.
+    char16_t *wideChars() const;
+    void setWideChars(char16_t *chars);
+    // Turns the kept characters into their UTF-16 copy.
+    void widen();
+
+    // The fields' characters as Latin-1 bytes; while m_wide is set, the
+    // first bytes hold the address of their UTF-16 copy instead.
+    quint8 m_chars[kChars] = {};
+    // Two fields' sizes a byte, the first field in the low half.
+    quint8 m_sizes[(kFields + 1) / 2] = {};
+    bool m_wide : 1 = false;
+    bool m_startsDutyDay : 1 = false; // the new-day mark is "9"
+    bool m_aircraftChange : 1 = false;
+    bool m_deadhead : 1 = false; // the deadhead mark is "DH"
     // A descriptor that begins with "H" (a flight tag): no block or ground
     // time text.
-    bool m_tagged = false;
+    bool m_tagged : 1 = false;
 };

@@ -1,5 +1,12 @@
 // The line's duty days around the month boundary: the overlap into the next
 // month and the days before the 10th that may clash with the last month.
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include <QVarLengthArray>
+
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/bidmonthdates.h"
@@ -36,14 +43,12 @@ std::optional<QString> creditText(LineKind kind, const Trips &trip, qint32 day)
     return std::nullopt;
 }
 
-// The overlap dates as calendar days, whatever their time of day.
-QList<QDate> overlapDays()
+// Whether a day is one of the overlap dates, whatever their time of day.
+bool isOverlapDay(QDate day)
 {
-    QList<QDate> days;
-    days.reserve(prefsModule::myOverlapDates.size());
-    for (const velk::Date &d : std::as_const(prefsModule::myOverlapDates))
-        days.append(d.date());
-    return days;
+    const QList<velk::Date> &overlap = prefsModule::myOverlapDates;
+    return std::any_of(overlap.cbegin(), overlap.cend(),
+                       [day](const velk::Date &d) { return d.date() == day; });
 }
 
 } // namespace
@@ -56,7 +61,6 @@ void Lines::pairingOverlap(const BidMonth &month)
     VelkGlobals::overlapReleaseTime.clear();
 
     const LineKind kind = kindOf(myLineType);
-    const QList<QDate> overlap = myPairings.isEmpty() ? QList<QDate>() : overlapDays();
     for (qsizetype i = 0; i < myPairings.size(); ++i) {
         const Trips *trip = tripAt(i);
         if (!trip)
@@ -64,7 +68,7 @@ void Lines::pairingOverlap(const BidMonth &month)
         const velk::Date start = velk::bidMonthDay(month, myPairDays[i]);
         for (qint32 j = 1; j <= trip->myTripLength; ++j) {
             const velk::Date day = start.addDays(j - 1);
-            if (!overlap.contains(day.date()))
+            if (!isOverlapDay(day.date()))
                 continue;
             myPairingOverlapDates.append(day);
             if (const auto credit = creditText(kind, *trip, j)) {
@@ -97,6 +101,11 @@ void Lines::pairingConflict(const BidMonth &month)
     pairingConflictDates.clear();
     pairingConflictFlighttime.clear();
 
+    // The days are found first, so that the line's lists get just their
+    // room; the time texts are the program's shared copies, as every line
+    // keeps some.
+    QVarLengthArray<std::pair<velk::Date, std::optional<QString>>, 16> days;
+    qsizetype credits = 0;
     const LineKind kind = kindOf(myLineType);
     for (qsizetype i = 0; i < myPairings.size(); ++i) {
         if (myPairDays[i] >= 10)
@@ -109,7 +118,7 @@ void Lines::pairingConflict(const BidMonth &month)
             continue;
         if (i == 0) {
             if (kind == LineKind::Flying)
-                conflictReportTime = trip->reportTimeForDay(1);
+                conflictReportTime = velk::sharedShortText(trip->reportTimeForDay(1));
             else if (kind == LineKind::Reserve)
                 conflictReportTime =
                     trip->myAMPM == 1 ? QStringLiteral("0400") : QStringLiteral("1130");
@@ -118,11 +127,21 @@ void Lines::pairingConflict(const BidMonth &month)
             const velk::Date day = start.addDays(j - 1);
             if (day.day() >= 10)
                 break;
-            pairingConflictDates.append(day);
-            if (const auto credit = creditText(kind, *trip, j)) {
-                pairingConflictDict.insert(day, *credit);
-                pairingConflictFlighttime.append(*credit);
+            std::optional<QString> credit = creditText(kind, *trip, j);
+            if (credit) {
+                *credit = velk::sharedShortText(*credit);
+                ++credits;
             }
+            days.append({day, std::move(credit)});
+        }
+    }
+    pairingConflictDates.reserve(days.size());
+    pairingConflictFlighttime.reserve(credits);
+    for (const auto &[day, credit] : days) {
+        pairingConflictDates.append(day);
+        if (credit) {
+            pairingConflictDict.insert(day, *credit);
+            pairingConflictFlighttime.append(*credit);
         }
     }
 }

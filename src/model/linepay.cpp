@@ -82,7 +82,11 @@ void Lines::datePay()
     // The pay of every duty date, pairing by pairing as datesOfMonth laid
     // the dates out, each day taking its own pairing's entry; dates past the
     // pairings' days pay 0.
-    QHash<QDate, double> byDate;
+    // The line's table from the last pass is filled again in its own room.
+    if (!myDatePay)
+        myDatePay.emplace();
+    DatePay &byDate = *myDatePay;
+    byDate.clear();
     byDate.reserve(myDatesOfMonth.size());
     qsizetype i = 0;
     for (const auto &trip : std::as_const(myTripsReference)) {
@@ -91,5 +95,4 @@ void Lines::datePay()
     }
     for (; i < myDatesOfMonth.size(); ++i)
         byDate.insert(myDatesOfMonth[i].date(), 0.0);
-    myDatePay = std::move(byDate);
 }

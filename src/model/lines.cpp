@@ -1,5 +1,9 @@
 #include "model/lines.h"
 
+#include <utility>
+
+#include <QVarLengthArray>
+
 #include "framework/textpool.h"
 #include "framework/textvalue.h"
 
@@ -14,22 +18,21 @@ constexpr int kEntriesPerRecord = 10;
 
 } // namespace
 
-Lines::Lines(const QString &lineText) : myLineData(lineText)
+Lines::Lines(QStringView lineText)
 {
     velk::TextPool pool;
-    read(pool);
+    read(lineText, pool);
 }
 
-Lines::Lines(const QString &lineText, velk::TextPool &pool) : myLineData(lineText)
+Lines::Lines(QStringView lineText, velk::TextPool &pool)
 {
-    read(pool);
+    read(lineText, pool);
 }
 
 // Fields are read through views into the line's text; only the texts the
 // line keeps become strings.
-void Lines::read(velk::TextPool &pool)
+void Lines::read(QStringView text, velk::TextPool &pool)
 {
-    const QStringView text = myLineData;
     myLineNumber = velk::valInt(midView(text, 1, 6));
     myLineType = pool.text(midView(text, 7, 1));
     myPay = val(midView(text, 75, 2)) / 60 + val(midView(text, 72, 3));
@@ -37,7 +40,9 @@ void Lines::read(velk::TextPool &pool)
         static_cast<qint32>(val(midView(text, 77, 2)) * 60 + val(midView(text, 79, 2)));
 
     // Columns 11-70 of every whole record hold ten entries of a four-letter
-    // name and a two-digit start day; a day of 0 marks an empty slot.
+    // name and a two-digit start day; a day of 0 marks an empty slot. The
+    // entries are found first, so that the line's lists get just their room.
+    QVarLengthArray<std::pair<QStringView, qint32>, 3 * kEntriesPerRecord> entries;
     const qsizetype records = text.size() / kRecordLength;
     for (qsizetype r = 1; r <= records; ++r) {
         qsizetype p = kRecordLength * (r - 1) + 11;
@@ -51,11 +56,15 @@ void Lines::read(velk::TextPool &pool)
             for (qsizetype j = 0; j < dayField.size(); ++j)
                 digits[j] = dayField[j] == u' ' ? QChar(u'0') : dayField[j];
             const qint32 startDay = velk::valInt(QStringView(digits, dayField.size()));
-            if (startDay != 0) {
-                myPairings.append(pool.text(name));
-                myPairDays.append(startDay);
-            }
+            if (startDay != 0)
+                entries.append({name, startDay});
         }
+    }
+    myPairings.reserve(entries.size());
+    myPairDays.reserve(entries.size());
+    for (const auto &[name, startDay] : entries) {
+        myPairings.append(pool.text(name));
+        myPairDays.append(startDay);
     }
 }
 

@@ -9,9 +9,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include "framework/cidict.h"
 #include "framework/date.h"
+#include "model/datepay.h"
 
 class BidMonth;
 class Trips;
@@ -25,12 +27,13 @@ class TextPool;
 class Lines final
 {
 public:
-    // Builds the record fields from the line text (the line's records joined).
-    // Pairings are linked by the lines-file reader, not here.
-    explicit Lines(const QString &lineText);
+    // Builds the record fields from the line text (the line's records joined),
+    // which it reads but does not keep. Pairings are linked by the lines-file
+    // reader, not here.
+    explicit Lines(QStringView lineText);
     // The same, sharing the pairing names that repeat across a month through
     // pool.
-    Lines(const QString &lineText, velk::TextPool &pool);
+    Lines(QStringView lineText, velk::TextPool &pool);
 
     // The line as one text: number, type, each pairing with its start day,
     // credit and block time.
@@ -105,7 +108,6 @@ public:
     QList<velk::Date> myDatesOfMonth;
     QList<velk::Date> myPairingStartDates;
 
-    QString myLineData;
     QString myLineType;
     QList<qint32> myPairDays;
     QString myDaysOff;
@@ -127,12 +129,12 @@ public:
     QString myT234;
     // Duty date to the pay of that day; absent until datePay has run on a
     // line with pairings. Keyed by calendar date: one key per short date text.
-    std::optional<QHash<QDate, double>> myDatePay;
+    std::optional<DatePay> myDatePay;
     QList<velk::Date> myVacationDates;
     bool myMarkedLine = false;
 
 private:
-    void read(velk::TextPool &pool);
+    void read(QStringView text, velk::TextPool &pool);
     // The pairing at position i, or none where the line has no record for it.
     Trips *tripAt(qsizetype i) const;
 };

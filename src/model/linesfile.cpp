@@ -35,10 +35,10 @@ void BidMonth::readPSFile(const QString &path)
             joining = false;
             return;
         }
-        if (joining)
-            lineText += record;
-        else
-            lineText = record.toString();
+        // The line's text is built in one string that every line reuses.
+        if (!joining)
+            lineText.resize(0);
+        lineText += record;
         // "C" in column 71: the next record continues this line.
         if (velk::sameText(velk::midView(record, 71, 1), u"C")) {
             joining = true;

@@ -2,6 +2,7 @@
 // changes, legs, deadheads and time away from base.
 #include <algorithm>
 
+#include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/bidmonthdates.h"
@@ -51,9 +52,11 @@ void Lines::T234()
         if (trip && trip->myTripLength >= 1 && trip->myTripLength <= 4)
             ++counts[trip->myTripLength - 1];
     }
-    myT234.clear();
+    QString text;
     for (const qint32 count : counts)
-        myT234 += QString::number(count);
+        text += QString::number(count);
+    // Every line keeps one: the program's shared copy.
+    myT234 = velk::sharedShortText(text);
 }
 
 void Lines::aircraftChanges()
@@ -69,6 +72,15 @@ void Lines::datesOfMonth(const BidMonth &month)
     myDatesOfMonth.clear();
     myPairingEndDates.clear();
     myPairingStartDates.clear();
+    // Room for exactly the dates to come: a month's lines keep them.
+    qsizetype days = 0;
+    for (qsizetype i = 0; i < myPairings.size(); ++i) {
+        if (const Trips *trip = tripAt(i))
+            days += std::max(trip->myTripLength, 0);
+    }
+    myDatesOfMonth.reserve(days);
+    myPairingStartDates.reserve(myPairings.size());
+    myPairingEndDates.reserve(myTripsReference.size());
     for (qsizetype i = 0; i < myPairings.size(); ++i) {
         const velk::Date start = velk::bidMonthDay(month, myPairDays[i]);
         myPairingStartDates.append(start);

@@ -78,24 +78,22 @@ bool isReserveName(const QString &name)
 
 } // namespace
 
-Trips::Trips(const QString &tripsData) : myTripsData(tripsData)
+Trips::Trips(QStringView tripsData)
 {
     velk::TextPool pool;
-    read(pool);
+    read(tripsData, pool);
 }
 
-Trips::Trips(const QString &tripsData, velk::TextPool &pool) : myTripsData(tripsData)
+Trips::Trips(QStringView tripsData, velk::TextPool &pool)
 {
-    read(pool);
+    read(tripsData, pool);
 }
 
 // Fields are read through views into the pairing's text; only the texts a
 // pairing keeps become strings.
-void Trips::read(velk::TextPool &pool)
+void Trips::read(QStringView p, velk::TextPool &pool)
 {
-    const QStringView p = myTripsData;
-
-    myTrip = midView(p, 1, 4).toString();
+    myTrip = pool.text(midView(p, 1, 4));
     m_reserve = isReserveName(myTrip);
     myTripLineType = pool.text(midView(p, 5, 1));
     myTripLength = valInt(midView(p, 19, 1));
@@ -134,18 +132,18 @@ void Trips::read(velk::TextPool &pool)
     myBriefTime = pool.text(midView(p, 230, 4));
     myDebriefTime = pool.text(midView(p, 234, 4));
 
+    // The time text is read here and not kept: the legs keep their times,
+    // and the time away from base is all else anything asks of it.
     const qint32 timeRecords = valInt(midView(p, 2 * kRecordLength, 1));
-    QString timeText;
-    if (timeRecords > 0)
-        timeText.reserve(timeRecords * kTimeRecordText);
-    for (qint32 j = 1; j <= timeRecords; ++j)
-        timeText += midView(p, kRecordLength * (j + 2) + 7, kTimeRecordText);
-    // No time fields at all is no text, as when nothing was added.
-    if (timeText.isEmpty())
-        timeText = QString();
-    myType5Data = timeText;
+    QVarLengthArray<QChar, 8 * kTimeRecordText> timeChars;
+    for (qint32 j = 1; j <= timeRecords; ++j) {
+        const QStringView part = midView(p, kRecordLength * (j + 2) + 7, kTimeRecordText);
+        timeChars.append(part.data(), part.size());
+    }
+    const QStringView timeView(timeChars.constData(), timeChars.size());
 
-    myTAFB = static_cast<float>(static_cast<double>(tafbMinutes()) / 60.0);
+    m_tafbMinutes = tafbMinutes(timeView);
+    myTAFB = static_cast<float>(static_cast<double>(m_tafbMinutes) / 60.0);
 
     const qint32 flightRecords = valInt(midView(p, 4 * kRecordLength, 1));
     QVarLengthArray<QChar, 8 * kTimeRecordText> flightChars;
@@ -155,7 +153,6 @@ void Trips::read(velk::TextPool &pool)
         flightChars.append(part.data(), part.size());
     }
     const QStringView flightText(flightChars.constData(), flightChars.size());
-    const QStringView timeView = myType5Data;
 
     // Leg k's time fields are the 2k+1-th and 2k+2-th six-character fields.
     const auto descriptorAt = [flightText](qsizetype k) {
@@ -176,8 +173,7 @@ void Trips::read(velk::TextPool &pool)
 // again and again: the walks over the legs' marks are done here, once.
 void Trips::findDays()
 {
-    m_dayStarts.clear();
-    m_dayFlightMinutes.clear();
+    m_days.clear();
     m_deadheads = 0;
     m_aircraftChanges = 0;
     qint32 count = 0;
@@ -186,8 +182,7 @@ void Trips::findDays()
     for (qsizetype j = 0; j < myLegs.size(); ++j) {
         const Legs &leg = myLegs[j];
         if (leg.startsDutyDay()) {
-            m_dayStarts.append(velk::toInt32(j));
-            m_dayFlightMinutes.append(velk::toInt32(flight));
+            m_days.append({velk::toInt32(j), velk::toInt32(flight), 0});
             flight = 0;
             most = std::max(most, count);
             count = 0;
@@ -199,15 +194,15 @@ void Trips::findDays()
         if (leg.changesAircraft())
             ++m_aircraftChanges;
     }
-    m_dayFlightMinutes.append(velk::toInt32(flight));
+    m_days.append({0, velk::toInt32(flight), 0});
     m_mostLegsInADay = std::max(most, count);
 
-    m_dutyMinutes.clear();
+    m_dutyBeyond = 0;
     if (myLegs.isEmpty())
         return;
-    const auto days = static_cast<qint32>(m_dayStarts.size() + 1);
+    const auto days = static_cast<qint32>(m_days.size());
     for (qint32 n = 1; n <= days; ++n)
-        m_dutyMinutes.append(dutyMinutesOfLegs(n));
+        m_days[n - 1].dutyMinutes = dutyMinutesOfLegs(n);
     // Past the last marked day every day reads as the whole pairing's end.
     m_dutyBeyond = dutyMinutesOfLegs(days + 1);
 }
@@ -218,8 +213,8 @@ std::optional<qsizetype> Trips::lastLegIndex(qint32 n) const
     // 0 ends before the first leg when that leg opens no day.
     if (n >= 1) {
         const qint64 k = qint64{n} - 1;
-        if (k < m_dayStarts.size())
-            return qsizetype{m_dayStarts[k]} - 1;
+        if (k < markCount())
+            return qsizetype{m_days[k].nextStart} - 1;
         return std::nullopt;
     }
     if (n == 0 && !myLegs.isEmpty() && !myLegs.first().startsDutyDay())
@@ -335,7 +330,7 @@ QString Trips::timeAwayFromBase() const
 {
     if (isReserve())
         return {};
-    return durationText(tafbMinutes());
+    return durationText(m_tafbMinutes);
 }
 
 QString Trips::MinsToHrsAndMinutes4(qint64 m)
@@ -378,7 +373,7 @@ qint32 Trips::flightMinutesForDay(qint32 n) const
 {
     // The legs after n - 1 marks and before the n-th.
     const qint64 k = qint64{n} - 1;
-    return k >= 0 && k < m_dayFlightMinutes.size() ? m_dayFlightMinutes[k] : 0;
+    return k >= 0 && k < m_days.size() ? m_days[k].flightMinutes : 0;
 }
 
 qint32 Trips::stringToMinutes(const QString &text)
@@ -427,14 +422,13 @@ bool Trips::isDamaged() const
     return myLegs.isEmpty() && !isReserve();
 }
 
-qint64 Trips::tafbMinutes() const
+qint64 Trips::tafbMinutes(QStringView text)
 {
     // Dropping every " 0" joins the zero-padded fields so that the first five
     // characters are the first departure and the last four the last arrival.
     // A blank and a "0" cannot overlap, so a character is dropped exactly
     // when it is one half of such a pair, and both ends of the joined text
     // are found without making it.
-    const QStringView text = myType5Data;
     const qsizetype n = text.size();
     const auto dropped = [text, n](qsizetype i) {
         return (text[i] == u' ' && i + 1 < n && text[i + 1] == u'0') ||
@@ -472,7 +466,7 @@ qsizetype Trips::firstLegOfDay(qint32 n) const
     if (n == 1)
         return 0;
     const qint64 k = qint64{n} - 2;
-    return k < m_dayStarts.size() ? m_dayStarts[k] : -1;
+    return k < markCount() ? m_days[k].nextStart : -1;
 }
 
 const Legs *Trips::lastLegOfDay(qint32 n) const
@@ -510,8 +504,8 @@ qint64 Trips::reserveDutyMinutes() const
 
 qint64 Trips::dutyMinutesForDay(qint32 n) const
 {
-    if (n >= 1 && !m_dutyMinutes.isEmpty())
-        return n <= m_dutyMinutes.size() ? m_dutyMinutes[n - 1] : m_dutyBeyond;
+    if (n >= 1 && !myLegs.isEmpty())
+        return n <= m_days.size() ? m_days[n - 1].dutyMinutes : m_dutyBeyond;
     return dutyMinutesOfLegs(n);
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVarLengthArray>
 
 #include "model/legs.h"
@@ -17,13 +18,16 @@ class TextPool;
 // One pairing of the bid month, built from the joined records of one pairing
 // of the pairings file. It answers the per-day questions (report, release,
 // duty, rest, flying, overnight, pay) and the pairing totals.
+//
+// The pairing's text is read, not kept: a month of thousands of pairings
+// would hold its pairings file a second time for nothing.
 class Trips final
 {
 public:
-    explicit Trips(const QString &tripsData);
+    explicit Trips(QStringView tripsData);
     // The same, sharing the short texts that repeat across a package through
     // pool.
-    Trips(const QString &tripsData, velk::TextPool &pool);
+    Trips(QStringView tripsData, velk::TextPool &pool);
 
     QString operator_convert() const;
     QString Trip() const;
@@ -82,7 +86,6 @@ public:
     // The legs with an aircraft change ("C").
     qint32 aircraftChangeCount() const { return m_aircraftChanges; }
 
-    QString myTripsData;
     QString myTrip;
     QString myTripLineType;
     qint32 myDepartTime = 0; // HHMM read as a number: 0630 is 630
@@ -91,7 +94,6 @@ public:
     QString myArriveCity;
     QString myStartFltNumber;
     QString myEndFltNumber;
-    QString myType5Data; // the time text
 
 protected:
     QString myType6Data;
@@ -115,7 +117,7 @@ public:
     qint32 myTripDeadheads = 0;
 
 private:
-    void read(velk::TextPool &pool);
+    void read(QStringView p, velk::TextPool &pool);
     // The duty days of the legs and the legs' totals, found once the legs
     // are built (legs never change afterwards).
     void findDays();
@@ -123,8 +125,9 @@ private:
     // day 0 when the first leg opens no day), or none when the legs run out
     // first.
     std::optional<qsizetype> lastLegIndex(qint32 n) const;
-    // Minutes from 60 before the first departure to 30 after the last arrival.
-    qint64 tafbMinutes() const;
+    // Minutes from 60 before the first departure to 30 after the last
+    // arrival, as the pairing's time text gives them.
+    static qint64 tafbMinutes(QStringView timeText);
     // Index of the first leg of day n, or -1 when there is no day n.
     qsizetype firstLegOfDay(qint32 n) const;
     // The last leg of day n; the pairing's last leg when the legs run out
@@ -138,17 +141,24 @@ private:
     qint64 dutyMinutesOfLegs(qint32 n) const;
     // The paid days' pay added first to last in double precision.
     double dayPaySum() const;
+    // The legs marked as opening a duty day after the first.
+    qsizetype markCount() const { return m_days.isEmpty() ? 0 : m_days.size() - 1; }
 
-    // The legs that open a duty day after the first (new-day mark "9"), in
-    // order: the first leg of day n >= 2 is m_dayStarts[n - 2].
-    QVarLengthArray<qint32, 5> m_dayStarts;
-    // The block minutes of the legs before the first marked leg (entry 0)
-    // and of the legs from each marked leg to the next (entry k).
-    QVarLengthArray<qint32, 6> m_dayFlightMinutes;
-    // The duty minutes of days 1 to the last one the marks open, and of
-    // every day after it; none without legs.
-    QVarLengthArray<qint64, 6> m_dutyMinutes;
+    // What the legs' new-day marks make of each duty day, found once: entry
+    // k (from 0) is day k + 1. The marks number one less than the entries
+    // (a pairing without legs has one entry of nothing).
+    struct DutyDay
+    {
+        qint32 nextStart = 0;     // the leg that opens the next day (the marked leg)
+        qint32 flightMinutes = 0; // of the legs from the day's mark to the next
+        qint64 dutyMinutes = 0;   // 0 without legs
+    };
+    QVarLengthArray<DutyDay, 4> m_days;
+    // The duty minutes of every day after the last one the marks open.
     qint64 m_dutyBeyond = 0;
+    // From 60 minutes before the first departure to 30 after the last
+    // arrival, as the time text gives them.
+    qint64 m_tafbMinutes = 0;
     qint32 m_mostLegsInADay = 0;
     qint32 m_deadheads = 0;
     qint32 m_aircraftChanges = 0;

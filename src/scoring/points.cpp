@@ -9,6 +9,7 @@
 #include "model/trips.h"
 #include "scoring/commute.h"
 #include "scoring/pointsum.h"
+#include "sorting/lineprefetch.h"
 
 namespace scoring {
 
@@ -187,8 +188,9 @@ void computePoints(const QList<std::shared_ptr<Lines>> &lines, const PointsSourc
     for (const auto &line : lines)
         line->myPoints = 0;
     const PointsScorer scorer(sources);
-    for (const auto &line : lines)
-        line->myPoints = static_cast<float>(scorer.points(*line));
+    sorting::forEachLineAhead(lines, 0, lines.size(), lines.size(), [&scorer](Lines &line) {
+        line.myPoints = static_cast<float>(scorer.points(line));
+    });
 }
 
 } // namespace scoring

@@ -10,6 +10,7 @@
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
+#include "sorting/lineprefetch.h"
 
 namespace overlap {
 
@@ -55,8 +56,9 @@ QList<velk::Date> overlapDates(qint32 year, qint32 month)
 void storeOverlap(BidMonth &month)
 {
     prefsModule::myOverlapDates = overlapDates(month.bidYear, month.folderMonthNumber);
-    for (const auto &line : std::as_const(month.AllLines))
-        line->pairingOverlap(month);
+    const qsizetype lines = month.AllLines.size();
+    sorting::forEachLineAhead(month.AllLines, 0, lines, lines,
+                              [&month](Lines &line) { line.pairingOverlap(month); });
 }
 
 std::optional<QByteArray> overlapData(const BidMonth &month)

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QStyle>
 
 #include "framework/checked.h"
 #include "framework/messages.h"
@@ -388,4 +392,65 @@ TEST_F(BrixListboxTest, TheCellTextColourComesFromTheOwner)
     EXPECT_FALSE(model->data(model->index(0, 1), Qt::ForegroundRole).isValid());
     EXPECT_EQ(model->data(model->index(1, 1), Qt::ForegroundRole).value<QColor>(),
               QColor(190, 0, 0));
+}
+
+TEST_F(BrixListboxTest, RowsAddedAtOnceHoldTheirCellsAndTags)
+{
+    fill({"a"});
+    list.AddRows({{"b", "1"}, {}, {"d", "3", "beyond the columns"}}, {7, -1, 40});
+    EXPECT_EQ(list.ListCount(), 4);
+    EXPECT_EQ(list.LastIndex(), 3);
+    EXPECT_EQ(column(0), QStringList({"a", "b", "", "d"}));
+    EXPECT_EQ(column(1), QStringList({"", "1", "", "3"}));
+    EXPECT_EQ(list.RowTag(0), 0);
+    EXPECT_EQ(list.RowTag(1), 7);
+    EXPECT_EQ(list.RowTag(2), -1);
+    EXPECT_EQ(list.RowTag(3), 40);
+    // Cells and tags stay apart per row: editing one row leaves the others.
+    list.setCell(1, 1, QStringLiteral("edited"));
+    EXPECT_EQ(column(1), QStringList({"", "edited", "", "3"}));
+
+    EXPECT_THROW(list.AddRows({{"e"}}, {}), velk::OutOfBounds);
+    EXPECT_EQ(list.ListCount(), 4);
+}
+
+// A fit measures each distinct text once and keeps the widths for the next
+// fit; the widths are those of the font the list has at each fit.
+TEST_F(BrixListboxTest, AFittedColumnIsAsWideAsItsWidestTextInTheFontOfTheMoment)
+{
+    // Repeated texts, and texts whose character counts do not order their widths.
+    const QStringList texts = {"iiiiiiii", "WWW", "1.00", "WWW", "iiiiiiii", "100.25", "", "MMMM"};
+    fill(texts);
+    // Measured here, text by text.
+    const auto needed = [this, &texts] {
+        const int cellMargin =
+            2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+        const int headingMargin = 2 * list.header()->style()->pixelMetric(QStyle::PM_HeaderMargin,
+                                                                          nullptr, list.header());
+        int width =
+            int(std::ceil(
+                QFontMetricsF(list.header()->font()).horizontalAdvance(QStringLiteral("Key")))) +
+            headingMargin;
+        const QFontMetricsF metrics(list.font());
+        for (const QString &text : texts)
+            width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + cellMargin);
+        return width;
+    };
+    list.setColumnWidth(0, 1);
+    list.fitColumnsToText();
+    const int first = list.ColumnWidth(0);
+    EXPECT_EQ(first, needed());
+
+    QFont larger = list.font();
+    larger.setPointSizeF(std::max(larger.pointSizeF(), 6.0) * 2);
+    list.setFont(larger);
+    list.setColumnWidth(0, 1);
+    list.fitColumnsToText();
+    EXPECT_EQ(list.ColumnWidth(0), needed());
+    EXPECT_GT(list.ColumnWidth(0), first);
+
+    // A column already wide enough keeps its width.
+    list.setColumnWidth(0, 1000);
+    list.fitColumnsToText();
+    EXPECT_EQ(list.ColumnWidth(0), 1000);
 }

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "framework/checked.h"
+#include "framework/textpool.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linecolumns.h"
 #include "linelisttestsupport.h"
@@ -108,6 +109,12 @@ TEST_F(LineColumnsTest, EveryColumnShowsItsValueUnderItsPattern)
         fillRow(list, 2, *line);
         EXPECT_EQ(list.Cell(2, 2), QString::fromLatin1(c.text)) << c.heading;
         EXPECT_EQ(list.Cell(2, 1), QStringLiteral("7")) << c.heading;
+        // The texts of a new third row, as the fills make them.
+        velk::TextPool pool;
+        const QStringList row = rowTexts(*line, columnIds(list), 3, pool);
+        EXPECT_EQ(row,
+                  QStringList({list.Cell(2, 0), QStringLiteral("7"), QString::fromLatin1(c.text)}))
+            << c.heading;
     }
 }
 
@@ -126,6 +133,10 @@ TEST_F(LineColumnsTest, HeadingsAreMatchedWithoutRegardToCaseAndShownAsStored)
     EXPECT_EQ(list.Cell(0, 2), QStringLiteral("85.50"));
     EXPECT_EQ(list.Cell(0, 3), QStringLiteral("untouched"));
     EXPECT_EQ(list.Cell(0, 0), QString());
+    // A new row has nothing under a heading outside the table.
+    velk::TextPool pool;
+    EXPECT_EQ(rowTexts(*line, columnIds(list), 1, pool),
+              QStringList({QString(), QStringLiteral("12"), QStringLiteral("85.50"), QString()}));
 }
 
 TEST_F(LineColumnsTest, TheColumnSetFollowsThePilotsChoice)

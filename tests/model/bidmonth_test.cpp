@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 
 #include "framework/records.h"
+#include "framework/textvalue.h"
 #include "model/bidmonth.h"
+#include "model/tripsfile.h"
 #include "support/testsupport.h"
 #include "tripsfixture.h"
 
@@ -36,6 +38,7 @@ protected:
 
     void readBytes(const QByteArray &bytes)
     {
+        m_bytes = bytes;
         const QString path = m_dir.filePath(QStringLiteral("TRIPS"));
         velktest::writeFile(path, bytes);
         month.readTripsFile(path);
@@ -50,7 +53,19 @@ protected:
         return out;
     }
 
-    QString dataOf(const QString &name) const { return month.AllTrips.value(name)->myTripsData; }
+    // The text the month read the pairing of this name from (the month keeps
+    // no pairing text): the last pairing of the name in the file's split.
+    QString dataOf(const QString &name) const
+    {
+        EXPECT_TRUE(month.AllTrips.hasKey(name)) << name.toStdString();
+        tripsfile::PairingTexts pairings(m_bytes);
+        QString text;
+        for (qsizetype i = 0; i < pairings.size(); ++i) {
+            if (velk::sameText(velk::midView(pairings.text(i), 1, 4), name))
+                text = pairings.text(i).toString();
+        }
+        return text;
+    }
 
     void SetUp() override
     {
@@ -61,6 +76,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QByteArray m_bytes;
     BidMonth month;
     int refills = 0;
     QStringList finderRows;
@@ -120,7 +136,7 @@ TEST_F(ReadTripsFile, ALaterGroupOfTheSameNameReplacesTheEarlier)
          QStringList{kEndMarker});
     EXPECT_EQ(month.AllTrips.count(), 2);
     const TripsRef replaced = month.AllTrips.value(QStringLiteral("A101"));
-    EXPECT_EQ(replaced->myTripsData, later.join(QString()));
+    EXPECT_EQ(dataOf(QStringLiteral("A101")), later.join(QString()));
     EXPECT_EQ(replaced->myTripLength, 4);
     EXPECT_EQ(refills, 1);
 }
@@ -237,6 +253,10 @@ TEST_F(ReadTripsFile, APairingHeldOutlivesItsMonth)
     read(recordsOf(QStringLiteral("C303"), 3) + QStringList{kEndMarker});
     month.AllTrips.clear();
     EXPECT_EQ(held->Trip(), QStringLiteral("B202"));
-    EXPECT_EQ(held->myTripsData, records.mid(3, 3).join(QString()));
+    const Trips fresh(records.mid(3, 3).join(QString()));
+    EXPECT_EQ(held->myTripLength, fresh.myTripLength);
+    EXPECT_EQ(held->DepartCity(), fresh.DepartCity());
+    EXPECT_EQ(held->myOvernightCitys, fresh.myOvernightCitys);
+    EXPECT_EQ(held->myDayPay, fresh.myDayPay);
     EXPECT_EQ(held->legCount(), held->myLegs.size());
 }

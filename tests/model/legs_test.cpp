@@ -167,3 +167,69 @@ TEST(Legs, GroundTimesUnderAnHourAndBackwards)
         EXPECT_EQ(leg.groundTime(), QString::fromLatin1(c.text));
     }
 }
+
+// A damaged or foreign file can put characters beyond Latin-1 into any
+// field: each is kept as read, in the leg, its copies and what it is moved
+// into, whichever field holds the first of them.
+TEST(Legs, CharactersBeyondLatin1AreKeptAsRead)
+{
+    const struct
+    {
+        const char *timeItem;
+        const char *nextItem;
+        const char *descriptor;
+        const char *newDay;
+        const char *deadHead;
+        const char *flightNumber;
+        const char *departCity;
+        const char *arriveCity;
+        const char *aircraftType;
+    } cases[] = {
+        // The new-day mark, the first field kept, and every other field.
+        {"00420\u20ac00530 ", "00530\u202200600 ", "\u0394H 1\u20ac3A\u00c4\u2022B\u03a9S*\u0416 ",
+         "\u20ac", "\u0394H", "01\u20ac3", "A\u00c4\u2022", "B\u03a9S", "\u0416"},
+        // Only the aircraft type, the last field kept: the fields before it
+        // were kept as bytes first.
+        {"004209005309", "005309006009", "DH 456DALHOU \u0416 ", "9", "DH", "0456", "DAL", "HOU",
+         "\u0416"},
+        // Latin-1 beyond ASCII stays in bytes and reads back the same.
+        {"00420\u00e900530 ", "00530\u00e900600 ",
+         "\u00c4H 7\u00ff\u00e9A\u00c4\u00d6B\u00dfS \u00e9 ", "\u00e9", "\u00c4H",
+         "07\u00ff\u00e9", "A\u00c4\u00d6", "B\u00dfS", "\u00e9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.descriptor);
+        const QString nextItem = QString::fromUtf8(c.nextItem);
+        const Legs read(QString::fromUtf8(c.timeItem), nextItem, QString::fromUtf8(c.descriptor));
+        Legs moveSource = read;
+        const Legs moved = std::move(moveSource);
+        Legs copyAssigned = legFromTimes("00100 00200 ");
+        copyAssigned = read;
+        Legs moveAssigned = legFromTimes("00100 00200 ");
+        moveAssigned = Legs(read);
+        const Legs *const legs[] = {&read, &moved, &copyAssigned, &moveAssigned};
+        for (const Legs *leg : legs) {
+            EXPECT_EQ(leg->newDay(), QString::fromUtf8(c.newDay));
+            EXPECT_EQ(leg->deadHead(), QString::fromUtf8(c.deadHead));
+            EXPECT_EQ(leg->flightNumber(), QString::fromUtf8(c.flightNumber));
+            EXPECT_EQ(leg->departCity(), QString::fromUtf8(c.departCity));
+            EXPECT_EQ(leg->arriveCity(), QString::fromUtf8(c.arriveCity));
+            EXPECT_EQ(leg->aircraftType(), QString::fromUtf8(c.aircraftType));
+            EXPECT_EQ(leg->stopStart(), nextItem);
+            EXPECT_EQ(leg->myDepartMinutes, 420);
+            EXPECT_EQ(leg->myArriveMinutes, 530);
+            EXPECT_EQ(leg->myGroundMinutes, 70);
+            EXPECT_EQ(leg->groundTime(), QStringLiteral("110"));
+        }
+    }
+}
+
+// The ground time text shows minutes that a damaged file puts beyond the 32
+// bits of myGroundMinutes.
+TEST(Legs, AGroundTimeBeyondThirtyTwoBitsIsShownWhole)
+{
+    // 2147483647 - (-2147483648) = 4294967295 minutes: 71582788 hours 15.
+    const Legs leg = legFromTimes("00420 00530 ", "0-9e9 09e99 ");
+    EXPECT_EQ(leg.myGroundMinutes, 2147483647);
+    EXPECT_EQ(leg.groundTime(), QStringLiteral("7158278815"));
+}

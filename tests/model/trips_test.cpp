@@ -68,7 +68,6 @@ TEST(Trips, HeaderFieldsOfTheFirstRecord)
     p.ampm = QStringLiteral("2");
     const Trips t(p.text());
 
-    EXPECT_EQ(t.myTripsData, p.text());
     EXPECT_EQ(t.Trip(), QStringLiteral("C303"));
     EXPECT_EQ(t.myTripLineType, QStringLiteral("X"));
     EXPECT_EQ(t.myTripLength, 3);
@@ -82,7 +81,7 @@ TEST(Trips, HeaderFieldsOfTheFirstRecord)
     EXPECT_EQ(t.myEndFltNumber, QStringLiteral("5678"));
     EXPECT_EQ(t.myBriefTime, QStringLiteral("0115"));
     EXPECT_EQ(t.myDebriefTime, QStringLiteral("0020"));
-    EXPECT_EQ(t.myType5Data, p.timeFields.join(QString()));
+    EXPECT_EQ(t.timeAwayFromBase(), QStringLiteral("5610"));
     EXPECT_EQ(t.operator_convert(), QString());
     EXPECT_EQ(t.myTripDutyTime, 0.0f);
     EXPECT_EQ(t.myTripPay, 0.0f);
@@ -147,7 +146,6 @@ TEST(Trips, TimeAwayFromBaseRunsFromAnHourBeforeToHalfAnHourAfter)
 
     // Without time records the pairing still counts its fixed 90 minutes.
     const Trips noTimes(Pairing().text());
-    EXPECT_TRUE(noTimes.myType5Data.isEmpty());
     EXPECT_FLOAT_EQ(noTimes.myTAFB, 1.5f);
     EXPECT_EQ(noTimes.timeAwayFromBase(), QStringLiteral("130"));
 }
@@ -227,7 +225,8 @@ TEST(Trips, ABlankDescriptorEndsTheLegs)
     p.descriptors.clear();
     const Trips noFlights(p.text());
     EXPECT_EQ(noFlights.legCount(), 0);
-    EXPECT_EQ(noFlights.myType5Data, p.timeFields.join(QString()));
+    // The time text is still read: the time away from base is the three days'.
+    EXPECT_EQ(noFlights.timeAwayFromBase(), QStringLiteral("5610"));
 
     // More descriptors than time fields: the extra legs get empty times.
     Pairing shortTimes = threeDayPairing();

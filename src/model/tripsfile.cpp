@@ -1,0 +1,92 @@
+#include "model/tripsfile.h"
+
+#include <algorithm>
+
+#include "framework/checked.h"
+#include "framework/records.h"
+#include "framework/textvalue.h"
+
+namespace tripsfile {
+
+namespace {
+
+// The first characters of a record (its pairing's name), as read and as
+// decoded: records whose bytes are alike need no comparison of characters.
+struct RecordHead
+{
+    RecordHead() = default;
+    explicit RecordHead(QByteArrayView record)
+        : bytes(record.first(std::min<qsizetype>(record.size(), 4)))
+    {
+        size = velk::decodeMacRomanInto(bytes, chars);
+    }
+    bool isEmpty() const { return bytes.isEmpty(); }
+    QStringView view() const { return QStringView(chars, size); }
+
+    QByteArrayView bytes;
+    QChar chars[4] = {};
+    qsizetype size = 0;
+};
+
+} // namespace
+
+PairingTexts::PairingTexts(QByteArrayView bytes)
+{
+    m_records.reserve(static_cast<size_t>(bytes.size() / 81 + 1));
+    // (Split first and tested after: a split that does nothing else is a
+    // tight loop over the bytes.)
+    velk::forEachRecord(bytes, [this](QByteArrayView record) { m_records.push_back(record); });
+    // A record of blanks ends a pairing like an empty one and never becomes
+    // a pairing of its own.
+    for (QByteArrayView &record : m_records) {
+        if (velk::isBlankMacRoman(record))
+            record = QByteArrayView();
+    }
+    // Blank records at the end of the file would otherwise turn the end
+    // marker, or the blank itself, into a pairing.
+    while (!m_records.empty() && m_records.back().isEmpty())
+        m_records.pop_back();
+
+    // Most records spell their pairing's name alike; any other spelling is
+    // compared without case.
+    RecordHead name;
+    size_t first = 0;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const RecordHead head(m_records[i]);
+        if (name.isEmpty())
+            name = head;
+        if (head.bytes != name.bytes && !velk::sameText(head.view(), name.view())) {
+            m_pairings.emplace_back(first, i);
+            name = head;
+            first = i;
+        }
+    }
+    // The end marker closes the last pairing and is dropped; an empty file
+    // has no pairing at all.
+    const QStringView last = joined(first, m_records.size());
+    if (!last.isEmpty() && !last.startsWith(u"*E", Qt::CaseInsensitive))
+        m_pairings.emplace_back(first, m_records.size());
+}
+
+QStringView PairingTexts::text(qsizetype i)
+{
+    if (i < 0 || i >= size())
+        throw velk::OutOfBounds(i, size());
+    const auto &[first, last] = m_pairings[static_cast<size_t>(i)];
+    return joined(first, last);
+}
+
+QStringView PairingTexts::joined(size_t first, size_t last)
+{
+    qsizetype size = 0;
+    for (size_t i = first; i < last; ++i)
+        size += m_records[i].size();
+    if (static_cast<size_t>(size) > m_buffer.size())
+        m_buffer.resize(static_cast<size_t>(size));
+    qsizetype written = 0;
+    for (size_t i = first; i < last; ++i)
+        written += velk::decodeMacRomanInto(m_records[i], m_buffer.data() + written);
+    return QStringView(m_buffer.data(), written);
+}
+
+} // namespace tripsfile
