@@ -40,8 +40,9 @@ public:
         return *store;
     }
 
-    // The kept text of a packed key; a null text when the store is full.
-    QString text(quint64 key, QStringView view)
+    // The kept characters of a packed key, followed by a terminating zero;
+    // none when the store is full.
+    const QChar *chars(quint64 key, QStringView view)
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         if (2 * (m_count + 1) > m_slots.size())
@@ -50,11 +51,11 @@ public:
         size_t at = firstSlot(key, mask);
         while (m_slots[at].key != 0) {
             if (m_slots[at].key == key)
-                return QString::fromRawData(m_slots[at].chars, view.size());
+                return m_slots[at].chars;
             at = (at + 1) & mask;
         }
         if (m_count >= kMostTexts)
-            return {};
+            return nullptr;
         if (m_chunks.empty() || m_chunkUsed + kEntry > kChunk) {
             m_chunks.push_back(std::make_unique<QChar[]>(kChunk));
             m_chunkUsed = 0;
@@ -65,7 +66,7 @@ public:
         chars[view.size()] = QChar(u'\0');
         m_slots[at] = {key, chars};
         ++m_count;
-        return QString::fromRawData(chars, view.size());
+        return chars;
     }
 
 private:
@@ -147,8 +148,8 @@ QString sharedShortText(const QString &text)
     if (text.size() == 1)
         return charText(text.front());
     if (const std::optional<quint64> key = packedKey(text)) {
-        QString kept = ShortTexts::instance().text(*key, text);
-        return kept.isNull() ? text : kept;
+        if (const QChar *kept = ShortTexts::instance().chars(*key, text))
+            return QString::fromRawData(kept, text.size());
     }
     return text;
 }
@@ -159,8 +160,13 @@ QString TextPool::text(QStringView view)
         return {};
     if (view.size() == 1)
         return charText(view.front());
-    if (const std::optional<quint64> key = packedKey(view))
-        return packedText(*key, view);
+    // A short text the program's store cannot take any more is kept below,
+    // like a longer one.
+    if (const std::optional<quint64> key = packedKey(view)) {
+        QString kept = packedText(*key, view);
+        if (!kept.isNull())
+            return kept;
+    }
     const auto it = m_texts.constFind(Key{view});
     if (it != m_texts.constEnd())
         return *it;
@@ -178,19 +184,15 @@ QString TextPool::packedText(quint64 key, QStringView view)
     size_t at = firstSlot(key, mask);
     while (m_packed[at].key != 0) {
         if (m_packed[at].key == key)
-            return m_packed[at].text;
+            return QString::fromRawData(m_packed[at].chars, view.size());
         at = (at + 1) & mask;
     }
-    m_packed[at].key = key;
-    m_packed[at].text = storedText(key, view);
+    const QChar *chars = ShortTexts::instance().chars(key, view);
+    if (!chars)
+        return {};
+    m_packed[at] = {key, chars};
     ++m_packedCount;
-    return m_packed[at].text;
-}
-
-QString TextPool::storedText(quint64 key, QStringView view)
-{
-    QString text = ShortTexts::instance().text(key, view);
-    return text.isNull() ? view.toString() : text;
+    return QString::fromRawData(chars, view.size());
 }
 
 void TextPool::growPacked()
@@ -198,13 +200,13 @@ void TextPool::growPacked()
     std::vector<Slot> old =
         std::exchange(m_packed, std::vector<Slot>(std::max<size_t>(256, 2 * m_packed.size())));
     const size_t mask = m_packed.size() - 1;
-    for (Slot &slot : old) {
+    for (const Slot &slot : old) {
         if (slot.key == 0)
             continue;
         size_t at = firstSlot(slot.key, mask);
         while (m_packed[at].key != 0)
             at = (at + 1) & mask;
-        m_packed[at] = std::move(slot);
+        m_packed[at] = slot;
     }
 }
 

@@ -27,17 +27,19 @@ public:
     QString text(QStringView view);
 
 private:
-    // Texts of up to four Latin-1 characters, the fields of a package, are
+    // Texts of two to four Latin-1 characters, the fields of a package, are
     // found by their characters packed into one number, in a table of their
-    // own: one probe sequence finds a text or the slot it goes into.
+    // own: one probe sequence finds a text or the slot it goes into. A slot
+    // holds the key and the kept characters of the program's store, 16 bytes
+    // side by side, so that a big month's table stays small.
     struct Slot
     {
         quint64 key = 0; // 0: empty
-        QString text;
+        const QChar *chars = nullptr;
     };
+    // The kept text of a packed key; null when the program's store is full.
     QString packedText(quint64 key, QStringView view);
     void growPacked();
-    static QString storedText(quint64 key, QStringView view);
 
     // Each key views its own value's characters, which never move.
     struct Key

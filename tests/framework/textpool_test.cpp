@@ -105,19 +105,29 @@ TEST(TextPool, ShortTextsAreOneCopyForTheWholeProgram)
 
 TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)
 {
-    // More distinct texts than the program keeps: the rest are copied, and
-    // every text reads as itself, the first time and again.
-    TextPool pool;
+    // More distinct texts than the program keeps: the rest are copied, once
+    // for the pool, and every text reads as itself, the first time, again,
+    // and once the pool is gone.
+    auto pool = std::make_unique<TextPool>();
     QStringList texts;
     for (int i = 0; i < 100000; ++i) {
         const QChar chars[4] = {QChar(char16_t(u'!' + i % 90)), QChar(char16_t(u'!' + i / 90 % 90)),
                                 QChar(char16_t(u'\u00a1' + i / 8100 % 90)), QChar(u'z')};
         texts << QString(chars, 4);
     }
-    for (const QString &text : std::as_const(texts))
-        ASSERT_EQ(pool.text(text), text);
-    for (const QString &text : std::as_const(texts))
-        ASSERT_EQ(pool.text(text), text);
+    QStringList first;
+    for (const QString &text : std::as_const(texts)) {
+        first << pool->text(text);
+        ASSERT_EQ(first.last(), text);
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString again = pool->text(texts.at(i));
+        ASSERT_EQ(again, texts.at(i));
+        ASSERT_EQ(again.constData(), first.at(i).constData()) << i;
+    }
     // Characters outside Latin-1 are copied as they are.
-    EXPECT_EQ(pool.text(u"\u2022AB"), QString::fromUtf16(u"\u2022AB"));
+    EXPECT_EQ(pool->text(u"\u2022AB"), QString::fromUtf16(u"\u2022AB"));
+    pool.reset();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(first.at(i), texts.at(i)) << i;
 }
