@@ -169,7 +169,13 @@ std::optional<QByteArray> withEvents(const QByteArray &text, const QList<DayEven
         removeEventsWithUid(calendar->get(), eventUid(event.day).toUtf8());
         icalcomponent_add_component(calendar->get(), newEvent(event));
     }
-    return calendarText(calendar->get());
+    // libical folds long lines as if their bytes were UTF-8: a line of
+    // other bytes can come out split inside its own line break. A text that
+    // would not read back is never written over the pilot's calendar.
+    QByteArray written = calendarText(calendar->get());
+    if (!readCalendar(written))
+        return std::nullopt;
+    return written;
 }
 
 QString calendarsFolder(const QString &dataRoot)

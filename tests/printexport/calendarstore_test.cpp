@@ -191,6 +191,40 @@ TEST(CalendarStore, ADamagedOrMissingCalendarIsLeftAsItIs)
               QStringList{QStringLiteral("Work.ics")});
 }
 
+// Texts that are not UTF-8 are kept as they are, unless the export could
+// not write them back whole: a byte that opens a character of four, at the
+// end of a line long enough to be folded, came out of libical's writer
+// split from its line break (a bare CR, which other calendar programs read
+// as a line of its own).
+TEST(CalendarStore, ACalendarThatWouldNotBeWrittenBackWholeIsLeftAsItIs)
+{
+    QTemporaryDir root;
+    const QString file = calendarFile(root, QStringLiteral("Work.ics"));
+    const QList<DayEvent> day{{QDate(2010, 4, 30), QStringLiteral("BOS"), QString()}};
+    const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n";
+    const QByteArray cut = head + "SUMMARY:" + QByteArray(72, 'x') + "\xF4\r\nEND:VCALENDAR\r\n";
+    velktest::writeFile(file, cut);
+    const calendarstore::Outcome refused =
+        calendarstore::AddCalendarEvents(root.path(), QStringLiteral("Work"), day);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("left as it is")));
+    EXPECT_EQ(velktest::readFile(file), cut);
+
+    // A Latin-1 note and a long line of UTF-8 letters take the events and
+    // are written back as they were.
+    const QByteArray kept = head + "X-NOTE:Z\xFCrich\r\nX-WORDS:\xC3\xA9" + QByteArray(70, 'x') +
+                            "\xF0\x9F\x9B\xAB" + QByteArray(100, 'y') + "\r\nEND:VCALENDAR\r\n";
+    velktest::writeFile(file, kept);
+    ASSERT_TRUE(calendarstore::AddCalendarEvents(root.path(), QStringLiteral("Work"), day).ok());
+    QByteArray unfolded = velktest::readFile(file);
+    unfolded.replace("\r\n ", "");
+    EXPECT_TRUE(unfolded.contains("X-NOTE:Z\xFCrich\r\n"));
+    EXPECT_TRUE(unfolded.contains("X-WORDS:\xC3\xA9" + QByteArray(70, 'x') + "\xF0\x9F\x9B\xAB" +
+                                  QByteArray(100, 'y') + "\r\n"));
+    EXPECT_TRUE(unfolded.contains("UID:20100430@velk"));
+    EXPECT_TRUE(calendarstore::AddCalendarEvents(root.path(), QStringLiteral("Work"), day).ok());
+}
+
 namespace {
 
 // A calendar whose components open depth levels deep: the calendar, then
