@@ -102,10 +102,9 @@ private:
     size_t m_chunkUsed = 0;
 };
 
-// A text of two to four Latin-1 characters packed into one number: the
-// size in the low bits, then a byte per character (never 0); none for any
-// other text.
-std::optional<quint64> packedKey(QStringView view)
+} // namespace
+
+std::optional<quint64> shortTextKey(QStringView view)
 {
     if (view.size() < 2 || view.size() > 4)
         return std::nullopt;
@@ -118,8 +117,6 @@ std::optional<quint64> packedKey(QStringView view)
     }
     return key;
 }
-
-} // namespace
 
 size_t textHash(QStringView text, size_t seed) noexcept
 {
@@ -147,7 +144,7 @@ QString sharedShortText(const QString &text)
 {
     if (text.size() == 1)
         return charText(text.front());
-    if (const std::optional<quint64> key = packedKey(text)) {
+    if (const std::optional<quint64> key = shortTextKey(text)) {
         if (const QChar *kept = ShortTexts::instance().chars(*key, text))
             return QString::fromRawData(kept, text.size());
     }
@@ -162,7 +159,7 @@ QString TextPool::text(QStringView view)
         return charText(view.front());
     // A short text the program's store cannot take any more is kept below,
     // like a longer one.
-    if (const std::optional<quint64> key = packedKey(view)) {
+    if (const std::optional<quint64> key = shortTextKey(view)) {
         QString kept = packedText(*key, view);
         if (!kept.isNull())
             return kept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QHash>
@@ -52,6 +53,11 @@ private:
     qsizetype m_packedCount = 0;
     QHash<Key, QString> m_texts;
 };
+
+// A text of two to four Latin-1 characters packed into one number: the
+// size in the low bits, then a byte per character (never 0); none for any
+// other text. Two texts have one key exactly when they are equal.
+std::optional<quint64> shortTextKey(QStringView view);
 
 // The text of one character, without an allocation for a Latin-1 one.
 QString charText(QChar c);

@@ -6,6 +6,7 @@
 
 #include "framework/textpool.h"
 #include "framework/textvalue.h"
+#include "model/pairingnames.h"
 
 using velk::format;
 using velk::midView;
@@ -21,17 +22,22 @@ constexpr int kEntriesPerRecord = 10;
 Lines::Lines(QStringView lineText)
 {
     velk::TextPool pool;
-    read(lineText, pool);
+    read(lineText, pool, nullptr);
 }
 
 Lines::Lines(QStringView lineText, velk::TextPool &pool)
 {
-    read(lineText, pool);
+    read(lineText, pool, nullptr);
+}
+
+Lines::Lines(QStringView lineText, velk::TextPool &pool, const PairingNames &names)
+{
+    read(lineText, pool, &names);
 }
 
 // Fields are read through views into the line's text; only the texts the
 // line keeps become strings.
-void Lines::read(QStringView text, velk::TextPool &pool)
+void Lines::read(QStringView text, velk::TextPool &pool, const PairingNames *names)
 {
     myLineNumber = velk::valInt(midView(text, 1, 6));
     myLineType = pool.text(midView(text, 7, 1));
@@ -62,10 +68,22 @@ void Lines::read(QStringView text, velk::TextPool &pool)
     }
     myPairings.reserve(entries.size());
     myPairDays.reserve(entries.size());
+    if (names)
+        myTripsReference.reserve(entries.size());
     for (const auto &[name, startDay] : entries) {
-        myPairings.append(pool.text(name));
+        // A pairing found by its exact name lends the line its name's text.
+        const PairingNames::Entry *found = names ? names->find(name) : nullptr;
+        if (found && myTripsReference.size() == myPairings.size()) {
+            myPairings.append(found->first);
+            myTripsReference.append(found->second);
+        } else {
+            myPairings.append(pool.text(name));
+        }
         myPairDays.append(startDay);
     }
+    // A name not found leaves the whole line to linkPairings.
+    if (!pairingsLinked())
+        myTripsReference.clear();
 }
 
 QString Lines::operator_convert() const

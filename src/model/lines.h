@@ -16,6 +16,7 @@
 #include "model/datepay.h"
 
 class BidMonth;
+class PairingNames;
 class Trips;
 
 namespace velk {
@@ -34,6 +35,10 @@ public:
     // The same, sharing the pairing names that repeat across a month through
     // pool.
     Lines(QStringView lineText, velk::TextPool &pool);
+    // The same, linked at once to the pairings that names finds for each of
+    // the line's names; a line with a name it does not find is linked by
+    // linkPairings as any other.
+    Lines(QStringView lineText, velk::TextPool &pool, const PairingNames &names);
 
     // The line as one text: number, type, each pairing with its start day,
     // credit and block time.
@@ -52,6 +57,8 @@ public:
     // myPairDays and myTripsReference stay parallel; answers the names it
     // dropped, in the line's order.
     QStringList linkPairings(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips);
+    // Whether every pairing of the line has its pairing linked.
+    bool pairingsLinked() const { return myTripsReference.size() == myPairings.size(); }
 
     // Line statistics.
     void ampm();
@@ -134,7 +141,7 @@ public:
     bool myMarkedLine = false;
 
 private:
-    void read(QStringView text, velk::TextPool &pool);
+    void read(QStringView text, velk::TextPool &pool, const PairingNames *names);
     // The pairing at position i, or none where the line has no record for it.
     Trips *tripAt(qsizetype i) const;
 };

@@ -3,6 +3,7 @@
 #include "framework/textpool.h"
 #include "framework/textvalue.h"
 #include "model/bidmonth.h"
+#include "model/pairingnames.h"
 
 void BidMonth::readPSFile(const QString &path)
 {
@@ -10,19 +11,23 @@ void BidMonth::readPSFile(const QString &path)
     if (path.isEmpty())
         return;
     // The records are views into the file's text; only each line's own text
-    // is copied, and the pairing names a month repeats are shared.
+    // is copied, and the pairing names a month repeats are shared: a name
+    // spelled as its pairing's shares the pairing's own name.
     const QString text = velk::readMacRomanText(path);
     velk::TextPool pool;
+    const PairingNames names(AllTrips);
 
     bool joining = false;
     QString lineText;
-    const auto append = [this, &pool](const QString &text) {
+    const auto append = [this, &pool, &names](const QString &text) {
         if (text.startsWith(QLatin1String("*E"), Qt::CaseInsensitive))
             return;
-        auto line = std::make_shared<Lines>(text, pool);
-        for (const QString &name : line->linkPairings(AllTrips)) {
-            if (!missingPairings.contains(name, Qt::CaseInsensitive))
-                missingPairings.append(name);
+        auto line = std::make_shared<Lines>(text, pool, names);
+        if (!line->pairingsLinked()) {
+            for (const QString &name : line->linkPairings(AllTrips)) {
+                if (!missingPairings.contains(name, Qt::CaseInsensitive))
+                    missingPairings.append(name);
+            }
         }
         AllLines.append(std::move(line));
     };

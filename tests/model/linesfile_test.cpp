@@ -50,8 +50,12 @@ TEST(LinesFile, LinesComeInFileOrderLinkedToTheSharedPairings)
     EXPECT_EQ(all[1]->lineType(), QStringLiteral("R"));
     EXPECT_EQ(all[2]->pairCount(), 0);
 
-    // Names match without regard to case, and every line holding a pairing
-    // holds the one object of AllTrips.
+    // Names match without regard to case, a line keeps each name as it
+    // spells it, and every line holding a pairing holds the one object of
+    // AllTrips.
+    EXPECT_EQ(all[0]->myPairings, (QStringList{QStringLiteral("A001"), QStringLiteral("b002")}));
+    EXPECT_EQ(all[1]->myPairings.mid(0, 2),
+              (QStringList{QStringLiteral("B002"), QStringLiteral("A001")}));
     const Trips *a = package.month.AllTrips.value(QStringLiteral("A001")).get();
     const Trips *b = package.month.AllTrips.value(QStringLiteral("B002")).get();
     ASSERT_EQ(all[0]->myTripsReference.size(), 2);
