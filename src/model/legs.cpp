@@ -65,10 +65,31 @@ bool isMark(QStringView field, QStringView upper)
 
 } // namespace
 
+template <Legs::Field field> void Legs::assign(QStringView text)
+{
+    const qsizetype n = std::min<qsizetype>(kStart[field + 1] - kStart[field], text.size());
+    const char16_t *from = text.utf16();
+    setSize(field, n);
+    if (!m_wide) {
+        // The bytes are kept as they are copied; a character past Latin-1
+        // among them turns the leg's characters into UTF-16 after all.
+        quint8 *to = m_chars + kStart[field];
+        char16_t high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            high = static_cast<char16_t>(high | from[i]);
+            to[i] = static_cast<quint8>(from[i]);
+        }
+        if (high <= 0xff)
+            return;
+        widen();
+    }
+    std::copy_n(from, n, wideChars() + kStart[field]);
+}
+
 Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
 {
     const QStringView newDay = midView(timeItem, 6, 1);
-    assign(NewDay, newDay);
+    assign<NewDay>(newDay);
     m_startsDutyDay = newDay.size() == 1 && newDay.front() == u'9';
 
     // A time field's first digit is not part of the leg's minute count.
@@ -76,7 +97,7 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
     myArriveMinutes = fieldValue(midView(timeItem, 8, 4));
     myFlightMinutes = velk::toInt32(qint64{myArriveMinutes} - myDepartMinutes);
 
-    assign(StopStart, nextItem);
+    assign<StopStart>(nextItem);
     myGroundMinutes = velk::toInt32(groundMinutesOf(nextItem));
 
     const QStringView deadHead = midView(flight, 1, 2);
@@ -84,24 +105,24 @@ Legs::Legs(QStringView timeItem, QStringView nextItem, QStringView flight)
     if (number.size() < 4) {
         char16_t padded[4] = {u'0'};
         std::copy_n(number.utf16(), number.size(), padded + 1);
-        assign(FlightNumber, QStringView(padded, number.size() + 1));
+        assign<FlightNumber>(QStringView(padded, number.size() + 1));
     } else {
-        assign(FlightNumber, number);
+        assign<FlightNumber>(number);
     }
-    assign(DepartCity, midView(flight, 7, 3));
-    assign(ArriveCity, midView(flight, 10, 3));
+    assign<DepartCity>(midView(flight, 7, 3));
+    assign<ArriveCity>(midView(flight, 10, 3));
     const QStringView changeMark = midView(flight, 13, 1);
     m_aircraftChange = changeMark.size() == 1 && changeMark.front() == u'*';
-    assign(AircraftType, midView(flight, 14, 1));
+    assign<AircraftType>(midView(flight, 14, 1));
 
     // Descriptors that begin with "H" carry their own three-character flight
     // tag and no deadhead mark.
     if (isMark(midView(flight, 1, 1), u"H")) {
         m_tagged = true;
-        assign(FlightNumber, midView(flight, 1, 3));
+        assign<FlightNumber>(midView(flight, 1, 3));
         return;
     }
-    assign(DeadHead, deadHead);
+    assign<DeadHead>(deadHead);
     m_deadhead = isMark(deadHead, u"DH");
     if (m_deadhead)
         myFlightMinutes = 0;
@@ -159,27 +180,6 @@ void Legs::takeValues(const Legs &other) noexcept
 Legs::~Legs()
 {
     delete[] wideChars();
-}
-
-void Legs::assign(Field field, QStringView text)
-{
-    const qsizetype n = std::min<qsizetype>(kStart[field + 1] - kStart[field], text.size());
-    const char16_t *from = text.utf16();
-    setSize(field, n);
-    if (!m_wide) {
-        // The bytes are kept as they are copied; a character past Latin-1
-        // among them turns the leg's characters into UTF-16 after all.
-        quint8 *to = m_chars + kStart[field];
-        char16_t high = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            high = static_cast<char16_t>(high | from[i]);
-            to[i] = static_cast<quint8>(from[i]);
-        }
-        if (high <= 0xff)
-            return;
-        widen();
-    }
-    std::copy_n(from, n, wideChars() + kStart[field]);
 }
 
 QString Legs::text(Field field) const

@@ -73,8 +73,9 @@ private:
     // Takes every value of other as it is, the address of its UTF-16 copy
     // too, if any.
     void takeValues(const Legs &other) noexcept;
-    // Keeps up to the field's most characters of text, as read.
-    void assign(Field field, QStringView text);
+    // Keeps up to the field's most characters of text, as read: one step
+    // for each field, with the field's place and size known.
+    template <Field field> void assign(QStringView text);
     // The kept characters of a field, as read.
     QString text(Field field) const;
     quint8 size(Field field) const;

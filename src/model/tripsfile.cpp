@@ -10,23 +10,34 @@ namespace tripsfile {
 
 namespace {
 
-// The first characters of a record (its pairing's name), as read and as
-// decoded: records whose bytes are alike need no comparison of characters.
-struct RecordHead
+// The first characters of a record: its pairing's name.
+QByteArrayView nameBytes(QByteArrayView record)
 {
-    RecordHead() = default;
-    explicit RecordHead(QByteArrayView record)
-        : bytes(record.first(std::min<qsizetype>(record.size(), 4)))
-    {
-        size = velk::decodeMacRomanInto(bytes, chars);
-    }
-    bool isEmpty() const { return bytes.isEmpty(); }
-    QStringView view() const { return QStringView(chars, size); }
+    return record.first(std::min<qsizetype>(record.size(), 4));
+}
 
-    QByteArrayView bytes;
-    QChar chars[4] = {};
-    qsizetype size = 0;
-};
+// Whether two records' names are the same bytes: a few bytes compared in
+// place (most records spell their pairing's name alike).
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether two names of other bytes are one name in another letter case.
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    QChar aChars[4];
+    QChar bChars[4];
+    const qsizetype aSize = velk::decodeMacRomanInto(a, aChars);
+    const qsizetype bSize = velk::decodeMacRomanInto(b, bChars);
+    return velk::sameText(QStringView(aChars, aSize), QStringView(bChars, bSize));
+}
 
 } // namespace
 
@@ -49,13 +60,13 @@ PairingTexts::PairingTexts(QByteArrayView bytes)
 
     // Most records spell their pairing's name alike; any other spelling is
     // compared without case.
-    RecordHead name;
+    QByteArrayView name;
     size_t first = 0;
     for (size_t i = 0; i < m_records.size(); ++i) {
-        const RecordHead head(m_records[i]);
+        const QByteArrayView head = nameBytes(m_records[i]);
         if (name.isEmpty())
             name = head;
-        if (head.bytes != name.bytes && !velk::sameText(head.view(), name.view())) {
+        if (!sameBytes(head, name) && !sameName(head, name)) {
             m_pairings.emplace_back(first, i);
             name = head;
             first = i;
