@@ -307,6 +307,31 @@ void BidOrderEditor::MoveSelectedRows(int row)
 
 // --- Rows --------------------------------------------------------------------------
 
+namespace {
+
+// What the list's changes cost, in rows shifted: taking a row out or
+// putting one in costs some 500 besides its shift, filling a row in place
+// some 1,000 (as measured on a list of thousands of lines).
+constexpr qint64 kStepCost = 500;
+constexpr qint64 kFillCost = 1000;
+
+// The cost of moving a block's rows out one by one and putting its lines in
+// at its position one by one, in a list of count rows.
+qint64 rowByRowCost(const BlockMove &move, qint64 count)
+{
+    const qint64 moved = move.tags.size();
+    qint64 cost = 0;
+    for (const int row : move.rows)
+        cost += kStepCost + std::max<qint64>(0, count - 1 - row);
+    const qint64 rest = std::max<qint64>(0, count - qint64{move.rows.size()});
+    const qint64 below = rest - std::clamp<qint64>(move.position, 0, rest);
+    // Each line put in shifts the rows below the position and the lines put
+    // in before it.
+    return cost + moved * (kStepCost + below) + moved * (moved - 1) / 2;
+}
+
+} // namespace
+
 void BidOrderEditor::moveRows(const BlockMove &move)
 {
     BrixListbox &list = m_lineList.ListBox1();
@@ -326,10 +351,11 @@ void BidOrderEditor::moveRows(const BlockMove &move)
     bidorder::markMovedLines(move, lines);
     list.setListIndex(-1);
     const QList<linelist::ColumnId> ids = linelist::columnIds(list);
-    // Taking a row out and putting it back costs the list work on every row
-    // below it; filling a row in place costs one fill. A few lines move
-    // row by row; many are shown by filling every changed row in place.
-    if (move.tags.size() * 2 < rows.size()) {
+    // Taking a row out or putting one in costs the list a step and a shift
+    // of every row below it; filling a row in place costs one fill. The
+    // lines move row by row when that shifts fewer rows than filling every
+    // changed row in place would cost.
+    if (rowByRowCost(move, list.ListCount()) < qint64{rows.size()} * kFillCost) {
         for (auto row = move.rows.crbegin(); row != move.rows.crend(); ++row)
             list.RemoveRow(*row);
         const int position = std::clamp(move.position, 0, list.ListCount());
