@@ -20,13 +20,6 @@ constexpr std::array<QChar, 512> kLatin1Chars = [] {
     return chars;
 }();
 
-// Slots of a table of packed keys: the key's golden-ratio product picks the
-// first, and probes go on to the next.
-size_t firstSlot(quint64 key, size_t mask)
-{
-    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
-}
-
 // The short texts the program has read, for its whole life. The characters
 // never move: each text views them as a literal would. The store never
 // shrinks, so it is bounded; hostile files cannot grow it past that.
@@ -48,7 +41,7 @@ public:
         if (2 * (m_count + 1) > m_slots.size())
             grow();
         const size_t mask = m_slots.size() - 1;
-        size_t at = firstSlot(key, mask);
+        size_t at = shortTextSlot(key, mask);
         while (m_slots[at].key != 0) {
             if (m_slots[at].key == key)
                 return m_slots[at].chars;
@@ -88,7 +81,7 @@ private:
         for (const Slot &slot : old) {
             if (slot.key == 0)
                 continue;
-            size_t at = firstSlot(slot.key, mask);
+            size_t at = shortTextSlot(slot.key, mask);
             while (m_slots[at].key != 0)
                 at = (at + 1) & mask;
             m_slots[at] = slot;
@@ -116,6 +109,11 @@ std::optional<quint64> shortTextKey(QStringView view)
         key |= static_cast<quint64>(c) << (8 * i + 8);
     }
     return key;
+}
+
+size_t shortTextSlot(quint64 key, size_t mask)
+{
+    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
 }
 
 size_t textHash(QStringView text, size_t seed) noexcept
@@ -178,7 +176,7 @@ QString TextPool::packedText(quint64 key, QStringView view)
     if (2 * (m_packedCount + 1) > static_cast<qsizetype>(m_packed.size()))
         growPacked();
     const size_t mask = m_packed.size() - 1;
-    size_t at = firstSlot(key, mask);
+    size_t at = shortTextSlot(key, mask);
     while (m_packed[at].key != 0) {
         if (m_packed[at].key == key)
             return QString::fromRawData(m_packed[at].chars, view.size());
@@ -200,7 +198,7 @@ void TextPool::growPacked()
     for (const Slot &slot : old) {
         if (slot.key == 0)
             continue;
-        size_t at = firstSlot(slot.key, mask);
+        size_t at = shortTextSlot(slot.key, mask);
         while (m_packed[at].key != 0)
             at = (at + 1) & mask;
         m_packed[at] = slot;

@@ -58,6 +58,10 @@ private:
 // size in the low bits, then a byte per character (never 0); none for any
 // other text. Two texts have one key exactly when they are equal.
 std::optional<quint64> shortTextKey(QStringView view);
+// The first slot of a packed key in a table of mask + 1 slots (a power of
+// two): the key's golden-ratio product picks it, and probes go on to the
+// next.
+size_t shortTextSlot(quint64 key, size_t mask);
 
 // The text of one character, without an allocation for a Latin-1 one.
 QString charText(QChar c);

@@ -4,15 +4,6 @@
 
 #include "framework/textpool.h"
 
-namespace {
-
-size_t firstSlot(quint64 key, size_t mask)
-{
-    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
-}
-
-} // namespace
-
 PairingNames::PairingNames(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips)
 {
     // At most half full, so that probes stay short.
@@ -27,7 +18,7 @@ PairingNames::PairingNames(const velk::CaseInsensitiveDict<std::shared_ptr<Trips
             continue;
         // The dictionary's names differ in more than letter case, so no
         // two of them have one key.
-        size_t at = firstSlot(*key, mask);
+        size_t at = velk::shortTextSlot(*key, mask);
         while (m_slots[at].key != 0)
             at = (at + 1) & mask;
         m_slots[at] = {*key, &entry};
@@ -40,7 +31,7 @@ const PairingNames::Entry *PairingNames::find(QStringView name) const
     if (!key)
         return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t at = firstSlot(*key, mask); m_slots[at].key != 0; at = (at + 1) & mask) {
+    for (size_t at = velk::shortTextSlot(*key, mask); m_slots[at].key != 0; at = (at + 1) & mask) {
         if (m_slots[at].key == *key)
             return m_slots[at].entry;
     }
