@@ -170,6 +170,12 @@ TEST(CalendarStore, ADamagedOrMissingCalendarIsLeftAsItIs)
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:notadate\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n",
         "BEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n",
+        // A calendar the export could not write back whole: a byte that
+        // opens a character of four, at the end of a line long enough to be
+        // folded, came out of libical's writer split from its line break (a
+        // bare CR, which other calendar programs read as a line of its own).
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\nSUMMARY:" + QByteArray(72, 'x') +
+            "\xF4\r\nEND:VCALENDAR\r\n",
     };
     const QList<DayEvent> day{{QDate(2010, 4, 30), QStringLiteral("BOS"), QString()}};
     for (const QByteArray &content : contents) {
@@ -191,24 +197,14 @@ TEST(CalendarStore, ADamagedOrMissingCalendarIsLeftAsItIs)
               QStringList{QStringLiteral("Work.ics")});
 }
 
-// Texts that are not UTF-8 are kept as they are, unless the export could
-// not write them back whole: a byte that opens a character of four, at the
-// end of a line long enough to be folded, came out of libical's writer
-// split from its line break (a bare CR, which other calendar programs read
-// as a line of its own).
-TEST(CalendarStore, ACalendarThatWouldNotBeWrittenBackWholeIsLeftAsItIs)
+// Texts that are not UTF-8 are kept as they are when the export can write
+// them back whole.
+TEST(CalendarStore, TextsNotInUtf8AreWrittenBackAsTheyWere)
 {
     QTemporaryDir root;
     const QString file = calendarFile(root, QStringLiteral("Work.ics"));
     const QList<DayEvent> day{{QDate(2010, 4, 30), QStringLiteral("BOS"), QString()}};
     const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n";
-    const QByteArray cut = head + "SUMMARY:" + QByteArray(72, 'x') + "\xF4\r\nEND:VCALENDAR\r\n";
-    velktest::writeFile(file, cut);
-    const calendarstore::Outcome refused =
-        calendarstore::AddCalendarEvents(root.path(), QStringLiteral("Work"), day);
-    EXPECT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.error.contains(QStringLiteral("left as it is")));
-    EXPECT_EQ(velktest::readFile(file), cut);
 
     // A Latin-1 note and a long line of UTF-8 letters take the events and
     // are written back as they were.
