@@ -1,6 +1,7 @@
 // The old-files window: what it lists for the month of the clock, and what
 // it moves to the Trash.
 #include <functional>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "packages/deleteoldfiles.h"
 #include "packagesfixture.h"
 #include "settings/prefsmodule.h"
+#include "support/otherdisk.h"
 
 namespace {
 
@@ -193,6 +195,43 @@ TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
         deleteAllWindows();
         QDir(trashFiles()).removeRecursively();
     }
+}
+
+// With the Velk folder on another disk, linked from the data home, old
+// files go to that disk's own Trash: none stays behind, nothing is said.
+TEST_F(DeleteOldFilesTest, OldFilesOnAnotherDiskGoToThatDisksTrash)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    // The later tests find a Velk folder of their own again.
+    const struct RestoreRoot
+    {
+        ~RestoreRoot() { QFile::remove(velk::dataRoot()); }
+    } restoreRoot{};
+    setToday(QDate(2011, 1, 3));
+    QDir(velk::dataRoot()).removeRecursively();
+    QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Velk"), velk::dataRoot()));
+    for (const char *name : {"CDATL7.737", "CDATL1.737", "Oct09DrevDatFiles"})
+        makeFolder(QString::fromLatin1(name));
+    shownTexts();
+    offerOldFiles();
+    deleteOldFiles *w = deleteOldFiles::openInstance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(rows(w), QStringList({"CDATL7.737", "Oct09DrevDatFiles"}));
+    w->Delete()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(dataRootNames(), QStringList{"CDATL1.737"});
+    const QString diskTrash = disk.top() + QStringLiteral("/.Trash-") +
+                              QString::number(::geteuid()) + QStringLiteral("/files");
+    for (const char *name : {"CDATL7.737", "Oct09DrevDatFiles"})
+        EXPECT_EQ(velktest::readFile(diskTrash + u'/' + QString::fromLatin1(name) +
+                                     QStringLiteral("/README")),
+                  QByteArray(name));
+    EXPECT_EQ(trashed(), QStringList());
 }
 
 // The hotel data the main window reads for its month is never offered, in
