@@ -17,10 +17,14 @@ struct TrashMove
 // each came from in "info".
 QString trashFolder();
 
-// Moves a file or folder (with all it holds) into the Trash. The Trash is
-// checked first and every step is tried once: when the Trash or one of its
-// folders is no folder or cannot be written, the entry stays where it is
-// and the reason is answered. It never waits and never retries without end.
+// Moves a file or folder (with all it holds) into the Trash of its own
+// disk: the pilot's Trash for the disk of the data home; on another disk,
+// that disk's shared ".Trash/<uid>" (a real folder with the sticky bit) or
+// else its ".Trash-<uid>", each a real folder of his, never a link. The
+// Trash is checked first and every step is tried once: when no Trash of
+// its disk can take it, the entry stays where it is and the reason is
+// answered; nothing is copied between disks. It never waits and never
+// retries without end.
 TrashMove moveToTrash(const QString &path);
 
 } // namespace velk

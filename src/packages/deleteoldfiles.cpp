@@ -70,6 +70,9 @@ deleteOldFiles::deleteOldFiles()
     m_listBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A package kept aside bears the time it was replaced after its id; its
+    // name is wrapped at its blanks rather than cut off at the list's edge.
+    m_listBox1->setWordWrap(true);
 
     // Neither button is the default: Return presses nothing.
     m_delete =

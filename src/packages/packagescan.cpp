@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "framework/files.h"
 #include "framework/textvalue.h"
 #include "framework/trash.h"
 #include "model/packagenames.h"
@@ -16,6 +17,15 @@ namespace {
 bool isReferenceMonth(qint32 month, const std::array<qint32, 3> &reference)
 {
     return std::find(reference.begin(), reference.end(), month) != reference.end();
+}
+
+// A package that New Bid set aside when it replaced it and the Trash could
+// not take it: its folder's name, then " (replaced <date and time>)".
+bool isKeptAside(const QString &name)
+{
+    const QString replaced = QStringLiteral(" (replaced ");
+    return name.size() > 10 + replaced.size() && velk::isPackageId(name.left(10)) &&
+           QStringView(name).sliced(10).startsWith(replaced) && name.endsWith(u')');
 }
 
 } // namespace
@@ -78,7 +88,7 @@ QStringList oldEntries(const QList<Entry> &entries, const QDate &today, const QS
     const auto offered = [&keep](const QString &name) { return !keep.contains(name); };
     QStringList out;
     for (const Entry &entry : entries) {
-        if (velk::sameText(QStringView(entry.name).right(3), u"737") &&
+        if ((velk::sameText(QStringView(entry.name).right(3), u"737") || isKeptAside(entry.name)) &&
             !isReferenceMonth(PackageNames::monthFromFolder(entry.name), reference) &&
             offered(entry.name))
             out.append(entry.name);

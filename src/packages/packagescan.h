@@ -46,10 +46,11 @@ qint32 monthAbrToInteger(const QString &name);
 std::array<qint32, 3> referenceMonths(const QDate &today);
 
 // The entries to offer for removal: first every bid package (a name ending
-// in "737") whose month is not a reference month, then every hotel-data
-// folder ("Drev" at characters 6 to 9) likewise, each group in the entries'
-// order. A name in keep (the entries open on screen, matched exactly) is
-// never offered.
+// in "737", or a package New Bid kept aside when it replaced it: the
+// package's name, then " (replaced <date and time>)") whose month is not a
+// reference month, then every hotel-data folder ("Drev" at characters 6 to
+// 9) likewise, each group in the entries' order. A name in keep (the
+// entries open on screen, matched exactly) is never offered.
 QStringList oldEntries(const QList<Entry> &entries, const QDate &today, const QStringList &keep);
 
 // Moves the entries of a folder named exactly as given to the Trash; a

@@ -15,9 +15,9 @@
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
+#include "framework/trash.h"
 #include "model/packagenames.h"
 #include "packagecheck.h"
-#include "packages/packagescan.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
@@ -210,8 +210,11 @@ bool connectWindow::installPackage()
         // The earlier package, with the pilot's bid order, receipts and
         // awards, goes where Delete Old Files puts old packages.
         m_replacedPackage = QFileInfo(old).fileName();
-        if (!PackageScan::moveToTrash(root, {asideName}, {}).isEmpty())
+        const velk::TrashMove move = velk::moveToTrash(QDir(root).filePath(asideName));
+        if (!move.moved) {
             m_replacedKeptAs = QDir(root).filePath(asideName);
+            m_replacedWhy = move.reason;
+        }
     }
     return true;
 }
@@ -225,11 +228,12 @@ void connectWindow::tellReplacedPackage()
                                QStringLiteral(", with its bid order, was moved to the Trash."));
         return;
     }
-    velk::Messages::show({QStringLiteral("The earlier package ") + m_replacedPackage +
-                              QStringLiteral(", with its bid order, could not be moved to the "
-                                             "Trash. It is kept in the Velk folder."),
-                          QDir::toNativeSeparators(m_replacedKeptAs),
-                          {}});
+    velk::Messages::show(
+        {QStringLiteral("The earlier package ") + m_replacedPackage +
+             QStringLiteral(", with its bid order, could not be moved to the "
+                            "Trash. It is kept in the Velk folder."),
+         QDir::toNativeSeparators(m_replacedKeptAs) + QStringLiteral(": ") + m_replacedWhy,
+         {}});
 }
 
 // --- Bid upload ----------------------------------------------------------------

@@ -142,7 +142,9 @@ private:
     QString bidAwardsFile;
     QString m_partFile; // where an upload's or award's answer arrives first
     // The earlier package folder, once the new one has taken its place, and
-    // where it went: the Trash or, when that failed, this name in the data root.
+    // where it went: the Trash or, when that failed, this name in the data
+    // root, for the reason given.
     QString m_replacedPackage;
     QString m_replacedKeptAs;
+    QString m_replacedWhy;
 };

@@ -1,8 +1,12 @@
-// Moves into the pilot's Trash: where they land, the note of where they came
-// from, taken names, and a Trash that cannot take them.
+// Moves into the pilot's Trash and the Trash of another disk: where they
+// land, the note of where they came from, taken names, and a Trash that
+// cannot take them, with the reason.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "framework/trash.h"
+#include "support/otherdisk.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -26,6 +31,57 @@ QStringList namesIn(const QString &folder)
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+QString uid()
+{
+    return QString::number(::geteuid());
+}
+
+// The permission bits of a file or folder, its link itself for a link.
+unsigned modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+bool setMode(const QString &path, unsigned mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// While it lives, this thread is held to the folders' permissions even when
+// it runs as root, who may otherwise look into and write any folder.
+class HeldToPermissions final
+{
+public:
+    HeldToPermissions()
+    {
+        if (::geteuid() != 0)
+            return;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct held[2] = {m_saved[0], m_saved[1]};
+        held[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, held) == 0;
+    }
+    ~HeldToPermissions()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    Q_DISABLE_COPY_MOVE(HeldToPermissions)
+
+    bool held() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
 
 class TrashTest : public ::testing::Test
 {
@@ -133,4 +189,256 @@ TEST_F(TrashTest, ALinkToNothingIsNotMoved)
     EXPECT_FALSE(move.moved);
     EXPECT_EQ(move.reason, QStringLiteral("it is no longer there"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// Each step that stands in the way is named: a folder that cannot be looked
+// into holds no "too many entries", and a folder that cannot be written is
+// named as the one that failed, not the Trash.
+TEST_F(TrashTest, AMoveThatCannotBeMadeSaysWhatStoodInTheWay)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString velkFolder = folder.filePath(QStringLiteral("Velk"));
+    const QString entry = velkFolder + QStringLiteral("/CDATL3.737");
+    const struct
+    {
+        const char *name;
+        QString blocked;
+        unsigned mode;
+        QString reasonEnd;
+    } cases[] = {
+        {"its files folder can be read and written, not looked into",
+         trash + QStringLiteral("/files"), 0600,
+         QStringLiteral("/Trash/files cannot be looked into (Permission denied)")},
+        {"its files folder can only be written", trash + QStringLiteral("/files"), 0200,
+         QStringLiteral("/Trash/files cannot be looked into (Permission denied)")},
+        {"the Trash cannot be looked into", trash, 0600,
+         QStringLiteral("/Trash cannot be looked into (Permission denied)")},
+        {"the folder the entry is in cannot be written", velkFolder, 0500,
+         QDir::toNativeSeparators(velkFolder) +
+             QStringLiteral(" cannot be written (Permission denied)")},
+        {"the entry is a folder that cannot be written", entry, 0500,
+         QStringLiteral("it cannot be written (Permission denied)")},
+    };
+    for (const auto &c : cases) {
+        clearTrash();
+        QDir().mkpath(trash + QStringLiteral("/files"));
+        QDir().mkpath(trash + QStringLiteral("/info"));
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        ASSERT_TRUE(setMode(c.blocked, c.mode)) << c.name;
+        velk::TrashMove move;
+        {
+            const HeldToPermissions held;
+            if (!held.held())
+                GTEST_SKIP() << "root's permission to every folder cannot be set aside here";
+            move = velk::moveToTrash(entry);
+        }
+        setMode(c.blocked, 0700);
+        EXPECT_FALSE(move.moved) << c.name;
+        EXPECT_TRUE(move.reason.endsWith(c.reasonEnd))
+            << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order") << c.name;
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList()) << c.name;
+    }
+}
+
+// --- Another disk -----------------------------------------------------------------
+
+// A package on another disk, reached directly or through a link from the
+// home disk, goes to that disk's own Trash (made for the user alone), never
+// to the pilot's Trash it cannot be renamed into; the note names its path
+// from the disk's top.
+TEST_F(TrashTest, AnEntryOnAnotherDiskGoesToTheTrashOfThatDisk)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    // The test's folder as seen from the top of the disk ("" on a disk of its own).
+    const QString fromTop = disk.ownDisk() ? QString() : QFileInfo(disk.path()).fileName() + u'/';
+    const QString velkFolder = disk.path() + QStringLiteral("/Velk");
+    const QString link = folder.filePath(QStringLiteral("Velk"));
+    ASSERT_TRUE(QFile::link(velkFolder, link));
+    const QString diskTrash = disk.top() + QStringLiteral("/.Trash-") + uid();
+    const struct
+    {
+        QString path;
+        QString nameInTrash;
+    } cases[] = {
+        {velkFolder + QStringLiteral("/CDATL3.737"), QStringLiteral("CDATL3.737")},
+        {link + QStringLiteral("/CDATL3.737"), QStringLiteral("CDATL3.737-0001")},
+        {link + QStringLiteral("/Nov09DrevDatFiles"), QStringLiteral("Nov09DrevDatFiles")},
+    };
+    for (const auto &c : cases) {
+        velktest::writeFile(c.path + QStringLiteral("/Sort Order"), c.nameInTrash.toUtf8());
+        const velk::TrashMove move = velk::moveToTrash(c.path);
+        EXPECT_TRUE(move.moved) << c.path.toStdString() << ": " << move.reason.toStdString();
+        EXPECT_EQ(move.name, c.nameInTrash);
+        EXPECT_FALSE(QFileInfo::exists(c.path));
+        EXPECT_EQ(velktest::readFile(diskTrash + QStringLiteral("/files/") + c.nameInTrash +
+                                     QStringLiteral("/Sort Order")),
+                  c.nameInTrash.toUtf8());
+        const QByteArray note = velktest::readFile(diskTrash + QStringLiteral("/info/") +
+                                                   c.nameInTrash + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(note.startsWith("[Trash Info]\nPath=" + fromTop.toUtf8() + "Velk/" +
+                                    QFileInfo(c.path).fileName().toUtf8() + "\nDeletionDate="))
+            << note.constData();
+    }
+    EXPECT_EQ(namesIn(dataHome() + QStringLiteral("/Trash/files")), QStringList());
+    if (disk.ownDisk()) {
+        for (const QString &part : {QString(), QStringLiteral("/files"), QStringLiteral("/info")})
+            EXPECT_EQ(modeOf(diskTrash + part), 0700U) << part.toStdString();
+    }
+}
+
+// On another disk the shared ".Trash" is used only when it is a real folder
+// with the sticky bit, and the user's folder in it a real folder of his;
+// else his own ".Trash-<uid>".
+TEST_F(TrashTest, OnAnotherDiskTheSharedTrashServesOnlyAsARealFolderWithTheStickyBit)
+{
+    const velktest::OtherDisk disk;
+    if (!disk.ownDisk())
+        GTEST_SKIP() << "the top of a disk of the test's own is needed: "
+                     << disk.whyNone().toStdString();
+    const QString top = disk.top();
+    const QString shared = top + QStringLiteral("/.Trash");
+    const QString elsewhere = top + QStringLiteral("/elsewhere");
+    const auto sharedFolder = [shared](unsigned mode) {
+        return [shared, mode] {
+            QDir().mkpath(shared);
+            setMode(shared, mode);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        QString trash;           // from the top
+        QStringList sharedHolds; // what the shared Trash holds afterwards
+    } cases[] = {
+        {"a shared Trash with the sticky bit",
+         sharedFolder(01777),
+         QStringLiteral(".Trash/") + uid(),
+         {uid()}},
+        {"a shared Trash without the sticky bit",
+         sharedFolder(0777),
+         QStringLiteral(".Trash-") + uid(),
+         {}},
+        {"a shared Trash that is a link",
+         [&] {
+             QDir().mkpath(elsewhere);
+             setMode(elsewhere, 01777);
+             QFile::link(elsewhere, shared);
+         },
+         QStringLiteral(".Trash-") + uid(),
+         {}},
+        {"a shared Trash whose folder of the user is a link",
+         [&] {
+             sharedFolder(01777)();
+             QDir().mkpath(elsewhere);
+             QFile::link(elsewhere, shared + u'/' + uid());
+         },
+         QStringLiteral(".Trash-") + uid(),
+         {uid()}},
+    };
+    for (const auto &c : cases) {
+        for (const QString &name : namesIn(top)) {
+            QFile::remove(top + u'/' + name);
+            QDir(top + u'/' + name).removeRecursively();
+        }
+        c.layOut();
+        const QString entry = top + QStringLiteral("/Velk/CDATL3.737");
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        const velk::TrashMove move = velk::moveToTrash(entry);
+        EXPECT_TRUE(move.moved) << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(top + u'/' + c.trash +
+                                     QStringLiteral("/files/CDATL3.737/Sort Order")),
+                  "bid order")
+            << c.name;
+        EXPECT_TRUE(
+            velktest::readFile(top + u'/' + c.trash + QStringLiteral("/info/CDATL3.737.trashinfo"))
+                .startsWith("[Trash Info]\nPath=Velk/CDATL3.737\n"))
+            << c.name;
+        EXPECT_EQ(modeOf(top + u'/' + c.trash), 0700U) << c.name;
+        // Nothing went through a link, and a shared Trash that was refused
+        // was not written into.
+        EXPECT_EQ(namesIn(elsewhere), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(shared), c.sharedHolds) << c.name;
+    }
+}
+
+// A Trash of another disk that is a link, a file or someone else's, or a
+// disk that cannot be written, takes nothing: the entry stays whole where it
+// is, nothing is copied to the pilot's Trash, and the reason names what
+// stood in the way.
+TEST_F(TrashTest, OnAnotherDiskATrashThatIsNoRealFolderOfTheUsersTakesNothingAndSaysWhy)
+{
+    velktest::OtherDisk disk;
+    if (!disk.ownDisk())
+        GTEST_SKIP() << "the top of a disk of the test's own is needed: "
+                     << disk.whyNone().toStdString();
+    const QString top = disk.top();
+    const QString own = top + QStringLiteral("/.Trash-") + uid();
+    const QString elsewhere = top + QStringLiteral("/elsewhere");
+    const QString shown = QDir::toNativeSeparators(own);
+    const auto aLink = [elsewhere](const QString &path) {
+        return [elsewhere, path] {
+            QDir().mkpath(elsewhere);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile::link(elsewhere, path);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        QString reasonEnd;
+    } cases[] = {
+        {"its Trash is a link", aLink(own), shown + QStringLiteral(" is a link")},
+        {"its Trash is a file", [own] { velktest::writeFile(own, "not a folder"); },
+         shown + QStringLiteral(" is not a folder")},
+        {"its Trash belongs to another user",
+         [own] {
+             QDir().mkpath(own);
+             ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+         },
+         shown + QStringLiteral(" belongs to another user")},
+        {"its files folder is a link", aLink(own + QStringLiteral("/files")),
+         shown + QStringLiteral("/files is a link")},
+        {"the shared Trash and its own are links",
+         [&] {
+             aLink(top + QStringLiteral("/.Trash"))();
+             aLink(own)();
+         },
+         QDir::toNativeSeparators(top) + QStringLiteral("/.Trash is a link; ") + shown +
+             QStringLiteral(" is a link")},
+    };
+    const QString entry = top + QStringLiteral("/Velk/CDATL3.737");
+    for (const auto &c : cases) {
+        for (const QString &name : namesIn(top)) {
+            QFile::remove(top + u'/' + name);
+            QDir(top + u'/' + name).removeRecursively();
+        }
+        c.layOut();
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        const velk::TrashMove move = velk::moveToTrash(entry);
+        EXPECT_FALSE(move.moved) << c.name;
+        EXPECT_TRUE(move.reason.endsWith(c.reasonEnd))
+            << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order") << c.name;
+        EXPECT_EQ(namesIn(elsewhere), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(dataHome() + QStringLiteral("/Trash/files")), QStringList()) << c.name;
+    }
+
+    // A disk that cannot be written keeps what is on it.
+    for (const QString &name : namesIn(top)) {
+        QFile::remove(top + u'/' + name);
+        QDir(top + u'/' + name).removeRecursively();
+    }
+    velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+    ASSERT_TRUE(disk.makeReadOnly());
+    const velk::TrashMove move = velk::moveToTrash(entry);
+    EXPECT_FALSE(move.moved);
+    EXPECT_EQ(move.reason, QDir::toNativeSeparators(top) +
+                               QStringLiteral("/Velk cannot be written (Read-only file system)"));
+    EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order");
 }

@@ -1,13 +1,16 @@
 // The old-files window: what it lists for the month of the clock, and what
 // it moves to the Trash.
 #include <functional>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include "app/viewlinestextwindow.h"
@@ -18,6 +21,7 @@
 #include "packages/deleteoldfiles.h"
 #include "packagesfixture.h"
 #include "settings/prefsmodule.h"
+#include "support/otherdisk.h"
 
 namespace {
 
@@ -27,6 +31,29 @@ QStringList rows(const deleteOldFiles *w)
     for (int row = 0; row < w->ListBox1()->count(); ++row)
         out.append(w->ListBox1()->item(row)->text());
     return out;
+}
+
+// The rows whose names are not shown whole: wrapped at their blanks, a
+// name must fit its row's width and height.
+QStringList rowsCutOff(const deleteOldFiles *w)
+{
+    QStringList cut;
+    const QListWidget *list = w->ListBox1();
+    const QFontMetrics metrics(list->font());
+    // The text is drawn inside its row less a margin on either side.
+    const int margin =
+        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        const QRect cell = list->visualItemRect(list->item(row));
+        const int room =
+            std::min(cell.right(), list->viewport()->width() - 1) - cell.left() + 1 - margin;
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room, 100 * cell.height() + 1000),
+                                                  Qt::TextWordWrap, text);
+        if (needed.width() > room || needed.height() > cell.height())
+            cut.append(text);
+    }
+    return cut;
 }
 
 QStringList trashed()
@@ -193,6 +220,83 @@ TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
         deleteAllWindows();
         QDir(trashFiles()).removeRecursively();
     }
+}
+
+// With the Velk folder on another disk, linked from the data home, old
+// files go to that disk's own Trash: none stays behind, nothing is said.
+TEST_F(DeleteOldFilesTest, OldFilesOnAnotherDiskGoToThatDisksTrash)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    // The later tests find a Velk folder of their own again.
+    const struct RestoreRoot
+    {
+        ~RestoreRoot() { QFile::remove(velk::dataRoot()); }
+    } restoreRoot{};
+    setToday(QDate(2011, 1, 3));
+    QDir(velk::dataRoot()).removeRecursively();
+    QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Velk"), velk::dataRoot()));
+    for (const char *name : {"CDATL7.737", "CDATL1.737", "Oct09DrevDatFiles"})
+        makeFolder(QString::fromLatin1(name));
+    shownTexts();
+    offerOldFiles();
+    deleteOldFiles *w = deleteOldFiles::openInstance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(rows(w), QStringList({"CDATL7.737", "Oct09DrevDatFiles"}));
+    w->Delete()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(dataRootNames(), QStringList{"CDATL1.737"});
+    const QString diskTrash = disk.top() + QStringLiteral("/.Trash-") +
+                              QString::number(::geteuid()) + QStringLiteral("/files");
+    for (const char *name : {"CDATL7.737", "Oct09DrevDatFiles"})
+        EXPECT_EQ(velktest::readFile(diskTrash + u'/' + QString::fromLatin1(name) +
+                                     QStringLiteral("/README")),
+                  QByteArray(name));
+    EXPECT_EQ(trashed(), QStringList());
+}
+
+// A package New Bid kept in the Velk folder because the Trash could not take
+// it is offered by the month of its id, among the packages, and goes to the
+// Trash like one; one of the months around today stays, and so does the
+// package on screen.
+TEST_F(DeleteOldFilesTest, APackageKeptAsideIsOfferedByItsMonthLikeAPackage)
+{
+    setToday(QDate(2011, 1, 3));
+    const QString open = writePackage(6);
+    ASSERT_EQ(open, QStringLiteral("CDATL6.737"));
+    for (const char *name :
+         {"CDATL6.737 (replaced 2010-06-02 09.15.00)", "CDATL9.737 (replaced 2010-09-30 18.00.01)",
+          "CDATLC.737 (replaced 2010-12-20 10.00.00)", "CDATL1.737 (replaced 2011-01-02 10.00.00)",
+          "CDATL6.737 old"})
+        makeFolder(QString::fromLatin1(name));
+    makeFolder(QStringLiteral("Sep09DrevDatFiles"));
+    prefsModule::myLastBidFileOpened = open;
+    application->windows().bringToFront(MainWindow::instance());
+    ASSERT_EQ(MainWindow::openInstance()->folderName, open);
+    shownTexts();
+    offerOldFiles();
+    deleteOldFiles *w = deleteOldFiles::openInstance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(rows(w),
+              QStringList({"CDATL6.737 (replaced 2010-06-02 09.15.00)",
+                           "CDATL9.737 (replaced 2010-09-30 18.00.01)", "Sep09DrevDatFiles"}));
+    expectTextsFit(w, QStringLiteral("velk-deleteoldfiles-aside"));
+    EXPECT_EQ(rowsCutOff(w), QStringList());
+
+    w->Delete()->click();
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(trashed(),
+              QStringList({"CDATL6.737 (replaced 2010-06-02 09.15.00)",
+                           "CDATL9.737 (replaced 2010-09-30 18.00.01)", "Sep09DrevDatFiles"}));
+    EXPECT_EQ(dataRootNames(),
+              QStringList({"CDATL1.737 (replaced 2011-01-02 10.00.00)", open, "CDATL6.737 old",
+                           "CDATLC.737 (replaced 2010-12-20 10.00.00)"}));
+    EXPECT_TRUE(QFileInfo::exists(velk::dataRoot() + u'/' + open + QStringLiteral("/TRIPS")));
 }
 
 // The hotel data the main window reads for its month is never offered, in

@@ -138,6 +138,35 @@ TEST(PackageScan, OldEntriesAreThoseOutsideTheMonthsAroundToday)
             << c.today.toString().toStdString();
 }
 
+// A package New Bid set aside when it replaced it is old by the month of its
+// id, like the package; a name that only looks like one is no package.
+TEST(PackageScan, APackageKeptAsideIsOldByTheMonthOfItsId)
+{
+    const struct
+    {
+        const char *name;
+        bool old;
+    } cases[] = {
+        {"CDATL6.737 (replaced 2010-06-02 09.15.00)", true},
+        {"cdatl9.737 (replaced 2010-09-30 18.00.01)", true},
+        {"FBPHXA.737 (replaced 2010-10-01 07.00.00)", true},
+        {"CDATLC.737 (replaced 2010-12-20 10.00.00)", false},
+        {"CDATL1.737 (replaced 2011-01-02 10.00.00)", false},
+        {"fdatl2.737 (replaced 2011-01-03 08.00.00)", false},
+        {"CDATL6.737 old", false},
+        {"CDATL6.737 (replaced 2010-06-02 09.15.00", false},
+        {"CDATL6.737(replaced 2010-06-02 09.15.00)", false},
+        {"CDATLZ.737 (replaced 2010-06-02 09.15.00)", false},
+        {"XDATL6.737 (replaced 2010-06-02 09.15.00)", false},
+    };
+    for (const auto &c : cases) {
+        const QStringList expected =
+            c.old ? QStringList{QString::fromLatin1(c.name)} : QStringList();
+        EXPECT_EQ(PackageScan::oldEntries({folder(c.name)}, QDate(2011, 1, 3), {}), expected)
+            << c.name;
+    }
+}
+
 // Only the entry of exactly the name moves, a link as itself; what cannot
 // move stays and is answered; nothing is deleted.
 TEST(PackageScan, EntriesGoToTheTrashByTheirExactNames)

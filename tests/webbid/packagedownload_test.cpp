@@ -1,6 +1,8 @@
 // What a downloaded package may do to the month on disk: a damaged package
 // replaces it only when the pilot says so, a package of another month never,
 // and an earlier package that the Trash cannot take stays in the Velk folder.
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/otherdisk.h"
 #include "support/testsupport.h"
 
 using WebBidService::Fault;
@@ -215,10 +218,13 @@ TEST_F(DownloadTest, AnEarlierPackageTheTrashCannotTakeIsKeptWholeInTheVelkFolde
     {
         const char *name;
         std::function<void()> layOut;
+        QString inTheWay; // the part of the Trash that is no folder
     } cases[] = {
-        {"the Trash is a file", plainFile(trash())},
-        {"its info folder is a file", plainFile(trash() + QStringLiteral("/info"))},
-        {"its files folder is a file", plainFile(trash() + QStringLiteral("/files"))},
+        {"the Trash is a file", plainFile(trash()), trash()},
+        {"its info folder is a file", plainFile(trash() + QStringLiteral("/info")),
+         trash() + QStringLiteral("/info")},
+        {"its files folder is a file", plainFile(trash() + QStringLiteral("/files")),
+         trash() + QStringLiteral("/files")},
     };
     const QString here = QDir::currentPath();
     const QStringList hereBefore = namesIn(here);
@@ -240,7 +246,11 @@ TEST_F(DownloadTest, AnEarlierPackageTheTrashCannotTakeIsKeptWholeInTheVelkFolde
         EXPECT_TRUE(entries[1].startsWith(kId + QStringLiteral(" (replaced ")))
             << entries[1].toStdString();
         const QString kept = QDir(velk::dataRoot()).filePath(entries[1]);
-        EXPECT_EQ(shown.detail, QDir::toNativeSeparators(kept)) << c.name;
+        // Where it is kept, and why, as Delete Old Files names what it keeps.
+        EXPECT_EQ(shown.detail, QDir::toNativeSeparators(kept) + QStringLiteral(": ") +
+                                    QDir::toNativeSeparators(c.inTheWay) +
+                                    QStringLiteral(" is not a folder"))
+            << c.name;
         EXPECT_EQ(contentsOf(kept), before) << c.name;
         EXPECT_EQ(contentsOf(QDir(velk::dataRoot()).filePath(kId)).value("PS").left(6),
                   QByteArray("     1"))
@@ -249,4 +259,34 @@ TEST_F(DownloadTest, AnEarlierPackageTheTrashCannotTakeIsKeptWholeInTheVelkFolde
         EXPECT_EQ(namesIn(here), hereBefore) << c.name;
     }
     EXPECT_EQ(opened.size(), 3);
+}
+
+// With the Velk folder on another disk, linked from the data home, the
+// earlier package goes to that disk's own Trash, not beside the new one.
+TEST_F(DownloadTest, AnEarlierPackageOnAnotherDiskGoesToTheTrashOfThatDisk)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    // The later tests find a Velk folder of their own again.
+    const struct RestoreRoot
+    {
+        ~RestoreRoot() { QFile::remove(velk::dataRoot()); }
+    } restoreRoot{};
+    QDir(velk::dataRoot()).removeRecursively();
+    QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Velk"), velk::dataRoot()));
+    const QMap<QString, QByteArray> before = contentsOf(earlierPackage(kId));
+    download();
+
+    EXPECT_EQ(theOneMessage().text, kMovedToTheTrash);
+    EXPECT_EQ(dataRootEntries(), QStringList{kId});
+    EXPECT_TRUE(trashedEntries().isEmpty());
+    const QString diskTrash = disk.top() + QStringLiteral("/.Trash-") +
+                              QString::number(::geteuid()) + QStringLiteral("/files");
+    const QStringList moved = QDir(diskTrash).entryList({kId + QStringLiteral(" (replaced *")},
+                                                        QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_EQ(moved.size(), 1) << diskTrash.toStdString();
+    EXPECT_EQ(contentsOf(diskTrash + u'/' + moved[0]), before);
+    EXPECT_EQ(opened, QList<bool>{true});
 }
