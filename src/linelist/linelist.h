@@ -50,7 +50,9 @@ public:
         std::function<void()> clearLineDisplay;
         // Redraws the window.
         std::function<void()> refresh;
-        // The bid-order edits that the handlers start.
+        // The bid-order edits that the handlers start. A move to a clicked
+        // row that moves nothing (refused or cancelled) leaves moved false,
+        // and its click then changes nothing.
         std::function<void(int row)> MoveSelectedRows;
         std::function<void()> moveUp;
         std::function<void()> moveDown;
@@ -138,6 +140,9 @@ private:
     // Refills the list in a bid order given as AllLines indices.
     void fillInOrder(const QList<qint32> &order);
     void clearConstraints();
+    // Clears the flags of the edits, as the pilot's own click or key does:
+    // the change that follows shows the rows he highlights.
+    void clearClickFlags();
     void showLine();
     void clearLineDisplay();
     void selectRowsTagged(const QList<qint32> &tags);
