@@ -104,6 +104,10 @@ public:
     bool ListBox1_CellTextPaint(int row, int column, QColor &colour) const;
     bool ListBox1_CompareRows(int row1, int row2, int column, int &result) const;
     void ListBox1_SortComplete();
+    // Clears the flags of the edits, as the pilot's own click or key does,
+    // and the finder before it selects his line: the change that follows
+    // shows the rows he chose.
+    void clearClickFlags();
 
     // The row whose line the calendar and the label show, read from the
     // list's own selection so that it follows the line through every move:
@@ -140,9 +144,6 @@ private:
     // Refills the list in a bid order given as AllLines indices.
     void fillInOrder(const QList<qint32> &order);
     void clearConstraints();
-    // Clears the flags of the edits, as the pilot's own click or key does:
-    // the change that follows shows the rows he highlights.
-    void clearClickFlags();
     void showLine();
     void clearLineDisplay();
     void selectRowsTagged(const QList<qint32> &tags);

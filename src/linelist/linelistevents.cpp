@@ -166,6 +166,15 @@ void LineList::ListBox1_SortComplete()
     refreshOrderColumn();
 }
 
+void LineList::clearClickFlags()
+{
+    done = false;
+    sort = false;
+    moved = false;
+    dragged = false;
+    doNothing = false;
+}
+
 int LineList::selRow() const
 {
     const QList<int> selected = m_list.selectedRowList();
@@ -184,15 +193,6 @@ int LineList::lastClickedSelectedRow(const QList<int> &selected) const
             return row;
     }
     return -1;
-}
-
-void LineList::clearClickFlags()
-{
-    done = false;
-    sort = false;
-    moved = false;
-    dragged = false;
-    doNothing = false;
 }
 
 void LineList::showLine()

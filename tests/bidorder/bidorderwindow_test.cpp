@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -624,5 +625,61 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
             EXPECT_EQ(shownTexts(), QStringList());
             expectTheHighlightedLineShown();
         }
+    }
+}
+
+// A line the pilot chooses in the finder is shown, whatever edit came before.
+TEST_F(ShownLineTest, ALineChosenInTheFinderAfterAnEditIsShown)
+{
+    velktest::ListDriver drive(list());
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Ctrl+Down",
+         [&] {
+             drive.click(4);
+             QTest::keyClick(&list(), Qt::Key_Down, Qt::ControlModifier);
+         }},
+        {"a right-click move",
+         [&] {
+             drive.click(2);
+             drive.click(7, Qt::RightButton);
+         }},
+        {"a right-click on the highlighted row",
+         [&] {
+             drive.click(6);
+             drive.click(6, Qt::RightButton);
+         }},
+        {"a re-sort",
+         [&] {
+             drive.click(5);
+             keys("Cmd+R");
+         }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.what);
+        e.edit();
+        const QString shownBefore = window->LineNumber->text();
+        // A pairing of the first line, which the list does not highlight.
+        ASSERT_FALSE(list().Selected(0));
+        const QString pairing = window->month().AllLines.at(list().RowTag(0))->myPairings.first();
+        opened.clear();
+        window->ComboBox1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), pairing);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList{pairing});
+        // Down on the popup of the lines that fly it chooses the first.
+        window->PairingOnLinesPopup->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const QString chosen = window->PairingOnLinesPopup->currentText();
+        ASSERT_FALSE(chosen.isEmpty());
+        ASSERT_NE(chosen, shownBefore);
+        EXPECT_EQ(list().selectedRowList(),
+                  QList<int>{static_cast<int>(lineColumn(list()).indexOf(chosen))});
+        EXPECT_EQ(shownTexts(), QStringList());
+        expectTheHighlightedLineShown();
     }
 }
