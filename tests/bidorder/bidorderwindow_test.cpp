@@ -479,8 +479,8 @@ QList<int> rowsFrom(int first, int last)
 TEST_F(ShownLineTest, AMoveRefusedOrCancelledLeavesTheHighlightedRowsAndTheirLineShown)
 {
     velktest::ListDriver drive(list());
-    // Lines 10-12 are trashed; the pilot highlights the first two of them,
-    // right-clicks line 4 and answers Cancel to the question.
+    // The last three rows are trashed; the pilot highlights rows 9 and 10,
+    // right-clicks row 3 and answers Cancel to the question.
     select({9});
     keys("Cmd+B");
     ASSERT_EQ(marks(), QStringLiteral("---------BBB"));
@@ -498,8 +498,8 @@ TEST_F(ShownLineTest, AMoveRefusedOrCancelledLeavesTheHighlightedRowsAndTheirLin
     EXPECT_EQ(window->LineNumber->text(), shown);
     expectTheHighlightedLineShown();
 
-    // Right-clicked onto line 6 and moved: from below, the two lines go in
-    // just above it, free like it (line 6 stood on row 5).
+    // Right-clicked onto row 5 and moved: coming from below, the two lines
+    // go in just above its line, free like it.
     velk::Messages::setNextAnswer(0);
     drive.click(5, Qt::RightButton);
     EXPECT_EQ(shownTexts(), QStringList{"You have selected a Trashed line to move."});
