@@ -263,6 +263,9 @@ void BidOrderEditor::MoveSelectedRows(int row)
 {
     LineList &l = m_lineList;
     BrixListbox &list = l.ListBox1();
+    // A move refused or cancelled has rearranged nothing: the list's changes
+    // that follow are the pilot's again and show his line.
+    auto notMoved = qScopeGuard([&l] { l.moved = false; });
     l.selectCount = 0;
     l.selectedRows.clear();
     l.selectedRowTag.clear();
@@ -296,6 +299,7 @@ void BidOrderEditor::MoveSelectedRows(int row)
         moveRows(move);
         selectRows(move.position, static_cast<int>(move.tags.size()));
     }
+    notMoved.dismiss();
     l.moved = true;
     l.done = false;
     announceChange();

@@ -48,7 +48,8 @@ public:
     // them is trashed.
     void moveToTop();
     // The selected lines next to the Control-clicked row; asks first when
-    // one of them is trashed.
+    // one of them is trashed. One refused or cancelled leaves the list's
+    // moved flag clear, so that its click changes nothing.
     void MoveSelectedRows(int row);
 
 private:

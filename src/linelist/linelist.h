@@ -50,7 +50,9 @@ public:
         std::function<void()> clearLineDisplay;
         // Redraws the window.
         std::function<void()> refresh;
-        // The bid-order edits that the handlers start.
+        // The bid-order edits that the handlers start. A move to a clicked
+        // row that moves nothing (refused or cancelled) leaves moved false,
+        // and its click then changes nothing.
         std::function<void(int row)> MoveSelectedRows;
         std::function<void()> moveUp;
         std::function<void()> moveDown;
@@ -102,6 +104,10 @@ public:
     bool ListBox1_CellTextPaint(int row, int column, QColor &colour) const;
     bool ListBox1_CompareRows(int row1, int row2, int column, int &result) const;
     void ListBox1_SortComplete();
+    // Clears the flags of the edits, as the pilot's own click or key does,
+    // and the finder before it selects his line: the change that follows
+    // shows the rows he chose.
+    void clearClickFlags();
 
     // The row whose line the calendar and the label show, read from the
     // list's own selection so that it follows the line through every move:

@@ -20,11 +20,10 @@ bool LineList::ListBox1_MouseDown(int, int y)
 
 bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys keys)
 {
-    done = false;
-    sort = false;
-    moved = false;
-    dragged = false;
-    doNothing = false;
+    clearClickFlags();
+    const qint32 previousHeldRow = heldRow;
+    const qint32 previousRow = lastSelectedRow;
+    const qint32 previousCellTag = lastSelectedCellTag;
     heldRow = lastSelectedRow;
     lastSelectedCellTag = m_list.RowTag(row);
     lastSelectedRow = row;
@@ -34,6 +33,15 @@ bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys
             moved = true;
             if (hooks.MoveSelectedRows)
                 hooks.MoveSelectedRows(row);
+            // A move refused or cancelled changes nothing: the list keeps the
+            // rows highlighted that the line display shows, and the click
+            // before this one stays the last for the next move.
+            if (!moved) {
+                heldRow = previousHeldRow;
+                lastSelectedRow = previousRow;
+                lastSelectedCellTag = previousCellTag;
+                return true;
+            }
         } else {
             doNothing = true;
             selectedRows.clear();
@@ -91,10 +99,11 @@ bool LineList::ListBox1_KeyDown(const QKeyEvent &key)
     const bool down = key.key() == Qt::Key_Down;
     const bool up = key.key() == Qt::Key_Up;
     const bool command = key.modifiers().testFlag(Qt::ControlModifier);
-    if (down || up) {
-        done = false;
-        moved = false;
-    }
+    // A key the list takes is the pilot's, as a click is: whatever rows it
+    // highlights (the arrows, Home, End and the page keys, with Shift or
+    // without) are shown, whatever edit came before. The moves below set
+    // their own flags again.
+    clearClickFlags();
     if (command && down) {
         call(hooks.moveDown);
         const int visible = m_list.visibleRowCount();
@@ -155,6 +164,15 @@ bool LineList::ListBox1_CompareRows(int row1, int row2, int column, int &result)
 void LineList::ListBox1_SortComplete()
 {
     refreshOrderColumn();
+}
+
+void LineList::clearClickFlags()
+{
+    done = false;
+    sort = false;
+    moved = false;
+    dragged = false;
+    doNothing = false;
 }
 
 int LineList::selRow() const

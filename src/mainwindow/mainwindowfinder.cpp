@@ -9,6 +9,7 @@
 #include "framework/messages.h"
 #include "framework/textvalue.h"
 #include "linelist/brixlistbox.h"
+#include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 
@@ -107,6 +108,9 @@ void MainWindow::loadPairingStyleGrid(const QString &name, std::optional<velk::D
 void MainWindow::PairingOnLinesPopup_Change()
 {
     const QString text = PairingOnLinesPopup->currentText();
+    // The line is the pilot's choice, as a click is: the list shows it,
+    // whatever edit came before.
+    m_lineList->clearClickFlags();
     for (int row = 0; row < ListBox1->ListCount(); ++row)
         ListBox1->setSelected(row, false);
     for (int column = 0; column < ListBox1->ColumnCount(); ++column) {

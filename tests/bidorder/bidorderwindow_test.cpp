@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -17,6 +20,7 @@
 #include "appfixture.h"
 #include "bidnotation.h"
 #include "calendar/monthcalendar.h"
+#include "calendar/monthgrid.h"
 #include "ffdo/ffdolinewindow.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
@@ -382,5 +386,300 @@ TEST_F(BidOrderWindowTest, AfterEveryEditTheLabelCalendarAndCommandsShowTheHighl
             EXPECT_EQ(shownTexts().size(), 1);
         }
         EXPECT_EQ(window->LineNumber->text(), label);
+    }
+}
+
+namespace {
+
+// The cell of a day on the calendar as last drawn; none off its grid.
+const GridCell *dayCell(const MonthCalendar &calendar, QDate day)
+{
+    for (const GridCell &cell : calendar.lastGrid().cells) {
+        if (cell.date.date() == day)
+            return &cell;
+    }
+    return nullptr;
+}
+
+// The main window as above, with the pairings that presses on the calendar
+// open recorded instead of shown.
+class ShownLineTest : public BidOrderWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BidOrderWindowTest::SetUp();
+        window->showPairingWindow = [this](const QString &name, std::optional<velk::Date>) {
+            opened.append(name);
+        };
+    }
+
+    // The line label, the calendar and the commands show the line of the
+    // highlighted rows: the line the label names stands on one of them (the
+    // one row when there is one), a press on the calendar on that line's
+    // last pairing opens it, and FFDO copies the lowest highlighted line.
+    // With no row highlighted they show nothing.
+    void expectTheHighlightedLineShown()
+    {
+        const QList<int> highlighted = list().selectedRowList();
+        const QString label = window->LineNumber->text();
+        if (highlighted.isEmpty()) {
+            EXPECT_EQ(label, QString());
+            EXPECT_FALSE(window->StaticTextLine->isVisible());
+            EXPECT_TRUE(window->Calendar1->Events.isEmpty());
+        } else {
+            const int row = static_cast<int>(lineColumn(list()).indexOf(label));
+            ASSERT_TRUE(highlighted.contains(row))
+                << "the label names line " << label.toStdString() << " on row " << row;
+            EXPECT_TRUE(window->StaticTextLine->isVisible());
+            const Lines &line = *window->month().AllLines.at(list().RowTag(row));
+            ASSERT_FALSE(line.myPairDays.isEmpty());
+            const velk::Date &month = *window->Calendar1->CalendarDate;
+            window->Calendar1->grab();
+            const GridCell *cell = dayCell(
+                *window->Calendar1, QDate(month.year(), month.month(), line.myPairDays.last()));
+            ASSERT_NE(cell, nullptr);
+            opened.clear();
+            QTest::mouseClick(window->Calendar1, Qt::LeftButton, {},
+                              QPoint(cell->eventsX + 10, cell->eventsY + 30));
+            EXPECT_EQ(opened, QStringList{line.myPairings.last()});
+        }
+        application->dispatch(QStringLiteral("FileFFDOLineCopy"));
+        if (highlighted.isEmpty()) {
+            EXPECT_EQ(shownTexts(), QStringList{"You must select a line to copy."});
+        } else {
+            FFDOLineWindow *ffdo = FFDOLineWindow::openInstance();
+            ASSERT_NE(ffdo, nullptr);
+            EXPECT_EQ(ffdo->windowTitle(),
+                      QStringLiteral("FFDO Line ") + lineColumn(list()).at(highlighted.last()));
+            ffdo->close();
+        }
+        // The pilot goes back to the list.
+        application->windows().bringToFront(window);
+        list().setFocus();
+    }
+
+    QStringList opened;
+};
+
+// The rows from first to last.
+QList<int> rowsFrom(int first, int last)
+{
+    QList<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows.append(row);
+    return rows;
+}
+
+} // namespace
+
+// A right-click move that is refused or cancelled changes nothing the pilot
+// sees: the rows he had highlighted stay highlighted and shown, and the
+// next move places the lines as if that click had not been made.
+TEST_F(ShownLineTest, AMoveRefusedOrCancelledLeavesTheHighlightedRowsAndTheirLineShown)
+{
+    velktest::ListDriver drive(list());
+    // The last three rows are trashed; the pilot highlights rows 9 and 10,
+    // right-clicks row 3 and answers Cancel to the question.
+    select({9});
+    keys("Cmd+B");
+    ASSERT_EQ(marks(), QStringLiteral("---------BBB"));
+    drive.click(9);
+    drive.click(10, Qt::LeftButton, Qt::ControlModifier);
+    const QList<qint32> before = order();
+    const QString shown = window->LineNumber->text();
+    ASSERT_EQ(shown, lineColumn(list()).at(10));
+    velk::Messages::setNextAnswer(1);
+    drive.click(3, Qt::RightButton);
+    EXPECT_EQ(shownTexts(), QStringList{"You have selected a Trashed line to move."});
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(marks(), QStringLiteral("---------BBB"));
+    EXPECT_EQ(list().selectedRowList(), (QList<int>{9, 10}));
+    EXPECT_EQ(window->LineNumber->text(), shown);
+    expectTheHighlightedLineShown();
+
+    // Right-clicked onto row 5 and moved: coming from below, the two lines
+    // go in just above its line, free like it.
+    velk::Messages::setNextAnswer(0);
+    drive.click(5, Qt::RightButton);
+    EXPECT_EQ(shownTexts(), QStringList{"You have selected a Trashed line to move."});
+    EXPECT_EQ(order(), movedTo(before, {9, 10}, 5));
+    EXPECT_EQ(marks(), QStringLiteral("-----------B"));
+    EXPECT_EQ(list().selectedRowList(), (QList<int>{5, 6}));
+    expectSoundBid();
+
+    // With nothing highlighted a right-click is refused and highlights
+    // nothing.
+    drive.click(5, Qt::LeftButton, Qt::ControlModifier);
+    drive.click(6, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(list().selectedRowList(), QList<int>());
+    drive.click(4, Qt::RightButton);
+    EXPECT_EQ(shownTexts(), QStringList{"There are no lines selected to move."});
+    EXPECT_EQ(list().selectedRowList(), QList<int>());
+    expectTheHighlightedLineShown();
+}
+
+// Whatever edit came before, a key that moves the highlight in the list
+// moves the line shown with it.
+TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
+{
+    velktest::ListDriver drive(list());
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&list(), k, modifiers);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+        int from; // the row highlighted afterwards; -1: none
+    } edits[] = {
+        {"a Cancel to moving a trashed line",
+         [&] {
+             select({9});
+             keys("Cmd+B");
+             drive.click(10);
+             velk::Messages::setNextAnswer(1);
+             drive.click(4, Qt::RightButton);
+             shownTexts();
+         },
+         10},
+        {"a right-click move",
+         [&] {
+             drive.click(2);
+             drive.click(7, Qt::RightButton);
+         },
+         7},
+        {"Ctrl+Down",
+         [&] {
+             drive.click(4);
+             key(Qt::Key_Down, Qt::ControlModifier);
+         },
+         5},
+        {"Ctrl+Up",
+         [&] {
+             drive.click(4);
+             key(Qt::Key_Up, Qt::ControlModifier);
+         },
+         3},
+        {"a right-click on the highlighted row",
+         [&] {
+             drive.click(6);
+             drive.click(6, Qt::RightButton);
+         },
+         6},
+        {"a drag dropped where it began",
+         [&] {
+             drive.click(3);
+             drive.drag(3, 3);
+         },
+         3},
+        {"a re-sort",
+         [&] {
+             drive.click(5);
+             keys("Cmd+R");
+         },
+         -1},
+    };
+    const int last = 11;
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<QList<int>(int from)> highlighted;
+    } presses[] = {
+        {"Home", Qt::Key_Home, Qt::NoModifier, [](int) { return QList<int>{0}; }},
+        {"End", Qt::Key_End, Qt::NoModifier, [](int) { return QList<int>{last}; }},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, [](int) { return QList<int>{0}; }},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, [](int) { return QList<int>{last}; }},
+        {"Up", Qt::Key_Up, Qt::NoModifier, [](int from) { return QList<int>{from - 1}; }},
+        {"Down", Qt::Key_Down, Qt::NoModifier, [](int from) { return QList<int>{from + 1}; }},
+        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, [](int from) { return rowsFrom(0, from); }},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier,
+         [](int from) { return rowsFrom(from, last); }},
+        {"Shift+Page Up", Qt::Key_PageUp, Qt::ShiftModifier,
+         [](int from) { return rowsFrom(0, from); }},
+        {"Shift+Page Down", Qt::Key_PageDown, Qt::ShiftModifier,
+         [](int from) { return rowsFrom(from, last); }},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier,
+         [](int from) { return rowsFrom(from - 1, from); }},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier,
+         [](int from) { return rowsFrom(from, from + 1); }},
+    };
+    // Every row is in view, so that a page key goes to the first or the
+    // last row.
+    ASSERT_GT(list().visibleRowCount(), last);
+    for (const auto &e : edits) {
+        for (const auto &p : presses) {
+            SCOPED_TRACE(std::string(e.what) + ", then " + p.what);
+            keys("Cmd+Option+L");
+            keys("Cmd+Option+B");
+            select({});
+            e.edit();
+            ASSERT_EQ(list().selectedRowList(), e.from < 0 ? QList<int>() : QList<int>{e.from});
+            ASSERT_EQ(QApplication::focusWidget(), &list());
+            key(p.key, p.modifiers);
+            // With no row highlighted, each of these keys highlights the first.
+            ASSERT_EQ(list().selectedRowList(), e.from < 0 ? QList<int>{0} : p.highlighted(e.from));
+            expectSoundBid();
+            EXPECT_EQ(shownTexts(), QStringList());
+            expectTheHighlightedLineShown();
+        }
+    }
+}
+
+// A line the pilot chooses in the finder is shown, whatever edit came before.
+TEST_F(ShownLineTest, ALineChosenInTheFinderAfterAnEditIsShown)
+{
+    velktest::ListDriver drive(list());
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Ctrl+Down",
+         [&] {
+             drive.click(4);
+             QTest::keyClick(&list(), Qt::Key_Down, Qt::ControlModifier);
+         }},
+        {"a right-click move",
+         [&] {
+             drive.click(2);
+             drive.click(7, Qt::RightButton);
+         }},
+        {"a right-click on the highlighted row",
+         [&] {
+             drive.click(6);
+             drive.click(6, Qt::RightButton);
+         }},
+        {"a re-sort",
+         [&] {
+             drive.click(5);
+             keys("Cmd+R");
+         }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.what);
+        e.edit();
+        const QString shownBefore = window->LineNumber->text();
+        // A pairing of the first line, which the list does not highlight.
+        ASSERT_FALSE(list().Selected(0));
+        const QString pairing = window->month().AllLines.at(list().RowTag(0))->myPairings.first();
+        opened.clear();
+        window->ComboBox1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), pairing);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList{pairing});
+        // Down on the popup of the lines that fly it chooses the first.
+        window->PairingOnLinesPopup->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const QString chosen = window->PairingOnLinesPopup->currentText();
+        ASSERT_FALSE(chosen.isEmpty());
+        ASSERT_NE(chosen, shownBefore);
+        EXPECT_EQ(list().selectedRowList(),
+                  QList<int>{static_cast<int>(lineColumn(list()).indexOf(chosen))});
+        EXPECT_EQ(shownTexts(), QStringList());
+        expectTheHighlightedLineShown();
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -171,6 +173,26 @@ TEST_F(LineListEventsTest, AControlClickOnAnUnselectedRowMovesTheSelectedLinesTh
     EXPECT_FALSE(lineList.done);
 }
 
+// A move that the pilot cancels (or that is refused) clears the moved flag:
+// the click then highlights nothing new and is not the last click.
+TEST_F(LineListEventsTest, AControlClickWhoseMoveDoesNotHappenChangesNothing)
+{
+    open(8);
+    drive.click(1);
+    drive.click(2, Qt::LeftButton, Qt::ControlModifier);
+    lineList.hooks.MoveSelectedRows = [this](int row) {
+        calls << QStringLiteral("MoveSelectedRows %1").arg(row);
+        lineList.moved = false;
+    };
+    calls.clear();
+    drive.click(6, Qt::RightButton);
+    EXPECT_EQ(calls, QStringList({"MoveSelectedRows 6"}));
+    EXPECT_EQ(list.selectedRowList(), QList<int>({1, 2}));
+    EXPECT_EQ(lineList.lastSelectedRow, 2);
+    EXPECT_EQ(lineList.lastSelectedCellTag, 2);
+    EXPECT_EQ(lineList.heldRow, 1);
+}
+
 TEST_F(LineListEventsTest, AControlClickOnASelectedRowKeepsTheSelection)
 {
     open(8);
@@ -188,24 +210,36 @@ TEST_F(LineListEventsTest, AControlClickOnASelectedRowKeepsTheSelection)
     EXPECT_FALSE(calls.join(u' ').contains(QStringLiteral("MoveSelectedRows")));
 }
 
-TEST_F(LineListEventsTest, AfterAReSortEveryChangeEmptiesTheDisplayUntilAClick)
+// A change that code makes after a re-sort empties the display; a key or a
+// click of the pilot's shows the line he highlights.
+TEST_F(LineListEventsTest, AfterAReSortEveryChangeEmptiesTheDisplayUntilAKeyOrAClick)
 {
     open(6);
-    drive.click(2);
-    lineList.moved = true;
-    lineList.done = false;
-    lineList.sort = true;
-    ASSERT_TRUE(lineList.loadList1B());
-    calls.clear();
-    list.setListIndex(1);
-    EXPECT_EQ(calls, QStringList({"clear"}));
-    calls.clear();
-    key(Qt::Key_Down);
-    EXPECT_EQ(list.ListIndex(), 2);
-    EXPECT_EQ(calls.last(), QStringLiteral("clear"));
-    calls.clear();
-    drive.click(4);
-    EXPECT_EQ(calls, QStringList({"show 4"}));
+    const struct
+    {
+        const char *what;
+        std::function<void()> pilot;
+        int shown;
+    } cases[] = {
+        {"Down", [this] { key(Qt::Key_Down); }, 2},
+        {"End", [this] { key(Qt::Key_End); }, 5},
+        {"a click", [this] { drive.click(4); }, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.click(2);
+        lineList.moved = true;
+        lineList.done = false;
+        lineList.sort = true;
+        ASSERT_TRUE(lineList.loadList1B());
+        calls.clear();
+        list.setListIndex(1);
+        EXPECT_EQ(calls, QStringList({"clear"}));
+        calls.clear();
+        c.pilot();
+        EXPECT_EQ(list.selectedRowList(), QList<int>{c.shown});
+        EXPECT_EQ(calls, QStringList({QStringLiteral("show %1").arg(c.shown)}));
+    }
 }
 
 // The dropped line stays selected at its new row, and that row is the one
