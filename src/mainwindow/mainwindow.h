@@ -179,6 +179,9 @@ public:
     // month's points that the resets run.
     std::function<void()> resortLineList;
     std::function<void()> clearPoints;
+    // The line list's columns from the pilot's new choice, the rows in the
+    // bid order on screen.
+    std::function<void()> showChosenColumns;
     // The month calendar's vacation days rebuilt from the vacation settings
     // and redrawn (after the preferences are saved); set with the calendar.
     std::function<void()> refreshVacationDates;
