@@ -285,9 +285,10 @@ private:
     // The open's steps; the caller reports what they throw.
     void openBidSteps();
     void openPackage(const QString &folder, const velk::Date &today);
-    // Tells the pilot, once per open, of the pairings the month opened
-    // without: those its lines name but its pairings file lacks, and those
-    // without flight records.
+    // Tells the pilot, once per open, what of the month is damaged: records
+    // of its files cut short or not records at all, a file without its end
+    // record, the pairings its lines name but its pairings file lacks, and
+    // those without flight records.
     void tellDamagedData();
     // The message of a month whose lines name pairings its pairings file
     // lacks.
