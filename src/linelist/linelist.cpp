@@ -2,6 +2,7 @@
 #include "linelist/linelist.h"
 
 #include <QScopeGuard>
+#include <QSignalBlocker>
 
 #include "app/sortingprogress.h"
 #include "framework/checked.h"
@@ -146,6 +147,40 @@ bool LineList::loadList1B()
         velk::Messages::msgBox(QStringLiteral("loadList1B method"));
         return false;
     }
+}
+
+bool LineList::showChosenColumns()
+{
+    const QList<qint32> order = rowTags();
+    const QList<int> selected = m_list.selectedRowList();
+    const int scroll = m_list.ScrollPosition();
+    bool complete = true;
+    {
+        // The rows come back in their places: no change of the selection is
+        // told, so the line display keeps the line it shows.
+        const QSignalBlocker quiet(&m_list);
+        try {
+            listbox1ColumnChoices();
+            fillInOrder(order);
+        } catch (const std::exception &) {
+            complete = false;
+            try {
+                fillInOrder(order);
+            } catch (const std::exception &) {
+                m_list.DeleteAllRows();
+            }
+        }
+        for (const int row : selected) {
+            if (row < m_list.ListCount())
+                m_list.setSelected(row, true);
+        }
+        m_list.setScrollPosition(scroll);
+    }
+    call(hooks.setLineNumberColors);
+    call(hooks.refresh);
+    if (!complete)
+        velk::Messages::msgBox(QStringLiteral("listbox1ColumnChoices method"));
+    return complete;
 }
 
 void LineList::DoSort()

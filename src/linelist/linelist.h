@@ -80,6 +80,13 @@ public:
     // is reported ("loadList1B method") and leaves the rows of the bid order
     // from before; answers whether the re-sort completed.
     bool loadList1B();
+    // The columns of the pilot's new choice over the rows as they stand: a
+    // column is no input to the ranking, so the bid order on screen, the
+    // highlighted lines, the line shown and the scroll position stay. A
+    // failure is reported ("listbox1ColumnChoices method") and leaves the
+    // rows of the bid order from before; answers whether the refill
+    // completed.
+    bool showChosenColumns();
     // The grouping sort of AllLines from the rows (or from AllLines when the
     // list is empty), with the sort options and keys of the settings.
     void DoSort();

@@ -124,6 +124,7 @@ void MainWindow::setUpLineList()
         Calendar1->update();
     };
     resortLineList = [this] { m_lineList->loadList1B(); };
+    showChosenColumns = [this] { m_lineList->showChosenColumns(); };
     clearPoints = [this] {
         if (App().prefs)
             scoring::clearPoints(m_month->AllLines, App().prefs->root());

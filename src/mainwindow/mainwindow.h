@@ -179,6 +179,9 @@ public:
     // month's points that the resets run.
     std::function<void()> resortLineList;
     std::function<void()> clearPoints;
+    // The line list's columns from the pilot's new choice, the rows in the
+    // bid order on screen.
+    std::function<void()> showChosenColumns;
     // The month calendar's vacation days rebuilt from the vacation settings
     // and redrawn (after the preferences are saved); set with the calendar.
     std::function<void()> refreshVacationDates;
@@ -282,9 +285,10 @@ private:
     // The open's steps; the caller reports what they throw.
     void openBidSteps();
     void openPackage(const QString &folder, const velk::Date &today);
-    // Tells the pilot, once per open, of the pairings the month opened
-    // without: those its lines name but its pairings file lacks, and those
-    // without flight records.
+    // Tells the pilot, once per open, what of the month is damaged: records
+    // of its files cut short or not records at all, a file without its end
+    // record, the pairings its lines name but its pairings file lacks, and
+    // those without flight records.
     void tellDamagedData();
     // The message of a month whose lines name pairings its pairings file
     // lacks.

@@ -21,6 +21,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/hotelfile.h"
+#include "model/packagedamage.h"
 #include "model/packagenames.h"
 #include "packages/loadingbiddata.h"
 #include "pairingview/openpairing.h"
@@ -45,17 +46,6 @@ private:
 };
 
 const QString kNoBidData = QStringLiteral("No bid data files found for month selected.");
-
-// The first few names of a list and how many more there are: a message box
-// naming thousands of pairings would reach past the screen.
-QString firstNames(const QStringList &names)
-{
-    constexpr qsizetype kNamed = 20;
-    if (names.size() <= kNamed)
-        return names.join(QStringLiteral(", "));
-    return names.first(kNamed).join(QStringLiteral(", ")) +
-           QStringLiteral(" and %1 more").arg(names.size() - kNamed);
-}
 
 } // namespace
 
@@ -203,24 +193,21 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
 
 void MainWindow::tellDamagedData()
 {
-    // Told once per open; the month opens without what is damaged.
+    // Told once per open, in the words the check of a downloaded package
+    // uses; the month opens with what could be read.
     const BidMonth &month = *m_month;
-    QStringList details;
-    if (!month.missingPairings.isEmpty())
-        details.append(QStringLiteral("Pairings that lines name but TRIPS lacks: %1. The lines "
-                                      "are shown and ranked without them.")
-                           .arg(firstNames(month.missingPairings)));
-    if (!month.damagedPairings.isEmpty())
-        details.append(QStringLiteral("Pairings without flight records: %1")
-                           .arg(firstNames(month.damagedPairings)));
-    if (details.isEmpty())
+    const QStringList damage = PackageDamage::sentences(month);
+    if (damage.isEmpty())
         return;
-    velk::Messages::show({month.missingPairings.isEmpty()
-                              ? QStringLiteral("Some pairings of this bid package are "
-                                               "damaged.")
-                              : corruptBidData(),
-                          details.join(u'\n'),
-                          {}});
+    QString text;
+    if (month.tripsRecords.damaged() || month.psRecords.damaged())
+        text = QStringLiteral("The files of this bid package are damaged. The month shows what "
+                              "could be read of them.");
+    else if (!month.missingPairings.isEmpty())
+        text = corruptBidData();
+    else
+        text = QStringLiteral("Some pairings of this bid package are damaged.");
+    velk::Messages::show({text, damage.join(u'\n'), {}});
 }
 
 void MainWindow::readHotelDrev(const QString &file)

@@ -14,6 +14,7 @@ BidMonth::BidMonth() = default;
 void BidMonth::readTripsFile(const QString &path)
 {
     damagedPairings.clear();
+    tripsRecords = RecordTally();
     if (path.isEmpty())
         return;
 
@@ -22,6 +23,7 @@ void BidMonth::readTripsFile(const QString &path)
     // decoded copy of the file, and the month keeps none of its text.
     const QByteArray bytes = velk::readFileBytes(path);
     tripsfile::PairingTexts pairings(bytes);
+    tripsRecords = pairings.records();
     // The pairings lie side by side in one block, in file order: every pass
     // over the lines reaches each line's pairings, and a month's pairings
     // spread over the whole heap cost a cache and page miss each.

@@ -10,6 +10,7 @@
 #include "framework/cidict.h"
 #include "framework/date.h"
 #include "model/lines.h"
+#include "model/packagedamage.h"
 #include "model/trips.h"
 
 // The open bid month: its pairings and lines, its year and month, and its
@@ -19,15 +20,17 @@ class BidMonth final
 public:
     BidMonth();
 
-    // Reads the package's "TRIPS" file into AllTrips and lists its damaged
-    // pairings in damagedPairings; an empty path (no file) returns at once.
-    // Raises velk::FileError when it cannot be read.
+    // Reads the package's "TRIPS" file into AllTrips, lists its damaged
+    // pairings in damagedPairings and tallies its records in tripsRecords;
+    // an empty path (no file) returns at once. Raises velk::FileError when
+    // it cannot be read.
     void readTripsFile(const QString &path);
     // Reads the package's "PS" file into AllLines, each line linked to its
     // pairings in AllTrips, then applies the "Sort Order" file. A pairing
     // that AllTrips lacks is left out of its line and named in
-    // missingPairings. An empty path returns at once. Raises velk::FileError
-    // when it cannot be read.
+    // missingPairings; the file's records are tallied in psRecords. An
+    // empty path returns at once. Raises velk::FileError when it cannot be
+    // read.
     void readPSFile(const QString &path);
 
     // The "Sort Order" file of the package folder. storeSortOrder takes the
@@ -91,6 +94,10 @@ public:
     // in the order first met; readPSFile leaves them out of their lines, and
     // the bid opening tells the pilot of them.
     QStringList missingPairings;
+    // What the readers met in the records of "TRIPS" and "PS": a file cut
+    // short, records of the wrong length, text that is no records.
+    RecordTally tripsRecords;
+    RecordTally psRecords;
     qint32 bidYear = 0;
     qint32 folderMonthNumber = 0; // 1-12; 0 for an unknown month character
     QString bidMonth;             // English month name

@@ -8,6 +8,7 @@
 void BidMonth::readPSFile(const QString &path)
 {
     missingPairings.clear();
+    psRecords = RecordTally();
     if (path.isEmpty())
         return;
     // The records are views into the file's text; only each line's own text
@@ -35,11 +36,13 @@ void BidMonth::readPSFile(const QString &path)
         // A blank record is no line (it would be line 0); it ends a line
         // waiting for its continuation, as in the pairings file.
         if (record.trimmed().isEmpty()) {
+            psRecords.blank();
             if (joining)
                 append(lineText);
             joining = false;
             return;
         }
+        psRecords.record(record.size(), record.startsWith(u"*E", Qt::CaseInsensitive));
         // The line's text is built in one string that every line reuses.
         if (!joining)
             lineText.resize(0);

@@ -29,6 +29,12 @@ bool sameBytes(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+// Whether a record is the end record ("*E") that closes the file.
+bool isEndRecord(QByteArrayView record)
+{
+    return record.size() >= 2 && record[0] == '*' && (record[1] == 'E' || record[1] == 'e');
+}
+
 // Whether two names of other bytes are one name in another letter case.
 bool sameName(QByteArrayView a, QByteArrayView b)
 {
@@ -48,10 +54,15 @@ PairingTexts::PairingTexts(QByteArrayView bytes)
     // tight loop over the bytes.)
     velk::forEachRecord(bytes, [this](QByteArrayView record) { m_records.push_back(record); });
     // A record of blanks ends a pairing like an empty one and never becomes
-    // a pairing of its own.
+    // a pairing of its own. (Every Mac Roman byte is one character: a
+    // record's bytes are its length.)
     for (QByteArrayView &record : m_records) {
-        if (velk::isBlankMacRoman(record))
+        if (velk::isBlankMacRoman(record)) {
+            m_tally.blank();
             record = QByteArrayView();
+        } else {
+            m_tally.record(record.size(), isEndRecord(record));
+        }
     }
     // Blank records at the end of the file would otherwise turn the end
     // marker, or the blank itself, into a pairing.

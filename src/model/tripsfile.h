@@ -7,6 +7,8 @@
 #include <QChar>
 #include <QStringView>
 
+#include "model/packagedamage.h"
+
 namespace tripsfile {
 
 // The pairings of a pairings file's bytes. A pairing is the run of
@@ -23,6 +25,8 @@ public:
     // The text of pairing i: its records joined and decoded from Mac Roman,
     // in a buffer that the next call reuses (the view holds until then).
     QStringView text(qsizetype i);
+    // What the file's records are like: their lengths, the end record.
+    const RecordTally &records() const { return m_tally; }
 
 private:
     // The records from first to last (not included), joined and decoded.
@@ -31,6 +35,7 @@ private:
     std::vector<QByteArrayView> m_records;
     std::vector<std::pair<size_t, size_t>> m_pairings;
     std::vector<QChar> m_buffer;
+    RecordTally m_tally;
 };
 
 } // namespace tripsfile

@@ -185,11 +185,19 @@ void prefsWindow::updateOpenWindows()
         if (main->refreshVacationDates)
             main->refreshVacationDates();
         if (columnChange || vacationDateChange) {
+            // Vacation dates change days off and pay, which the ranking
+            // weighs; a column is no input to it, and the pilot's own order
+            // below his locked lines stays as he made it.
+            const bool rankAgain = vacationDateChange;
             columnChange = false;
             vacationDateChange = false;
             main->month().recomputeLineValues();
-            if (main->resortLineList)
-                main->resortLineList();
+            if (rankAgain) {
+                if (main->resortLineList)
+                    main->resortLineList();
+            } else if (main->showChosenColumns) {
+                main->showChosenColumns();
+            }
         }
     }
     if (submitBidsFO *submission = submitBidsFO::openInstance(); isOpen(submission))

@@ -460,9 +460,9 @@ TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
                   "the problem persists bid manually or contact crew planning to see if new bid "
                   "data will be available."));
     EXPECT_EQ(shown[0].detail,
-              QStringLiteral("Pairings that lines name but TRIPS lacks: Z999, Y888. The lines are "
-                             "shown and ranked without them.\n"
-                             "Pairings without flight records: B002"));
+              QStringLiteral("The lines name 2 pairings that the pairings file (TRIPS) lacks: "
+                             "Z999, Y888.\n"
+                             "A pairing has no flight records: B002."));
     ASSERT_EQ(w->month().AllLines.size(), 3);
     EXPECT_EQ(w->month().AllLines[0]->myPairings, QStringList{QStringLiteral("A001")});
     EXPECT_EQ(w->month().AllLines[1]->myPairings, QStringList{QStringLiteral("C003")});
@@ -478,8 +478,8 @@ TEST_F(OpenBidTest, PairingsTheLinesNameButTheTripsFileLacksAreNamedAtOpen)
 }
 
 // Lines naming thousands of pairings the pairings file lacks: the message
-// names the first twenty and how many more, and its box, OK button and all,
-// fits on the screen.
+// names the first ten and how many more, and its box, OK button and all,
+// fits on the screen; so it does when the files' records are damaged too.
 TEST_F(OpenBidTest, AMessageAboutThousandsOfMissingPairingsFitsOnTheScreen)
 {
     QList<velktest::LineSpec> lines(150);
@@ -495,49 +495,84 @@ TEST_F(OpenBidTest, AMessageAboutThousandsOfMissingPairingsFitsOnTheScreen)
                  5});
         }
     }
-    const QString package = writeThreePairingMonth(lines);
-
-    QRect screen;
-    QRect box;
-    QRect ok;
-    QStringList texts;
-    // The box is measured and answered once it is up; the open may run
-    // other event loops before it.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        watch.stop();
-        screen = shown->screen()->availableGeometry();
-        box = shown->frameGeometry();
-        for (QLabel *label : shown->findChildren<QLabel *>())
-            texts.append(label->text());
-        for (QAbstractButton *button : shown->buttons()) {
-            if (button->text() == QLatin1String("OK"))
-                ok = QRect(button->mapToGlobal(QPoint()), button->size());
+    // The names of the first ten and the count of the rest.
+    const auto names = [](int missing) {
+        return QStringLiteral("The lines name %1 pairings that the pairings file (TRIPS) lacks: "
+                              "P000, P001, P002, P003, P004, P005, P006, P007, P008, P009 and %2 "
+                              "more.\n"
+                              "A pairing has no flight records: B002.")
+            .arg(missing)
+            .arg(missing - 10);
+    };
+    const struct
+    {
+        const char *what;
+        bool damagedRecords; // TRIPS without its end record, PS record 3 cut short
+        qsizetype missing;
+        QString detail;
+    } months[] = {
+        {"pairings missing", false, 3000, names(3000)},
+        // Line 1's last record, cut short, loses its one pairing, P019.
+        {"records damaged too", true, 2999,
+         QStringLiteral("The pairings file (TRIPS) ends without its end record: the file may "
+                        "have been cut short.\n"
+                        "The lines file (PS) has a record cut short (record 3).\n") +
+             names(2999)},
+    };
+    for (const auto &m : months) {
+        SCOPED_TRACE(m.what);
+        const QString package = writeThreePairingMonth(lines);
+        if (m.damagedRecords) {
+            const QString folder = packageFolder(package);
+            QList<QByteArray> trips =
+                velktest::readFile(folder + QStringLiteral("/TRIPS")).split('\r');
+            trips.removeLast(); // after the last line end
+            trips.removeLast(); // the end record
+            velktest::writeFile(folder + QStringLiteral("/TRIPS"), trips.join('\r') + '\r');
+            QList<QByteArray> ps = velktest::readFile(folder + QStringLiteral("/PS")).split('\r');
+            ps[2].truncate(40);
+            velktest::writeFile(folder + QStringLiteral("/PS"), ps.join('\r'));
         }
-        shown->done(0);
-    });
-    watch.start(0);
-    velk::Messages::stopCapture();
-    velk::installMessageBoxPresenter();
-    MainWindow *w = open(package);
-    velk::Messages::setPresenter({});
-    velk::Messages::startCapture();
 
-    EXPECT_EQ(w->month().missingPairings.size(), 3000);
-    EXPECT_TRUE(texts.contains(
-        QStringLiteral("Pairings that lines name but TRIPS lacks: P000, P001, P002, P003, P004, "
-                       "P005, P006, P007, P008, P009, P010, P011, P012, P013, P014, P015, P016, "
-                       "P017, P018, P019 and 2980 more. The lines are shown and ranked without "
-                       "them.\n"
-                       "Pairings without flight records: B002")))
-        << texts.join(u'|').toStdString();
-    ASSERT_FALSE(screen.isEmpty());
-    EXPECT_LE(box.height(), screen.height());
-    EXPECT_TRUE(screen.contains(ok)) << ok.y() << " " << ok.height() << " on " << screen.height();
-    EXPECT_EQ(w->ListBox1->ListCount(), 150);
+        QRect screen;
+        QRect box;
+        QRect ok;
+        QStringList texts;
+        // The box is measured and answered once it is up; the open may run
+        // other event loops before it.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            watch.stop();
+            screen = shown->screen()->availableGeometry();
+            box = shown->frameGeometry();
+            for (QLabel *label : shown->findChildren<QLabel *>())
+                texts.append(label->text());
+            for (QAbstractButton *button : shown->buttons()) {
+                if (button->text() == QLatin1String("OK"))
+                    ok = QRect(button->mapToGlobal(QPoint()), button->size());
+            }
+            shown->done(0);
+        });
+        watch.start(0);
+        velk::Messages::stopCapture();
+        velk::installMessageBoxPresenter();
+        MainWindow *w = open(package);
+        velk::Messages::setPresenter({});
+        velk::Messages::startCapture();
+
+        EXPECT_EQ(w->month().missingPairings.size(), m.missing);
+        EXPECT_TRUE(texts.contains(m.detail)) << texts.join(u'|').toStdString();
+        ASSERT_FALSE(screen.isEmpty());
+        EXPECT_LE(box.height(), screen.height());
+        EXPECT_TRUE(screen.contains(ok))
+            << ok.y() << " " << ok.height() << " on " << screen.height();
+        EXPECT_EQ(w->ListBox1->ListCount(), 150);
+        w->close();
+        deleteAllWindows();
+    }
 }
 
 // A month of long lines with every column chosen: each number shows whole

@@ -39,14 +39,6 @@ bool alphabetical(const QStringList &texts)
     return false;
 }
 
-// A double-click on a row of a list, as the pilot gives it.
-void doubleClick(BrixListbox *list, int row)
-{
-    const QPoint at = list->rowRect(row).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 class ColumnListsTest : public PrefsWindowTest
 {
 protected:

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "linelist/brixlistbox.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefswindow/prefswindow.h"
@@ -44,4 +45,11 @@ void typeInto(QLineEdit *field, const QString &text)
     field->del();
     field->setCursorPosition(0);
     QTest::keyClicks(field, text);
+}
+
+void doubleClick(BrixListbox *list, int row)
+{
+    const QPoint at = list->rowRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }

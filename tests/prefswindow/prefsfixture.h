@@ -2,6 +2,7 @@
 
 #include "appfixture.h"
 
+class BrixListbox;
 class QLineEdit;
 class prefsWindow;
 
@@ -26,3 +27,5 @@ protected:
 
 // Replaces a field's text as the pilot would: erases it, then types.
 void typeInto(QLineEdit *field, const QString &text);
+// A double-click on a row of a list, as the pilot gives it.
+void doubleClick(BrixListbox *list, int row);

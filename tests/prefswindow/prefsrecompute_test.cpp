@@ -5,19 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
+#include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "framework/clock.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
+#include "linelisttestsupport.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "monthfixture.h"
+#include "packagetext.h"
 #include "prefsfixture.h"
 #include "prefswindow/prefswindow.h"
 #include "scoring/vacation.h"
@@ -69,6 +76,11 @@ protected:
             if (resort)
                 resort();
         };
+        main->showChosenColumns = [this, show = main->showChosenColumns] {
+            steps.append(QStringLiteral("columns"));
+            if (show)
+                show();
+        };
     }
     void TearDown() override
     {
@@ -94,7 +106,10 @@ struct EditCase
 {
     const char *name;
     std::function<void(prefsWindow *)> edit;
-    bool recomputes;
+    // What the list does after the lines are recomputed: "resort" ranks
+    // them again, "columns" shows the new columns over the rows as they
+    // stand; nothing when the lines are not recomputed.
+    const char *listStep;
     bool changesVacationPay;
 };
 
@@ -110,10 +125,9 @@ TEST_P(SaveWithMainWindow, RecomputesTheLinesOnlyAfterAChange)
     GetParam().edit(w);
     w->SaveButtonC()->click();
     ASSERT_TRUE(closed());
-    const bool recomputes = GetParam().recomputes;
-    const QStringList expected =
-        recomputes ? QStringList{QStringLiteral("refresh"), QStringLiteral("resort")}
-                   : QStringList{QStringLiteral("refresh")};
+    QStringList expected{QStringLiteral("refresh")};
+    if (GetParam().listStep[0])
+        expected.append(QString::fromLatin1(GetParam().listStep));
     EXPECT_EQ(steps, expected);
     for (const auto &line : main->month().AllLines)
         EXPECT_DOUBLE_EQ(line->myTotalLinePay, line->myVacationLinePay + line->myCarryOutPay);
@@ -129,31 +143,31 @@ TEST_P(SaveWithMainWindow, RecomputesTheLinesOnlyAfterAChange)
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, SaveWithMainWindow,
-    ::testing::Values(EditCase{"Nothing", [](prefsWindow *) {}, false, false},
+    ::testing::Values(EditCase{"Nothing", [](prefsWindow *) {}, "", false},
                       EditCase{"NameOnly",
                                [](prefsWindow *w) {
                                    w->FirstNameField()->setText(QStringLiteral("Ann"));
                                },
-                               false, false},
+                               "", false},
                       EditCase{"VacationDates",
                                [](prefsWindow *w) {
                                    typeInto(w->vacation1a(), QStringLiteral("03102010"));
                                    typeInto(w->vacation1b(), QStringLiteral("03162010"));
                                },
-                               true, true},
+                               "resort", true},
                       EditCase{"ColumnMoved",
                                [](prefsWindow *w) {
                                    w->columnsAvailable()->setListIndex(0);
                                    w->columnsAvailable_DoubleClick();
                                },
-                               true, false},
+                               "columns", false},
                       EditCase{"ColumnsReset",
                                [](prefsWindow *w) {
                                    velk::Messages::setNextAnswer(0);
                                    w->resetPushButton()->click();
                                    velk::Messages::takeShown();
                                },
-                               true, false}),
+                               "columns", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrefsRecomputeTest, AFailedDateCheckKeepsTheChangeForTheNextSave)
@@ -214,4 +228,170 @@ TEST_F(PrefsRecomputeTest, TheLineListIsRebuiltWithTheNewColumns)
         headings.append(list.Heading(column));
     EXPECT_EQ(headings, QString("Cnst,Ord,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk,DH").split(u','));
     EXPECT_EQ(list.ListCount(), 12);
+}
+
+namespace {
+
+// A March month of six lines whose deadheads are known: A001 has none,
+// B002 one and C003 two. Lines 1 to 6 fly A001; B002; A001; C003; B002
+// and C003; A001.
+class HandOrderTest : public PrefsWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PrefsWindowTest::SetUp();
+        prefsWindow::install(*application);
+        velk::Clock::setSource([] { return QDateTime(QDate(2010, 2, 15), QTime(10, 30)); });
+        const PackageGen::Package package = writeMonth(3, 6);
+        QList<velktest::TripSpec> trips(3);
+        const char *names[] = {"A001", "B002", "C003"};
+        for (int i = 0; i < 3; ++i) {
+            trips[i].name = QString::fromLatin1(names[i]);
+            trips[i].dayPay = {QStringLiteral("0530")};
+            trips[i].legs = {{420, 530, false, i >= 1}, {600, 700, false, i >= 2}};
+        }
+        QList<velktest::LineSpec> lines(6);
+        const QList<QList<std::pair<QString, int>>> pairings = {
+            {{QStringLiteral("A001"), 3}},
+            {{QStringLiteral("B002"), 5}},
+            {{QStringLiteral("A001"), 7}},
+            {{QStringLiteral("C003"), 9}},
+            {{QStringLiteral("B002"), 11}, {QStringLiteral("C003"), 20}},
+            {{QStringLiteral("A001"), 13}}};
+        for (int i = 0; i < 6; ++i) {
+            lines[i].number = i + 1;
+            lines[i].pairings = pairings[i];
+        }
+        const QString folder = packageFolder(package.packageId);
+        velktest::writeFile(folder + QStringLiteral("/TRIPS"), velktest::tripsFile(trips));
+        velktest::writeFile(folder + QStringLiteral("/PS"), velktest::psFile(lines));
+        prefsModule::myLastBidFileOpened = package.packageId;
+        main = MainWindow::instance();
+        main->show();
+        application->windows().bringToFront(main);
+        application->updateMenus();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_EQ(shownTexts(), QStringList());
+        list().setFocus();
+    }
+    void TearDown() override
+    {
+        velk::Clock::setSource({});
+        PrefsWindowTest::TearDown();
+    }
+
+    BrixListbox &list() const { return *main->ListBox1; }
+    void keys(const char *shortcut)
+    {
+        QTest::keySequence(QApplication::focusWidget(),
+                           MenuBar1::keySequence(QString::fromLatin1(shortcut)));
+    }
+    // The texts of a column, top to bottom, found by its heading.
+    QStringList column(const char *heading) const
+    {
+        QStringList texts;
+        for (int c = 0; c < list().ColumnCount(); ++c) {
+            if (list().Heading(c) != QLatin1String(heading))
+                continue;
+            for (int row = 0; row < list().ListCount(); ++row)
+                texts.append(list().Cell(row, c));
+        }
+        return texts;
+    }
+    QStringList headings() const
+    {
+        QStringList texts;
+        for (int c = 0; c < list().ColumnCount(); ++c)
+            texts.append(list().Heading(c));
+        return texts;
+    }
+    // The text colour of each row's line number, as drawn.
+    QList<QColor> colours() const
+    {
+        QList<QColor> out;
+        for (int row = 0; row < list().ListCount(); ++row)
+            out.append(list()
+                           .model()
+                           ->data(list().model()->index(row, 2), Qt::ForegroundRole)
+                           .value<QColor>());
+        return out;
+    }
+    // Edit > Preferences, on the tab of the given index, as the pilot clicks it.
+    prefsWindow *preferencesOn(int tab)
+    {
+        keys("Cmd+,");
+        prefsWindow *w = prefsWindow::openInstance();
+        if (!w)
+            return nullptr;
+        QTabBar *bar = w->prefsTabPanel()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        return w;
+    }
+    static int rowOf(const BrixListbox *choices, const char *heading)
+    {
+        for (int row = 0; row < choices->ListCount(); ++row) {
+            if (choices->Cell(row, 0) == QLatin1String(heading))
+                return row;
+        }
+        return -1;
+    }
+
+    MainWindow *main = nullptr;
+};
+
+} // namespace
+
+// The pilot's own order below his locked lines is his bid: a column added
+// or taken away shows it again as it was, the line he works on still
+// highlighted, while new vacation dates rank the lines again.
+TEST_F(HandOrderTest, AColumnChangeKeepsTheHandMadeOrderAndAVacationChangeRanksAgain)
+{
+    ASSERT_EQ(column("Line"), QString("1,2,3,4,5,6").split(u','));
+    velktest::ListDriver drive(list());
+    drive.click(0);
+    keys("Cmd+L");
+    drive.click(2);
+    keys("Cmd+Option+X");
+    drive.click(3);
+    QTest::keyClick(&list(), Qt::Key_Up, Qt::ControlModifier);
+    const QStringList handMade = QString("1,2,5,4,6,3").split(u',');
+    ASSERT_EQ(column("Line"), handMade);
+    ASSERT_EQ(column("Lock"), QString("L,,,,,B").split(u','));
+    ASSERT_EQ(list().selectedRowList(), QList<int>{2});
+    ASSERT_EQ(main->LineNumber->text(), QStringLiteral("5"));
+    const QList<QColor> coloursBefore = colours();
+    ASSERT_EQ(coloursBefore[5], QColor(139, 69, 19));
+
+    prefsWindow *w = preferencesOn(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->prefsTabPanel()->currentIndex(), 1);
+    doubleClick(w->columnsAvailable(), rowOf(w->columnsAvailable(), "DH"));
+    doubleClick(w->columnsDesired(), rowOf(w->columnsDesired(), "Pay"));
+    QTest::mouseClick(w->SaveButtonC(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+
+    EXPECT_EQ(headings(), QString("Cnst,Ord,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk,DH").split(u','));
+    EXPECT_EQ(column("Line"), handMade);
+    EXPECT_EQ(column("Ord"), QString("1,2,3,4,5,6").split(u','));
+    EXPECT_EQ(column("Lock"), QString("L,,,,,B").split(u','));
+    // Line 5 flies B002 and C003, line 4 C003 alone.
+    EXPECT_EQ(column("DH").mid(2, 2), (QStringList{"3", "2"}));
+    EXPECT_EQ(list().selectedRowList(), QList<int>{2});
+    EXPECT_EQ(main->LineNumber->text(), QStringLiteral("5"));
+    EXPECT_EQ(colours(), coloursBefore);
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    // New vacation dates change days off and pay: the free lines are ranked
+    // again, by line number while no sort key is chosen.
+    w = preferencesOn(2);
+    ASSERT_NE(w, nullptr);
+    typeInto(w->vacation1a(), QStringLiteral("03102010"));
+    typeInto(w->vacation1b(), QStringLiteral("03162010"));
+    QTest::mouseClick(w->SaveButtonV(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(column("Line"), QString("1,2,4,5,6,3").split(u','));
+    EXPECT_EQ(column("Lock"), QString("L,,,,,B").split(u','));
+    EXPECT_EQ(shownTexts(), QStringList());
 }
