@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "framework/files.h"
+
 namespace WebBid {
 
 namespace {
@@ -45,6 +47,13 @@ void removeTree(const QString &folder)
     QDir().rmdir(folder);
 }
 
+// Everything directly in a folder, hidden items and links included.
+QStringList itemsOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 } // namespace
 
 StagingFolder::StagingFolder(const QString &root)
@@ -75,6 +84,48 @@ QString StagingFolder::path() const
 void StagingFolder::setAutoRemove(bool remove)
 {
     m_folder->setAutoRemove(remove);
+}
+
+bool putInPlace(const QString &from, const QString &folder, const QString &aside)
+{
+    struct Placed
+    {
+        QString name;
+        QString replaced; // the item it took the place of, empty when none
+    };
+    QList<Placed> placed;
+    const auto asideOf = [&aside](const QString &item) {
+        return QDir(aside).filePath(QFileInfo(item).fileName());
+    };
+    const auto putBack = [&] {
+        for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
+            QDir().rename(QDir(folder).filePath(it->name), QDir(from).filePath(it->name));
+            if (!it->replaced.isEmpty())
+                QDir().rename(asideOf(it->replaced), it->replaced);
+        }
+    };
+    for (const QString &name : itemsOf(from)) {
+        // The item of this very name, else one of another letter case.
+        const QString exact = QDir(folder).filePath(name);
+        struct stat info
+        {
+        };
+        const QString replaced = ::lstat(QFile::encodeName(exact).constData(), &info) == 0
+                                     ? exact
+                                     : velk::findInFolder(folder, name);
+        if (!replaced.isEmpty() && !QDir().rename(replaced, asideOf(replaced))) {
+            putBack();
+            return false;
+        }
+        if (!QDir().rename(QDir(from).filePath(name), exact)) {
+            if (!replaced.isEmpty())
+                QDir().rename(asideOf(replaced), replaced);
+            putBack();
+            return false;
+        }
+        placed.append({name, replaced});
+    }
+    return true;
 }
 
 QStringList removeLeftStagingFolders(const QString &root)

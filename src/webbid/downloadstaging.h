@@ -7,9 +7,10 @@
 
 class QTemporaryDir;
 
-// Where a package download is unpacked before it takes its place: a folder
-// ".velk-download-XXXXXX" in the data root, beside the package folders, so
-// that the finished package moves into place in one rename.
+// Where a package download (or an update) is unpacked before it takes its
+// place: a folder ".velk-download-XXXXXX" in the data root, beside the
+// package folders, so that the finished package moves into place in one
+// rename.
 namespace WebBid {
 
 // A staging folder, held by this Velk while it lives: a Velk started
@@ -31,6 +32,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     int m_hold = -1; // a lock on the folder while this download uses it
 };
+
+// Puts every item of `from` in place in `folder`, each whole in one rename;
+// an item of that name already there (in any letter case) goes to `aside`.
+// All or nothing: when one cannot move, what was moved goes back and the
+// answer is false.
+bool putInPlace(const QString &from, const QString &folder, const QString &aside);
 
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
