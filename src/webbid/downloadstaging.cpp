@@ -128,6 +128,18 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
     return true;
 }
 
+bool moveBeside(const QString &apart, const QString &folder)
+{
+    bool all = true;
+    for (const QString &name : itemsOf(apart)) {
+        if (!velk::findInFolder(folder, name).isEmpty())
+            continue;
+        if (!QDir().rename(QDir(apart).filePath(name), QDir(folder).filePath(name)))
+            all = false;
+    }
+    return all;
+}
+
 QStringList removeLeftStagingFolders(const QString &root)
 {
     static const QRegularExpression pattern(

@@ -39,6 +39,12 @@ private:
 // answer is false.
 bool putInPlace(const QString &from, const QString &folder, const QString &aside);
 
+// Moves every item of `apart` into `folder`, each in one rename, except the
+// items whose name `folder` already has in any letter case: what is there
+// first (a package's own files, checked) is never replaced. Answers false
+// when an item could not be moved.
+bool moveBeside(const QString &apart, const QString &folder);
+
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
 // digits, lying in `root` itself, that no running Velk holds. Links inside
