@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -13,9 +14,11 @@ class QTemporaryDir;
 // rename.
 namespace WebBid {
 
-// A staging folder, held by this Velk while it lives: a Velk started
-// meanwhile leaves it alone. It is removed with all it holds when it ends,
-// unless it was kept (moved into place).
+// A staging folder, held by this Velk from the moment it bears its name
+// while it lives: a Velk started meanwhile leaves it alone. It is removed
+// with all it holds when it ends, unless it was kept (moved into place).
+// It is not valid when the data root is missing or the folder could not be
+// made and held.
 class StagingFolder final
 {
 public:
@@ -51,5 +54,10 @@ bool moveBeside(const QString &apart, const QString &folder);
 // are removed, never followed; a link of that name is left as it is.
 // Answers the names removed.
 QStringList removeLeftStagingFolders(const QString &root);
+
+// Runs `hook` with a staging folder's path as soon as it has been made and
+// before this Velk holds it (tests look at it then from another Velk's
+// side); an empty one runs nothing.
+void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
 
 } // namespace WebBid
