@@ -46,9 +46,9 @@ void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 
 // Runs `press` on the test's thread, from its event loop, at the moment the
-// n-th archive unpacked on a worker (counted from 1) has been written whole,
-// before the window that waits for it hears so: a Cancel pressed there is
-// as late as a Cancel can come.
+// n-th unpacking on a worker (counted from 1) has ended, every entry of a
+// sound archive written, before the window that waits for it hears so: a
+// Cancel pressed there is as late as a Cancel can come.
 class AtArchiveUnpacked
 {
 public:
