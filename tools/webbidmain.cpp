@@ -43,6 +43,7 @@ std::optional<WebBidService::Fault> faultNamed(const QString &name)
         {"damaged-pairings", Fault::DamagedPairings},
         {"cut-pairings", Fault::CutPairings},
         {"missing-pairing", Fault::MissingPairing},
+        {"package-files-in-support", Fault::PackageFilesInSupport},
     };
     for (const auto &[text, fault] : names) {
         if (name == QLatin1String(text))
@@ -99,7 +100,8 @@ int main(int argc, char *argv[])
          QStringLiteral("REQUEST=fault (GET, LOGON, ZIPPACKET, TXTPACKET, UPLOAD_BID; refuse, "
                         "server-error, error-page, cut-short, empty, other-bidder; for "
                         "ZIPPACKET also other-month, damaged-lines, cut-lines, "
-                        "damaged-pairings, cut-pairings, missing-pairing)."),
+                        "damaged-pairings, cut-pairings, missing-pairing; for TXTPACKET also "
+                        "package-files-in-support)."),
          QStringLiteral("fault")},
     });
     parser.process(app);

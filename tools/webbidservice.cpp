@@ -418,6 +418,7 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
     case Fault::MissingPairing:
     case Fault::TwiceNamed:
     case Fault::LargeEntry:
+    case Fault::PackageFilesInSupport:
         break;
     }
     response.set_content(body.toStdString(), type.toStdString());
@@ -523,6 +524,10 @@ QByteArray Server::textPacket(const QString &name, QString &why) const
                      {stem + QStringLiteral("S.TXT"), "Seniority list of " + header + "\r"},
                      {stem + QStringLiteral("L.TXT"), "Lines of " + header + "\r"},
                      {stem + QStringLiteral("P.TXT"), "Pairings of " + header + "\r"}};
+            if (faultOf(QStringLiteral("TXTPACKET")) == Fault::PackageFilesInSupport) {
+                files.append({QStringLiteral("TRIPS"), "these are no pairings\r"});
+                files.append({QStringLiteral("ps"), "these are no lines\r"});
+            }
         } else {
             files = {{stem + QStringLiteral("N.TXT"), "Lines of " + header + "\r"},
                      {stem + QStringLiteral("R.TXT"), "Cover sheet of " + header + "\r"}};

@@ -55,6 +55,9 @@ enum class Fault {
     MissingPairing,  // "TRIPS" lacks the first pairing of line 1
     TwiceNamed,      // ZIPPACKET: the package, then a second, damaged "TRIPS"
     LargeEntry,      // ZIPPACKET: the package and "BIG", setOversize's length of zeros
+    // TXTPACKET: the support files, and a "TRIPS" and a "ps" of their own
+    // that are no package files.
+    PackageFilesInSupport,
 };
 
 // One request as it arrived.

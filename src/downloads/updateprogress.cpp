@@ -27,6 +27,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
+#include "webbid/downloadstaging.h"
 
 namespace {
 
@@ -480,16 +481,37 @@ void updateProgress::installButton_Action()
     QDir().mkpath(folder);
     if (zipFile.isEmpty())
         return;
+    // Unpacked apart, in a folder of this Velk's own beside "temp", and put in
+    // place only whole: a Cancel, or an archive that fails half-way, leaves
+    // "temp" as it was.
+    const WebBid::StagingFolder staging(velk::dataRoot());
+    const QString unpacked = staging.path() + QStringLiteral("/unpacked");
+    const QString replaced = staging.path() + QStringLiteral("/replaced");
+    if (!staging.isValid() || !QDir().mkdir(unpacked) || !QDir().mkdir(replaced)) {
+        closeInstance();
+        velk::Messages::msgBox(QStringLiteral("The new version cannot be unpacked in \"") +
+                               QDir::toNativeSeparators(velk::dataRoot()) +
+                               QStringLiteral("\". Please try to download again."));
+        return;
+    }
     // Unpacked on a worker, no larger than a download may be, while the
     // window answers; Cancel stops it and closes the window.
     installButton->setEnabled(false);
     const velk::ZipExtraction result =
-        m_unpacking.run(zipFile, folder, prefsModule::downloadLimits().bytes);
+        m_unpacking.run(zipFile, unpacked, prefsModule::downloadLimits().bytes);
     if (result.status == velk::ZipExtraction::Status::Stopped) {
         closeInstance();
         return;
     }
     if (result.status == velk::ZipExtraction::Status::Done) {
+        // What it replaces (an earlier update) goes with the staging folder.
+        if (!WebBid::putInPlace(unpacked, folder, replaced)) {
+            closeInstance();
+            velk::Messages::msgBox(QStringLiteral("The new version could not be put into \"") +
+                                   QDir::toNativeSeparators(folder) +
+                                   QStringLiteral("\". Please try to download again."));
+            return;
+        }
         VelkGlobals::newDownload = folder + QStringLiteral("/Velk.app");
         QFile::remove(zipFile);
         closeInstance();

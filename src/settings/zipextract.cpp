@@ -113,6 +113,13 @@ QString archiveError(zip_t *archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
+// What runs on the worker once an extraction there has ended (tests).
+std::function<void()> &extractionEnded()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 // Why an extraction ends early: a stop asked for from another thread.
 bool stopped(const std::atomic<bool> *stop)
 {
@@ -270,8 +277,11 @@ ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targe
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_stop = stop;
     auto result = std::make_shared<ZipExtraction>();
+    const std::function<void()> ended = extractionEnded();
     QThread *worker = QThread::create([=] {
         *result = extractZip(archive, targetFolder, totalLimit, kZipEntryLimit, stop.get());
+        if (ended)
+            ended();
     });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -280,7 +290,17 @@ ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targe
     worker->wait();
     delete worker;
     m_stop.reset();
+    // A stop that came once the last entry was written, while this thread
+    // still waited, is the caller's Cancel all the same: nothing it unpacked
+    // may be used.
+    if (stop->load())
+        return {ZipExtraction::Status::Stopped, {}, {}};
     return *result;
+}
+
+void setExtractionEndedForTest(std::function<void()> hook)
+{
+    extractionEnded() = std::move(hook);
 }
 
 void WorkerExtraction::stop()

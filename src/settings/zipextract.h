@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -51,7 +52,8 @@ class WorkerExtraction final
 {
 public:
     // extractZip of the archive into the folder; answers when it has ended,
-    // with Stopped when stop() was called meanwhile.
+    // with Stopped when stop() was called meanwhile, even after the last
+    // entry was written.
     ZipExtraction run(const QString &archive, const QString &targetFolder, qint64 totalLimit);
     // Whether run() is under way.
     bool running() const { return m_stop != nullptr; }
@@ -61,6 +63,11 @@ public:
 private:
     std::shared_ptr<std::atomic<bool>> m_stop;
 };
+
+// Runs `hook` on the worker each time a WorkerExtraction there has ended,
+// before the waiting thread hears of it (tests make a stop land in that
+// moment); an empty one runs nothing.
+void setExtractionEndedForTest(std::function<void()> hook);
 
 // The message of an extraction that failed at an entry or at the close
 // ("Extraction of "name" failed: reason", "Error: reason"); empty when it

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "app/viewtextwindow.h"
@@ -119,7 +120,17 @@ void connectWindow::processDataFiles(const Ended &ended)
 
 void connectWindow::downloadSupportFiles()
 {
-    newZipTextPacket = QDir(m_staging->path()).filePath(VelkGlobals::textPacketZip);
+    // The support archive arrives and unpacks in a folder of its own, so that
+    // nothing in it takes the place of the package files just checked.
+    QTemporaryDir apart(QDir(m_staging->path()).filePath(QStringLiteral(".support-XXXXXX")));
+    apart.setAutoRemove(false);
+    if (!apart.isValid()) {
+        velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") +
+                               velk::dataRoot() + QStringLiteral("."));
+        closeWindow();
+        return;
+    }
+    newZipTextPacket = QDir(apart.path()).filePath(VelkGlobals::textPacketZip);
     m_progressBar1->setRange(0, 0);
     m_staticText1->setText(QStringLiteral("Requesting support files..."));
     await(newBidSupportSocket, QStringLiteral("Downloading support files..."),
@@ -145,6 +156,17 @@ void connectWindow::processSupportFiles(const Ended &ended)
         return;
     }
     QFile::remove(newZipTextPacket);
+    // The files installed are the ones checked: support files join them
+    // only under names of their own.
+    const QString apart = QFileInfo(newZipTextPacket).absolutePath();
+    const bool joined = WebBid::moveBeside(apart, m_staging->path());
+    QDir(apart).removeRecursively();
+    if (!joined) {
+        velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") +
+                               velk::dataRoot() + QStringLiteral("."));
+        closeWindow();
+        return;
+    }
     if (!installPackage()) {
         closeWindow();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -7,14 +8,17 @@
 
 class QTemporaryDir;
 
-// Where a package download is unpacked before it takes its place: a folder
-// ".velk-download-XXXXXX" in the data root, beside the package folders, so
-// that the finished package moves into place in one rename.
+// Where a package download (or an update) is unpacked before it takes its
+// place: a folder ".velk-download-XXXXXX" in the data root, beside the
+// package folders, so that the finished package moves into place in one
+// rename.
 namespace WebBid {
 
-// A staging folder, held by this Velk while it lives: a Velk started
-// meanwhile leaves it alone. It is removed with all it holds when it ends,
-// unless it was kept (moved into place).
+// A staging folder, held by this Velk from the moment it bears its name
+// while it lives: a Velk started meanwhile leaves it alone. It is removed
+// with all it holds when it ends, unless it was kept (moved into place).
+// It is not valid when the data root is missing or the folder could not be
+// made and held.
 class StagingFolder final
 {
 public:
@@ -32,11 +36,28 @@ private:
     int m_hold = -1; // a lock on the folder while this download uses it
 };
 
+// Puts every item of `from` in place in `folder`, each whole in one rename;
+// an item of that name already there (in any letter case) goes to `aside`.
+// All or nothing: when one cannot move, what was moved goes back and the
+// answer is false.
+bool putInPlace(const QString &from, const QString &folder, const QString &aside);
+
+// Moves every item of `apart` into `folder`, each in one rename, except the
+// items whose name `folder` already has in any letter case: what is there
+// first (a package's own files, checked) is never replaced. Answers false
+// when an item could not be moved.
+bool moveBeside(const QString &apart, const QString &folder);
+
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
 // digits, lying in `root` itself, that no running Velk holds. Links inside
 // are removed, never followed; a link of that name is left as it is.
 // Answers the names removed.
 QStringList removeLeftStagingFolders(const QString &root);
+
+// Runs `hook` with a staging folder's path as soon as it has been made and
+// before this Velk holds it (tests look at it then from another Velk's
+// side); an empty one runs nothing.
+void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
 
 } // namespace WebBid

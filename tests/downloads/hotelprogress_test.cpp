@@ -220,6 +220,41 @@ TEST_F(HotelDownloadTest, CancelWhileTheArchiveUnpacksKeepsTheOldData)
     EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
 }
 
+// Cancel pressed as late as it can come, once the archive is unpacked whole
+// and before the window hears so: the month's hotel data and the hotel list
+// stay as they were, and nothing says they arrived.
+TEST_F(HotelDownloadTest, CancelAfterTheArchiveIsUnpackedWholeKeepsTheOldData)
+{
+    QString why;
+    server.put(QStringLiteral("Velk/assets/Mar11DrevDatFiles.zip"),
+               ToolZip::zipOf({{QStringLiteral("PATL03.dat"), "new data\n"}}, why));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "new list");
+    const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+    velktest::writeFile(hotlist, "old list");
+    bool hiddenAtOnce = false;
+    const velktest::AtArchiveUnpacked cancel(1, [&hiddenAtOnce] {
+        hotelProgress *window = hotelProgress::instance();
+        QTest::mouseClick(window->cancelButon, Qt::LeftButton);
+        hiddenAtOnce = !window->isVisible();
+    });
+
+    FileDownloadHotel(true);
+
+    ASSERT_TRUE(waitUntil([] { return !hotelProgress::exists(); }));
+    ASSERT_TRUE(cancel.pressed());
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    EXPECT_FALSE(messageWindow::exists());
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_EQ(QDir(monthFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("PATL03.dat")});
+    EXPECT_EQ(velktest::readFile(hotlist), QByteArray("old list"));
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    QFile::remove(hotlist);
+}
+
 class HotelFaultTest : public HotelDownloadTest
 {
 protected:

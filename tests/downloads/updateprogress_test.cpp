@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -439,6 +440,82 @@ TEST_F(UpdateCheckTest, TheUpdateUnpacksNoLargerThanADownloadAndCancelStopsIt)
         EXPECT_TRUE(shown[0].text.startsWith(QString::fromLatin1(c.message)))
             << shown[0].text.toStdString();
         EXPECT_EQ(QFileInfo(unpacked).size(), c.installed ? c.zeros : 0);
+    }
+}
+
+// Cancel pressed as late as it can come, once the update is unpacked whole
+// and before the window hears so, leaves the "temp" folder of an earlier
+// update byte for byte; without it the update takes the place of the
+// earlier one whole, beside what else "temp" holds.
+TEST_F(UpdateCheckTest, CancelAfterTheUpdateIsUnpackedWholeLeavesTheEarlierOne)
+{
+    const QString temp = velk::dataRoot() + QStringLiteral("/temp");
+    const auto contents = [temp] {
+        QStringList out;
+        QDirIterator it(temp, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out.append(path.mid(temp.size() + 1) + QLatin1Char('=') +
+                       QString::fromLatin1(velktest::readFile(path)));
+        }
+        out.sort();
+        return out;
+    };
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    QString why;
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"},
+                               {QStringLiteral("Velk.app/Info"), "new info"}},
+                              why));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const struct
+    {
+        bool cancel;
+        QStringList after;
+    } cases[] = {
+        {true, {"Velk.app/velk=old program", "Velk.app/was=old only", "notes.txt=kept"}},
+        {false, {"Velk.app/Info=new info", "Velk.app/velk=new program", "notes.txt=kept"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cancel);
+        QDir(temp).removeRecursively();
+        VelkGlobals::newDownload.clear();
+        velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+        velktest::writeFile(temp + QStringLiteral("/Velk.app/was"), "old only");
+        velktest::writeFile(temp + QStringLiteral("/notes.txt"), "kept");
+        ASSERT_TRUE(runManualCheck().isEmpty());
+        QPointer<updateProgress> w = updateProgress::instance();
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+        bool hiddenAtOnce = false;
+        const velktest::AtArchiveUnpacked cancel(1, [&] {
+            if (!c.cancel)
+                return;
+            QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+            hiddenAtOnce = w && !w->isVisible();
+        });
+
+        QTest::mouseClick(w->installButton, Qt::LeftButton);
+
+        ASSERT_TRUE(cancel.pressed());
+        EXPECT_FALSE(updateProgress::exists());
+        EXPECT_EQ(contents(), c.after);
+        const QStringList left =
+            QDir(velk::dataRoot())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.filter(QStringLiteral(".velk-")).isEmpty())
+            << left.join(u' ').toStdString();
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        if (c.cancel) {
+            EXPECT_TRUE(hiddenAtOnce);
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_TRUE(VelkGlobals::newDownload.isEmpty());
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].text.startsWith(
+                QStringLiteral("The new version has been unpacked into \"")));
+            EXPECT_EQ(VelkGlobals::newDownload, temp + QStringLiteral("/Velk.app"));
+        }
     }
 }
 

@@ -344,6 +344,32 @@ TEST_F(ZipExtract, AnExtractionOnAWorkerStopsWhenAsked)
     EXPECT_EQ(QFileInfo(extracted("zeros.bin")).size(), qint64(64) << 20);
 }
 
+// A stop that lands once the last entry is written, while the caller still
+// waits for the worker, is a stop all the same: the caller's Cancel came
+// before it could use what was unpacked. The files written stay.
+TEST_F(ZipExtract, AStopAfterTheLastEntryIsWrittenStillAnswersStopped)
+{
+    makeZip(archive(), {{"TRIPS", "pairings"}, {"PS", "lines"}});
+    velk::WorkerExtraction extraction;
+    bool runningWhenAsked = false;
+    QByteArray writtenWhenAsked;
+    const velktest::AtArchiveUnpacked stop(1, [&] {
+        runningWhenAsked = extraction.running();
+        writtenWhenAsked = velktest::readFile(extracted("PS"));
+        extraction.stop();
+    });
+
+    const velk::ZipExtraction result = extraction.run(archive(), target(), velk::kZipTotalLimit);
+
+    ASSERT_TRUE(stop.pressed());
+    EXPECT_TRUE(runningWhenAsked);
+    EXPECT_EQ(writtenWhenAsked, "lines");
+    EXPECT_EQ(result.status, velk::ZipExtraction::Status::Stopped);
+    EXPECT_EQ(velk::extractionFailureText(result), QString());
+    EXPECT_EQ(velktest::readFile(extracted("TRIPS")), "pairings");
+    EXPECT_FALSE(extraction.running());
+}
+
 TEST_F(ZipExtract, TheSizeLimitCountsAllEntriesTogether)
 {
     const QByteArray hundred(100, 'x');

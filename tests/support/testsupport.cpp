@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
+
+#include "settings/zipextract.h"
 
 namespace velktest {
 
@@ -37,6 +40,28 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+AtArchiveUnpacked::AtArchiveUnpacked(int nth, std::function<void()> press)
+    : m_here(std::make_unique<QObject>())
+{
+    velk::setExtractionEndedForTest([this, nth, press = std::move(press)] {
+        if (++m_unpacked != nth)
+            return;
+        // The worker waits until the press has run.
+        QMetaObject::invokeMethod(
+            m_here.get(),
+            [this, &press] {
+                press();
+                m_pressed = true;
+            },
+            Qt::BlockingQueuedConnection);
+    });
+}
+
+AtArchiveUnpacked::~AtArchiveUnpacked()
+{
+    velk::setExtractionEndedForTest({});
 }
 
 } // namespace velktest

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class QObject;
 
 // Readable texts in test failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -40,5 +44,26 @@ QString fixturePath(const QString &relative);
 // Writes bytes to a file, creating its folder; fails the test on error.
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// Runs `press` on the test's thread, from its event loop, at the moment the
+// n-th unpacking on a worker (counted from 1) has ended, every entry of a
+// sound archive written, before the window that waits for it hears so: a
+// Cancel pressed there is as late as a Cancel can come.
+class AtArchiveUnpacked
+{
+public:
+    AtArchiveUnpacked(int nth, std::function<void()> press);
+    ~AtArchiveUnpacked();
+    AtArchiveUnpacked(const AtArchiveUnpacked &) = delete;
+    AtArchiveUnpacked &operator=(const AtArchiveUnpacked &) = delete;
+
+    // Whether `press` has run.
+    bool pressed() const { return m_pressed; }
+
+private:
+    std::unique_ptr<QObject> m_here;
+    int m_unpacked = 0; // counted on the workers, one after the other
+    bool m_pressed = false;
+};
 
 } // namespace velktest

@@ -248,6 +248,51 @@ TEST_F(DownloadTest, CancelWhileThePackageUnpacksClosesTheWindowAndKeepsTheOldPa
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// Cancel pressed as late as it can come: each archive has been unpacked
+// whole and the window has not heard so yet. The window closes at once and
+// nothing more happens out of sight: no support files asked for, the month
+// on disk, its bid order and the Trash as they were, nothing opened.
+TEST_F(DownloadTest, CancelAfterAnArchiveIsUnpackedWholeKeepsTheOldPackageByteForByte)
+{
+    const struct
+    {
+        int archive; // 1 the package, 2 the support files
+        QStringList requests;
+    } cases[] = {
+        {1, {"GET", "LOGON", "ZIPPACKET"}},
+        {2, {"GET", "LOGON", "ZIPPACKET", "TXTPACKET"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.archive);
+        QDir(velk::dataRoot()).removeRecursively();
+        const QString folder = makePackageFolder(kId, {"TRIPS", "PS", "Sort Order"});
+        prefsModule::myLastBidFileOpened = QStringLiteral("FDDAL1.737");
+        const qsizetype requestsBefore = requestNames(*server).size();
+        bool hiddenAtOnce = false;
+        const velktest::AtArchiveUnpacked cancel(c.archive, [&hiddenAtOnce] {
+            connectWindow *window = connectWindow::openInstance();
+            ASSERT_NE(window, nullptr);
+            QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
+            hiddenAtOnce = !window->isVisible();
+        });
+
+        download();
+
+        ASSERT_TRUE(cancel.pressed());
+        EXPECT_TRUE(hiddenAtOnce);
+        EXPECT_TRUE(shownTexts().isEmpty());
+        EXPECT_EQ(requestNames(*server).mid(requestsBefore), c.requests);
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
+        for (const char *name : {"TRIPS", "PS", "Sort Order"})
+            EXPECT_EQ(velktest::readFile(QDir(folder).filePath(name)),
+                      QByteArray(name) + " of before");
+        EXPECT_TRUE(trashedEntries().isEmpty());
+        EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("FDDAL1.737"));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
 class CancelledDownloadTest : public DownloadTest,
                               public ::testing::WithParamInterface<const char *>
 {

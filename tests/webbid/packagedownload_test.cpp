@@ -290,3 +290,28 @@ TEST_F(DownloadTest, AnEarlierPackageOnAnotherDiskGoesToTheTrashOfThatDisk)
     EXPECT_EQ(contentsOf(diskTrash + u'/' + moved[0]), before);
     EXPECT_EQ(opened, QList<bool>{true});
 }
+
+// --- Support files ----------------------------------------------------------------
+
+// The package's own pairings and lines files, the ones checked, are the ones
+// installed: a "TRIPS" or a "ps" in the support archive never takes their
+// place, and the support files of other names join them.
+TEST_F(DownloadTest, TheSupportFilesNeverTakeThePlaceOfThePackagesOwnFiles)
+{
+    // The package as the service makes it, with its support files.
+    download();
+    const QString folder = QDir(velk::dataRoot()).filePath(kId);
+    const QMap<QString, QByteArray> served = contentsOf(folder);
+    ASSERT_EQ(served.keys(),
+              (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS", "TRIPS"}));
+    EXPECT_TRUE(shownTexts().isEmpty());
+
+    server->setFault(QStringLiteral("TXTPACKET"), Fault::PackageFilesInSupport);
+    download();
+
+    EXPECT_EQ(theOneMessage().text, kMovedToTheTrash);
+    EXPECT_EQ(dataRootEntries(), QStringList{kId});
+    EXPECT_EQ(filesOf(folder), served.keys());
+    EXPECT_EQ(contentsOf(folder), served);
+    EXPECT_EQ(opened, (QList<bool>{true, true}));
+}
