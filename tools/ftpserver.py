@@ -5,8 +5,10 @@ Prints the port it listens on as its first line, then serves until it is
 stopped.  Options let a test provoke the faults a real server shows:
   --truncate NAME  send only the first half of NAME while SIZE names it whole
   --stall NAME     never answer a RETR of NAME
-  --slow BYTES     send every listing and file at BYTES bytes a second, so
-                   that the connection never falls silent and never ends soon
+  --slow BYTES     send every listing and file at BYTES bytes a second, a
+                   little at a time at an even pace, so that the connection
+                   never falls silent and never ends soon
+  --drip MS        send every listing and file one byte every MS milliseconds
   --huge-list BYTES  answer every LIST with BYTES bytes of listing lines
   --list-extra NAME  list a file NAME in every folder, whatever NAME holds
                    (a "/", a name too long for a file), though none is there
@@ -18,7 +20,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -31,6 +33,7 @@ def main():
     parser.add_argument("--truncate", action="append", default=[])
     parser.add_argument("--stall", action="append", default=[])
     parser.add_argument("--slow", type=int, default=0)
+    parser.add_argument("--drip", type=int, default=0)
     parser.add_argument("--huge-list", type=int, default=0)
     parser.add_argument("--list-extra", action="append", default=[])
     args = parser.parse_args()
@@ -75,12 +78,39 @@ def main():
             self.push_dtp_data(BufferedIteratorProducer(lines()), isproducer=True, cmd="LIST")
             return path
 
-    if args.slow:
+    # A throttle that sends in bursts would leave the connection silent for
+    # seconds between them; these pieces come at an even pace.
+    if args.slow or args.drip:
+        piece = max(1, args.slow // 20) if args.slow else 1
+        pause = piece / args.slow if args.slow else args.drip / 1000.0
 
-        class Slow(ThrottledDTPHandler):
-            write_limit = args.slow
+        class Steady(DTPHandler):
+            def __init__(self, sock, cmd_channel):
+                super().__init__(sock, cmd_channel)
+                self.ac_out_buffer_size = piece
+                self._waiting = None
 
-        Handler.dtp_handler = Slow
+            def use_sendfile(self):
+                return False
+
+            def send(self, data):
+                sent = super().send(data[:piece])
+                if sent:
+                    self.del_channel()
+                    self._waiting = self.ioloop.call_later(
+                        pause, self._resume, _errback=self.handle_error
+                    )
+                return sent
+
+            def _resume(self):
+                self.add_channel(events=self.ioloop.WRITE)
+
+            def close(self):
+                if self._waiting is not None and not self._waiting.cancelled:
+                    self._waiting.cancel()
+                super().close()
+
+        Handler.dtp_handler = Steady
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elr")

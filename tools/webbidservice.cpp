@@ -196,6 +196,13 @@ void Server::setOversize(qint64 bytes, const QByteArray &start)
     m_oversizeStart = start;
 }
 
+void Server::setTrickle(const QByteArray &text, std::chrono::milliseconds interval)
+{
+    std::lock_guard lock(m_mutex);
+    m_trickle = text;
+    m_trickleInterval = interval;
+}
+
 bool Server::stopping() const
 {
     std::lock_guard lock(m_mutex);
@@ -262,6 +269,12 @@ void Server::answer(const httplib::Request &request, httplib::Response &response
         ++m_holding[received.request];
         m_released.wait(lock, [this] { return m_releasedAll || m_stopping; });
         --m_holding[received.request];
+    }
+    // An answer that comes a little at a time begins at once, however long
+    // the whole of it would take to make.
+    if (fault == Fault::Drip || fault == Fault::Trickle) {
+        reply(received.request, {}, QStringLiteral("text/plain"), response);
+        return;
     }
 
     QByteArray body;
@@ -356,6 +369,28 @@ void Server::reply(const QString &request, const QByteArray &body, const QString
             return sink.write(piece.constData() + at, std::min<qsizetype>(2, piece.size() - at));
         });
         return;
+    case Fault::Trickle: {
+        // Slow but steady: never silent for a whole interval, and whole in
+        // the end.
+        QByteArray text;
+        std::chrono::milliseconds interval;
+        {
+            std::lock_guard lock(m_mutex);
+            text = m_trickle;
+            interval = m_trickleInterval;
+        }
+        response.set_content_provider(
+            size_t(text.size()), "text/plain",
+            [this, text, interval](size_t offset, size_t, httplib::DataSink &sink) {
+                if (offset > 0) {
+                    std::unique_lock lock(m_mutex);
+                    if (m_released.wait_for(lock, interval, [this] { return m_stopping; }))
+                        return false;
+                }
+                return sink.write(text.constData() + offset, 1);
+            });
+        return;
+    }
     case Fault::Oversized:
     case Fault::Unannounced: {
         qint64 size = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -38,7 +39,8 @@ enum class Fault {
     Empty,           // a 200 answer with no body
     Hold,            // waits until released (or the service stops), then answers
     OtherBidder,     // UPLOAD_BID: a receipt for a bidder whose number is longer
-    Drip,            // a 200 answer that comes two bytes every half second, without end
+    Drip,            // a 200 answer at once, then two bytes every half second, without end
+    Trickle,         // a 200 answer of setTrickle's text, its length announced, a byte at a time
     Oversized,       // a 200 answer of setOversize's length and start, its length announced
     Unannounced,     // the same, without an announced length
     Redirect,        // a 302 answer that sends the request to another path
@@ -98,6 +100,9 @@ public:
     // The answer of Oversized and Unannounced: `start`, then blanks up to
     // `bytes` in all. It is made as it is sent, never held whole.
     void setOversize(qint64 bytes, const QByteArray &start);
+    // The answer of Trickle: `text`, its first byte at once and each next
+    // one `interval` after the one before.
+    void setTrickle(const QByteArray &text, std::chrono::milliseconds interval);
     // Before start(): a certificate whose validity ended yesterday.
     void setCertificateExpired(bool expired) { m_expired = expired; }
     // Sizes of the packages served.
@@ -129,6 +134,8 @@ private:
     QByteArray m_refusal = "ERROR The request was refused by the service.";
     qint64 m_oversize = 2 << 20;
     QByteArray m_oversizeStart = "P";
+    QByteArray m_trickle = "P";
+    std::chrono::milliseconds m_trickleInterval{500};
     bool m_expired = false;
     int m_port = 0;
     int m_pairings = 60;

@@ -28,6 +28,10 @@ void setTransferLimits(velk::FTPSocket &socket)
 
 QString timeoutMessage(const velk::FTPSocket &socket)
 {
+    // A listing or file that kept arriving until its overall limit did not
+    // find the server silent.
+    if (socket.lastTimeoutUnfinished())
+        return velk::transferFailureText(velk::unfinishedCode());
     return QStringLiteral("The server exceeded the %1 second timeout.")
         .arg(socket.lastTimeoutSeconds());
 }

@@ -15,7 +15,9 @@ void logOnToMakerServer(velk::FTPSocket &socket);
 void setTransferLimits(velk::FTPSocket &socket);
 
 // The error window's text for a socket's TimedOut: "The server exceeded the
-// <n> second timeout.", with the limit that ran out.
+// <n> second timeout.", with the limit that ran out, or, when the overall
+// limit ended a listing or file that was still arriving, that it did not
+// finish in time.
 QString timeoutMessage(const velk::FTPSocket &socket);
 
 // The remote folder that holds the hotel data, the update-info file and the

@@ -36,7 +36,46 @@ void TransferStopper::detach()
     m_multi = nullptr;
 }
 
-int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper)
+TransferWatch::TransferWatch(std::chrono::milliseconds time, std::chrono::milliseconds stall)
+    : m_start(Clock::now()), m_time(time), m_stall(stall), m_lastSign(m_start)
+{
+}
+
+void TransferWatch::heard()
+{
+    m_lastSign = Clock::now();
+    m_counting = true;
+}
+
+void TransferWatch::arrived()
+{
+    heard();
+    m_answerBegun = true;
+}
+
+bool TransferWatch::stalled() const
+{
+    return msUntilStall() == 0;
+}
+
+qint64 TransferWatch::msUntilStall() const
+{
+    if (!m_counting || m_stall.count() <= 0)
+        return -1;
+    const auto silent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_lastSign);
+    return std::max<qint64>(0, (m_stall - silent).count());
+}
+
+bool TransferWatch::outOfTime() const
+{
+    // libcurl counts from a moment later than the watch's, in whole
+    // milliseconds; a little leeway keeps its rounding from mattering.
+    constexpr std::chrono::milliseconds leeway(50);
+    return m_time.count() > 0 && Clock::now() - m_start + leeway >= m_time;
+}
+
+int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper, TransferWatch &watch)
 {
     if (!stopper.attach(multi))
         return CURLE_ABORTED_BY_CALLBACK;
@@ -45,6 +84,7 @@ int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper)
         return CURLE_FAILED_INIT;
     }
     int result = CURLE_OK;
+    bool stalled = false;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -61,9 +101,17 @@ int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper)
         }
         if (done || running == 0)
             break;
-        // The wait ends on network activity, on curl's own timers and at
-        // once when stop() wakes it.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (watch.stalled()) {
+            stalled = true;
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        // The wait ends on network activity, on curl's own timers, when the
+        // transfer would stall and at once when stop() wakes it.
+        const qint64 untilStall = watch.msUntilStall();
+        const int wait =
+            untilStall < 0 ? 1000 : static_cast<int>(std::min<qint64>(untilStall, 1000));
+        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
         if (stopper.stopped()) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
@@ -71,6 +119,10 @@ int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper)
     }
     stopper.detach();
     curl_multi_remove_handle(multi, easy);
+    // libcurl says only that time ran out; an answer that was still coming
+    // when the overall limit ended it did not stall, it did not finish.
+    if (!stalled && result == CURLE_OPERATION_TIMEDOUT && watch.outOfTime() && watch.answerBegun())
+        return unfinishedCode();
     return result;
 }
 
@@ -78,16 +130,11 @@ void applyLimits(CURL *easy, const TransferLimits &limits)
 {
     if (limits.time.count() > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.time.count()));
-    if (limits.stall.count() > 0) {
-        // Less than a byte a second over the whole span is nothing arriving;
-        // a slow answer that keeps coming runs on to the overall limit.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds(limits)));
-        // Connecting (with the TLS handshake) gets at least ten seconds of
-        // its own, so that a busy machine is not taken for a silent server.
+    // Connecting (with the TLS handshake) gets at least ten seconds of its
+    // own, so that a busy machine is not taken for a silent server.
+    if (limits.stall.count() > 0)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(std::max<qint64>(limits.stall.count(), 10000)));
-    }
     // An announced length over the limit ends the transfer before its body;
     // the writers count what arrives without one.
     if (limits.bytes > 0)
@@ -115,8 +162,16 @@ int timedOutCode()
     return CURLE_OPERATION_TIMEDOUT;
 }
 
+int unfinishedCode()
+{
+    // Beyond libcurl's own codes, so that it is never taken for one of them.
+    return 1000 + CURLE_OPERATION_TIMEDOUT;
+}
+
 QString transferFailureText(int curlCode, qint64 sizeLimit)
 {
+    if (curlCode == unfinishedCode())
+        return QStringLiteral("The transfer did not finish in time.");
     switch (static_cast<CURLcode>(curlCode)) {
     case CURLE_OK:
         return {};

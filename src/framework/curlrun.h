@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 
 #include <QString>
@@ -10,6 +11,8 @@ typedef void CURLM;
 typedef void CURL;
 
 namespace velk {
+
+class TransferWatch;
 
 // Ends a transfer that runs on another thread at once: the transfer's wait
 // for the network is woken and the transfer gives up. Shared by the thread
@@ -30,7 +33,8 @@ public:
     }
 
 private:
-    friend int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper);
+    friend int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper,
+                           TransferWatch &watch);
     bool attach(CURLM *multi);
     void detach();
 
@@ -39,13 +43,54 @@ private:
     CURLM *m_multi = nullptr;
 };
 
+// Keeps the time of one transfer's last sign of life against its stall
+// limit, and whether its answer has begun to arrive. A stall is a span of
+// the limit with nothing at all: a slow answer that keeps coming is none,
+// however slow. Used on the thread that runs the transfer, by its callbacks.
+class TransferWatch final
+{
+public:
+    // `time`: the overall limit; `stall`: how long the transfer may go with
+    // nothing happening (zero for no such limit).
+    TransferWatch(std::chrono::milliseconds time, std::chrono::milliseconds stall);
+
+    // Something came or went (the connection was made, a reply line, bytes
+    // sent): the stall's span starts again. Silence before the first sign
+    // of life is left to the connect limit.
+    void heard();
+    // Bytes of the answer arrived.
+    void arrived();
+
+    bool answerBegun() const { return m_answerBegun; }
+    // Whether the transfer has gone the stall limit with nothing happening.
+    bool stalled() const;
+    // How long the transfer may yet go without a sign of life before it has
+    // stalled; -1 when no stall is being counted.
+    qint64 msUntilStall() const;
+    // Whether the overall limit has run out since the watch was made.
+    bool outOfTime() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Clock::time_point m_start;
+    std::chrono::milliseconds m_time;
+    std::chrono::milliseconds m_stall;
+    Clock::time_point m_lastSign;
+    bool m_counting = false;
+    bool m_answerBegun = false;
+};
+
 // Runs one prepared easy handle to its end through a multi handle on the
 // calling thread; answers libcurl's result (CURLE_ABORTED_BY_CALLBACK when
-// it was stopped). The easy handle's own limits (time, size) apply.
-int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper);
+// it was stopped). The easy handle's own limits (time, size) apply, and the
+// watch's stall limit: a transfer that stalls ends with
+// CURLE_OPERATION_TIMEDOUT, one whose overall limit ran out after its answer
+// had begun with unfinishedCode().
+int runTransfer(CURLM *multi, CURL *easy, TransferStopper &stopper, TransferWatch &watch);
 
-// Sets the overall time limit, the stall limit and the size limit on an
-// easy handle.
+// Sets the overall time limit, the connect limit and the size limit on an
+// easy handle; the stall limit is the watch's, in runTransfer.
 void applyLimits(CURL *easy, const TransferLimits &limits);
 // The stall limit in whole seconds, rounded up; 0 for none.
 int stallSeconds(const TransferLimits &limits);
@@ -59,7 +104,10 @@ QString transferFailureText(int curlCode, qint64 sizeLimit = 0);
 int tooLargeCode();
 // The code a stopped transfer ends with.
 int stoppedCode();
-// The code of a transfer that ran out of time.
+// The code of a transfer that ran out of time with nothing arriving.
 int timedOutCode();
+// The code of a transfer whose overall time limit ran out while its answer
+// was still arriving; not one of libcurl's codes.
+int unfinishedCode();
 
 } // namespace velk

@@ -32,6 +32,7 @@ struct Counted
     qint64 written = 0;
     qint64 limit = 0;
     bool tooLarge = false;
+    TransferWatch *watch = nullptr;
 };
 
 // The path part of an FTP address: a leading "/" means the server's root,
@@ -236,12 +237,12 @@ private:
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         applyLimits(h, limits);
         // No reply and no data for that long ends the operation: the
-        // socket's time-out, or the stall limit when that is shorter.
+        // socket's time-out, or the stall limit when that is shorter. The
+        // watch counts it from the last reply or byte (perform); these bound
+        // the connection and each wait for a reply as well.
         const long idle = idleSeconds(r, limits);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, idle);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
         return h;
     }
 
@@ -251,15 +252,33 @@ private:
         return stall > 0 ? std::min(r.timeout, stall) : r.timeout;
     }
 
+    static int overallSeconds(const TransferLimits &limits)
+    {
+        return static_cast<int>((limits.time.count() + 999) / 1000);
+    }
+
     Result perform(const Request &r, const TransferLimits &limits, Outcome refusal)
     {
-        CURLcode code = CURLE_FAILED_INIT;
+        // The time-out counts from the start and starts again at every reply
+        // line and every piece of data.
+        TransferWatch watch(limits.time, std::chrono::seconds(idleSeconds(r, limits)));
+        watch.heard();
+        m_watch = &watch;
+        m_counted.watch = &watch;
+        int ran = CURLE_FAILED_INIT;
         if (m_multi && m_handle)
-            code = static_cast<CURLcode>(runTransfer(m_multi, m_handle, *r.stopper));
+            ran = runTransfer(m_multi, m_handle, *r.stopper, watch);
         m_request = nullptr;
-        if (m_counted.tooLarge)
-            code = CURLE_FILESIZE_EXCEEDED;
+        m_watch = nullptr;
+        const bool tooLarge = m_counted.tooLarge;
         m_counted = Counted();
+        if (ran == unfinishedCode()) {
+            // Still arriving when the operation's own limit ran out: cut
+            // off, so the connection is not used again.
+            drop();
+            return {Outcome::TimedOut, m_reply, ran, overallSeconds(limits)};
+        }
+        CURLcode code = tooLarge ? CURLE_FILESIZE_EXCEEDED : static_cast<CURLcode>(ran);
         if (code == CURLE_OK)
             return {Outcome::Done, m_reply, 0};
         const QString text = failureText(code, m_reply);
@@ -272,12 +291,7 @@ private:
         case CURLE_OPERATION_TIMEDOUT: {
             // Which limit ran out: the whole operation's, or the one without
             // an answer.
-            curl_off_t spent = 0;
-            curl_easy_getinfo(m_handle, CURLINFO_TOTAL_TIME_T, &spent);
-            const qint64 limitMs = limits.time.count();
-            const bool overall = limitMs > 0 && spent / 1000 + 100 >= limitMs;
-            const int seconds =
-                overall ? static_cast<int>((limitMs + 999) / 1000) : idleSeconds(r, limits);
+            const int seconds = watch.outOfTime() ? overallSeconds(limits) : idleSeconds(r, limits);
             // The operation was cut off: the connection is not used again.
             drop();
             return {Outcome::TimedOut, m_reply, static_cast<int>(code), seconds};
@@ -317,6 +331,7 @@ private:
             return 0;
         }
         counted->written += bytes;
+        counted->watch->arrived();
         if (counted->bytes) {
             counted->bytes->append(data, static_cast<qsizetype>(bytes));
             return size * count;
@@ -330,9 +345,12 @@ private:
     {
         const QString line =
             QString::fromUtf8(data, static_cast<qsizetype>(size * count)).trimmed();
+        auto *w = static_cast<FTPWorker *>(self);
+        if (w->m_watch)
+            w->m_watch->heard();
         if (line.size() >= 3 && line.at(0).isDigit() && line.at(1).isDigit() &&
             line.at(2).isDigit())
-            static_cast<FTPWorker *>(self)->m_reply = line;
+            w->m_reply = line;
         return size * count;
     }
 
@@ -354,6 +372,7 @@ private:
     CURLM *m_multi = nullptr;
     CURL *m_handle = nullptr;
     Counted m_counted;
+    TransferWatch *m_watch = nullptr;
     const Request *m_request = nullptr;
     curl_off_t m_seen = -1;
     QString m_host;
@@ -411,6 +430,7 @@ void FTPSocket::reportFailure(int outcome, const QString &reply, int code, int t
     case Outcome::TimedOut:
         m_loggedIn = m_connected = false;
         m_lastTimeout = timeoutSeconds > 0 ? timeoutSeconds : effectiveTimeout();
+        m_lastTimeoutUnfinished = code == unfinishedCode();
         emit timedOut(reply);
         return;
     default:

@@ -53,8 +53,9 @@ public:
     ~FTPSocket() override;
 
     // Whole seconds without an answer or data after which an operation ends
-    // with TimedOut; 0 stands for 30. It also bounds the log-on. A shorter
-    // stall limit in the operation's limits takes its place.
+    // with TimedOut, however slowly data keeps coming before; 0 stands for
+    // 30. It also bounds the log-on. A shorter stall limit in the
+    // operation's limits takes its place.
     int Timeout = 0;
     // The log-on, a listing and a text file: how long each may take in all
     // and how large it may be. An operation past its time ends with
@@ -86,6 +87,9 @@ public:
     // The whole seconds after which the last TimedOut came: the time-out
     // without an answer, or the overall time limit of the operation.
     int lastTimeoutSeconds() const { return m_lastTimeout; }
+    // Whether the last TimedOut came from the overall limit while a listing
+    // or file was still arriving, rather than from the server falling silent.
+    bool lastTimeoutUnfinished() const { return m_lastTimeoutUnfinished; }
 
 signals:
     void loggedIn();
@@ -122,6 +126,7 @@ private:
     std::shared_ptr<std::atomic<int>> m_generation;
     std::shared_ptr<TransferStopper> m_stopper;
     int m_lastTimeout = 0;
+    bool m_lastTimeoutUnfinished = false;
     bool m_loggedIn = false;
     bool m_connected = false;
     bool m_busy = false;

@@ -40,6 +40,8 @@ struct Sink
     bool tooLarge = false;
     std::function<void(qint64, qint64)> progress;
     qint64 lastReported = -1;
+    TransferWatch *watch = nullptr;
+    curl_off_t lastSent = 0;
 };
 
 size_t writeBody(char *data, size_t size, size_t count, void *user)
@@ -51,6 +53,7 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
         sink->tooLarge = true;
         return 0;
     }
+    sink->watch->arrived();
     if (sink->memory)
         sink->memory->append(data, bytes);
     else if (sink->file->write(data, bytes) != bytes)
@@ -59,9 +62,29 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return size_t(bytes);
 }
 
-int reportProgress(void *user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+// The status line and headers are the answer beginning.
+size_t headerArrived(char *, size_t size, size_t count, void *user)
+{
+    static_cast<Sink *>(user)->watch->arrived();
+    return size * count;
+}
+
+// The connection is made (with its TLS handshake): from here on a silence
+// counts towards a stall.
+int connected(void *user, char *, char *, int, int)
+{
+    static_cast<Sink *>(user)->watch->heard();
+    return CURL_PREREQFUNC_OK;
+}
+
+int reportProgress(void *user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t sent)
 {
     auto *sink = static_cast<Sink *>(user);
+    // A request still going out is no stall.
+    if (sent != sink->lastSent) {
+        sink->lastSent = sent;
+        sink->watch->heard();
+    }
     if (sink->progress && now > 0 && now != sink->lastReported) {
         sink->lastReported = now;
         sink->progress(now, total > 0 ? total : -1);
@@ -104,7 +127,9 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
     }
 
     QFile file;
+    TransferWatch watch(request.limits.time, request.limits.stall);
     Sink sink;
+    sink.watch = &watch;
     sink.progress = std::move(progress);
     sink.limit = request.limits.bytes;
     if (request.file.isEmpty()) {
@@ -130,6 +155,10 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, headerArrived);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, connected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
@@ -151,11 +180,13 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
     }
 
-    int code = runTransfer(multi, curl, stopper);
+    int code = runTransfer(multi, curl, stopper, watch);
     if (sink.tooLarge)
         code = CURLE_FILESIZE_EXCEEDED;
     answer.errorCode = code;
-    if (code != CURLE_OK)
+    if (code == unfinishedCode())
+        answer.errorText = transferFailureText(code);
+    else if (code != CURLE_OK)
         answer.errorText = QString::fromUtf8(
             *errorBuffer ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(code)));
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
@@ -196,7 +227,7 @@ bool endedShort(int errorCode)
 
 bool HttpsAnswer::timedOut() const
 {
-    return errorCode == CURLE_OPERATION_TIMEDOUT;
+    return errorCode == CURLE_OPERATION_TIMEDOUT || errorCode == unfinishedCode();
 }
 
 bool HttpsAnswer::cancelled() const

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "downloads/ftplogon.h"
 #include "framework/ftpclient.h"
 #include "ftpserver.h"
 #include "support/testsupport.h"
@@ -205,8 +206,59 @@ TEST_F(FTPClientTest, SilentServerTimesOut)
     s.DownloadFile(QStringLiteral("/Velk/assets/stall.zip"), local.filePath("stall.zip"));
     ASSERT_TRUE(r.waitFor(2));
     EXPECT_EQ(r.events[1], QStringLiteral("timedOut"));
+    EXPECT_EQ(timeoutMessage(s), QStringLiteral("The server exceeded the 1 second timeout."));
     EXPECT_FALSE(s.IsConnected());
     EXPECT_FALSE(QFile::exists(local.filePath("stall.zip")));
+}
+
+// A server that sends every file one byte each 1.2 seconds: below a byte a
+// second, yet never silent for the 2 second time-out.
+class FTPClientDripTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.started()) << "tools/ftpserver.py did not start"; }
+
+    FtpServer server{{QStringLiteral("--drip"), QStringLiteral("1200")}};
+    QTemporaryDir local;
+};
+
+// The time-out counts from the last byte: a file that keeps arriving runs
+// on past it, to its end or to its overall limit, which says it did not
+// finish rather than that the server went silent.
+TEST_F(FTPClientDripTest, ASlowFileThatKeepsArrivingIsNoStall)
+{
+    // Five bytes: 4.8 seconds from the first to the last.
+    server.put(QStringLiteral("Velk/assets/slow.zip"), "PK123");
+    const struct
+    {
+        std::chrono::milliseconds time;
+        QString event;
+        QString said; // the error window's text after a TimedOut
+    } cases[] = {
+        {std::chrono::seconds(30), QStringLiteral("file slow.zip"), {}},
+        {std::chrono::seconds(3), QStringLiteral("timedOut"),
+         QStringLiteral("The transfer did not finish in time.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event.toStdString());
+        FTPSocket s;
+        s.Timeout = 2;
+        s.FileLimits.time = c.time;
+        Recorder r(s);
+        s.Login(QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(FtpServer::kUser),
+                QString::fromLatin1(FtpServer::kPassword));
+        ASSERT_TRUE(r.waitFor(1));
+        const QString file = local.filePath(QStringLiteral("slow.zip"));
+        s.DownloadFile(QStringLiteral("/Velk/assets/slow.zip"), file);
+        ASSERT_TRUE(r.waitFor(2));
+        EXPECT_EQ(r.events, (QStringList{QStringLiteral("loggedIn"), c.event}));
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(velktest::readFile(file), QByteArray("PK123"));
+        } else {
+            EXPECT_EQ(timeoutMessage(s), c.said);
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
 }
 
 TEST_F(FTPClientTest, DisconnectAbandonsTransferSilentlyAndSocketLogsOnAgain)

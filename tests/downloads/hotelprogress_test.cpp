@@ -398,13 +398,17 @@ protected:
     }
 };
 
+// The listing keeps coming, so its limit, not the server falling silent,
+// ends it.
 TEST_F(HotelSlowTest, AManualDownloadRunsOutOfTimeAndSaysSo)
 {
+    // Time enough for the listing to begin on a busy machine.
+    prefsModule::myTransferTimeLimit = 2;
     FileDownloadHotel(true);
     ASSERT_TRUE(waitUntil([] { return errorWindow() != nullptr; }));
     EXPECT_EQ(errorWindow()->windowTitle(), QStringLiteral("Connection closed"));
     EXPECT_EQ(errorWindow()->messageField->text(),
-              QStringLiteral("The server exceeded the 1 second timeout."));
+              QStringLiteral("The transfer did not finish in time."));
     EXPECT_FALSE(hotelProgress::exists());
     EXPECT_TRUE(oldDataKept());
 }

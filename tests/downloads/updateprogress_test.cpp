@@ -535,13 +535,14 @@ protected:
 
 TEST_F(UpdateCheckSlowTest, AManualCheckRunsOutOfTimeAndSaysSo)
 {
-    prefsModule::myTransferTimeLimit = 1;
+    // Time enough for the listing to begin on a busy machine.
+    prefsModule::myTransferTimeLimit = 2;
     updateProgress::instance()->startManualCheck();
     FTPErrorWindow *error = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (error = shownErrorWindow()) != nullptr; }));
     EXPECT_EQ(error->windowTitle(), QStringLiteral("Connection closed"));
-    EXPECT_EQ(error->messageField->text(),
-              QStringLiteral("The server exceeded the 1 second timeout."));
+    // The listing keeps coming: its limit, not a silent server, ended it.
+    EXPECT_EQ(error->messageField->text(), QStringLiteral("The transfer did not finish in time."));
     EXPECT_FALSE(updateProgress::exists());
     EXPECT_FALSE(checkingForUpdates::exists());
 }

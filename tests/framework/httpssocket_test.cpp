@@ -178,6 +178,43 @@ TEST_F(HttpsSocketTest, AnAnswerThatNeverEndsRunsOutOfTheOverallLimit)
     EXPECT_FALSE(answer.ok());
 }
 
+// A stall is a span of the stall limit with nothing arriving. An answer that
+// comes a byte at a time, each well within the limit of the one before, is
+// never cut as one, though it runs below a byte a second: it arrives whole,
+// or its overall limit ends it and says it did not finish. An answer that
+// never begins is a stall and says the server did not answer.
+TEST_F(HttpsSocketTest, ASlowAnswerThatKeepsArrivingIsNoStall)
+{
+    // Five bytes 1.2 seconds apart: 4.8 seconds in all, more than twice the
+    // 2 second stall limit.
+    server->setTrickle("P1234", std::chrono::milliseconds(1200));
+    const struct
+    {
+        Fault fault;
+        std::chrono::milliseconds time;
+        QByteArray body;
+        QString said; // empty: the answer is whole
+    } cases[] = {
+        {Fault::Trickle, std::chrono::seconds(30), "P1234", {}},
+        {Fault::Trickle, std::chrono::seconds(3), {}, "The transfer did not finish in time."},
+        {Fault::Hold, std::chrono::seconds(30), {}, "The server did not answer in time."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        socket.setLimits({c.time, 1 << 20});
+        server->setFault("GET", c.fault);
+        const velk::HttpsAnswer answer = socket.get(url, std::chrono::seconds(2));
+        EXPECT_EQ(velk::transferFailureText(answer.errorCode), c.said) << answer.errorCode;
+        EXPECT_EQ(answer.ok(), c.said.isEmpty());
+        EXPECT_EQ(answer.timedOut(), !c.said.isEmpty());
+        if (c.said.isEmpty())
+            EXPECT_EQ(answer.body, c.body);
+        else
+            EXPECT_TRUE(QByteArray("P1234").startsWith(answer.body)) << answer.body.constData();
+        server->release();
+    }
+}
+
 TEST_F(HttpsSocketTest, AnAnswerLargerThanTheLimitIsRefusedAnnouncedOrNot)
 {
     socket.setLimits({std::chrono::seconds(30), 64 * 1024});
@@ -277,8 +314,9 @@ TEST_F(HttpsSocketTest, AnAsynchronousPostWritesTheAnswerIntoItsFileWithProgress
 }
 
 // An asynchronous answer that never starts ends at the stall limit, long
-// before its overall limit; one that keeps arriving, however slowly, runs
-// on past the stall limit to the overall one.
+// before its overall limit, and says the server did not answer; one that
+// keeps arriving, however slowly, runs on past the stall limit to the
+// overall one, and says it did not finish.
 TEST_F(HttpsSocketTest, AnAsynchronousAnswerEndsWhenItStallsNotWhileItArrives)
 {
     const struct
@@ -286,11 +324,13 @@ TEST_F(HttpsSocketTest, AnAsynchronousAnswerEndsWhenItStallsNotWhileItArrives)
         Fault fault;
         std::chrono::milliseconds time;
         qint64 leastBytes;
+        QString said;
     } cases[] = {
-        {Fault::Hold, std::chrono::minutes(10), 0},
+        {Fault::Hold, std::chrono::minutes(10), 0, "The server did not answer in time."},
         // Two bytes every half second: ten take two and a half seconds,
-        // more than twice the stall limit.
-        {Fault::Drip, std::chrono::seconds(4), 10},
+        // more than twice the stall limit; the overall limit leaves room
+        // for a slow TLS handshake on a busy machine.
+        {Fault::Drip, std::chrono::seconds(6), 10, "The transfer did not finish in time."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.fault));
@@ -301,6 +341,7 @@ TEST_F(HttpsSocketTest, AnAsynchronousAnswerEndsWhenItStallsNotWhileItArrives)
         velk::HttpsAnswer answer;
         answer.errorCode = ended.errorCode;
         EXPECT_TRUE(answer.timedOut()) << ended.errorCode;
+        EXPECT_EQ(velk::transferFailureText(ended.errorCode), c.said);
         EXPECT_GE(ended.bytes, c.leastBytes);
         server->release();
     }

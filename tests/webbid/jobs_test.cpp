@@ -160,9 +160,10 @@ TEST_F(DownloadTest, ARefusalIsShownWithTheCautionIcon)
     EXPECT_TRUE(theOneMessage().caution);
 }
 
-// A package that keeps arriving runs to the download's limit; one that the
-// service accepted and then sends nothing of ends when nothing has come for
-// as long as a request may take, whatever the download's limit.
+// A package that keeps arriving runs to the download's limit and did not
+// finish; one that the service accepted and then sends nothing of ends when
+// nothing has come for as long as a request may take, whatever the
+// download's limit, and was not answered.
 TEST_F(DownloadTest, APackageThatNeverFinishesArrivingOrNeverStartsRunsOutOfTime)
 {
     const QString folder = makePackageFolder(kId, {"TRIPS", "PS", "Sort Order"});
@@ -171,7 +172,9 @@ TEST_F(DownloadTest, APackageThatNeverFinishesArrivingOrNeverStartsRunsOutOfTime
         Fault fault;
         qint32 transferTimeLimit;
         qint32 downloadTimeLimit;
-    } cases[] = {{Fault::Drip, 60, 1}, {Fault::Hold, 1, 600}};
+        QString said;
+    } cases[] = {{Fault::Drip, 60, 3, QStringLiteral("The transfer did not finish in time.")},
+                 {Fault::Hold, 1, 600, QStringLiteral("The server did not answer in time.")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.fault));
         prefsModule::myTransferTimeLimit = c.transferTimeLimit;
@@ -183,7 +186,7 @@ TEST_F(DownloadTest, APackageThatNeverFinishesArrivingOrNeverStartsRunsOutOfTime
         const velk::Message shown = theOneMessage();
         EXPECT_EQ(shown.text,
                   QStringLiteral("Download of data files failed. Try the download again."));
-        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        EXPECT_EQ(shown.detail, c.said);
         EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
         server->release();
     }
@@ -457,15 +460,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UploadTest, AnUploadThatIsNeverAnsweredRunsOutOfTimeAndIsNotConfirmed)
 {
     const QString folder = openPackage(kId);
-    prefsModule::myTransferTimeLimit = 1;
-    for (const Fault fault : {Fault::Drip, Fault::Hold}) {
+    const struct
+    {
+        Fault fault;
+        qint32 transferTimeLimit;
+        QString said;
+    } cases[] = {// A receipt that keeps coming did not finish; none at all was not answered.
+                 {Fault::Drip, 3, QStringLiteral("The transfer did not finish in time.")},
+                 {Fault::Hold, 1, QStringLiteral("The server did not answer in time.")}};
+    for (const auto &[fault, transferTimeLimit, said] : cases) {
+        prefsModule::myTransferTimeLimit = transferTimeLimit;
         server->setFault(QStringLiteral("UPLOAD_BID"), fault);
         const ServiceGuard guard(*server, 15000);
         submit();
         ASSERT_FALSE(guard.fired());
         const velk::Message shown = theOneMessage();
         EXPECT_EQ(shown.text, QString::fromLatin1(kNotConfirmed));
-        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        EXPECT_EQ(shown.detail, said);
         EXPECT_TRUE(shown.caution);
         EXPECT_EQ(filesOf(folder), (QStringList{"PS", "TRIPS"}));
         server->release();

@@ -221,7 +221,7 @@ TEST_F(ServiceTest, EscapeCancelsALogonLikeTheButton)
 }
 
 // A service that keeps answering a little never holds the pilot longer than
-// the time limit of a request.
+// the time limit of a request; the answer did not finish in time.
 TEST_F(ServiceTest, ALogonAnswerThatNeverEndsRunsOutOfTime)
 {
     prefsModule::myTransferTimeLimit = 1;
@@ -232,7 +232,7 @@ TEST_F(ServiceTest, ALogonAnswerThatNeverEndsRunsOutOfTime)
         ASSERT_FALSE(guard.fired()) << request;
         const velk::Message shown = theOneMessage();
         EXPECT_EQ(shown.text, QStringLiteral("Logon Failed!")) << request;
-        EXPECT_EQ(shown.detail, QStringLiteral("The server did not answer in time."));
+        EXPECT_EQ(shown.detail, QStringLiteral("The transfer did not finish in time."));
         server->setFault(QString::fromLatin1(request), Fault::None);
     }
 }
