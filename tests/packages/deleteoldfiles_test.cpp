@@ -226,18 +226,11 @@ TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
 // files go to that disk's own Trash: none stays behind, nothing is said.
 TEST_F(DeleteOldFilesTest, OldFilesOnAnotherDiskGoToThatDisksTrash)
 {
-    const velktest::OtherDisk disk;
+    velktest::OtherDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    // The later tests find a Velk folder of their own again.
-    const struct RestoreRoot
-    {
-        ~RestoreRoot() { QFile::remove(velk::dataRoot()); }
-    } restoreRoot{};
     setToday(QDate(2011, 1, 3));
-    QDir(velk::dataRoot()).removeRecursively();
-    QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Velk"), velk::dataRoot()));
+    ASSERT_TRUE(disk.holdDataRoot());
     for (const char *name : {"CDATL7.737", "CDATL1.737", "Oct09DrevDatFiles"})
         makeFolder(QString::fromLatin1(name));
     shownTexts();

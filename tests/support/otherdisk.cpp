@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "framework/files.h"
+
 namespace velktest {
 
 namespace {
@@ -75,6 +77,8 @@ OtherDisk::OtherDisk()
 
 OtherDisk::~OtherDisk()
 {
+    if (m_holdsDataRoot)
+        QFile::remove(velk::dataRoot());
     if (m_mounted) {
         ::umount2(native(m_top).constData(), MNT_DETACH);
         return;
@@ -110,6 +114,14 @@ OtherDisk::~OtherDisk()
     ::rmdir(native(trash + QStringLiteral("/files")).constData());
     ::rmdir(native(trash + QStringLiteral("/info")).constData());
     ::rmdir(native(trash).constData());
+}
+
+bool OtherDisk::holdDataRoot()
+{
+    const QString root = m_path + QStringLiteral("/Velk");
+    QDir(velk::dataRoot()).removeRecursively();
+    m_holdsDataRoot = QDir().mkpath(root) && QFile::link(root, velk::dataRoot());
+    return m_holdsDataRoot;
 }
 
 bool OtherDisk::makeReadOnly()

@@ -27,6 +27,9 @@ public:
     // Why there is no other disk, for the skip message.
     QString whyNone() const { return m_whyNone; }
     bool makeReadOnly();
+    // Puts the Velk folder on this disk, linked from the data home, until
+    // this ends; the later tests find a Velk folder of their own again.
+    bool holdDataRoot();
 
 private:
     QTemporaryDir m_base;
@@ -34,6 +37,7 @@ private:
     QString m_top;
     QString m_whyNone;
     bool m_mounted = false;
+    bool m_holdsDataRoot = false;
 };
 
 } // namespace velktest

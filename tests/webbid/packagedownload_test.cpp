@@ -265,17 +265,10 @@ TEST_F(DownloadTest, AnEarlierPackageTheTrashCannotTakeIsKeptWholeInTheVelkFolde
 // earlier package goes to that disk's own Trash, not beside the new one.
 TEST_F(DownloadTest, AnEarlierPackageOnAnotherDiskGoesToTheTrashOfThatDisk)
 {
-    const velktest::OtherDisk disk;
+    velktest::OtherDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    // The later tests find a Velk folder of their own again.
-    const struct RestoreRoot
-    {
-        ~RestoreRoot() { QFile::remove(velk::dataRoot()); }
-    } restoreRoot{};
-    QDir(velk::dataRoot()).removeRecursively();
-    QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Velk"), velk::dataRoot()));
+    ASSERT_TRUE(disk.holdDataRoot());
     const QMap<QString, QByteArray> before = contentsOf(earlierPackage(kId));
     download();
 
