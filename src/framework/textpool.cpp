@@ -170,6 +170,11 @@ QString TextPool::text(QStringView view)
     return copy;
 }
 
+qsizetype TextPool::longestProbe() const
+{
+    return longestFilledRun(m_packed);
+}
+
 QString TextPool::packedText(quint64 key, QStringView view)
 {
     // Kept at most half full, so that probes stay short.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ class TextPool final
 public:
     // The text of a view: null for a null or empty view.
     QString text(QStringView view);
+    // The longest run of filled slots in the table of packed texts: the most
+    // slots one look-up there compares, whether it finds its text or not.
+    qsizetype longestProbe() const;
 
 private:
     // Texts of two to four Latin-1 characters, the fields of a package, are
@@ -62,6 +66,20 @@ std::optional<quint64> shortTextKey(QStringView view);
 // two): the key's golden-ratio product picks it, and probes go on to the
 // next.
 size_t shortTextSlot(quint64 key, size_t mask);
+
+// The longest run of filled slots (a key other than 0) in a table of packed
+// keys, counted round its end as its probes go.
+template <typename Slot> qsizetype longestFilledRun(const std::vector<Slot> &table)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    // Twice round, so that a run across the end is counted whole.
+    for (size_t i = 0; i < 2 * table.size(); ++i) {
+        run = table[i % table.size()].key != 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return std::min(longest, static_cast<qsizetype>(table.size()));
+}
 
 // The text of one character, without an allocation for a Latin-1 one.
 QString charText(QChar c);

@@ -37,3 +37,8 @@ const PairingNames::Entry *PairingNames::find(QStringView name) const
     }
     return nullptr;
 }
+
+qsizetype PairingNames::longestProbe() const
+{
+    return velk::longestFilledRun(m_slots);
+}

@@ -28,6 +28,9 @@ public:
 
     // The dictionary's entry whose name is exactly name; none otherwise.
     const Entry *find(QStringView name) const;
+    // The longest run of filled slots: the most slots one look-up compares,
+    // whether it finds its name or not.
+    qsizetype longestProbe() const;
 
 private:
     struct Slot
