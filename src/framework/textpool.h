@@ -15,6 +15,17 @@ namespace velk {
 // large share of reading one).
 size_t textHash(QStringView text, size_t seed) noexcept;
 
+// The key of the slot function of the tables of packed short texts.
+struct SlotKey
+{
+    quint64 mix = 0;        // XORed into a packed key
+    quint64 multiplier = 1; // odd
+};
+// The program's key: drawn from the system's random source at its first use
+// and kept for the program's life, so that nobody who writes a package can
+// tell which of its names will share a slot.
+const SlotKey &programSlotKey();
+
 // Hands out one shared copy of each short text that a file repeats many times
 // (stations, flight numbers, marks), so that reading a package makes one
 // string per distinct text instead of one per field. Texts of one Latin-1
@@ -53,6 +64,7 @@ private:
         friend bool operator==(Key a, Key b) noexcept { return a.text == b.text; }
         friend size_t qHash(Key key, size_t seed) noexcept { return textHash(key.text, seed); }
     };
+    SlotKey m_slotKey = programSlotKey();
     std::vector<Slot> m_packed;
     qsizetype m_packedCount = 0;
     QHash<Key, QString> m_texts;
@@ -63,8 +75,11 @@ private:
 // other text. Two texts have one key exactly when they are equal.
 std::optional<quint64> shortTextKey(QStringView view);
 // The first slot of a packed key in a table of mask + 1 slots (a power of
-// two): the key's golden-ratio product picks it, and probes go on to the
-// next.
+// two) under a slot key, and probes go on to the next. The key is mixed in
+// before the packed characters are spread over the slot's bits, so that
+// without it a slot cannot be told from a text.
+size_t shortTextSlot(quint64 key, size_t mask, const SlotKey &slotKey);
+// The same under the program's key.
 size_t shortTextSlot(quint64 key, size_t mask);
 
 // The longest run of filled slots (a key other than 0) in a table of packed

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include "framework/cidict.h"
+#include "framework/textpool.h"
 
 class Trips;
 
@@ -38,5 +39,6 @@ private:
         quint64 key = 0; // 0: empty
         const Entry *entry = nullptr;
     };
+    velk::SlotKey m_slotKey = velk::programSlotKey();
     std::vector<Slot> m_slots;
 };
