@@ -123,23 +123,6 @@ const SlotKey &programSlotKey()
     return key;
 }
 
-size_t shortTextSlot(quint64 key, size_t mask, const SlotKey &slotKey)
-{
-    // A keyed multiply, then a fixed multiply-xorshift that brings the high
-    // bits of each product down to the low bits a table uses: two names
-    // share a slot as often as any two, whatever their characters.
-    quint64 h = (key ^ slotKey.mix) * slotKey.multiplier;
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ULL;
-    h ^= h >> 32;
-    return static_cast<size_t>(h) & mask;
-}
-
-size_t shortTextSlot(quint64 key, size_t mask)
-{
-    return shortTextSlot(key, mask, programSlotKey());
-}
-
 size_t textHash(QStringView text, size_t seed) noexcept
 {
     // FNV-1a over the units, then a 64-bit finalizer so that the low bits a

@@ -75,12 +75,21 @@ private:
 // other text. Two texts have one key exactly when they are equal.
 std::optional<quint64> shortTextKey(QStringView view);
 // The first slot of a packed key in a table of mask + 1 slots (a power of
-// two) under a slot key, and probes go on to the next. The key is mixed in
+// two) under a slot key; probes go on to the next. The slot key is mixed in
 // before the packed characters are spread over the slot's bits, so that
-// without it a slot cannot be told from a text.
-size_t shortTextSlot(quint64 key, size_t mask, const SlotKey &slotKey);
-// The same under the program's key.
-size_t shortTextSlot(quint64 key, size_t mask);
+// nobody without it can tell which texts share a slot. Inline: the lines
+// file looks up each of its pairing names through it.
+inline size_t shortTextSlot(quint64 key, size_t mask, const SlotKey &slotKey)
+{
+    // A keyed multiply, then a fixed multiply-xorshift that brings the high
+    // bits of each product down to the low bits a table uses: two names
+    // share a slot as often as any two, whatever their characters.
+    quint64 h = (key ^ slotKey.mix) * slotKey.multiplier;
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ULL;
+    h ^= h >> 32;
+    return static_cast<size_t>(h) & mask;
+}
 
 // The longest run of filled slots (a key other than 0) in a table of packed
 // keys, counted round its end as its probes go.

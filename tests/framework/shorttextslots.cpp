@@ -13,7 +13,7 @@ int main()
         const std::optional<quint64> key = velk::shortTextKey(QStringView(name));
         if (!key)
             return 1;
-        std::printf("%zu\n", velk::shortTextSlot(*key, 0xffff));
+        std::printf("%zu\n", velk::shortTextSlot(*key, 0xffff, velk::programSlotKey()));
     }
     return 0;
 }

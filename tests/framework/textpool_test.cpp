@@ -131,7 +131,8 @@ QList<size_t> slotsHere(const QStringList &names)
 {
     QList<size_t> placed;
     for (const QString &name : names)
-        placed.append(velk::shortTextSlot(*velk::shortTextKey(name), 0xffff));
+        placed.append(
+            velk::shortTextSlot(*velk::shortTextKey(name), 0xffff, velk::programSlotKey()));
     return placed;
 }
 
