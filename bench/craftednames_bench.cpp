@@ -3,14 +3,18 @@
 // of one another) beside a generated month of the same size, as the bid open
 // reads them: the pairings file, then the lines file linked to its pairings.
 // Months of a quarter of, one and four times VELK_BENCH_LINES lines, side by
-// side; each case counts its minor page faults per read and the peak memory
-// it reached above where it began.
+// side; each case counts the peak memory and the minor page faults of a
+// process that reads the month once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -81,27 +85,66 @@ long statusKiB(const char *field)
     return 0;
 }
 
-// Sets the process's peak resident memory back to what it holds now.
-void resetPeak()
+constexpr const char *kFirstRead = "--first-read";
+
+struct FirstRead
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    double peakMiB = 0;
+    double minorFaults = 0;
+};
+
+// In a fresh process that only reads the month once: its peak memory and its
+// minor page faults, as the start-up benchmark counts them. The reads timed
+// in this process leave their memory to the next one, which would hide both.
+FirstRead firstRead(const QString &folder)
+{
+    const QByteArray self =
+        QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    const QByteArray path = QFile::encodeName(folder);
+    int channel[2];
+    if (self.isEmpty() || pipe(channel) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execl(self.constData(), self.constData(), kFirstRead, path.constData(),
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    QByteArray out;
+    char buffer[256];
+    for (ssize_t n; child > 0 && (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    close(channel[0]);
+    int status = 1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    const QList<QByteArray> fields = out.trimmed().split(' ');
+    if (status != 0 || fields.size() != 2)
+        return {};
+    return {fields[0].toDouble() / 1024.0, fields[1].toDouble()};
 }
 
-long minorFaults()
+// The child's side: reads the month in folder once and prints its peak
+// memory in KiB and its minor page faults.
+int readOnce(const char *folder)
 {
+    BidMonth month;
+    velkbench::readMonth(month, QFile::decodeName(folder));
+    if (month.AllLines.isEmpty())
+        return 1;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
+    std::printf("%ld %ld\n", statusKiB("VmHWM:"), usage.ru_minflt);
+    return 0;
 }
 
 void BM_ReadMonth(benchmark::State &state)
 {
     const Month &m = month(static_cast<int>(state.range(0)), state.range(1) != 0);
-    resetPeak();
-    const long startKiB = statusKiB("VmRSS:");
-    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         auto read = std::make_unique<BidMonth>();
         velkbench::readMonth(*read, m.folder);
@@ -113,11 +156,10 @@ void BM_ReadMonth(benchmark::State &state)
         read.reset();
         state.ResumeTiming();
     }
+    const FirstRead first = firstRead(m.folder);
     state.counters["pairings"] = static_cast<double>(m.pairings);
-    state.counters["minorFaults"] = benchmark::Counter(
-        static_cast<double>(minorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
-    state.counters["peakMiB"] =
-        static_cast<double>(std::max(0L, statusKiB("VmHWM:") - startKiB)) / 1024.0;
+    state.counters["peakMiB"] = first.peakMiB;
+    state.counters["minorFaults"] = first.minorFaults;
 }
 
 double best(const std::vector<double> &times)
@@ -145,4 +187,14 @@ BENCHMARK(BM_ReadMonth)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], kFirstRead) == 0)
+        return readOnce(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
