@@ -321,10 +321,19 @@ Package generate(const Options &options)
     int flying = 0;
     int reserve = 0;
     for (int i = 0; i < pairingCount; ++i) {
-        if (i % 12 == 11)
-            package.pairings.append(makeReservePairing(random, reserveName(reserve++), domicile));
-        else
-            package.pairings.append(makeFlyingPairing(random, flyingName(flying++), domicile));
+        if (i % 12 == 11) {
+            const QString name = reserve < options.reserveNames.size()
+                                     ? options.reserveNames.at(reserve)
+                                     : reserveName(reserve);
+            ++reserve;
+            package.pairings.append(makeReservePairing(random, name, domicile));
+        } else {
+            const QString name = flying < options.flyingNames.size()
+                                     ? options.flyingNames.at(flying)
+                                     : flyingName(flying);
+            ++flying;
+            package.pairings.append(makeFlyingPairing(random, name, domicile));
+        }
     }
 
     QList<const Pairing *> flyingPool;

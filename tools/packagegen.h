@@ -27,6 +27,11 @@ struct Options
     int year = 2010;
     int month = 3;
     quint32 seed = 1;
+    // Names of the flying and of the reserve pairings in file order, in place
+    // of the generated ones as far as they go; a reserve name carries W, X, Y
+    // or Z as its second character.
+    QStringList flyingNames;
+    QStringList reserveNames;
     QString domicile = QStringLiteral("ATL");
     QChar seat = QLatin1Char('C');
     QChar round = QLatin1Char('D');

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <QRandomGenerator>
+
 namespace velk {
 
 namespace {
@@ -41,7 +43,7 @@ public:
         if (2 * (m_count + 1) > m_slots.size())
             grow();
         const size_t mask = m_slots.size() - 1;
-        size_t at = shortTextSlot(key, mask);
+        size_t at = shortTextSlot(key, mask, m_slotKey);
         while (m_slots[at].key != 0) {
             if (m_slots[at].key == key)
                 return m_slots[at].chars;
@@ -81,7 +83,7 @@ private:
         for (const Slot &slot : old) {
             if (slot.key == 0)
                 continue;
-            size_t at = shortTextSlot(slot.key, mask);
+            size_t at = shortTextSlot(slot.key, mask, m_slotKey);
             while (m_slots[at].key != 0)
                 at = (at + 1) & mask;
             m_slots[at] = slot;
@@ -89,6 +91,7 @@ private:
     }
 
     std::mutex m_lock;
+    const SlotKey m_slotKey = programSlotKey();
     std::vector<Slot> m_slots;
     size_t m_count = 0;
     std::vector<std::unique_ptr<QChar[]>> m_chunks;
@@ -111,9 +114,13 @@ std::optional<quint64> shortTextKey(QStringView view)
     return key;
 }
 
-size_t shortTextSlot(quint64 key, size_t mask)
+const SlotKey &programSlotKey()
 {
-    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+    static const SlotKey key = [] {
+        QRandomGenerator *const random = QRandomGenerator::system();
+        return SlotKey{random->generate64(), random->generate64() | 1};
+    }();
+    return key;
 }
 
 size_t textHash(QStringView text, size_t seed) noexcept
@@ -170,13 +177,18 @@ QString TextPool::text(QStringView view)
     return copy;
 }
 
+qsizetype TextPool::longestProbe() const
+{
+    return longestFilledRun(m_packed);
+}
+
 QString TextPool::packedText(quint64 key, QStringView view)
 {
     // Kept at most half full, so that probes stay short.
     if (2 * (m_packedCount + 1) > static_cast<qsizetype>(m_packed.size()))
         growPacked();
     const size_t mask = m_packed.size() - 1;
-    size_t at = shortTextSlot(key, mask);
+    size_t at = shortTextSlot(key, mask, m_slotKey);
     while (m_packed[at].key != 0) {
         if (m_packed[at].key == key)
             return QString::fromRawData(m_packed[at].chars, view.size());
@@ -198,7 +210,7 @@ void TextPool::growPacked()
     for (const Slot &slot : old) {
         if (slot.key == 0)
             continue;
-        size_t at = shortTextSlot(slot.key, mask);
+        size_t at = shortTextSlot(slot.key, mask, m_slotKey);
         while (m_packed[at].key != 0)
             at = (at + 1) & mask;
         m_packed[at] = slot;

@@ -18,7 +18,7 @@ PairingNames::PairingNames(const velk::CaseInsensitiveDict<std::shared_ptr<Trips
             continue;
         // The dictionary's names differ in more than letter case, so no
         // two of them have one key.
-        size_t at = velk::shortTextSlot(*key, mask);
+        size_t at = velk::shortTextSlot(*key, mask, m_slotKey);
         while (m_slots[at].key != 0)
             at = (at + 1) & mask;
         m_slots[at] = {*key, &entry};
@@ -31,9 +31,15 @@ const PairingNames::Entry *PairingNames::find(QStringView name) const
     if (!key)
         return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t at = velk::shortTextSlot(*key, mask); m_slots[at].key != 0; at = (at + 1) & mask) {
+    for (size_t at = velk::shortTextSlot(*key, mask, m_slotKey); m_slots[at].key != 0;
+         at = (at + 1) & mask) {
         if (m_slots[at].key == *key)
             return m_slots[at].entry;
     }
     return nullptr;
+}
+
+qsizetype PairingNames::longestProbe() const
+{
+    return velk::longestFilledRun(m_slots);
 }

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include "framework/cidict.h"
+#include "framework/textpool.h"
 
 class Trips;
 
@@ -28,6 +29,9 @@ public:
 
     // The dictionary's entry whose name is exactly name; none otherwise.
     const Entry *find(QStringView name) const;
+    // The longest run of filled slots: the most slots one look-up compares,
+    // whether it finds its name or not.
+    qsizetype longestProbe() const;
 
 private:
     struct Slot
@@ -35,5 +39,6 @@ private:
         quint64 key = 0; // 0: empty
         const Entry *entry = nullptr;
     };
+    velk::SlotKey m_slotKey = velk::programSlotKey();
     std::vector<Slot> m_slots;
 };

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include <QProcess>
 #include <QSet>
 
 #include "framework/textpool.h"
+#include "support/craftednames.h"
 #include "support/testsupport.h"
 
 using velk::TextPool;
@@ -101,6 +103,92 @@ TEST(TextPool, ShortTextsAreOneCopyForTheWholeProgram)
     kept.append(u'!');
     EXPECT_EQ(second.text(u"MSP"), QStringLiteral("MSP"));
     EXPECT_EQ(kept, QStringLiteral("MSP!"));
+}
+
+// Declared before the flood below, which fills the program's store of short
+// texts when the tests run in one process.
+TEST(TextPool, NamesCrowdedOnOneSlotSpreadOverTheTable)
+{
+    // Names that the former slot function put within a few slots of one
+    // another: a package of them made every name added or looked up compare
+    // nearly all the others. The pool's table spreads them out.
+    const QStringList names = velktest::namesCrowdedOnOneSlot(400);
+    ASSERT_EQ(names.size(), 400);
+    TextPool pool;
+    for (const QString &name : names)
+        ASSERT_EQ(pool.text(name), name);
+    if (pool.text(names.front()).constData() != velk::sharedShortText(names.front()).constData())
+        GTEST_SKIP() << "the program's store of short texts is full in this process";
+    EXPECT_LE(pool.longestProbe(), 64);
+    for (const QString &name : names)
+        ASSERT_EQ(pool.text(name), name);
+}
+
+namespace {
+
+// The slots names get in a table of 65,536 slots under this run's key.
+QList<size_t> slotsHere(const QStringList &names)
+{
+    QList<size_t> placed;
+    for (const QString &name : names)
+        placed.append(
+            velk::shortTextSlot(*velk::shortTextKey(name), 0xffff, velk::programSlotKey()));
+    return placed;
+}
+
+// The slots another run of the program gives the names of the test below,
+// as its helper prints them.
+QList<size_t> slotsOfAnotherRun()
+{
+    QProcess helper;
+    helper.start(QStringLiteral(VELK_SHORTTEXTSLOTS), QStringList());
+    EXPECT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    QList<size_t> placed;
+    for (const QByteArray &line : helper.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            placed.append(line.toULongLong());
+    }
+    return placed;
+}
+
+} // namespace
+
+TEST(ShortTextSlot, EachRunOfTheProgramPlacesNamesItsOwnWay)
+{
+    const QStringList names{QStringLiteral("C303"), QStringLiteral("ATL"),  QStringLiteral("A001"),
+                            QStringLiteral("BW12"), QStringLiteral("Z999"), QStringLiteral("MSP")};
+    const QList<size_t> first = slotsOfAnotherRun();
+    const QList<size_t> second = slotsOfAnotherRun();
+    const QList<size_t> here = slotsHere(names);
+    ASSERT_EQ(first.size(), names.size());
+    ASSERT_EQ(second.size(), names.size());
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, here);
+    EXPECT_NE(second, here);
+}
+
+TEST(ShortTextSlot, AnotherKeyPlacesTheSameNamesElsewhere)
+{
+    // Names the former slot function crowded on a few slots: under either key
+    // they lie apart, and each key has its own places for them.
+    const QStringList names = velktest::namesCrowdedOnOneSlot(400);
+    const velk::SlotKey one{0x0123456789abcdefULL, 0xfedcba9876543211ULL};
+    const velk::SlotKey two{0x0123456789abcdeeULL, 0xfedcba9876543211ULL};
+    QSet<size_t> underOne;
+    QSet<size_t> underTwo;
+    qsizetype same = 0;
+    for (const QString &name : names) {
+        const quint64 key = *velk::shortTextKey(name);
+        const size_t first = velk::shortTextSlot(key, 0xffff, one);
+        const size_t second = velk::shortTextSlot(key, 0xffff, two);
+        underOne.insert(first);
+        underTwo.insert(second);
+        same += first == second ? 1 : 0;
+    }
+    EXPECT_GT(underOne.size(), 390);
+    EXPECT_GT(underTwo.size(), 390);
+    EXPECT_LT(same, 8);
 }
 
 TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)

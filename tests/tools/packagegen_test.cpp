@@ -286,6 +286,42 @@ TEST(PackageGenerator, LineRecordsNameTheirPairingsWithContinuations)
     EXPECT_TRUE(sawBlankLine);
 }
 
+TEST(PackageGenerator, NamesGivenInTheOptionsNameThePairingsInBothFiles)
+{
+    Options o = smallOptions();
+    o.flyingNames = QStringList{QStringLiteral("Q1A1"), QStringLiteral("Q1A2")};
+    o.reserveNames = QStringList{QStringLiteral("QW99")};
+    const Package named = PackageGen::generate(o);
+    const Package plain = PackageGen::generate(smallOptions());
+    // The first pairings of each kind take the names given, the rest their own.
+    const QHash<QString, QString> renamed{{QStringLiteral("A000"), QStringLiteral("Q1A1")},
+                                          {QStringLiteral("A001"), QStringLiteral("Q1A2")},
+                                          {QStringLiteral("AW00"), QStringLiteral("QW99")}};
+    ASSERT_EQ(named.pairings.size(), plain.pairings.size());
+    EXPECT_EQ(named.pairings.at(0).name, QStringLiteral("Q1A1"));
+    EXPECT_EQ(named.pairings.at(1).name, QStringLiteral("Q1A2"));
+    EXPECT_EQ(named.pairings.at(2).name, QStringLiteral("A002"));
+    EXPECT_EQ(named.pairings.at(11).name, QStringLiteral("QW99"));
+    EXPECT_EQ(named.pairings.at(23).name, QStringLiteral("AW01"));
+    // Otherwise the month is the same, record by record and line by line.
+    const QList<QByteArray> namedTrips = records(named.trips, o.lineEnd);
+    const QList<QByteArray> plainTrips = records(plain.trips, o.lineEnd);
+    ASSERT_EQ(namedTrips.size(), plainTrips.size());
+    for (qsizetype i = 0; i < plainTrips.size(); ++i) {
+        const QString name = text(plainTrips.at(i).left(4));
+        EXPECT_EQ(text(namedTrips.at(i)), renamed.value(name, name) + text(plainTrips.at(i).mid(4)))
+            << i;
+    }
+    ASSERT_EQ(named.lines.size(), plain.lines.size());
+    for (qsizetype i = 0; i < plain.lines.size(); ++i) {
+        QStringList expected;
+        for (const QString &name : plain.lines.at(i).pairings)
+            expected.append(renamed.value(name, name));
+        EXPECT_EQ(named.lines.at(i).pairings, expected) << i;
+    }
+    EXPECT_EQ(named.ps.size(), plain.ps.size());
+}
+
 TEST(PackageGenerator, WritesThePackageFolderOnlyForAPackageId)
 {
     QTemporaryDir dir;
