@@ -68,6 +68,18 @@ class DeleteOldFilesTest : public PackagesTest
 {
 protected:
     void offerOldFiles() { application->dispatch(QStringLiteral("FileDeleteOldFiles")); }
+    // Delete Old Files chosen with the package `open` in the main window, and
+    // nothing said before; null when its window did not open.
+    deleteOldFiles *offerWithOnScreen(const QString &open)
+    {
+        prefsModule::myLastBidFileOpened = open;
+        application->windows().bringToFront(MainWindow::instance());
+        if (MainWindow::openInstance()->folderName != open)
+            return nullptr;
+        shownTexts();
+        offerOldFiles();
+        return deleteOldFiles::openInstance();
+    }
 };
 
 // Packages first, then hotel folders; the months around today and the
@@ -267,12 +279,7 @@ TEST_F(DeleteOldFilesTest, APackageKeptAsideIsOfferedByItsMonthLikeAPackage)
           "CDATL6.737 old"})
         makeFolder(QString::fromLatin1(name));
     makeFolder(QStringLiteral("Sep09DrevDatFiles"));
-    prefsModule::myLastBidFileOpened = open;
-    application->windows().bringToFront(MainWindow::instance());
-    ASSERT_EQ(MainWindow::openInstance()->folderName, open);
-    shownTexts();
-    offerOldFiles();
-    deleteOldFiles *w = deleteOldFiles::openInstance();
+    deleteOldFiles *w = offerWithOnScreen(open);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(rows(w),
@@ -301,12 +308,7 @@ TEST_F(DeleteOldFilesTest, TheHotelDataOfTheMonthOnScreenIsNeverOffered)
     const QString open = writePackage(6);
     makeFolder(QStringLiteral("jun11drevdatfiles"));
     makeFolder(QStringLiteral("Jun10DrevDatFiles"));
-    prefsModule::myLastBidFileOpened = open;
-    application->windows().bringToFront(MainWindow::instance());
-    ASSERT_EQ(MainWindow::openInstance()->folderName, open);
-    shownTexts();
-    offerOldFiles();
-    deleteOldFiles *w = deleteOldFiles::openInstance();
+    deleteOldFiles *w = offerWithOnScreen(open);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(rows(w), QStringList{"Jun10DrevDatFiles"});
     // The Trash already holds a folder of that name: the new one is numbered.
