@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include "benchmonth.h"
+#include "benchrun.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
 #include "support/craftednames.h"
@@ -191,10 +192,5 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], kFirstRead) == 0)
         return readOnce(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkbench::runBenchmarks(argc, argv);
 }

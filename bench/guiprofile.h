@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "benchrun.h"
 #include "heapsetting.h"
 
 // What the benchmarks of windows share: a throw-away profile, offscreen.
@@ -41,14 +42,6 @@ inline void closeEverything()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline int runBenchmarks(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+using velkbench::runBenchmarks;
 
 } // namespace guiprofile

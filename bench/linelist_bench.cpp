@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "benchmonth.h"
+#include "benchrun.h"
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -102,10 +103,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     velk::Messages::startCapture();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkbench::runBenchmarks(argc, argv);
 }

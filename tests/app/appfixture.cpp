@@ -13,6 +13,7 @@
 #include "framework/messages.h"
 #include "framework/network.h"
 #include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
 
 void deleteAllWindows()
 {
@@ -67,6 +68,18 @@ void AppTest::TearDown()
     velk::Network::setTest({});
     velk::Messages::takeShown();
     freshProfile();
+}
+
+void LoadedAppTest::SetUp()
+{
+    AppTest::SetUp();
+    application->loadSettings();
+}
+
+void LoadedAppTest::TearDown()
+{
+    VelkGlobals::resetToInitialValues();
+    AppTest::TearDown();
 }
 
 QMainWindow *AppTest::documentWindow(const QString &title)

@@ -49,6 +49,15 @@ protected:
     std::unique_ptr<app> application;
 };
 
+// An application whose settings were loaded from the test profile; the
+// settings globals are back at their initial values afterwards.
+class LoadedAppTest : public AppTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // Deletes every window, runs pending deletions.
 void deleteAllWindows();
 // The settings file of the test profile.

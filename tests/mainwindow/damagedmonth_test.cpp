@@ -14,7 +14,6 @@
 #include "monthfixture.h"
 #include "packagetext.h"
 #include "settings/prefsmodule.h"
-#include "settings/velkglobals.h"
 #include "webbid/packagecheck.h"
 
 namespace {
@@ -115,19 +114,8 @@ const QString kPSCut = QStringLiteral("The lines file (PS) ends without its end 
 } // namespace
 
 // The start-up open of a month written whole, then damaged on disk.
-class DamagedMonthTest : public AppTest, public ::testing::WithParamInterface<DamagedMonth>
+class DamagedMonthTest : public LoadedAppTest, public ::testing::WithParamInterface<DamagedMonth>
 {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        application->loadSettings();
-    }
-    void TearDown() override
-    {
-        VelkGlobals::resetToInitialValues();
-        AppTest::TearDown();
-    }
 };
 
 // A month on disk that reads with damage opens with what could be read, and

@@ -18,7 +18,6 @@
 #include "pairingview/pairingwindowstyled.h"
 #include "pairingview/stylegrid.h"
 #include "settings/prefsmodule.h"
-#include "settings/velkglobals.h"
 
 namespace {
 
@@ -34,19 +33,8 @@ const PackageGen::Pairing *multiDay(const PackageGen::Package &package)
 
 } // namespace
 
-class MainWindowMonthTest : public AppTest
+class MainWindowMonthTest : public LoadedAppTest
 {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        application->loadSettings();
-    }
-    void TearDown() override
-    {
-        VelkGlobals::resetToInitialValues();
-        AppTest::TearDown();
-    }
 };
 
 // The main window's finder and month calendar open pairings through
