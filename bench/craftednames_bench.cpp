@@ -3,8 +3,9 @@
 // of one another) beside a generated month of the same size, as the bid open
 // reads them: the pairings file, then the lines file linked to its pairings.
 // Months of a quarter of, one and four times VELK_BENCH_LINES lines, side by
-// side; each case counts the peak memory and the minor page faults of a
-// process that reads the month once.
+// side; each case also gives the time ("coldMs"), the peak memory and the
+// minor page faults of a fresh process, on any core, that reads the month
+// once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -90,13 +93,16 @@ constexpr const char *kFirstRead = "--first-read";
 
 struct FirstRead
 {
+    double ms = 0;
     double peakMiB = 0;
     double minorFaults = 0;
 };
 
-// In a fresh process that only reads the month once: its peak memory and its
-// minor page faults, as the start-up benchmark counts them. The reads timed
-// in this process leave their memory to the next one, which would hide both.
+// In a fresh process that only reads the month once, free to run on any
+// core: the time of that read, its peak memory and its minor page faults,
+// as the start-up benchmark counts them. The reads timed in this process are
+// warm and may run pinned; they leave their memory to the next one, which
+// would hide the faults a pilot's first open pays.
 FirstRead firstRead(const QString &folder)
 {
     const QByteArray self =
@@ -124,22 +130,30 @@ FirstRead firstRead(const QString &folder)
     if (child > 0)
         waitpid(child, &status, 0);
     const QList<QByteArray> fields = out.trimmed().split(' ');
-    if (status != 0 || fields.size() != 2)
+    if (status != 0 || fields.size() != 3)
         return {};
-    return {fields[0].toDouble() / 1024.0, fields[1].toDouble()};
+    return {fields[0].toDouble(), fields[1].toDouble() / 1024.0, fields[2].toDouble()};
 }
 
-// The child's side: reads the month in folder once and prints its peak
-// memory in KiB and its minor page faults.
+// The child's side: unpinned, reads the month in folder once and prints the
+// milliseconds it took, its peak memory in KiB and its minor page faults.
 int readOnce(const char *folder)
 {
+    cpu_set_t every;
+    CPU_ZERO(&every);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(cpu, &every);
+    sched_setaffinity(0, sizeof every, &every);
     BidMonth month;
+    QElapsedTimer timer;
+    timer.start();
     velkbench::readMonth(month, QFile::decodeName(folder));
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (month.AllLines.isEmpty())
         return 1;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld %ld\n", statusKiB("VmHWM:"), usage.ru_minflt);
+    std::printf("%.3f %ld %ld\n", ms, statusKiB("VmHWM:"), usage.ru_minflt);
     return 0;
 }
 
@@ -159,6 +173,7 @@ void BM_ReadMonth(benchmark::State &state)
     }
     const FirstRead first = firstRead(m.folder);
     state.counters["pairings"] = static_cast<double>(m.pairings);
+    state.counters["coldMs"] = first.ms;
     state.counters["peakMiB"] = first.peakMiB;
     state.counters["minorFaults"] = first.minorFaults;
 }
