@@ -386,7 +386,8 @@ void BidOrderEditor::selectRows(int first, int count)
     const QModelIndex top = list.model()->index(first, 0);
     list.selectionModel()->select(QItemSelection(top, list.model()->index(first + count - 1, 0)),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list.selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
+    // The keys step on from the line shown, as after a click on it.
+    list.setCursorRow(m_lineList.selRow());
 }
 
 void BidOrderEditor::announceChange()

@@ -272,11 +272,39 @@ void BrixListbox::setListIndex(int row)
     ChangeBatch batch(*this);
     if (row < 0) {
         selectionModel()->clearSelection();
+        setCursorRow(-1);
         return;
     }
     checkRow(row);
-    selectionModel()->setCurrentIndex(shownIndex(row), QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
+    selectionModel()->select(shownIndex(row),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setCursorRow(row);
+}
+
+void BrixListbox::setCursorRow(int row)
+{
+    if (row >= 0)
+        checkRow(row);
+    // The view's own setCurrentIndex, unlike the selection model's, also
+    // moves the point that Shift extends from; the keys step along the shown
+    // column, so the place is never on a hidden one.
+    m_placingCursor = true;
+    const auto placed = qScopeGuard([this] { m_placingCursor = false; });
+    setCurrentIndex(row < 0 ? QModelIndex() : shownIndex(row));
+    // A Shift key then keeps the other highlighted rows, as after a
+    // Ctrl-click on this one: only what was selected last gives way to the
+    // rows from here.
+    if (row >= 0 && Selected(row))
+        selectionModel()->select(shownIndex(row),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QItemSelectionModel::SelectionFlags BrixListbox::selectionCommand(const QModelIndex &index,
+                                                                  const QEvent *event) const
+{
+    if (m_placingCursor)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
 }
 
 void BrixListbox::setMultipleSelection(bool multiple)
@@ -510,7 +538,7 @@ void BrixListbox::finishDrag(int y)
     m_model->moveRowsTo(rows, newPosition);
     if (selectedRowList() != rows)
         m_changePending = true;
-    selectionModel()->setCurrentIndex(shownIndex(newPosition), QItemSelectionModel::NoUpdate);
+    setCursorRow(newPosition);
 }
 
 void BrixListbox::cancelDrag()

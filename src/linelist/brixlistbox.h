@@ -119,6 +119,11 @@ public:
     // (-1 clears the selection).
     int ListIndex() const;
     void setListIndex(int row);
+    // Puts the keyboard's place on row, as a click on it does, and leaves
+    // the selection as it is: the arrow, Home, End and page keys step from
+    // there and Shift extends the selection from there. -1 takes the place
+    // away, so that the next of those keys starts at the first row.
+    void setCursorRow(int row);
     void setMultipleSelection(bool multiple);
     bool multipleSelection() const;
 
@@ -176,6 +181,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     void checkRow(int row) const;
@@ -209,6 +216,8 @@ private:
     bool m_dragging = false;
     int m_dropGap = -1;
     int m_batchDepth = 0;
+    // True while setCursorRow moves the keyboard's place alone.
+    bool m_placingCursor = false;
     bool m_changePending = false;
     // The widths of the cell texts the last fit measured, in m_textWidthsFont.
     QHash<QString, int> m_textWidths;

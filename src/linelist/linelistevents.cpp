@@ -85,6 +85,8 @@ void LineList::ListBox1_Change()
         done = false;
         if (selectCount == 1)
             showLine();
+        // The keys step on from the line shown, as after a click on it.
+        m_list.setCursorRow(selRow());
     }
     // Keep the selection of a Control-click on a selected row.
     if (doNothing && !selectedRowTag.isEmpty())

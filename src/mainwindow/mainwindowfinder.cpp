@@ -120,6 +120,7 @@ void MainWindow::PairingOnLinesPopup_Change()
             if (!velk::sameText(ListBox1->Cell(row, column), text))
                 continue;
             ListBox1->setSelected(row, true);
+            ListBox1->setCursorRow(row);
             ListBox1->setScrollPosition(row);
             ListBox1->setFocus();
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -520,6 +521,7 @@ TEST_F(ShownLineTest, AMoveRefusedOrCancelledLeavesTheHighlightedRowsAndTheirLin
 }
 
 // Whatever edit came before, a key that moves the highlight in the list
+// steps from the highlighted rows as after a click on the line shown, and
 // moves the line shown with it.
 TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
 {
@@ -531,7 +533,8 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
     {
         const char *what;
         std::function<void()> edit;
-        int from; // the row highlighted afterwards; -1: none
+        QList<int> highlighted; // the rows highlighted afterwards
+        int from;               // the row of the line shown; -1: none
     } edits[] = {
         {"a Cancel to moving a trashed line",
          [&] {
@@ -542,69 +545,133 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              drive.click(4, Qt::RightButton);
              shownTexts();
          },
+         {10},
          10},
         {"a right-click move",
          [&] {
              drive.click(2);
              drive.click(7, Qt::RightButton);
          },
+         {7},
          7},
         {"Ctrl+Down",
          [&] {
              drive.click(4);
              key(Qt::Key_Down, Qt::ControlModifier);
          },
+         {5},
          5},
         {"Ctrl+Up",
          [&] {
              drive.click(4);
              key(Qt::Key_Up, Qt::ControlModifier);
          },
+         {3},
          3},
         {"a right-click on the highlighted row",
          [&] {
              drive.click(6);
              drive.click(6, Qt::RightButton);
          },
+         {6},
          6},
         {"a drag dropped where it began",
          [&] {
              drive.click(3);
              drive.drag(3, 3);
          },
+         {3},
          3},
+        {"a drag of row 3 to before row 9",
+         [&] {
+             drive.click(3);
+             drive.drag(3, 9);
+         },
+         {8},
+         8},
+        {"a drag of rows 2 and 3 by row 3 to before row 8",
+         [&] {
+             drive.click(2);
+             drive.click(3, Qt::LeftButton, Qt::ControlModifier);
+             drive.drag(3, 8);
+         },
+         {6, 7},
+         7},
         {"a re-sort",
          [&] {
              drive.click(5);
              keys("Cmd+R");
          },
+         {},
+         -1},
+        {"Move To Top of one line",
+         [&] {
+             drive.click(10);
+             keys("Cmd+T");
+         },
+         {0},
+         0},
+        {"Move To Top of two lines",
+         [&] {
+             drive.click(4);
+             drive.click(8, Qt::LeftButton, Qt::ControlModifier);
+             keys("Cmd+T");
+         },
+         {0, 1},
+         1},
+        {"Move To Top of a trashed line",
+         [&] {
+             select({9});
+             keys("Cmd+B");
+             drive.click(10);
+             velk::Messages::setNextAnswer(0);
+             keys("Cmd+T");
+             EXPECT_EQ(shownTexts(),
+                       QStringList{"You have selected a Trashed line to move to the top."});
+         },
+         {0},
+         0},
+        {"the Top button",
+         [&] {
+             drive.click(6);
+             QTest::mouseClick(window->topBevelButton, Qt::LeftButton);
+         },
+         {0},
+         0},
+        {"Trash",
+         [&] {
+             drive.click(5);
+             keys("Cmd+Option+X");
+         },
+         {},
          -1},
     };
     const int last = 11;
+    // The rows a key highlights when the line shown stands on row from: the
+    // arrows step one row, Home and Page Up go to the first row, End and Page
+    // Down to the last; with Shift the rows from there to the line shown join
+    // the rows highlighted.
     const struct
     {
         const char *what;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        std::function<QList<int>(int from)> highlighted;
+        std::function<int(int from)> reaches;
     } presses[] = {
-        {"Home", Qt::Key_Home, Qt::NoModifier, [](int) { return QList<int>{0}; }},
-        {"End", Qt::Key_End, Qt::NoModifier, [](int) { return QList<int>{last}; }},
-        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, [](int) { return QList<int>{0}; }},
-        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, [](int) { return QList<int>{last}; }},
-        {"Up", Qt::Key_Up, Qt::NoModifier, [](int from) { return QList<int>{from - 1}; }},
-        {"Down", Qt::Key_Down, Qt::NoModifier, [](int from) { return QList<int>{from + 1}; }},
-        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, [](int from) { return rowsFrom(0, from); }},
-        {"Shift+End", Qt::Key_End, Qt::ShiftModifier,
-         [](int from) { return rowsFrom(from, last); }},
-        {"Shift+Page Up", Qt::Key_PageUp, Qt::ShiftModifier,
-         [](int from) { return rowsFrom(0, from); }},
-        {"Shift+Page Down", Qt::Key_PageDown, Qt::ShiftModifier,
-         [](int from) { return rowsFrom(from, last); }},
-        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier,
-         [](int from) { return rowsFrom(from - 1, from); }},
+        {"Home", Qt::Key_Home, Qt::NoModifier, [](int) { return 0; }},
+        {"End", Qt::Key_End, Qt::NoModifier, [](int) { return last; }},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, [](int) { return 0; }},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, [](int) { return last; }},
+        {"Up", Qt::Key_Up, Qt::NoModifier, [](int from) { return std::max(from - 1, 0); }},
+        {"Down", Qt::Key_Down, Qt::NoModifier,
+         [last](int from) { return std::min(from + 1, last); }},
+        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, [](int) { return 0; }},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, [](int) { return last; }},
+        {"Shift+Page Up", Qt::Key_PageUp, Qt::ShiftModifier, [](int) { return 0; }},
+        {"Shift+Page Down", Qt::Key_PageDown, Qt::ShiftModifier, [](int) { return last; }},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, [](int from) { return std::max(from - 1, 0); }},
         {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier,
-         [](int from) { return rowsFrom(from, from + 1); }},
+         [last](int from) { return std::min(from + 1, last); }},
     };
     // Every row is in view, so that a page key goes to the first or the
     // last row.
@@ -616,14 +683,37 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
             keys("Cmd+Option+B");
             select({});
             e.edit();
-            ASSERT_EQ(list().selectedRowList(), e.from < 0 ? QList<int>() : QList<int>{e.from});
+            ASSERT_EQ(list().selectedRowList(), e.highlighted);
             ASSERT_EQ(QApplication::focusWidget(), &list());
+            if (e.from >= 0) {
+                ASSERT_EQ(window->LineNumber->text(), lineColumn(list()).at(e.from));
+            }
             key(p.key, p.modifiers);
             // With no row highlighted, each of these keys highlights the first.
-            ASSERT_EQ(list().selectedRowList(), e.from < 0 ? QList<int>{0} : p.highlighted(e.from));
+            QList<int> expected{0};
+            if (e.from >= 0) {
+                const int reached = p.reaches(e.from);
+                if (p.modifiers.testFlag(Qt::ShiftModifier)) {
+                    expected = rowsFrom(std::min(reached, e.from), std::max(reached, e.from));
+                    for (const int row : e.highlighted) {
+                        if (!expected.contains(row))
+                            expected.append(row);
+                    }
+                    std::sort(expected.begin(), expected.end());
+                } else {
+                    expected = {reached};
+                }
+            }
+            ASSERT_EQ(list().selectedRowList(), expected);
             expectSoundBid();
             EXPECT_EQ(shownTexts(), QStringList());
             expectTheHighlightedLineShown();
+            // The next key steps on from there as well.
+            if (!p.modifiers.testFlag(Qt::ShiftModifier) && expected.first() < last) {
+                key(Qt::Key_Down);
+                EXPECT_EQ(list().selectedRowList(), QList<int>{expected.first() + 1});
+                expectTheHighlightedLineShown();
+            }
         }
     }
 }
@@ -677,9 +767,15 @@ TEST_F(ShownLineTest, ALineChosenInTheFinderAfterAnEditIsShown)
         const QString chosen = window->PairingOnLinesPopup->currentText();
         ASSERT_FALSE(chosen.isEmpty());
         ASSERT_NE(chosen, shownBefore);
-        EXPECT_EQ(list().selectedRowList(),
-                  QList<int>{static_cast<int>(lineColumn(list()).indexOf(chosen))});
+        const int row = static_cast<int>(lineColumn(list()).indexOf(chosen));
+        EXPECT_EQ(list().selectedRowList(), QList<int>{row});
         EXPECT_EQ(shownTexts(), QStringList());
+        expectTheHighlightedLineShown();
+        // The list has the keys, and they step on from the line chosen.
+        ASSERT_EQ(QApplication::focusWidget(), &list());
+        const bool down = row + 1 < list().ListCount();
+        QTest::keyClick(&list(), down ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(list().selectedRowList(), QList<int>{down ? row + 1 : row - 1});
         expectTheHighlightedLineShown();
     }
 }
