@@ -12,30 +12,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "framework/trash.h"
 #include "support/otherdisk.h"
 #include "support/testsupport.h"
+#include "trashfixture.h"
 
 namespace {
 
-QString dataHome()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
-
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QString uid()
-{
-    return QString::number(::geteuid());
-}
+using velktest::dataHome;
+using velktest::namesIn;
+using velktest::uid;
 
 // The permission bits of a file or folder, its link itself for a link.
 unsigned modeOf(const QString &path)
@@ -81,24 +69,6 @@ private:
     __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct m_saved[2]{};
     bool m_dropped = false;
-};
-
-class TrashTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { clearTrash(); }
-    void TearDown() override { clearTrash(); }
-
-    static void clearTrash()
-    {
-        const QString trash = dataHome() + QStringLiteral("/Trash");
-        QFile(trash + QStringLiteral("/info"))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(trash);
-        QDir(trash).removeRecursively();
-    }
-
-    QTemporaryDir folder;
 };
 
 } // namespace
