@@ -108,6 +108,14 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
             velktest::writeFile(path, "not a folder");
         };
     };
+    // A folder laid out as a Trash, where a link in the Trash would lead.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+    const auto aLink = [](const QString &target, const QString &path) {
+        return [target, path] {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ASSERT_TRUE(QFile::link(target, path));
+        };
+    };
     struct Case
     {
         const char *name;
@@ -120,6 +128,17 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
          "/Trash/files is not a folder"},
         {"its info folder is a file", plainFile(trash + QStringLiteral("/info")),
          "/Trash/info is not a folder"},
+        // No folder of the Trash is ever a link, not even one to a folder.
+        {"the Trash is a link to a folder", aLink(elsewhere, trash), "/Trash is a link"},
+        {"its files folder is a link to a folder",
+         aLink(elsewhere + QStringLiteral("/files"), trash + QStringLiteral("/files")),
+         "/Trash/files is a link"},
+        {"its info folder is a link to a folder",
+         aLink(elsewhere + QStringLiteral("/info"), trash + QStringLiteral("/info")),
+         "/Trash/info is a link"},
+        {"its info folder is a link to nothing",
+         aLink(folder.filePath(QStringLiteral("nowhere")), trash + QStringLiteral("/info")),
+         "/Trash/info is a link"},
     };
     // Only a user other than root is stopped by a folder's permissions.
     if (::geteuid() != 0)
@@ -132,6 +151,9 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
                       "/Trash/info cannot be written (Permission denied)"});
     for (const Case &c : cases) {
         clearTrash();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(elsewhere + QStringLiteral("/files"));
+        QDir().mkpath(elsewhere + QStringLiteral("/info"));
         c.layOut();
         const QString entry = folder.filePath(QStringLiteral("CDATL3.737"));
         velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
@@ -145,8 +167,10 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
         EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")),
                   QByteArray("bid order"))
             << c.name;
-        // Nothing lands beside the program instead.
+        // Nothing lands beside the program instead, nor where a link leads.
         EXPECT_EQ(namesIn(here), hereBefore) << c.name;
+        EXPECT_EQ(namesIn(elsewhere + QStringLiteral("/files")), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(elsewhere + QStringLiteral("/info")), QStringList()) << c.name;
         QDir(entry).removeRecursively();
     }
 }
