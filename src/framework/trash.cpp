@@ -24,6 +24,10 @@ namespace {
 // Names taken in the Trash are followed by "-0001" to "-9999"; past that the
 // entry stays where it is.
 constexpr int kMostClashes = 9999;
+// The longest name a file system here takes, in bytes. The note of an
+// entry is named after it with ".trashinfo" added, so an entry's name in
+// the Trash leaves room for that.
+constexpr qsizetype kLongestName = 255;
 constexpr char kNoteEnding[] = ".trashinfo";
 
 std::function<void()> &beforeMove()
@@ -224,12 +228,20 @@ struct TrashFolders
 };
 
 // The entry's name in the Trash: its own, followed by "-0001" and on when
-// that is taken.
+// that is taken, and cut short where its note's name would be too long for
+// the disk. The cut falls between two characters, so that the name stays
+// readable text; the note keeps the whole name.
 QByteArray nameInTrash(const QByteArray &name, int clash)
 {
-    if (clash == 0)
-        return name;
-    return name + '-' + QByteArray::number(clash).rightJustified(4, '0');
+    const QByteArray number =
+        clash == 0 ? QByteArray() : '-' + QByteArray::number(clash).rightJustified(4, '0');
+    qsizetype room = kLongestName - qsizetype(sizeof(kNoteEnding) - 1) - number.size();
+    if (name.size() <= room)
+        return name + number;
+    // The bytes 10xxxxxx continue a character begun before them.
+    while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
+        --room;
+    return name.left(room) + number;
 }
 
 // Whether `folder` is `entry` or lies inside it: a folder cannot be moved

@@ -25,10 +25,11 @@ QString trashFolder();
 // else its ".Trash-<uid>", each a real folder of his. No folder of a Trash
 // is ever a link, and the note and the entry go into the very folders that
 // were checked, never replacing anything there: a name taken meanwhile
-// gives way to the next free one. The Trash is checked first and every
-// step is tried once: when no Trash of its disk can take it, the entry
-// stays where it is and the reason is answered; nothing is copied between
-// disks. It never waits and never retries without end.
+// gives way to the next free one. A name too long to go with its note is
+// shortened in the Trash (the note keeps it whole). The Trash is checked
+// first and every step is tried once: when no Trash of its disk can take
+// it, the entry stays where it is and the reason is answered; nothing is
+// copied between disks. It never waits and never retries without end.
 TrashMove moveToTrash(const QString &path);
 
 // Runs `hook` each time a move has opened and checked the Trash's folders

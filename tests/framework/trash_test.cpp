@@ -185,6 +185,58 @@ TEST_F(TrashTest, ALinkToNothingIsNotMoved)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
+// A name too long to go with its note (".trashinfo" added, 255 bytes at
+// most) is cut short in the Trash between two characters, with room for
+// the number of a taken name; the note keeps the whole name.
+TEST_F(TrashTest, ANameTooLongForItsNoteIsShortenedInTheTrashAndTheNoteKeepsItWhole)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString euro = QStringLiteral("\u20AC"); // three bytes in UTF-8
+    const struct
+    {
+        const char *name;
+        QString entryName;
+        QByteArray inNote; // its name in the note's Path
+        QString first;     // its name in the Trash
+        QString second;    // the name of a second entry of that name
+    } cases[] = {
+        {"245 bytes fit whole", QString(245, u'a'), QByteArray(245, 'a'), QString(245, u'a'),
+         QString(240, u'a') + QStringLiteral("-0001")},
+        {"246 bytes are one too many", QString(246, u'a'), QByteArray(246, 'a'), QString(245, u'a'),
+         QString(240, u'a') + QStringLiteral("-0001")},
+        // 1 + 84 x 3 = 253 bytes; 245 and 240 bytes both end inside a
+        // character, so the cut falls before it: 1 + 81 x 3 and 1 + 79 x 3.
+        {"a cut inside a character", QStringLiteral("N") + euro.repeated(84),
+         "N" + QByteArray("%E2%82%AC").repeated(84), QStringLiteral("N") + euro.repeated(81),
+         QStringLiteral("N") + euro.repeated(79) + QStringLiteral("-0001")},
+    };
+    for (const auto &c : cases) {
+        clearTrash();
+        const QString entry = folder.filePath(c.entryName);
+        for (const QString &expected : {c.first, c.second}) {
+            velktest::writeFile(entry + QStringLiteral("/Sort Order"), expected.toUtf8());
+            const velk::TrashMove move = velk::moveToTrash(entry);
+            EXPECT_TRUE(move.moved) << c.name << ": " << move.reason.toStdString();
+            EXPECT_EQ(move.name, expected) << c.name;
+            EXPECT_FALSE(QFileInfo::exists(entry)) << c.name;
+            EXPECT_EQ(velktest::readFile(trash + QStringLiteral("/files/") + expected +
+                                         QStringLiteral("/Sort Order")),
+                      expected.toUtf8())
+                << c.name;
+            const QByteArray note = velktest::readFile(trash + QStringLiteral("/info/") + expected +
+                                                       QStringLiteral(".trashinfo"));
+            EXPECT_TRUE(note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(folder.path()) +
+                                        '/' + c.inNote + "\nDeletionDate="))
+                << c.name << ": " << note.constData();
+        }
+        QStringList names = namesIn(trash + QStringLiteral("/files"));
+        QStringList expected{c.first, c.second};
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.name;
+    }
+}
+
 // Each step that stands in the way is named: a folder that cannot be looked
 // into holds no "too many entries", and a folder that cannot be written is
 // named as the one that failed, not the Trash.
