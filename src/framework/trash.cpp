@@ -1,11 +1,13 @@
 #include "trash.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +24,23 @@ namespace {
 // Names taken in the Trash are followed by "-0001" to "-9999"; past that the
 // entry stays where it is.
 constexpr int kMostClashes = 9999;
+// The longest name a file system here takes, in bytes. The note of an
+// entry is named after it with ".trashinfo" added, so an entry's name in
+// the Trash leaves room for that.
+constexpr qsizetype kLongestName = 255;
+constexpr char kNoteEnding[] = ".trashinfo";
+
+std::function<void()> &beforeMove()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool &refusesNoReplace()
+{
+    static bool refuses = false;
+    return refuses;
+}
 
 QByteArray native(const QString &path)
 {
@@ -42,179 +61,294 @@ QString failure(int error, const QString &what)
     return what + QStringLiteral(" (") + why + u')';
 }
 
-// Whether this user may look into a folder and, when asked, write in it.
-bool mayUse(const QString &folder, bool write, QString &reason)
+// An open folder, closed when this ends. Everything the Trash does goes
+// through such handles, so that what was checked is what is written.
+class Folder final
 {
-    const QByteArray name = native(folder);
-    if (::faccessat(AT_FDCWD, name.constData(), X_OK, AT_EACCESS) != 0) {
-        reason = failure(errno, shown(folder) + QStringLiteral(" cannot be looked into"));
+public:
+    Folder() = default;
+    explicit Folder(int fd) : m_fd(fd) {}
+    Folder(Folder &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Folder &operator=(Folder &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    int fd() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Opens a folder as a handle for the calls that work inside it: no
+// permission on the folder itself is needed to open it, so that what it
+// allows is answered by mayUse with the true reason.
+Folder openFolder(int parent, const char *name, bool followLink)
+{
+    return Folder(
+        ::openat(parent, name, O_PATH | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+}
+
+// Whether this user may look into an open folder and, when asked, write in
+// it.
+bool mayUse(const Folder &folder, const QString &path, bool write, QString &reason)
+{
+    if (::faccessat(folder.fd(), ".", X_OK, AT_EACCESS) != 0) {
+        reason = failure(errno, shown(path) + QStringLiteral(" cannot be looked into"));
         return false;
     }
-    if (write && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
-        reason = failure(errno, shown(folder) + QStringLiteral(" cannot be written"));
+    if (write && ::faccessat(folder.fd(), ".", W_OK, AT_EACCESS) != 0) {
+        reason = failure(errno, shown(path) + QStringLiteral(" cannot be written"));
         return false;
     }
     return true;
 }
 
-// Whether the entry can leave its folder: it is there, its folder can be
-// written, and a folder, whose ".." changes on the way, can be written too.
-bool mayLeave(const QString &source, QString &reason)
+// Why `name` in `parent` could not be opened as a folder of its own.
+QString whyNoFolder(int parent, const char *name, const QString &path, int error)
 {
-    const QByteArray name = native(source);
     struct stat info
     {
     };
-    if (::lstat(name.constData(), &info) != 0) {
-        reason = errno == ENOENT ? QStringLiteral("it is no longer there")
-                                 : failure(errno, QStringLiteral("it cannot be reached"));
-        return false;
+    if ((error == ENOTDIR || error == ELOOP) &&
+        ::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(info.st_mode))
+            return shown(path) + QStringLiteral(" is a link");
+        if (!S_ISDIR(info.st_mode))
+            return shown(path) + QStringLiteral(" is not a folder");
     }
+    return failure(error, shown(path) + QStringLiteral(" cannot be reached"));
+}
+
+// What a folder of a Trash must be besides a real folder: one of the
+// user's own (on another disk), and one he can write in (all but the
+// pilot's Trash itself, which is only looked into).
+struct PartRules
+{
+    bool ofHisOwn = false;
+    bool writable = true;
+};
+
+// A folder of a Trash, `name` in the open folder `parent`, made for this
+// user alone when it is missing. A link in its place is never followed: it
+// could lead the entry where he would not find it again.
+Folder trashPart(int parent, const QString &path, const char *name, PartRules rules,
+                 QString &reason)
+{
+    Folder part = openFolder(parent, name, false);
+    if (!part.isOpen() && errno == ENOENT) {
+        if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
+            reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
+            return {};
+        }
+        part = openFolder(parent, name, false);
+    }
+    if (!part.isOpen()) {
+        reason = whyNoFolder(parent, name, path, errno);
+        return {};
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(part.fd(), &info) != 0) {
+        reason = failure(errno, shown(path) + QStringLiteral(" cannot be reached"));
+        return {};
+    }
+    if (rules.ofHisOwn && info.st_uid != ::geteuid()) {
+        reason = shown(path) + QStringLiteral(" belongs to another user");
+        return {};
+    }
+    if (!mayUse(part, path, rules.writable, reason))
+        return {};
+    return part;
+}
+
+// The entry to move, reached through its open folder.
+struct Entry
+{
+    QString path;   // as the caller named it
+    QString folder; // the folder it is in, as the caller named it
+    QByteArray name;
+    Folder opened;
+};
+
+// Whether the entry can leave its folder: it is there, its folder can be
+// written, and a folder, whose ".." changes on the way, can be written too.
+bool mayLeave(Entry &entry, QString &reason)
+{
+    const auto unreachable = [&reason](int error) {
+        reason = error == ENOENT ? QStringLiteral("it is no longer there")
+                                 : failure(error, QStringLiteral("it cannot be reached"));
+        return false;
+    };
+    // The folder may be reached through a link (a Velk folder kept on
+    // another disk); the entry itself is moved as it is, a link as a link.
+    entry.opened = openFolder(AT_FDCWD, native(entry.folder).constData(), true);
+    if (!entry.opened.isOpen())
+        return unreachable(errno);
+    struct stat info
+    {
+    };
+    if (::fstatat(entry.opened.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return unreachable(errno);
     // A link whose target is gone is no entry the pilot could get back.
-    if (S_ISLNK(info.st_mode) && !QFileInfo::exists(source)) {
+    struct stat target
+    {
+    };
+    if (S_ISLNK(info.st_mode) &&
+        ::fstatat(entry.opened.fd(), entry.name.constData(), &target, 0) != 0) {
         reason = QStringLiteral("it is no longer there");
         return false;
     }
-    if (!mayUse(QFileInfo(source).absolutePath(), true, reason))
+    if (!mayUse(entry.opened, entry.folder, true, reason))
         return false;
-    if (S_ISDIR(info.st_mode) &&
-        ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+    if (S_ISDIR(info.st_mode) && ::faccessat(entry.opened.fd(), entry.name.constData(), W_OK,
+                                             AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         reason = failure(errno, QStringLiteral("it cannot be written"));
         return false;
     }
     return true;
 }
 
-// A folder of the pilot's Trash, made when it is missing. A file, or
-// anything else in its place, is not written into.
-bool homeTrashPart(const QString &path, bool write, QString &reason)
+// The two folders of a Trash, open and checked.
+struct TrashFolders
 {
-    const QByteArray name = native(path);
-    struct stat info
-    {
-    };
-    if (::stat(name.constData(), &info) != 0) {
-        if (errno != ENOENT) {
-            reason = failure(errno, shown(path) + QStringLiteral(" cannot be reached"));
-            return false;
-        }
-        if (::mkdir(name.constData(), 0700) == 0)
-            return true;
-        reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
-        return false;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        reason = shown(path) + QStringLiteral(" is not a folder");
-        return false;
-    }
-    return mayUse(path, write, reason);
-}
-
-// A folder of a Trash on another disk, made for this user alone when it is
-// missing. It must be a real folder of his: a link, or a folder of someone
-// else, could lead the entry where he would not find it again.
-bool ownTrashPart(const QString &path, QString &reason)
-{
-    const QByteArray name = native(path);
-    struct stat info
-    {
-    };
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno != ENOENT) {
-            reason = failure(errno, shown(path) + QStringLiteral(" cannot be reached"));
-            return false;
-        }
-        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-            reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
-            return false;
-        }
-        if (::lstat(name.constData(), &info) != 0) {
-            reason = failure(errno, shown(path) + QStringLiteral(" cannot be reached"));
-            return false;
-        }
-    }
-    if (S_ISLNK(info.st_mode))
-        reason = shown(path) + QStringLiteral(" is a link");
-    else if (!S_ISDIR(info.st_mode))
-        reason = shown(path) + QStringLiteral(" is not a folder");
-    else if (info.st_uid != ::geteuid())
-        reason = shown(path) + QStringLiteral(" belongs to another user");
-    else
-        return mayUse(path, true, reason);
-    return false;
-}
-
-// The mount a path lies on, links followed: an entry is renamed only within
-// its mount. The device stands in where the system names no mount.
-struct Volume
-{
-    bool known = false;
-    bool hasMount = false;
-    quint64 mount = 0;
-    dev_t device = 0;
-
-    bool same(const Volume &other) const
-    {
-        if (!known || !other.known)
-            return false;
-        return hasMount && other.hasMount ? mount == other.mount : device == other.device;
-    }
+    QString path;
+    Folder files;
+    Folder info;
 };
 
-Volume volumeOf(const QString &path)
+// The entry's name in the Trash: its own, followed by "-0001" and on when
+// that is taken, and cut short where its note's name would be too long for
+// the disk. The cut falls between two characters, so that the name stays
+// readable text; the note keeps the whole name.
+QByteArray nameInTrash(const QByteArray &name, int clash)
 {
-    Volume volume;
-    struct statx info
+    const QByteArray number =
+        clash == 0 ? QByteArray() : '-' + QByteArray::number(clash).rightJustified(4, '0');
+    qsizetype room = kLongestName - qsizetype(sizeof(kNoteEnding) - 1) - number.size();
+    if (name.size() <= room)
+        return name + number;
+    // The bytes 10xxxxxx continue a character begun before them.
+    while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
+        --room;
+    return name.left(room) + number;
+}
+
+// Whether `folder` is `entry` or lies inside it: a folder cannot be moved
+// into itself. Only the words of a reason hang on it.
+bool holds(const QString &entry, const QString &folder)
+{
+    const QString outer = QFileInfo(entry).canonicalFilePath();
+    const QString inner = QFileInfo(folder).canonicalFilePath();
+    return !outer.isEmpty() && (inner == outer || inner.startsWith(outer + u'/'));
+}
+
+enum class Placed { Moved, NameTaken, Refused };
+
+int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (refusesNoReplace()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
+}
+
+// Whether two names stand for one and the same file.
+bool sameFile(int folder, const char *name, int otherFolder, const char *otherName)
+{
+    struct stat one
     {
     };
-    if (::statx(AT_FDCWD, native(path).constData(), 0, STATX_MNT_ID, &info) != 0)
-        return volume;
-    volume.known = true;
-    volume.hasMount = (info.stx_mask & STATX_MNT_ID) != 0;
-    volume.mount = info.stx_mnt_id;
-    volume.device = makedev(info.stx_dev_major, info.stx_dev_minor);
-    return volume;
+    struct stat other
+    {
+    };
+    return ::fstatat(folder, name, &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(otherFolder, otherName, &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// The top folder of the mount that holds `folder` (a path without links):
-// the highest folder above it still on that mount. Each step takes one name
-// off the path.
-QString topOf(const QString &folder, const Volume &volume)
+// Moves the entry into "files" under `name`, never replacing what another
+// program may have put there meanwhile.
+Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &name, QString &reason)
 {
-    QString top = folder;
-    for (;;) {
-        const QString up = QFileInfo(top).path();
-        if (up.size() >= top.size() || !volumeOf(up).same(volume))
-            return top;
-        top = up;
+    const QString files = shown(trash.path + QStringLiteral("/files"));
+    const QString cannotMove = QStringLiteral("it cannot be moved into ") + files;
+    if (renameNoReplace(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
+                        name.constData()) == 0)
+        return Placed::Moved;
+    const int error = errno;
+    if (error == EEXIST)
+        return Placed::NameTaken;
+    if (error != EINVAL || holds(entry.path, trash.path)) {
+        reason = failure(error, cannotMove);
+        return Placed::Refused;
     }
+    // The disk cannot rename without the risk of replacing. A file is
+    // linked under its new name, which never replaces, and then leaves its
+    // old one; a folder cannot be linked, and stays.
+    struct stat info
+    {
+    };
+    if (::fstatat(entry.opened.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        reason = failure(errno, cannotMove);
+        return Placed::Refused;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        reason = cannotMove + QStringLiteral(": its disk cannot move a folder without the risk of "
+                                             "replacing another");
+        return Placed::Refused;
+    }
+    if (::linkat(entry.opened.fd(), entry.name.constData(), trash.files.fd(), name.constData(),
+                 0) != 0) {
+        if (errno == EEXIST)
+            return Placed::NameTaken;
+        reason = failure(errno, cannotMove);
+        return Placed::Refused;
+    }
+    // The old name is removed only while it still stands for the file now
+    // in the Trash; whatever another program put there instead stays.
+    if (sameFile(entry.opened.fd(), entry.name.constData(), trash.files.fd(), name.constData()) &&
+        ::unlinkat(entry.opened.fd(), entry.name.constData(), 0) != 0) {
+        reason = failure(errno, cannotMove);
+        ::unlinkat(trash.files.fd(), name.constData(), 0);
+        return Placed::Refused;
+    }
+    return Placed::Moved;
 }
 
-// Moves the entry into a Trash whose folders are in place, under its own
-// name or the first numbered one nobody holds. The note is made first and
-// only under a name nobody holds, so that two moves of one name never meet;
-// then the entry follows under that name. `origin` is where the note says it
-// came from.
-TrashMove putInto(const QString &trash, const QString &source, const QString &origin)
+// Moves the entry into a Trash whose folders are open and checked, under
+// its own name or the first numbered one nobody holds. The note is made
+// first and only under a name nobody holds, so that two moves of one name
+// never meet; then the entry follows under that name, and when another
+// program took that name meanwhile, the next one is tried. `origin` is
+// where the note says it came from.
+TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &origin)
 {
     TrashMove move;
-    const QString files = trash + QStringLiteral("/files");
-    const QString info = trash + QStringLiteral("/info");
-    const QString name = QFileInfo(source).fileName();
+    const QString files = trash.path + QStringLiteral("/files");
+    const QString info = trash.path + QStringLiteral("/info");
     const QByteArray note =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
     const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
     for (int clash = 0; clash <= kMostClashes; ++clash) {
-        const QString candidate =
-            clash == 0 ? name
-                       : name + u'-' + QStringLiteral("%1").arg(clash, 4, 10, QLatin1Char('0'));
-        const QString target = files + u'/' + candidate;
+        const QByteArray candidate = nameInTrash(entry.name, clash);
         struct stat taken
         {
         };
-        if (::lstat(native(target).constData(), &taken) == 0)
+        if (::fstatat(trash.files.fd(), candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
         // Only a name that is surely free is free: a folder that cannot be
         // looked into holds no "too many" entries, it holds unknown ones.
@@ -222,9 +356,11 @@ TrashMove putInto(const QString &trash, const QString &source, const QString &or
             move.reason = failure(errno, shown(files) + QStringLiteral(" cannot be looked into"));
             return move;
         }
-        const QString notePath = info + u'/' + candidate + QStringLiteral(".trashinfo");
-        const int fd = ::open(native(notePath).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (beforeMove())
+            beforeMove()();
+        const QByteArray noteName = candidate + kNoteEnding;
+        const int fd = ::openat(trash.info.fd(), noteName.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
@@ -244,32 +380,111 @@ TrashMove putInto(const QString &trash, const QString &source, const QString &or
         }
         if (::close(fd) != 0 && move.reason.isEmpty())
             move.reason = failure(errno, cannotWrite);
-        if (move.reason.isEmpty() &&
-            ::rename(native(source).constData(), native(target).constData()) != 0)
-            move.reason = failure(errno, QStringLiteral("it cannot be moved into ") + shown(files));
-        if (!move.reason.isEmpty()) {
-            ::unlink(native(notePath).constData());
+        const Placed placed =
+            move.reason.isEmpty() ? place(entry, trash, candidate, move.reason) : Placed::Refused;
+        if (placed == Placed::Moved) {
+            move.moved = true;
+            move.name = QFile::decodeName(candidate);
             return move;
         }
-        move.moved = true;
-        move.name = candidate;
-        return move;
+        ::unlinkat(trash.info.fd(), noteName.constData(), 0);
+        if (placed == Placed::Refused)
+            return move;
     }
-    move.reason = QStringLiteral("the Trash holds too many entries named ") + name;
+    move.reason =
+        QStringLiteral("the Trash holds too many entries named ") + QFile::decodeName(entry.name);
     return move;
 }
 
-// The pilot's own Trash, for entries on the disk of the data home; the note
-// names the whole path.
-TrashMove moveToHomeTrash(const QString &source)
+// Moves the entry into the Trash `name` in the open folder `parent`, once
+// it and its "files" and "info" are found real folders by `rules`.
+TrashMove putIntoTrash(int parent, const QString &path, const char *name, PartRules rules,
+                       const Entry &entry, const QString &origin)
 {
     TrashMove move;
-    const QString trash = trashFolder();
-    if (!homeTrashPart(trash, false, move.reason) ||
-        !homeTrashPart(trash + QStringLiteral("/files"), true, move.reason) ||
-        !homeTrashPart(trash + QStringLiteral("/info"), true, move.reason))
+    const Folder trash = trashPart(parent, path, name, rules, move.reason);
+    if (!trash.isOpen())
         return move;
-    return putInto(trash, source, source);
+    TrashFolders folders;
+    folders.path = path;
+    rules.writable = true;
+    folders.files =
+        trashPart(trash.fd(), path + QStringLiteral("/files"), "files", rules, move.reason);
+    if (!folders.files.isOpen())
+        return move;
+    folders.info =
+        trashPart(trash.fd(), path + QStringLiteral("/info"), "info", rules, move.reason);
+    if (!folders.info.isOpen())
+        return move;
+    return putInto(folders, entry, origin);
+}
+
+// The mount a folder lies on: an entry is renamed only within its mount.
+// The device stands in where the system names no mount.
+struct Volume
+{
+    bool known = false;
+    bool hasMount = false;
+    quint64 mount = 0;
+    dev_t device = 0;
+
+    bool same(const Volume &other) const
+    {
+        if (!known || !other.known)
+            return false;
+        return hasMount && other.hasMount ? mount == other.mount : device == other.device;
+    }
+};
+
+Volume volumeOf(int folder, const char *name, int flags)
+{
+    Volume volume;
+    struct statx info
+    {
+    };
+    if (::statx(folder, name, flags, STATX_MNT_ID, &info) != 0)
+        return volume;
+    volume.known = true;
+    volume.hasMount = (info.stx_mask & STATX_MNT_ID) != 0;
+    volume.mount = info.stx_mnt_id;
+    volume.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    return volume;
+}
+
+// The top folder of the mount that holds `folder` (a path without links):
+// the highest folder above it still on that mount. Each step takes one name
+// off the path.
+QString topOf(const QString &folder, const Volume &volume)
+{
+    QString top = folder;
+    for (;;) {
+        const QString up = QFileInfo(top).path();
+        if (up.size() >= top.size() || !volumeOf(AT_FDCWD, native(up).constData(), 0).same(volume))
+            return top;
+        top = up;
+    }
+}
+
+QString dataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+// The pilot's own Trash, for entries on the disk of the data home, reached
+// from the data home (which may itself be reached through a link); the
+// note names the whole path.
+TrashMove moveToHomeTrash(const Entry &entry, const Folder &home, int homeError)
+{
+    const QString trash = trashFolder();
+    if (!home.isOpen()) {
+        TrashMove move;
+        move.reason = failure(
+            homeError, shown(trash) + (homeError == ENOENT ? QStringLiteral(" cannot be made")
+                                                           : QStringLiteral(" cannot be reached")));
+        return move;
+    }
+    return putIntoTrash(home.fd(), trash, "Trash", PartRules{.ofHisOwn = false, .writable = false},
+                        entry, entry.path);
 }
 
 // A Trash of the entry's own disk, at the top of its mount: the shared
@@ -277,61 +492,56 @@ TrashMove moveToHomeTrash(const QString &source)
 // failing that, the user's own ".Trash-<uid>". The note names the path from
 // the top, so that the entry goes back where it was wherever the disk is
 // mounted next.
-TrashMove moveToDiskTrash(const QString &source, const QString &folder, const Volume &volume)
+TrashMove moveToDiskTrash(const Entry &entry, const Volume &volume)
 {
     TrashMove move;
-    char *resolved = ::realpath(native(folder).constData(), nullptr);
+    char *resolved = ::realpath(native(entry.folder).constData(), nullptr);
     if (!resolved) {
-        move.reason = failure(errno, shown(folder) + QStringLiteral(" cannot be reached"));
+        move.reason = failure(errno, shown(entry.folder) + QStringLiteral(" cannot be reached"));
         return move;
     }
     const QString real = QFile::decodeName(resolved);
     std::free(resolved);
-    const QDir top(topOf(real, volume));
-    const QString origin = top.relativeFilePath(real + u'/' + QFileInfo(source).fileName());
-    const QString uid = QString::number(::geteuid());
-    const auto parts = [](const QString &trash, QString &reason) {
-        return ownTrashPart(trash, reason) &&
-               ownTrashPart(trash + QStringLiteral("/files"), reason) &&
-               ownTrashPart(trash + QStringLiteral("/info"), reason);
-    };
+    const QString top = topOf(real, volume);
+    const QString origin = QDir(top).relativeFilePath(real + u'/' + QFile::decodeName(entry.name));
+    const Folder topFolder = openFolder(AT_FDCWD, native(top).constData(), true);
+    if (!topFolder.isOpen()) {
+        move.reason = failure(errno, shown(top) + QStringLiteral(" cannot be reached"));
+        return move;
+    }
+    const QByteArray uid = QByteArray::number(::geteuid());
+    const PartRules his{.ofHisOwn = true, .writable = true};
 
     QStringList refused;
-    const QString shared = top.filePath(QStringLiteral(".Trash"));
-    struct stat info
-    {
-    };
-    if (::lstat(native(shared).constData(), &info) == 0) {
-        QString reason;
-        if (S_ISLNK(info.st_mode))
-            reason = shown(shared) + QStringLiteral(" is a link");
-        else if (!S_ISDIR(info.st_mode))
-            reason = shown(shared) + QStringLiteral(" is not a folder");
-        else if ((info.st_mode & S_ISVTX) == 0)
-            reason = shown(shared) + QStringLiteral(" is not shared safely (no sticky bit)");
-        else if (const QString trash = shared + u'/' + uid; parts(trash, reason)) {
-            move = putInto(trash, source, origin);
+    const QString shared = QDir(top).filePath(QStringLiteral(".Trash"));
+    const Folder sharedFolder = openFolder(topFolder.fd(), ".Trash", false);
+    if (sharedFolder.isOpen()) {
+        struct stat info
+        {
+        };
+        if (::fstat(sharedFolder.fd(), &info) != 0) {
+            refused.append(failure(errno, shown(shared) + QStringLiteral(" cannot be reached")));
+        } else if ((info.st_mode & S_ISVTX) == 0) {
+            refused.append(shown(shared) + QStringLiteral(" is not shared safely (no sticky bit)"));
+        } else {
+            move = putIntoTrash(sharedFolder.fd(), shared + u'/' + QString::fromLatin1(uid),
+                                uid.constData(), his, entry, origin);
             if (move.moved)
                 return move;
-            reason = move.reason;
+            refused.append(move.reason);
         }
-        refused.append(reason);
     } else if (errno != ENOENT) {
-        refused.append(failure(errno, shown(shared) + QStringLiteral(" cannot be reached")));
+        refused.append(whyNoFolder(topFolder.fd(), ".Trash", shared, errno));
     }
 
-    const QString own = top.filePath(QStringLiteral(".Trash-") + uid);
-    QString reason;
-    if (parts(own, reason)) {
-        move = putInto(own, source, origin);
-        if (move.moved)
-            return move;
-        reason = move.reason;
-    }
-    refused.append(reason);
+    const QByteArray own = ".Trash-" + uid;
+    move = putIntoTrash(topFolder.fd(), QDir(top).filePath(QString::fromLatin1(own)),
+                        own.constData(), his, entry, origin);
+    if (move.moved)
+        return move;
+    refused.append(move.reason);
     // Copying it into the pilot's Trash on the other disk could take long and
     // leave half an entry; it stays, and he is told why.
-    move.moved = false;
     move.reason = refused.join(QStringLiteral("; "));
     return move;
 }
@@ -340,27 +550,45 @@ TrashMove moveToDiskTrash(const QString &source, const QString &folder, const Vo
 
 QString trashFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Trash");
+    return dataHome() + QStringLiteral("/Trash");
 }
 
 TrashMove moveToTrash(const QString &path)
 {
     TrashMove move;
     const QString source = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!mayLeave(source, move.reason))
+    Entry entry;
+    entry.path = source;
+    entry.folder = QFileInfo(source).absolutePath();
+    entry.name = native(QFileInfo(source).fileName());
+    if (!mayLeave(entry, move.reason))
         return move;
     // The pilot's Trash takes what lies on its own mount; anything else goes
     // to the Trash of its own disk, since a rename never crosses mounts.
-    const QString folder = QFileInfo(source).absolutePath();
-    const Volume volume = volumeOf(folder);
-    const QString home = trashFolder();
-    Volume homeVolume = volumeOf(home);
-    if (!homeVolume.known)
-        homeVolume = volumeOf(QFileInfo(home).absolutePath());
+    const Volume volume = volumeOf(entry.opened.fd(), "", AT_EMPTY_PATH);
+    const Folder home = openFolder(AT_FDCWD, native(dataHome()).constData(), true);
+    const int homeError = errno;
+    Volume homeVolume;
+    if (home.isOpen()) {
+        // A "Trash" that is a link counts as the data home's own, so that
+        // it is refused there and named, not passed by for another disk.
+        homeVolume = volumeOf(home.fd(), "Trash", AT_SYMLINK_NOFOLLOW);
+        if (!homeVolume.known)
+            homeVolume = volumeOf(home.fd(), "", AT_EMPTY_PATH);
+    }
     if (!volume.known || !homeVolume.known || volume.same(homeVolume))
-        return moveToHomeTrash(source);
-    return moveToDiskTrash(source, folder, volume);
+        return moveToHomeTrash(entry, home, homeError);
+    return moveToDiskTrash(entry, volume);
+}
+
+void setBeforeTrashMoveForTest(std::function<void()> hook)
+{
+    beforeMove() = std::move(hook);
+}
+
+void setTrashDiskRefusesNoReplaceForTest(bool refuses)
+{
+    refusesNoReplace() = refuses;
 }
 
 } // namespace velk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace velk {
@@ -20,11 +22,24 @@ QString trashFolder();
 // Moves a file or folder (with all it holds) into the Trash of its own
 // disk: the pilot's Trash for the disk of the data home; on another disk,
 // that disk's shared ".Trash/<uid>" (a real folder with the sticky bit) or
-// else its ".Trash-<uid>", each a real folder of his, never a link. The
-// Trash is checked first and every step is tried once: when no Trash of
-// its disk can take it, the entry stays where it is and the reason is
-// answered; nothing is copied between disks. It never waits and never
-// retries without end.
+// else its ".Trash-<uid>", each a real folder of his. No folder of a Trash
+// is ever a link, and the note and the entry go into the very folders that
+// were checked, never replacing anything there: a name taken meanwhile
+// gives way to the next free one. A name too long to go with its note is
+// shortened in the Trash (the note keeps it whole). The Trash is checked
+// first and every step is tried once: when no Trash of its disk can take
+// it, the entry stays where it is and the reason is answered; nothing is
+// copied between disks. It never waits and never retries without end.
 TrashMove moveToTrash(const QString &path);
+
+// Runs `hook` each time a move has opened and checked the Trash's folders
+// and found a free name, just before the note and the entry go in (tests
+// change the Trash then, as another program could); an empty one runs
+// nothing.
+void setBeforeTrashMoveForTest(std::function<void()> hook);
+
+// While set, moves act as on a disk that cannot rename without the risk of
+// replacing, so that tests reach that path on any disk.
+void setTrashDiskRefusesNoReplaceForTest(bool refuses);
 
 } // namespace velk

@@ -12,30 +12,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "framework/trash.h"
 #include "support/otherdisk.h"
 #include "support/testsupport.h"
+#include "trashfixture.h"
 
 namespace {
 
-QString dataHome()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
-
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QString uid()
-{
-    return QString::number(::geteuid());
-}
+using velktest::dataHome;
+using velktest::namesIn;
+using velktest::uid;
 
 // The permission bits of a file or folder, its link itself for a link.
 unsigned modeOf(const QString &path)
@@ -83,24 +71,6 @@ private:
     bool m_dropped = false;
 };
 
-class TrashTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { clearTrash(); }
-    void TearDown() override { clearTrash(); }
-
-    static void clearTrash()
-    {
-        const QString trash = dataHome() + QStringLiteral("/Trash");
-        QFile(trash + QStringLiteral("/info"))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(trash);
-        QDir(trash).removeRecursively();
-    }
-
-    QTemporaryDir folder;
-};
-
 } // namespace
 
 TEST_F(TrashTest, AnEntryMovesWholeWithANoteOfWhereItCameFromAndATakenNameGetsANumber)
@@ -138,6 +108,14 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
             velktest::writeFile(path, "not a folder");
         };
     };
+    // A folder laid out as a Trash, where a link in the Trash would lead.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+    const auto aLink = [](const QString &target, const QString &path) {
+        return [target, path] {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ASSERT_TRUE(QFile::link(target, path));
+        };
+    };
     struct Case
     {
         const char *name;
@@ -150,6 +128,17 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
          "/Trash/files is not a folder"},
         {"its info folder is a file", plainFile(trash + QStringLiteral("/info")),
          "/Trash/info is not a folder"},
+        // No folder of the Trash is ever a link, not even one to a folder.
+        {"the Trash is a link to a folder", aLink(elsewhere, trash), "/Trash is a link"},
+        {"its files folder is a link to a folder",
+         aLink(elsewhere + QStringLiteral("/files"), trash + QStringLiteral("/files")),
+         "/Trash/files is a link"},
+        {"its info folder is a link to a folder",
+         aLink(elsewhere + QStringLiteral("/info"), trash + QStringLiteral("/info")),
+         "/Trash/info is a link"},
+        {"its info folder is a link to nothing",
+         aLink(folder.filePath(QStringLiteral("nowhere")), trash + QStringLiteral("/info")),
+         "/Trash/info is a link"},
     };
     // Only a user other than root is stopped by a folder's permissions.
     if (::geteuid() != 0)
@@ -162,6 +151,9 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
                       "/Trash/info cannot be written (Permission denied)"});
     for (const Case &c : cases) {
         clearTrash();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(elsewhere + QStringLiteral("/files"));
+        QDir().mkpath(elsewhere + QStringLiteral("/info"));
         c.layOut();
         const QString entry = folder.filePath(QStringLiteral("CDATL3.737"));
         velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
@@ -175,8 +167,10 @@ TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
         EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")),
                   QByteArray("bid order"))
             << c.name;
-        // Nothing lands beside the program instead.
+        // Nothing lands beside the program instead, nor where a link leads.
         EXPECT_EQ(namesIn(here), hereBefore) << c.name;
+        EXPECT_EQ(namesIn(elsewhere + QStringLiteral("/files")), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(elsewhere + QStringLiteral("/info")), QStringList()) << c.name;
         QDir(entry).removeRecursively();
     }
 }
@@ -189,6 +183,58 @@ TEST_F(TrashTest, ALinkToNothingIsNotMoved)
     EXPECT_FALSE(move.moved);
     EXPECT_EQ(move.reason, QStringLiteral("it is no longer there"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A name too long to go with its note (".trashinfo" added, 255 bytes at
+// most) is cut short in the Trash between two characters, with room for
+// the number of a taken name; the note keeps the whole name.
+TEST_F(TrashTest, ANameTooLongForItsNoteIsShortenedInTheTrashAndTheNoteKeepsItWhole)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString euro = QStringLiteral("\u20AC"); // three bytes in UTF-8
+    const struct
+    {
+        const char *name;
+        QString entryName;
+        QByteArray inNote; // its name in the note's Path
+        QString first;     // its name in the Trash
+        QString second;    // the name of a second entry of that name
+    } cases[] = {
+        {"245 bytes fit whole", QString(245, u'a'), QByteArray(245, 'a'), QString(245, u'a'),
+         QString(240, u'a') + QStringLiteral("-0001")},
+        {"246 bytes are one too many", QString(246, u'a'), QByteArray(246, 'a'), QString(245, u'a'),
+         QString(240, u'a') + QStringLiteral("-0001")},
+        // 1 + 84 x 3 = 253 bytes; 245 and 240 bytes both end inside a
+        // character, so the cut falls before it: 1 + 81 x 3 and 1 + 79 x 3.
+        {"a cut inside a character", QStringLiteral("N") + euro.repeated(84),
+         "N" + QByteArray("%E2%82%AC").repeated(84), QStringLiteral("N") + euro.repeated(81),
+         QStringLiteral("N") + euro.repeated(79) + QStringLiteral("-0001")},
+    };
+    for (const auto &c : cases) {
+        clearTrash();
+        const QString entry = folder.filePath(c.entryName);
+        for (const QString &expected : {c.first, c.second}) {
+            velktest::writeFile(entry + QStringLiteral("/Sort Order"), expected.toUtf8());
+            const velk::TrashMove move = velk::moveToTrash(entry);
+            EXPECT_TRUE(move.moved) << c.name << ": " << move.reason.toStdString();
+            EXPECT_EQ(move.name, expected) << c.name;
+            EXPECT_FALSE(QFileInfo::exists(entry)) << c.name;
+            EXPECT_EQ(velktest::readFile(trash + QStringLiteral("/files/") + expected +
+                                         QStringLiteral("/Sort Order")),
+                      expected.toUtf8())
+                << c.name;
+            const QByteArray note = velktest::readFile(trash + QStringLiteral("/info/") + expected +
+                                                       QStringLiteral(".trashinfo"));
+            EXPECT_TRUE(note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(folder.path()) +
+                                        '/' + c.inNote + "\nDeletionDate="))
+                << c.name << ": " << note.constData();
+        }
+        QStringList names = namesIn(trash + QStringLiteral("/files"));
+        QStringList expected{c.first, c.second};
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.name;
+    }
 }
 
 // Each step that stands in the way is named: a folder that cannot be looked
