@@ -11,11 +11,11 @@
 
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
-#include "downloadstaging.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
+#include "framework/staging.h"
 #include "framework/trash.h"
 #include "model/packagenames.h"
 #include "packagecheck.h"
@@ -63,7 +63,7 @@ void connectWindow::downloadDataFiles()
     }
     const QString root = velk::dataRoot();
     if (QDir().mkpath(root))
-        m_staging = std::make_unique<WebBid::StagingFolder>(root);
+        m_staging = std::make_unique<velk::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid()) {
         m_staging.reset();
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
@@ -159,7 +159,7 @@ void connectWindow::processSupportFiles(const Ended &ended)
     // The files installed are the ones checked: support files join them
     // only under names of their own.
     const QString apart = QFileInfo(newZipTextPacket).absolutePath();
-    const bool joined = WebBid::moveBeside(apart, m_staging->path());
+    const bool joined = velk::moveBeside(apart, m_staging->path());
     QDir(apart).removeRecursively();
     if (!joined) {
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") +

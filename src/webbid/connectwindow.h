@@ -13,11 +13,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace WebBid {
-class StagingFolder;
-}
 namespace velk {
 class HttpsSocket;
+class StagingFolder;
 struct HttpsAnswer;
 } // namespace velk
 
@@ -133,7 +131,7 @@ private:
     velk::HttpsSocket *submitBidSocket;
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
-    std::unique_ptr<WebBid::StagingFolder> m_staging;
+    std::unique_ptr<velk::StagingFolder> m_staging;
     // The archive unpacking on its worker, which Cancel stops.
     velk::WorkerExtraction m_unpacking;
     QString newZipBidData;

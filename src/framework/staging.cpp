@@ -1,4 +1,4 @@
-#include "downloadstaging.h"
+#include "staging.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,9 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "framework/files.h"
+#include "files.h"
 
-namespace WebBid {
+namespace velk {
 
 namespace {
 
@@ -157,7 +157,7 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
         };
         const QString replaced = ::lstat(QFile::encodeName(exact).constData(), &info) == 0
                                      ? exact
-                                     : velk::findInFolder(folder, name);
+                                     : findInFolder(folder, name);
         if (!replaced.isEmpty() && !QDir().rename(replaced, asideOf(replaced))) {
             putBack();
             return false;
@@ -177,7 +177,7 @@ bool moveBeside(const QString &apart, const QString &folder)
 {
     bool all = true;
     for (const QString &name : itemsOf(apart)) {
-        if (!velk::findInFolder(folder, name).isEmpty())
+        if (!findInFolder(folder, name).isEmpty())
             continue;
         if (!QDir().rename(QDir(apart).filePath(name), QDir(folder).filePath(name)))
             all = false;
@@ -226,4 +226,4 @@ void setStagingMadeForTest(std::function<void(const QString &folder)> hook)
     stagingMade() = std::move(hook);
 }
 
-} // namespace WebBid
+} // namespace velk

@@ -12,7 +12,7 @@ class QTemporaryDir;
 // place: a folder ".velk-download-XXXXXX" in the data root, beside the
 // package folders, so that the finished package moves into place in one
 // rename.
-namespace WebBid {
+namespace velk {
 
 // A staging folder, held by this Velk from the moment it bears its name
 // while it lives: a Velk started meanwhile leaves it alone. It is removed
@@ -60,4 +60,4 @@ QStringList removeLeftStagingFolders(const QString &root);
 // side); an empty one runs nothing.
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
 
-} // namespace WebBid
+} // namespace velk

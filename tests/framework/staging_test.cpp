@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "webbid/downloadstaging.h"
+#include "framework/staging.h"
 
 // A Velk that starts while another makes a download's folder never removes
 // it: the folder is held from the moment it bears the name the start-up
@@ -20,19 +20,19 @@ TEST(StagingFolderTest, AFolderBeingMadeIsNeverSweptAway)
     ASSERT_TRUE(root.isValid());
     QString left;
     {
-        WebBid::StagingFolder killed(root.path());
+        velk::StagingFolder killed(root.path());
         ASSERT_TRUE(killed.isValid());
         killed.setAutoRemove(false);
         left = killed.path();
     }
     QString made;
     QStringList sweptMeanwhile;
-    WebBid::setStagingMadeForTest([&](const QString &folder) {
+    velk::setStagingMadeForTest([&](const QString &folder) {
         made = folder;
-        sweptMeanwhile = WebBid::removeLeftStagingFolders(root.path());
+        sweptMeanwhile = velk::removeLeftStagingFolders(root.path());
     });
-    const WebBid::StagingFolder staging(root.path());
-    WebBid::setStagingMadeForTest({});
+    const velk::StagingFolder staging(root.path());
+    velk::setStagingMadeForTest({});
 
     ASSERT_FALSE(made.isEmpty());
     EXPECT_FALSE(sweptMeanwhile.contains(QFileInfo(made).fileName()));
@@ -42,7 +42,7 @@ TEST(StagingFolderTest, AFolderBeingMadeIsNeverSweptAway)
     velktest::writeFile(made + QStringLiteral("/CDATL3.737"), "the archive arriving");
 
     // The next sweep takes the folder left behind and leaves the one in use.
-    const QStringList swept = WebBid::removeLeftStagingFolders(root.path());
+    const QStringList swept = velk::removeLeftStagingFolders(root.path());
     EXPECT_EQ(swept, QStringList{QFileInfo(left).fileName()});
     EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_EQ(velktest::readFile(made + QStringLiteral("/CDATL3.737")),
