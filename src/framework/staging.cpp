@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -20,45 +19,113 @@ namespace velk {
 
 namespace {
 
-// The folder itself, never a link to one, locked for this process; -1 when
-// it is no folder or another Velk holds it.
-int holdFolder(const QString &path)
+// The lock file of the data root, which the downloads share and which stays.
+// A staging folder's own lock file lies beside it, under the folder's name
+// and this ending: the folder itself becomes the package.
+constexpr char kRootLock[] = ".velk-download.lock";
+constexpr char kLockEnding[] = ".lock";
+
+std::function<int(int)> &lockRefusal()
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    static std::function<int(int)> refusal;
+    return refusal;
 }
 
-// How long a Velk looks for the data root to be free: one that makes its
-// staging folder holds it a moment only. A sweep gives up sooner (the next
-// start sweeps again) than a download about to begin.
-constexpr auto kRootPause = std::chrono::milliseconds(5);
+// Locks the whole file for this open file description, without waiting.
+// An open file description lock (not flock) is a byte-range lock, which NFS
+// and CIFS take on the server as they are (flock is only emulated there),
+// and it belongs to the descriptor, not to the process: two holds in one
+// Velk keep each other off as two Velks do, and closing another descriptor
+// of the file never drops it.
+int lockWhole(int fd)
+{
+    if (lockRefusal()) {
+        if (const int refused = lockRefusal()(fd)) {
+            errno = refused;
+            return -1;
+        }
+    }
+    struct flock whole
+    {
+    };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+// How a lock file answered.
+enum class Hold {
+    Held,       // locked by this descriptor, and still the file of its name
+    Busy,       // another Velk holds it
+    Unlockable, // open, but the file system locks nothing here
+    Failed,     // it could not be opened: a link, a folder, no room, no right
+};
+
+struct LockFile
+{
+    Hold hold = Hold::Failed;
+    int fd = -1; // open while Held or Unlockable
+};
+
+// How long a Velk looks for a lock file to be free: one that makes its
+// staging folder holds the data root's a moment only. A sweep gives up
+// sooner (the next start sweeps again) than a download about to begin.
+constexpr auto kPause = std::chrono::milliseconds(5);
 constexpr int kMakeTries = 200;
 constexpr int kSweepTries = 20;
 
-// The data root, locked for this process while a staging folder is made and
-// held in it, or while a sweep looks for the left ones and holds them: a
-// sweep never meets a folder that is made and not yet held. -1 when it is
-// no folder or stays held by another Velk.
-int holdRoot(const QString &root, int tries)
+// Opens the lock file `name` in the folder `dir`, making it when missing
+// (for its owner only, never through a link), and locks it; while another
+// Velk holds it, tries `tries` times a pause apart. A lock file that its
+// holder removed meanwhile is opened anew: a lock counts only on the file
+// that bears the name.
+LockFile holdLockFile(int dir, const QByteArray &name, int tries)
 {
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    for (int tried = 1; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tried) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || tried >= tries) {
+    for (int tried = 1;; ++tried) {
+        const int fd =
+            ::openat(dir, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return {};
+        struct stat opened
+        {
+        };
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
-            return -1;
+            return {};
         }
-        std::this_thread::sleep_for(kRootPause);
+        int locked = 0;
+        do {
+            locked = lockWhole(fd);
+        } while (locked != 0 && errno == EINTR);
+        // Any answer but "held by another" is a file system that locks
+        // nothing (ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL...).
+        if (locked != 0 && errno != EAGAIN && errno != EACCES)
+            return {Hold::Unlockable, fd};
+        if (locked == 0) {
+            struct stat named
+            {
+            };
+            if (::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+                return {Hold::Held, fd};
+        }
+        ::close(fd);
+        if (tried >= tries)
+            return {Hold::Busy, -1};
+        std::this_thread::sleep_for(kPause);
     }
-    return fd;
+}
+
+int openFolder(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// What lies at `name` in the folder `dir`, a link itself and not what it
+// points at; false when nothing does.
+bool statAt(int dir, const QString &name, struct stat &info)
+{
+    return ::fstatat(dir, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Removes a folder and all it holds; a link is removed itself, and what it
@@ -93,26 +160,43 @@ std::function<void(const QString &)> &stagingMade()
 
 StagingFolder::StagingFolder(const QString &root)
 {
-    // Made and held as one step: the sweep of a Velk starting meanwhile
-    // waits for the root, and then finds the folder held.
-    const int rootHold = holdRoot(root, kMakeTries);
-    if (rootHold < 0)
+    const int dir = openFolder(root);
+    if (dir < 0)
         return;
-    m_folder = std::make_unique<QTemporaryDir>(
-        QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
-    if (m_folder->isValid()) {
-        if (stagingMade())
-            stagingMade()(m_folder->path());
-        m_hold = holdFolder(m_folder->path());
+    // Made and held as one step: the sweep of a Velk starting meanwhile
+    // waits for the root, and then finds the folder held. Where the file
+    // system locks nothing, the folder serves unheld.
+    const LockFile rootHold = holdLockFile(dir, kRootLock, kMakeTries);
+    if (rootHold.fd >= 0) {
+        m_folder = std::make_unique<QTemporaryDir>(
+            QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
+        if (m_folder->isValid()) {
+            if (stagingMade())
+                stagingMade()(m_folder->path());
+            const QString lockFile = m_folder->path() + QLatin1StringView(kLockEnding);
+            const LockFile hold =
+                holdLockFile(dir, QFile::encodeName(QFileInfo(lockFile).fileName()), kMakeTries);
+            if (hold.fd >= 0) {
+                m_hold = hold.fd;
+                m_lockFile = lockFile;
+            } else {
+                m_folder.reset();
+            }
+        }
+        ::close(rootHold.fd);
     }
-    ::close(rootHold);
+    ::close(dir);
 }
 
 StagingFolder::~StagingFolder()
 {
+    // The folder goes first, its lock file after it while still held: a
+    // Velk starting meanwhile never finds the folder without it.
     m_folder.reset();
-    if (m_hold >= 0)
+    if (m_hold >= 0) {
+        ::unlink(QFile::encodeName(m_lockFile).constData());
         ::close(m_hold);
+    }
 }
 
 bool StagingFolder::isValid() const
@@ -187,38 +271,78 @@ bool moveBeside(const QString &apart, const QString &folder)
 
 QStringList removeLeftStagingFolders(const QString &root)
 {
-    static const QRegularExpression pattern(
+    static const QRegularExpression folderName(
         QRegularExpression::anchoredPattern(QStringLiteral("\\.velk-download-[A-Za-z0-9]{6}")));
-    // The left folders are found and held while the root is; removing them
-    // may take a while and needs only their own hold.
-    const int rootHold = holdRoot(root, kSweepTries);
-    if (rootHold < 0)
+    static const QRegularExpression lockName(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\.velk-download-[A-Za-z0-9]{6})\\.lock")));
+    const auto left = [](const QStringList &names) {
+        QStringList matching;
+        for (const QString &name : names) {
+            if (folderName.match(name).hasMatch() || lockName.match(name).hasMatch())
+                matching.append(name);
+        }
+        return matching;
+    };
+    // A data root that no download ever used is left as it is.
+    if (left(itemsOf(root)).isEmpty())
         return {};
+    const int dir = openFolder(root);
+    if (dir < 0)
+        return {};
+    // The left folders are found and held while the root is; removing them
+    // may take a while and needs only their own hold. Where nothing can be
+    // held, nothing tells a left folder from one in use: all stay.
+    const LockFile rootHold = holdLockFile(dir, kRootLock, kSweepTries);
+    if (rootHold.hold != Hold::Held) {
+        if (rootHold.fd >= 0)
+            ::close(rootHold.fd);
+        ::close(dir);
+        return {};
+    }
+    // Each folder, or the folder a lock file was left for, with its lock.
     QList<std::pair<QString, int>> held;
-    const QStringList names =
-        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        if (!pattern.match(name).hasMatch())
-            continue;
-        const QString path = QDir(root).filePath(name);
+    for (const QString &name : left(itemsOf(root))) {
         struct stat info
         {
         };
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        const QRegularExpressionMatch lock = lockName.match(name);
+        const QString folder = lock.hasMatch() ? lock.captured(1) : name;
+        const bool there = statAt(dir, folder, info);
+        // A folder is held through its lock file, and a lock file alone only
+        // when its folder is gone; a link or a file of either name stays.
+        if (lock.hasMatch() ? there : !there || !S_ISDIR(info.st_mode))
             continue;
-        if (const int hold = holdFolder(path); hold >= 0)
-            held.append({name, hold});
+        const LockFile hold =
+            holdLockFile(dir, QFile::encodeName(folder + QLatin1StringView(kLockEnding)), 1);
+        if (hold.hold == Hold::Held)
+            held.append({folder, hold.fd});
+        else if (hold.fd >= 0)
+            ::close(hold.fd);
     }
-    ::close(rootHold);
+    ::close(rootHold.fd);
     QStringList removed;
     for (const auto &[name, hold] : held) {
-        const QString path = QDir(root).filePath(name);
-        removeTree(path);
+        struct stat info
+        {
+        };
+        if (statAt(dir, name, info)) {
+            removeTree(QDir(root).filePath(name));
+            if (!statAt(dir, name, info))
+                removed.append(name);
+        }
+        // The lock file goes once its folder has, while still held.
+        if (!statAt(dir, name, info))
+            ::unlinkat(dir, QFile::encodeName(name + QLatin1StringView(kLockEnding)).constData(),
+                       0);
         ::close(hold);
-        if (!QFileInfo::exists(path))
-            removed.append(name);
     }
+    ::close(dir);
     return removed;
+}
+
+void setLockRefusalForTest(std::function<int(int fd)> refusal)
+{
+    lockRefusal() = std::move(refusal);
 }
 
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook)

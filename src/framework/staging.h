@@ -15,10 +15,13 @@ class QTemporaryDir;
 namespace velk {
 
 // A staging folder, held by this Velk from the moment it bears its name
-// while it lives: a Velk started meanwhile leaves it alone. It is removed
-// with all it holds when it ends, unless it was kept (moved into place).
-// It is not valid when the data root is missing or the folder could not be
-// made and held.
+// while it lives: a Velk started meanwhile leaves it alone. The hold is a
+// lock on a file beside it, its name and ".lock" (a folder cannot be locked
+// on every file system), with the data root's ".velk-download.lock" held
+// while the folder is made. It is removed with all it holds when it ends,
+// unless it was kept (moved into place), and its lock file after it. It is
+// not valid when the data root is missing or the folder could not be made
+// and held; where the file system locks nothing, it serves unheld.
 class StagingFolder final
 {
 public:
@@ -33,7 +36,8 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
-    int m_hold = -1; // a lock on the folder while this download uses it
+    QString m_lockFile;
+    int m_hold = -1; // the lock file, locked while this download uses the folder
 };
 
 // Puts every item of `from` in place in `folder`, each whole in one rename;
@@ -50,14 +54,22 @@ bool moveBeside(const QString &apart, const QString &folder);
 
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
-// digits, lying in `root` itself, that no running Velk holds. Links inside
-// are removed, never followed; a link of that name is left as it is.
-// Answers the names removed.
+// digits, lying in `root` itself, that no running Velk holds, with their
+// lock files, and the lock files whose folder is gone. Links inside are
+// removed, never followed; a link of either name is left as it is. Where
+// the file system locks nothing, nothing is removed. Answers the names of
+// the folders removed.
 QStringList removeLeftStagingFolders(const QString &root);
 
 // Runs `hook` with a staging folder's path as soon as it has been made and
 // before this Velk holds it (tests look at it then from another Velk's
 // side); an empty one runs nothing.
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
+
+// Runs `refusal` with the descriptor of each file about to be locked here: a
+// non-zero answer is the error the lock then fails with, as a file system
+// that refuses it would answer (tests play one that locks only files open for
+// writing, and one that locks nothing); an empty one refuses nothing.
+void setLockRefusalForTest(std::function<int(int fd)> refusal);
 
 } // namespace velk

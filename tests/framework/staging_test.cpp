@@ -1,50 +1,166 @@
-// The folder a package download is unpacked in, and the start-up sweep of
-// the ones a Velk left behind.
+// The folder a package download or an update is unpacked in, and the
+// start-up sweep of the ones a Velk left behind.
 #include "support/testsupport.h"
 
 // GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "framework/staging.h"
 
+namespace {
+
+using Where = velktest::LocksRefused::Where;
+
+// The data root's own lock file, which every download shares and keeps.
+const QString kRootLock = QStringLiteral(".velk-download.lock");
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// Everything directly in a folder, hidden entries and links included.
+QStringList entriesOf(const QString &folder)
+{
+    return sorted(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot));
+}
+
+QString nameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// A file system whose locks a test plays: one that locks every file, or one
+// that locks only files open for writing, as NFS and CIFS do.
+struct LockingFileSystem
+{
+    const char *name;
+    std::optional<Where> refused;
+};
+
+void PrintTo(const LockingFileSystem &system, std::ostream *os)
+{
+    *os << system.name;
+}
+
+class LockingFileSystemTest : public ::testing::TestWithParam<LockingFileSystem>
+{
+};
+
+} // namespace
+
 // A Velk that starts while another makes a download's folder never removes
 // it: the folder is held from the moment it bears the name the start-up
-// sweep looks for. A folder a Velk left behind is still removed by the
-// next sweep.
-TEST(StagingFolderTest, AFolderBeingMadeIsNeverSweptAway)
+// sweep looks for. The folders a Velk left behind are still removed by the
+// next sweep, with their lock files, as is a lock file whose folder is gone;
+// a link of a lock file's name is left as it is.
+TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
 {
+    std::optional<velktest::LocksRefused> refused;
+    if (GetParam().refused)
+        refused.emplace(*GetParam().refused);
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
+    QTemporaryDir outside;
+    velktest::writeFile(outside.filePath(QStringLiteral("Sort Order")), "elsewhere");
     QString left;
     {
-        velk::StagingFolder killed(root.path());
-        ASSERT_TRUE(killed.isValid());
-        killed.setAutoRemove(false);
-        left = killed.path();
+        velk::StagingFolder ended(root.path());
+        ASSERT_TRUE(ended.isValid());
+        ended.setAutoRemove(false);
+        left = ended.path();
+        velktest::writeFile(left + QStringLiteral("/CDATL3.737"), "half an archive");
     }
+    // A Velk killed mid-download leaves its lock file too, and one killed
+    // as it removed its folder leaves only the lock file.
+    const QString killed = root.filePath(QStringLiteral(".velk-download-K1lled"));
+    velktest::writeFile(killed + QStringLiteral("/TRIPS"), "pairings");
+    velktest::writeFile(killed + QStringLiteral(".lock"), "");
+    const QString lockLeft = root.filePath(QStringLiteral(".velk-download-G0ne00.lock"));
+    velktest::writeFile(lockLeft, "");
+    const QString linkLeft = root.filePath(QStringLiteral(".velk-download-L1nk00.lock"));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("Sort Order")), linkLeft));
+
     QString made;
     QStringList sweptMeanwhile;
     velk::setStagingMadeForTest([&](const QString &folder) {
         made = folder;
         sweptMeanwhile = velk::removeLeftStagingFolders(root.path());
     });
-    const velk::StagingFolder staging(root.path());
+    std::optional<velk::StagingFolder> staging(root.path());
     velk::setStagingMadeForTest({});
 
     ASSERT_FALSE(made.isEmpty());
-    EXPECT_FALSE(sweptMeanwhile.contains(QFileInfo(made).fileName()));
-    ASSERT_TRUE(staging.isValid());
-    EXPECT_EQ(staging.path(), made);
+    EXPECT_FALSE(sweptMeanwhile.contains(nameOf(made)));
+    ASSERT_TRUE(staging->isValid());
+    EXPECT_EQ(staging->path(), made);
     EXPECT_TRUE(QFileInfo(made).isDir());
     velktest::writeFile(made + QStringLiteral("/CDATL3.737"), "the archive arriving");
 
-    // The next sweep takes the folder left behind and leaves the one in use.
+    // The next sweep takes the folders left behind and leaves the one in use.
     const QStringList swept = velk::removeLeftStagingFolders(root.path());
-    EXPECT_EQ(swept, QStringList{QFileInfo(left).fileName()});
-    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(sorted(swept), sorted({nameOf(left), nameOf(killed)}));
+    EXPECT_EQ(entriesOf(root.path()),
+              sorted({kRootLock, nameOf(made), nameOf(made) + QStringLiteral(".lock"),
+                      nameOf(linkLeft)}));
     EXPECT_EQ(velktest::readFile(made + QStringLiteral("/CDATL3.737")),
               QByteArray("the archive arriving"));
+    EXPECT_EQ(velktest::readFile(outside.filePath(QStringLiteral("Sort Order"))),
+              QByteArray("elsewhere"));
+
+    // A download that ends takes its folder and its lock file with it.
+    staging.reset();
+    EXPECT_EQ(entriesOf(root.path()), sorted({kRootLock, nameOf(linkLeft)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LockingFileSystemTest,
+                         ::testing::Values(LockingFileSystem{"LocksEveryFile", std::nullopt},
+                                           LockingFileSystem{"LocksOnlyFilesOpenForWriting",
+                                                             Where::OnFilesNotOpenForWriting}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where the file system locks nothing, a download still has its folder, as
+// it had before folders were held; the sweep cannot tell a left folder from
+// one in use there, and leaves them all.
+TEST(StagingFolderTest, OnAFileSystemThatLocksNothingTheFolderServesAndNoneIsSwept)
+{
+    const velktest::LocksRefused refused(Where::Everywhere);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString left;
+    {
+        velk::StagingFolder ended(root.path());
+        ASSERT_TRUE(ended.isValid());
+        ended.setAutoRemove(false);
+        left = ended.path();
+    }
+    const QString killed = root.filePath(QStringLiteral(".velk-download-K1lled"));
+    velktest::writeFile(killed + QStringLiteral("/TRIPS"), "pairings");
+    velktest::writeFile(killed + QStringLiteral(".lock"), "");
+    QString made;
+    {
+        const velk::StagingFolder staging(root.path());
+        ASSERT_TRUE(staging.isValid());
+        made = staging.path();
+        velktest::writeFile(made + QStringLiteral("/CDATL3.737"), "the archive arriving");
+        EXPECT_EQ(velk::removeLeftStagingFolders(root.path()), QStringList());
+        EXPECT_EQ(velktest::readFile(made + QStringLiteral("/CDATL3.737")),
+                  QByteArray("the archive arriving"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_FALSE(QFileInfo::exists(made + QStringLiteral(".lock")));
+    EXPECT_TRUE(QFileInfo(left).isDir());
+    EXPECT_EQ(velktest::readFile(killed + QStringLiteral("/TRIPS")), QByteArray("pairings"));
+    EXPECT_EQ(velk::removeLeftStagingFolders(root.path()), QStringList());
+    EXPECT_TRUE(QFileInfo(left).isDir());
+    EXPECT_TRUE(QFileInfo(killed).isDir());
 }

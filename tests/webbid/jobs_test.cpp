@@ -49,6 +49,26 @@ TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
     EXPECT_EQ(received[3].field("NAME"), QStringLiteral("ATLCPA.ZIP"));
 }
 
+// On NFS or CIFS, which lock only a file open for writing, and on a disk
+// that locks nothing, a new package is unpacked and installed all the same.
+TEST_F(DownloadTest, ANewPackageIsInstalledWhateverFilesTheDiskLocks)
+{
+    using Where = velktest::LocksRefused::Where;
+    for (const Where where : {Where::OnFilesNotOpenForWriting, Where::Everywhere}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        QDir(velk::dataRoot()).removeRecursively();
+        opened.clear();
+        const velktest::LocksRefused refused(where);
+        download();
+        EXPECT_TRUE(shownTexts().isEmpty());
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(
+            filesOf(QDir(velk::dataRoot()).filePath(kId)),
+            (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS", "TRIPS"}));
+        EXPECT_EQ(opened, QList<bool>{true});
+    }
+}
+
 TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo)
 {
     const QString folder = makePackageFolder(kId, {"TRIPS", "Sort Order", "Overlap Data"});
