@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "files.h"
+#include "cidict.h"
 
 namespace velk {
 
@@ -150,6 +150,27 @@ QStringList itemsOf(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The items of a folder by name in any letter case, each with its spelling
+// on disk (of two that differ only in case, the first in name order): the
+// folder is read once, however many names are looked up.
+CaseInsensitiveDict<QString> itemsByName(const QString &folder)
+{
+    const QStringList names = itemsOf(folder);
+    CaseInsensitiveDict<QString> items;
+    items.reserve(names.size());
+    for (const QString &name : names) {
+        if (!items.hasKey(name))
+            items.setValue(name, name);
+    }
+    return items;
+}
+
+std::function<void()> &joinedOne()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::function<void(const QString &)> &stagingMade()
 {
     static std::function<void(const QString &)> hook;
@@ -233,15 +254,16 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
                 QDir().rename(asideOf(it->replaced), it->replaced);
         }
     };
+    CaseInsensitiveDict<QString> there = itemsByName(folder);
     for (const QString &name : itemsOf(from)) {
         // The item of this very name, else one of another letter case.
         const QString exact = QDir(folder).filePath(name);
         struct stat info
         {
         };
-        const QString replaced = ::lstat(QFile::encodeName(exact).constData(), &info) == 0
-                                     ? exact
-                                     : findInFolder(folder, name);
+        const QString spelling =
+            ::lstat(QFile::encodeName(exact).constData(), &info) == 0 ? name : there.lookup(name);
+        const QString replaced = spelling.isEmpty() ? QString() : QDir(folder).filePath(spelling);
         if (!replaced.isEmpty() && !QDir().rename(replaced, asideOf(replaced))) {
             putBack();
             return false;
@@ -253,18 +275,27 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
             return false;
         }
         placed.append({name, replaced});
+        there.setValue(name, name);
     }
     return true;
 }
 
 bool moveBeside(const QString &apart, const QString &folder)
 {
+    // A name that joins the folder counts from then on: of two items whose
+    // names differ only in letter case, the first lands.
+    CaseInsensitiveDict<QString> there = itemsByName(folder);
     bool all = true;
     for (const QString &name : itemsOf(apart)) {
-        if (!findInFolder(folder, name).isEmpty())
+        if (there.hasKey(name))
             continue;
-        if (!QDir().rename(QDir(apart).filePath(name), QDir(folder).filePath(name)))
+        if (!QDir().rename(QDir(apart).filePath(name), QDir(folder).filePath(name))) {
             all = false;
+            continue;
+        }
+        there.setValue(name, name);
+        if (joinedOne())
+            joinedOne()();
     }
     return all;
 }
@@ -343,6 +374,11 @@ QStringList removeLeftStagingFolders(const QString &root)
 void setLockRefusalForTest(std::function<int(int fd)> refusal)
 {
     lockRefusal() = std::move(refusal);
+}
+
+void setJoinedOneForTest(std::function<void()> hook)
+{
+    joinedOne() = std::move(hook);
 }
 
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook)

@@ -52,6 +52,10 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
 // when an item could not be moved.
 bool moveBeside(const QString &apart, const QString &folder);
 
+// Runs `hook` each time moveBeside has moved an item (tests press Cancel in
+// the middle of a join); an empty one runs nothing.
+void setJoinedOneForTest(std::function<void()> hook);
+
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
 // digits, lying in `root` itself, that no running Velk holds, with their

@@ -106,9 +106,11 @@ private:
     void processDataFiles(const Ended &ended);
     void downloadSupportFiles();
     void processSupportFiles(const Ended &ended);
-    // Unpacks an archive where it lies; on failure shows one message and
-    // answers false.
-    bool unpack(const QString &archive, const QString &what);
+    // Unpacks an archive where it lies, then runs `then` on the worker too,
+    // while Cancel still counts; on failure shows one message and answers
+    // false.
+    bool unpack(const QString &archive, const QString &what,
+                const std::function<void()> &then = {});
     bool installPackage();
     void tellReplacedPackage();
     // Bid upload

@@ -164,3 +164,25 @@ TEST(StagingFolderTest, OnAFileSystemThatLocksNothingTheFolderServesAndNoneIsSwe
     EXPECT_TRUE(QFileInfo(left).isDir());
     EXPECT_TRUE(QFileInfo(killed).isDir());
 }
+
+// Support files join a package only under names of their own, in any letter
+// case: the package's own file stays as it was, and of two support files
+// whose names differ only in case, the first in name order lands.
+TEST(StagingFolderTest, SupportFilesJoinOnlyUnderNamesOfTheirOwn)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString package = root.filePath(QStringLiteral("CDATL3.737"));
+    const QString apart = root.filePath(QStringLiteral("apart"));
+    velktest::writeFile(package + QStringLiteral("/TRIPS"), "checked pairings");
+    for (const char *name : {"trips", "Notes", "NOTES", "ATLCPC.TXT"})
+        velktest::writeFile(apart + u'/' + QLatin1StringView(name), name);
+
+    EXPECT_TRUE(velk::moveBeside(apart, package));
+
+    EXPECT_EQ(entriesOf(package), sorted({"ATLCPC.TXT", "NOTES", "TRIPS"}));
+    EXPECT_EQ(velktest::readFile(package + QStringLiteral("/TRIPS")),
+              QByteArray("checked pairings"));
+    EXPECT_EQ(velktest::readFile(package + QStringLiteral("/NOTES")), QByteArray("NOTES"));
+    EXPECT_EQ(entriesOf(apart), sorted({"Notes", "trips"}));
+}
