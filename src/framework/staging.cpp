@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -128,19 +131,76 @@ bool statAt(int dir, const QString &name, struct stat &info)
     return ::fstatat(dir, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Removes a folder and all it holds; a link is removed itself, and what it
-// points at is never entered.
-void removeTree(const QString &folder)
+// How deep the sweep goes into a left folder: deeper than any archive
+// unpacks, and within the descriptors a process has (one is open for each
+// level on the way down).
+constexpr int kDeepest = 64;
+// How many left folders one sweep holds at once (two descriptors each).
+constexpr qsizetype kMostHeld = 100;
+
+// Removes all that the folder `folder` (a descriptor) holds, through
+// descriptors only: each folder inside is entered by a descriptor opened
+// without following a link, and a link is removed itself, never what it
+// points at. What lies deeper than kDeepest stays, with the folders on its
+// way.
+void emptyFolder(int folder, int depth)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                             QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            removeTree(entry.filePath());
-        else
-            QFile::remove(entry.filePath());
+    const int listing = ::dup(folder);
+    if (listing < 0)
+        return;
+    DIR *entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
     }
-    QDir().rmdir(folder);
+    ::rewinddir(entries);
+    // Listed whole before anything goes, so that a folder being emptied is
+    // never read from meanwhile, and only one listing is open at a time.
+    std::vector<QByteArray> names;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const QByteArray &name : names) {
+        struct stat info
+        {
+        };
+        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(info.st_mode)) {
+            ::unlinkat(folder, name.constData(), 0);
+            continue;
+        }
+        if (depth >= kDeepest)
+            continue;
+        const int inner =
+            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            continue;
+        emptyFolder(inner, depth + 1);
+        ::close(inner);
+        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    }
+}
+
+// Removes the folder held by the descriptor `held`, named `name` in the
+// folder `dir`: all it holds, wherever it now lies, then its name, only
+// while that name still stands for the very folder held (never a link or
+// another folder put in its place).
+void removeHeldFolder(int dir, const QByteArray &name, int held)
+{
+    emptyFolder(held, 1);
+    struct stat folder
+    {
+    };
+    struct stat named
+    {
+    };
+    if (::fstat(held, &folder) == 0 &&
+        ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(named.st_mode) && named.st_dev == folder.st_dev && named.st_ino == folder.st_ino)
+        ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
 }
 
 // Everything directly in a folder, hidden items and links included.
@@ -168,6 +228,12 @@ CaseInsensitiveDict<QString> itemsByName(const QString &folder)
 std::function<void()> &joinedOne()
 {
     static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void(const QString &)> &sweepHeld()
+{
+    static std::function<void(const QString &)> hook;
     return hook;
 }
 
@@ -330,9 +396,19 @@ QStringList removeLeftStagingFolders(const QString &root)
         ::close(dir);
         return {};
     }
-    // Each folder, or the folder a lock file was left for, with its lock.
-    QList<std::pair<QString, int>> held;
+    // Each left folder with its lock and a descriptor of the folder itself,
+    // through which it is removed; or a lock file whose folder is gone. A
+    // root that holds very many has the rest swept at the next start.
+    struct Left
+    {
+        QString name; // the folder's
+        int lock;
+        int folder; // -1 where only the lock file was left
+    };
+    QList<Left> held;
     for (const QString &name : left(itemsOf(root))) {
+        if (held.size() >= kMostHeld)
+            break;
         struct stat info
         {
         };
@@ -345,27 +421,41 @@ QStringList removeLeftStagingFolders(const QString &root)
             continue;
         const LockFile hold =
             holdLockFile(dir, QFile::encodeName(folder + QLatin1StringView(kLockEnding)), 1);
-        if (hold.hold == Hold::Held)
-            held.append({folder, hold.fd});
-        else if (hold.fd >= 0)
+        if (hold.hold != Hold::Held) {
+            if (hold.fd >= 0)
+                ::close(hold.fd);
+            continue;
+        }
+        const int opened = lock.hasMatch()
+                               ? -1
+                               : ::openat(dir, QFile::encodeName(folder).constData(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (!lock.hasMatch() && opened < 0) {
             ::close(hold.fd);
+            continue;
+        }
+        held.append({folder, hold.fd, opened});
     }
     ::close(rootHold.fd);
     QStringList removed;
-    for (const auto &[name, hold] : held) {
+    for (const Left &each : held) {
+        const QByteArray name = QFile::encodeName(each.name);
         struct stat info
         {
         };
-        if (statAt(dir, name, info)) {
-            removeTree(QDir(root).filePath(name));
-            if (!statAt(dir, name, info))
-                removed.append(name);
+        if (each.folder >= 0) {
+            if (sweepHeld())
+                sweepHeld()(QDir(root).filePath(each.name));
+            removeHeldFolder(dir, name, each.folder);
+            ::close(each.folder);
         }
         // The lock file goes once its folder has, while still held.
-        if (!statAt(dir, name, info))
-            ::unlinkat(dir, QFile::encodeName(name + QLatin1StringView(kLockEnding)).constData(),
-                       0);
-        ::close(hold);
+        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            ::unlinkat(dir, (name + kLockEnding).constData(), 0);
+            if (each.folder >= 0)
+                removed.append(each.name);
+        }
+        ::close(each.lock);
     }
     ::close(dir);
     return removed;
@@ -379,6 +469,11 @@ void setLockRefusalForTest(std::function<int(int fd)> refusal)
 void setJoinedOneForTest(std::function<void()> hook)
 {
     joinedOne() = std::move(hook);
+}
+
+void setSweepHeldForTest(std::function<void(const QString &folder)> hook)
+{
+    sweepHeld() = std::move(hook);
 }
 
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook)

@@ -59,11 +59,18 @@ void setJoinedOneForTest(std::function<void()> hook);
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
 // digits, lying in `root` itself, that no running Velk holds, with their
-// lock files, and the lock files whose folder is gone. Links inside are
-// removed, never followed; a link of either name is left as it is. Where
-// the file system locks nothing, nothing is removed. Answers the names of
-// the folders removed.
+// lock files, and the lock files whose folder is gone. A folder is removed
+// through the descriptor it is held by, never again by its path: links
+// inside are removed, never followed, and its name goes only while it still
+// stands for that folder; a link of either name is left as it is. Where the
+// file system locks nothing, nothing is removed. Answers the names of the
+// folders removed.
 QStringList removeLeftStagingFolders(const QString &root);
+
+// Runs `hook` with the path of each left folder the sweep holds, before it
+// removes anything in it (tests swap the folder then); an empty one runs
+// nothing.
+void setSweepHeldForTest(std::function<void(const QString &folder)> hook);
 
 // Runs `hook` with a staging folder's path as soon as it has been made and
 // before this Velk holds it (tests look at it then from another Velk's

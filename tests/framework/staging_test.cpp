@@ -5,7 +5,9 @@
 // GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -185,4 +187,78 @@ TEST(StagingFolderTest, SupportFilesJoinOnlyUnderNamesOfTheirOwn)
               QByteArray("checked pairings"));
     EXPECT_EQ(velktest::readFile(package + QStringLiteral("/NOTES")), QByteArray("NOTES"));
     EXPECT_EQ(entriesOf(apart), sorted({"Notes", "trips"}));
+}
+
+// The sweep removes what lies in the folder it holds, wherever that folder
+// has gone, and never what a link put in its place points at: a folder
+// swapped for a link to another as the removal begins leaves every file of
+// that other folder, and the link, as they were.
+TEST(StagingFolderTest, TheSweepRemovesThroughTheFolderItHoldsNeverThroughALinkInItsPlace)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QTemporaryDir outside;
+    const QStringList pilots = {"Sort Order", "Overlap Data", "bids/123456 Bid Receipt "};
+    for (const QString &name : pilots)
+        velktest::writeFile(outside.filePath(name), name.toUtf8());
+    QString left;
+    {
+        velk::StagingFolder ended(root.path());
+        ASSERT_TRUE(ended.isValid());
+        ended.setAutoRemove(false);
+        left = ended.path();
+        velktest::writeFile(left + QStringLiteral("/CDATL3.737/TRIPS"), "half a package");
+        velktest::writeFile(left + QStringLiteral("/ATLCPA.ZIP"), "half an archive");
+    }
+    const QString movedAway = root.filePath(QStringLiteral("moved away"));
+    bool swapped = false;
+    velk::setSweepHeldForTest([&](const QString &folder) {
+        swapped = folder == left && QDir().rename(folder, movedAway) &&
+                  QFile::link(outside.path(), folder);
+    });
+    const QStringList removed = velk::removeLeftStagingFolders(root.path());
+    velk::setSweepHeldForTest({});
+
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(removed, QStringList());
+    for (const QString &name : pilots)
+        EXPECT_EQ(velktest::readFile(outside.filePath(name)), name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(QFileInfo(left).symLinkTarget(), outside.path());
+    EXPECT_EQ(entriesOf(movedAway), QStringList());
+}
+
+// A left folder whose folders nest as deep as an archive's may, and hold
+// many folders side by side, is removed whole with a few descriptors open
+// at a time: one for each level on the way down.
+TEST(StagingFolderTest, ALeftFolderOfDeepAndManyFoldersIsRemovedWithFewDescriptors)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString left;
+    {
+        velk::StagingFolder ended(root.path());
+        ASSERT_TRUE(ended.isValid());
+        ended.setAutoRemove(false);
+        left = ended.path();
+    }
+    QString deep = left;
+    for (int level = 0; level < 40; ++level)
+        deep += QStringLiteral("/level");
+    velktest::writeFile(deep + QStringLiteral("/TRIPS"), "pairings");
+    for (int i = 0; i < 300; ++i)
+        velktest::writeFile(left + QStringLiteral("/side%1/PS").arg(i), "lines");
+    // Room for the descriptors open now and a few dozen more.
+    int highest = 0;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files))
+        highest = std::max(highest, fd.toInt());
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit few = before;
+    few.rlim_cur = static_cast<rlim_t>(highest) + 60;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const QStringList removed = velk::removeLeftStagingFolders(root.path());
+    ::setrlimit(RLIMIT_NOFILE, &before);
+
+    EXPECT_EQ(removed, QStringList{nameOf(left)});
+    EXPECT_EQ(entriesOf(root.path()), QStringList{kRootLock});
 }
