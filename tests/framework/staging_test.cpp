@@ -41,6 +41,18 @@ QString nameOf(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// The folder of a download that a Velk ended before it was whole: made,
+// kept, and held by no Velk; empty when it could not be made.
+QString leftBehind(const QString &root)
+{
+    velk::StagingFolder ended(root);
+    EXPECT_TRUE(ended.isValid());
+    if (!ended.isValid())
+        return {};
+    ended.setAutoRemove(false);
+    return ended.path();
+}
+
 // A file system whose locks a test plays: one that locks every file, or one
 // that locks only files open for writing, as NFS and CIFS do.
 struct LockingFileSystem
@@ -74,14 +86,9 @@ TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
     ASSERT_TRUE(root.isValid());
     QTemporaryDir outside;
     velktest::writeFile(outside.filePath(QStringLiteral("Sort Order")), "elsewhere");
-    QString left;
-    {
-        velk::StagingFolder ended(root.path());
-        ASSERT_TRUE(ended.isValid());
-        ended.setAutoRemove(false);
-        left = ended.path();
-        velktest::writeFile(left + QStringLiteral("/CDATL3.737"), "half an archive");
-    }
+    const QString left = leftBehind(root.path());
+    ASSERT_FALSE(left.isEmpty());
+    velktest::writeFile(left + QStringLiteral("/CDATL3.737"), "half an archive");
     // A Velk killed mid-download leaves its lock file too, and one killed
     // as it removed its folder leaves only the lock file.
     const QString killed = root.filePath(QStringLiteral(".velk-download-K1lled"));
@@ -138,13 +145,8 @@ TEST(StagingFolderTest, OnAFileSystemThatLocksNothingTheFolderServesAndNoneIsSwe
     const velktest::LocksRefused refused(Where::Everywhere);
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QString left;
-    {
-        velk::StagingFolder ended(root.path());
-        ASSERT_TRUE(ended.isValid());
-        ended.setAutoRemove(false);
-        left = ended.path();
-    }
+    const QString left = leftBehind(root.path());
+    ASSERT_FALSE(left.isEmpty());
     const QString killed = root.filePath(QStringLiteral(".velk-download-K1lled"));
     velktest::writeFile(killed + QStringLiteral("/TRIPS"), "pairings");
     velktest::writeFile(killed + QStringLiteral(".lock"), "");
@@ -201,15 +203,10 @@ TEST(StagingFolderTest, TheSweepRemovesThroughTheFolderItHoldsNeverThroughALinkI
     const QStringList pilots = {"Sort Order", "Overlap Data", "bids/123456 Bid Receipt "};
     for (const QString &name : pilots)
         velktest::writeFile(outside.filePath(name), name.toUtf8());
-    QString left;
-    {
-        velk::StagingFolder ended(root.path());
-        ASSERT_TRUE(ended.isValid());
-        ended.setAutoRemove(false);
-        left = ended.path();
-        velktest::writeFile(left + QStringLiteral("/CDATL3.737/TRIPS"), "half a package");
-        velktest::writeFile(left + QStringLiteral("/ATLCPA.ZIP"), "half an archive");
-    }
+    const QString left = leftBehind(root.path());
+    ASSERT_FALSE(left.isEmpty());
+    velktest::writeFile(left + QStringLiteral("/CDATL3.737/TRIPS"), "half a package");
+    velktest::writeFile(left + QStringLiteral("/ATLCPA.ZIP"), "half an archive");
     const QString movedAway = root.filePath(QStringLiteral("moved away"));
     bool swapped = false;
     velk::setSweepHeldForTest([&](const QString &folder) {
@@ -234,13 +231,8 @@ TEST(StagingFolderTest, ALeftFolderOfDeepAndManyFoldersIsRemovedWithFewDescripto
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QString left;
-    {
-        velk::StagingFolder ended(root.path());
-        ASSERT_TRUE(ended.isValid());
-        ended.setAutoRemove(false);
-        left = ended.path();
-    }
+    const QString left = leftBehind(root.path());
+    ASSERT_FALSE(left.isEmpty());
     QString deep = left;
     for (int level = 0; level < 40; ++level)
         deep += QStringLiteral("/level");
