@@ -22,10 +22,8 @@ namespace velk {
 
 namespace {
 
-// The lock file of the data root, which the downloads share and which stays.
 // A staging folder's own lock file lies beside it, under the folder's name
 // and this ending: the folder itself becomes the package.
-constexpr char kRootLock[] = ".velk-download.lock";
 constexpr char kLockEnding[] = ".lock";
 
 std::function<int(int)> &lockRefusal()
@@ -253,7 +251,7 @@ StagingFolder::StagingFolder(const QString &root)
     // Made and held as one step: the sweep of a Velk starting meanwhile
     // waits for the root, and then finds the folder held. Where the file
     // system locks nothing, the folder serves unheld.
-    const LockFile rootHold = holdLockFile(dir, kRootLock, kMakeTries);
+    const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kMakeTries);
     if (rootHold.fd >= 0) {
         m_folder = std::make_unique<QTemporaryDir>(
             QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
@@ -389,7 +387,7 @@ QStringList removeLeftStagingFolders(const QString &root)
     // The left folders are found and held while the root is; removing them
     // may take a while and needs only their own hold. Where nothing can be
     // held, nothing tells a left folder from one in use: all stay.
-    const LockFile rootHold = holdLockFile(dir, kRootLock, kSweepTries);
+    const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
     if (rootHold.hold != Hold::Held) {
         if (rootHold.fd >= 0)
             ::close(rootHold.fd);

@@ -14,6 +14,10 @@ class QTemporaryDir;
 // rename.
 namespace velk {
 
+// The lock file in the data root that the downloads share: it stays once
+// made, and is none of the pilot's items.
+inline constexpr char kDownloadsLock[] = ".velk-download.lock";
+
 // A staging folder, held by this Velk from the moment it bears its name
 // while it lives: a Velk started meanwhile leaves it alone. The hold is a
 // lock on a file beside it, its name and ".lock" (a folder cannot be locked
