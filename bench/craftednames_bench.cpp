@@ -15,8 +15,6 @@
 #include <memory>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -28,6 +26,7 @@
 
 #include "benchmonth.h"
 #include "benchrun.h"
+#include "freshprocess.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
 #include "support/craftednames.h"
@@ -72,23 +71,6 @@ const Month &month(int lines, bool crowded)
     return *kept;
 }
 
-// A figure of the process's status in KiB ("VmHWM:", "VmRSS:").
-long statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(qstrlen(field)))
-                .trimmed()
-                .split(' ')
-                .first()
-                .toLong();
-    }
-    return 0;
-}
-
 constexpr const char *kFirstRead = "--first-read";
 
 struct FirstRead
@@ -105,32 +87,9 @@ struct FirstRead
 // would hide the faults a pilot's first open pays.
 FirstRead firstRead(const QString &folder)
 {
-    const QByteArray self =
-        QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
-    const QByteArray path = QFile::encodeName(folder);
-    int channel[2];
-    if (self.isEmpty() || pipe(channel) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(channel[1], STDOUT_FILENO);
-        close(channel[0]);
-        close(channel[1]);
-        execl(self.constData(), self.constData(), kFirstRead, path.constData(),
-              static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
-    QByteArray out;
-    char buffer[256];
-    for (ssize_t n; child > 0 && (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    close(channel[0]);
-    int status = 1;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    const QList<QByteArray> fields = out.trimmed().split(' ');
-    if (status != 0 || fields.size() != 3)
+    const QList<QByteArray> fields =
+        velkbench::runFresh({kFirstRead, QFile::encodeName(folder)}).split(' ');
+    if (fields.size() != 3)
         return {};
     return {fields[0].toDouble(), fields[1].toDouble() / 1024.0, fields[2].toDouble()};
 }
@@ -153,7 +112,7 @@ int readOnce(const char *folder)
         return 1;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld %ld\n", ms, statusKiB("VmHWM:"), usage.ru_minflt);
+    std::printf("%.3f %ld %ld\n", ms, velkbench::peakKiB(), usage.ru_minflt);
     return 0;
 }
 

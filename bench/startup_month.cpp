@@ -33,6 +33,7 @@
 #include "framework/heap.h"
 #include "framework/messages.h"
 #include "framework/version.h"
+#include "freshprocess.h"
 #include "guiprofile.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -46,21 +47,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char *kChild = "--child";
-
-// The process's peak resident memory in KiB, as the kernel keeps it.
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-        }
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Notes the first paint of the line list once it holds rows.
 class PaintWatch final : public QObject
@@ -113,7 +99,7 @@ int runChild(int argc, char **argv, Clock::time_point start)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%d %.1f %ld %ld %ld\n", MainWindow::openInstance()->ListBox1->ListCount(), ms,
-                peakKiB(), usage.ru_minflt, usage.ru_majflt);
+                velkbench::peakKiB(), usage.ru_minflt, usage.ru_majflt);
     std::fflush(stdout);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "framework/textvalue.h"
 #include "mainwindow/mainwindow.h"
 #include "menubar1.h"
@@ -24,7 +25,6 @@
 #include "sorting/linessorter.h"
 #include "textediting.h"
 #include "viewlinestextwindow.h"
-#include "webbid/downloadstaging.h"
 #include "windowlist.h"
 
 namespace {
@@ -66,7 +66,7 @@ void app::Event_Open()
     loadSettings();
     // A download that a Velk ended before it was whole leaves its folder
     // behind; none of it ever took a package's place.
-    WebBid::removeLeftStagingFolders(velk::dataRoot());
+    velk::removeLeftStagingFolders(velk::dataRoot());
     openFirstWindow();
 }
 

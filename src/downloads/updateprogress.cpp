@@ -22,12 +22,12 @@
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
 #include "framework/records.h"
+#include "framework/staging.h"
 #include "framework/trash.h"
 #include "framework/version.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
-#include "webbid/downloadstaging.h"
 
 namespace {
 
@@ -484,7 +484,7 @@ void updateProgress::installButton_Action()
     // Unpacked apart, in a folder of this Velk's own beside "temp", and put in
     // place only whole: a Cancel, or an archive that fails half-way, leaves
     // "temp" as it was.
-    const WebBid::StagingFolder staging(velk::dataRoot());
+    const velk::StagingFolder staging(velk::dataRoot());
     const QString unpacked = staging.path() + QStringLiteral("/unpacked");
     const QString replaced = staging.path() + QStringLiteral("/replaced");
     if (!staging.isValid() || !QDir().mkdir(unpacked) || !QDir().mkdir(replaced)) {
@@ -505,7 +505,7 @@ void updateProgress::installButton_Action()
     }
     if (result.status == velk::ZipExtraction::Status::Done) {
         // What it replaces (an earlier update) goes with the staging folder.
-        if (!WebBid::putInPlace(unpacked, folder, replaced)) {
+        if (!velk::putInPlace(unpacked, folder, replaced)) {
             closeInstance();
             velk::Messages::msgBox(QStringLiteral("The new version could not be put into \"") +
                                    QDir::toNativeSeparators(folder) +

@@ -16,6 +16,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/records.h"
+#include "framework/staging.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -80,10 +81,11 @@ void MainWindow::openBidSteps()
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
         throw velk::FileError(
             QStringLiteral("Could not make the folder \"%1\".").arg(root).toStdString());
-    const qsizetype items =
-        QDir(root)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-            .size();
+    QStringList rootItems =
+        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The downloads' lock file is no item of the pilot's.
+    rootItems.removeOne(QLatin1StringView(velk::kDownloadsLock));
+    const qsizetype items = rootItems.size();
 
     // Only a package id names a package folder; a month that is not found
     // is not stood in for by the one opened before.

@@ -272,7 +272,7 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
 }
 
 ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targetFolder,
-                                    qint64 totalLimit)
+                                    qint64 totalLimit, const std::function<void()> &then)
 {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_stop = stop;
@@ -280,6 +280,8 @@ ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targe
     const std::function<void()> ended = extractionEnded();
     QThread *worker = QThread::create([=] {
         *result = extractZip(archive, targetFolder, totalLimit, kZipEntryLimit, stop.get());
+        if (then && result->status == ZipExtraction::Status::Done && !stop->load())
+            then();
         if (ended)
             ended();
     });

@@ -51,10 +51,13 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder,
 class WorkerExtraction final
 {
 public:
-    // extractZip of the archive into the folder; answers when it has ended,
-    // with Stopped when stop() was called meanwhile, even after the last
-    // entry was written.
-    ZipExtraction run(const QString &archive, const QString &targetFolder, qint64 totalLimit);
+    // extractZip of the archive into the folder, then, once every entry is
+    // written, `then` on the worker as well (what must happen before the
+    // caller's last Cancel point); answers when both have ended, with
+    // Stopped when stop() was called meanwhile, even after the last entry
+    // was written or `then` had run.
+    ZipExtraction run(const QString &archive, const QString &targetFolder, qint64 totalLimit,
+                      const std::function<void()> &then = {});
     // Whether run() is under way.
     bool running() const { return m_stop != nullptr; }
     // Ends the extraction under way soon; what it wrote so far stays.

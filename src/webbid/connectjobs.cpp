@@ -11,11 +11,11 @@
 
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
-#include "downloadstaging.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
+#include "framework/staging.h"
 #include "framework/trash.h"
 #include "model/packagenames.h"
 #include "packagecheck.h"
@@ -63,7 +63,7 @@ void connectWindow::downloadDataFiles()
     }
     const QString root = velk::dataRoot();
     if (QDir().mkpath(root))
-        m_staging = std::make_unique<WebBid::StagingFolder>(root);
+        m_staging = std::make_unique<velk::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid()) {
         m_staging.reset();
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
@@ -151,16 +151,21 @@ void connectWindow::processSupportFiles(const Ended &ended)
                       QStringLiteral("Download of support files failed. Try the download again.")))
         return;
     totalBytesReceived = false;
-    if (!unpack(newZipTextPacket, QStringLiteral("the support files"))) {
+    // The files installed are the ones checked: support files join them
+    // only under names of their own. They join as part of the unpacking, so
+    // that a Cancel pressed meanwhile keeps the package on disk.
+    const QString archive = newZipTextPacket;
+    const QString apart = QFileInfo(archive).absolutePath();
+    const QString package = m_staging->path();
+    bool joined = false;
+    if (!unpack(archive, QStringLiteral("the support files"), [&] {
+            QFile::remove(archive);
+            joined = velk::moveBeside(apart, package);
+            QDir(apart).removeRecursively();
+        })) {
         closeWindow();
         return;
     }
-    QFile::remove(newZipTextPacket);
-    // The files installed are the ones checked: support files join them
-    // only under names of their own.
-    const QString apart = QFileInfo(newZipTextPacket).absolutePath();
-    const bool joined = WebBid::moveBeside(apart, m_staging->path());
-    QDir(apart).removeRecursively();
     if (!joined) {
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") +
                                velk::dataRoot() + QStringLiteral("."));
@@ -178,12 +183,13 @@ void connectWindow::processSupportFiles(const Ended &ended)
     tellReplacedPackage();
 }
 
-bool connectWindow::unpack(const QString &archive, const QString &what)
+bool connectWindow::unpack(const QString &archive, const QString &what,
+                           const std::function<void()> &then)
 {
     // Unpacked on a worker, no larger than a download may be, while the
     // window answers; Cancel stops it.
     const velk::ZipExtraction result = m_unpacking.run(archive, QFileInfo(archive).absolutePath(),
-                                                       prefsModule::downloadLimits().bytes);
+                                                       prefsModule::downloadLimits().bytes, then);
     if (result.status == velk::ZipExtraction::Status::Done)
         return true;
     if (result.status == velk::ZipExtraction::Status::Stopped)

@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 #include "credentialsdialog.h"
-#include "downloadstaging.h"
 #include "framework/curlrun.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "settings/prefsmodule.h"
 #include "webbidanswers.h"
 #include "webbidrules.h"

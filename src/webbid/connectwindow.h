@@ -13,11 +13,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace WebBid {
-class StagingFolder;
-}
 namespace velk {
 class HttpsSocket;
+class StagingFolder;
 struct HttpsAnswer;
 } // namespace velk
 
@@ -108,9 +106,11 @@ private:
     void processDataFiles(const Ended &ended);
     void downloadSupportFiles();
     void processSupportFiles(const Ended &ended);
-    // Unpacks an archive where it lies; on failure shows one message and
-    // answers false.
-    bool unpack(const QString &archive, const QString &what);
+    // Unpacks an archive where it lies, then runs `then` on the worker too,
+    // while Cancel still counts; on failure shows one message and answers
+    // false.
+    bool unpack(const QString &archive, const QString &what,
+                const std::function<void()> &then = {});
     bool installPackage();
     void tellReplacedPackage();
     // Bid upload
@@ -133,7 +133,7 @@ private:
     velk::HttpsSocket *submitBidSocket;
     velk::HttpsSocket *retrieveBidSocket;
     // A download is unpacked here and moves into the data root only whole.
-    std::unique_ptr<WebBid::StagingFolder> m_staging;
+    std::unique_ptr<velk::StagingFolder> m_staging;
     // The archive unpacking on its worker, which Cancel stops.
     velk::WorkerExtraction m_unpacking;
     QString newZipBidData;

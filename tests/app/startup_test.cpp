@@ -18,6 +18,7 @@
 #include "appfixture.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/staging.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
@@ -25,7 +26,6 @@
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
-#include "webbid/downloadstaging.h"
 
 namespace {
 
@@ -478,7 +478,7 @@ TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
     QString left;
     {
         // Killed mid-download: the folder stays, held by no Velk.
-        WebBid::StagingFolder staging(root);
+        velk::StagingFolder staging(root);
         ASSERT_TRUE(staging.isValid());
         staging.setAutoRemove(false);
         left = staging.path();
@@ -487,7 +487,7 @@ TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
         ASSERT_TRUE(QFile::link(outside.path(), left + QStringLiteral("/out")));
     }
     // A download under way in another Velk.
-    const WebBid::StagingFolder running(root);
+    const velk::StagingFolder running(root);
     ASSERT_TRUE(running.isValid());
     // Look-alikes: a link of that name, other names, a file.
     const QStringList others = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -186,25 +188,37 @@ TEST_F(UpdateCheckTest, UpdateInfoWithoutTextExtensionIsNotTakenForTheArchive)
     EXPECT_FALSE(w->installButton->isVisible());
 }
 
+// Wherever the data root lies: on a disk that locks files, on NFS or CIFS,
+// which lock only a file open for writing, or on one that locks nothing.
 TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitting)
 {
+    using Where = velktest::LocksRefused::Where;
     server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
     server.put(QStringLiteral("Velk/assets/Velk.zip"),
                velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
-    ASSERT_TRUE(runManualCheck().isEmpty());
-    updateProgress *w = updateProgress::instance();
-    ASSERT_TRUE(w->downloadPushbutton->isVisible());
-    w->downloadPushbutton->click();
-    ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); }));
-    EXPECT_EQ(w->zipFile, velk::dataRoot() + QStringLiteral("/Velk.zip"));
-    w->installButton->click();
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("keeps running")))
-        << shown[0].text.toStdString();
-    EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
-    EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
-    EXPECT_FALSE(updateProgress::exists());
+    for (const std::optional<Where> refusedWhere :
+         {std::optional<Where>(), std::optional(Where::OnFilesNotOpenForWriting),
+          std::optional(Where::Everywhere)}) {
+        SCOPED_TRACE(refusedWhere ? static_cast<int>(*refusedWhere) : -1);
+        std::optional<velktest::LocksRefused> refused;
+        if (refusedWhere)
+            refused.emplace(*refusedWhere);
+        QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
+        ASSERT_TRUE(runManualCheck().isEmpty());
+        updateProgress *w = updateProgress::instance();
+        ASSERT_TRUE(w->downloadPushbutton->isVisible());
+        w->downloadPushbutton->click();
+        ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); }));
+        EXPECT_EQ(w->zipFile, velk::dataRoot() + QStringLiteral("/Velk.zip"));
+        w->installButton->click();
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.contains(QStringLiteral("keeps running")))
+            << shown[0].text.toStdString();
+        EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
+        EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
+        EXPECT_FALSE(updateProgress::exists());
+    }
 }
 
 // A damaged update goes to the Trash, or is removed where the Trash cannot
@@ -500,9 +514,10 @@ TEST_F(UpdateCheckTest, CancelAfterTheUpdateIsUnpackedWholeLeavesTheEarlierOne)
         ASSERT_TRUE(cancel.pressed());
         EXPECT_FALSE(updateProgress::exists());
         EXPECT_EQ(contents(), c.after);
-        const QStringList left =
-            QDir(velk::dataRoot())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList left = QDir(velk::dataRoot())
+                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        // The lock file that downloads share stays once made.
+        EXPECT_TRUE(left.removeOne(QStringLiteral(".velk-download.lock")));
         EXPECT_TRUE(left.filter(QStringLiteral(".velk-")).isEmpty())
             << left.join(u' ').toStdString();
         const QList<velk::Message> shown = velk::Messages::takeShown();

@@ -250,6 +250,7 @@ TEST_F(OpenBidTest, WithoutAPackageEachDialogLeadsWhereItsAnswerSays)
         QString text;
         int newBid;
         int existing;
+        QStringList rootFiles = {}; // files made there
     } cases[] = {
         {"empty data root, OK", {}, 0, QStringLiteral("No bid data files found."), 1, 0},
         {"empty data root, Cancel", {}, 1, QStringLiteral("No bid data files found."), 0, 0},
@@ -272,12 +273,22 @@ TEST_F(OpenBidTest, WithoutAPackageEachDialogLeadsWhereItsAnswerSays)
          QStringLiteral("Would you like to open an existing bid month or new month?"),
          0,
          0},
+        // The lock file that a download leaves is no item of the pilot's.
+        {"one item and the downloads' lock file, OK",
+         {QStringLiteral("Mar11DrevDatFiles")},
+         0,
+         QStringLiteral("No bid data files found."),
+         1,
+         0,
+         {QStringLiteral(".velk-download.lock")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(velk::dataRoot()).removeRecursively();
         for (const QString &item : c.rootItems)
             QDir().mkpath(velk::dataRoot() + u'/' + item);
+        for (const QString &file : c.rootFiles)
+            velktest::writeFile(velk::dataRoot() + u'/' + file, "");
         newBidShown = openExistingShown = 0;
         VelkGlobals::connectNewBid = false;
         velk::Messages::setNextAnswer(c.answer);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
 
+#include "framework/staging.h"
 #include "settings/zipextract.h"
 
 namespace velktest {
@@ -62,6 +66,21 @@ AtArchiveUnpacked::AtArchiveUnpacked(int nth, std::function<void()> press)
 AtArchiveUnpacked::~AtArchiveUnpacked()
 {
     velk::setExtractionEndedForTest({});
+}
+
+LocksRefused::LocksRefused(Where where)
+{
+    velk::setLockRefusalForTest([where](int fd) {
+        if (where == Where::Everywhere)
+            return ENOLCK;
+        // The answer of an exclusive lock on a file open for reading only.
+        return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0;
+    });
+}
+
+LocksRefused::~LocksRefused()
+{
+    velk::setLockRefusalForTest({});
 }
 
 } // namespace velktest

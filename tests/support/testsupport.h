@@ -66,4 +66,21 @@ private:
     bool m_pressed = false;
 };
 
+// While it lives, the locks that keep one Velk off another's staging folders
+// are refused as a file system refuses them: NFS (where flock is emulated by
+// byte-range locks) and CIFS lock only a file open for writing; some file
+// systems lock nothing at all.
+class LocksRefused
+{
+public:
+    enum class Where {
+        OnFilesNotOpenForWriting,
+        Everywhere,
+    };
+    explicit LocksRefused(Where where);
+    ~LocksRefused();
+    LocksRefused(const LocksRefused &) = delete;
+    LocksRefused &operator=(const LocksRefused &) = delete;
+};
+
 } // namespace velktest

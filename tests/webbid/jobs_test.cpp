@@ -1,4 +1,6 @@
 // The three jobs of the connection window against the local web bid service.
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,7 @@
 #include "app/viewtextwindow.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/staging.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -47,6 +50,26 @@ TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
                                                   {"NAME", kId}}));
     EXPECT_FALSE(received[2].field("CREDENTIALS").isEmpty());
     EXPECT_EQ(received[3].field("NAME"), QStringLiteral("ATLCPA.ZIP"));
+}
+
+// On NFS or CIFS, which lock only a file open for writing, and on a disk
+// that locks nothing, a new package is unpacked and installed all the same.
+TEST_F(DownloadTest, ANewPackageIsInstalledWhateverFilesTheDiskLocks)
+{
+    using Where = velktest::LocksRefused::Where;
+    for (const Where where : {Where::OnFilesNotOpenForWriting, Where::Everywhere}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        QDir(velk::dataRoot()).removeRecursively();
+        opened.clear();
+        const velktest::LocksRefused refused(where);
+        download();
+        EXPECT_TRUE(shownTexts().isEmpty());
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(
+            filesOf(QDir(velk::dataRoot()).filePath(kId)),
+            (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS", "TRIPS"}));
+        EXPECT_EQ(opened, QList<bool>{true});
+    }
 }
 
 TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo)
@@ -290,6 +313,55 @@ TEST_F(DownloadTest, CancelAfterAnArchiveIsUnpackedWholeKeepsTheOldPackageByteFo
         for (const char *name : {"TRIPS", "PS", "Sort Order"})
             EXPECT_EQ(velktest::readFile(QDir(folder).filePath(name)),
                       QByteArray(name) + " of before");
+        EXPECT_TRUE(trashedEntries().isEmpty());
+        EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("FDDAL1.737"));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+// Cancel pressed while the support files join the package, or the moment
+// the last has joined, counts as any Cancel before the package is
+// installed: the month on disk, its bid order and its receipt stay byte for
+// byte, nothing new is installed or opened. The click arrives as a pilot's
+// does while the program is busy: it waits for the next pass of the event
+// loop.
+TEST_F(DownloadTest, CancelWhileTheSupportFilesJoinKeepsTheOldPackageByteForByte)
+{
+    const QStringList before{"123456 Bid Receipt ", "PS", "Sort Order", "TRIPS"};
+    // The support archive holds four files; Cancel comes after the first
+    // has joined, or after the fourth.
+    for (const int pressAfter : {1, 4}) {
+        SCOPED_TRACE(pressAfter);
+        QDir(velk::dataRoot()).removeRecursively();
+        const QString folder = makePackageFolder(kId, before);
+        prefsModule::myLastBidFileOpened = QStringLiteral("FDDAL1.737");
+        std::atomic<int> joined = 0;
+        bool pressed = false;
+        velk::setJoinedOneForTest([&] {
+            if (++joined != pressAfter)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&pressed] {
+                    if (connectWindow *window = connectWindow::openInstance()) {
+                        QTest::mouseClick(window->cancelPushButton(), Qt::LeftButton);
+                        pressed = true;
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+
+        download();
+        velk::setJoinedOneForTest({});
+
+        EXPECT_EQ(joined, 4);
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(shownTexts().isEmpty());
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(filesOf(folder), before);
+        for (const QString &name : before)
+            EXPECT_EQ(velktest::readFile(QDir(folder).filePath(name)), name.toUtf8() + " of before")
+                << name.toStdString();
         EXPECT_TRUE(trashedEntries().isEmpty());
         EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("FDDAL1.737"));
         EXPECT_TRUE(opened.isEmpty());

@@ -182,8 +182,12 @@ void DownloadTest::download()
 
 QStringList dataRootEntries()
 {
-    return QDir(velk::dataRoot())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries =
+        QDir(velk::dataRoot())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // The lock file that downloads share stays once made.
+    entries.removeOne(QStringLiteral(".velk-download.lock"));
+    return entries;
 }
 
 QStringList filesOf(const QString &folder)

@@ -86,7 +86,8 @@ protected:
     std::function<void(bool)> openPackageHere;
 };
 
-// Everything directly in the data root, hidden entries included.
+// Everything directly in the data root, hidden entries included, but the
+// lock file that the downloads share, which stays.
 QStringList dataRootEntries();
 QStringList filesOf(const QString &folder);
 // Where the test profile's Trash keeps what it is given, and what it holds.

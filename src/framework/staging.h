@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+class QTemporaryDir;
+
+// Where a package download (or an update) is unpacked before it takes its
+// place: a folder ".velk-download-XXXXXX" in the data root, beside the
+// package folders, so that the finished package moves into place in one
+// rename.
+namespace velk {
+
+// The lock file in the data root that the downloads share: it stays once
+// made, and is none of the pilot's items.
+inline constexpr char kDownloadsLock[] = ".velk-download.lock";
+
+// A staging folder, held by this Velk from the moment it bears its name
+// while it lives: a Velk started meanwhile leaves it alone. The hold is a
+// lock on a file beside it, its name and ".lock" (a folder cannot be locked
+// on every file system), with the data root's ".velk-download.lock" held
+// while the folder is made. It is removed with all it holds when it ends,
+// unless it was kept (moved into place), and its lock file after it. It is
+// not valid when the data root is missing or the folder could not be made
+// and held; where the file system locks nothing, it serves unheld.
+class StagingFolder final
+{
+public:
+    explicit StagingFolder(const QString &root);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    bool isValid() const;
+    QString path() const;
+    void setAutoRemove(bool remove);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_lockFile;
+    int m_hold = -1; // the lock file, locked while this download uses the folder
+};
+
+// Puts every item of `from` in place in `folder`, each whole in one rename;
+// an item of that name already there (in any letter case) goes to `aside`.
+// All or nothing: when one cannot move, what was moved goes back and the
+// answer is false.
+bool putInPlace(const QString &from, const QString &folder, const QString &aside);
+
+// Moves every item of `apart` into `folder`, each in one rename, except the
+// items whose name `folder` already has in any letter case: what is there
+// first (a package's own files, checked) is never replaced. Answers false
+// when an item could not be moved.
+bool moveBeside(const QString &apart, const QString &folder);
+
+// Runs `hook` each time moveBeside has moved an item (tests press Cancel in
+// the middle of a join); an empty one runs nothing.
+void setJoinedOneForTest(std::function<void()> hook);
+
+// Removes the staging folders that a Velk which ended mid-download left in
+// the data root: only folders named ".velk-download-" and six letters or
+// digits, lying in `root` itself, that no running Velk holds, with their
+// lock files, and the lock files whose folder is gone. A folder is removed
+// through the descriptor it is held by, never again by its path: links
+// inside are removed, never followed, and its name goes only while it still
+// stands for that folder; a link of either name is left as it is. Where the
+// file system locks nothing, nothing is removed. Answers the names of the
+// folders removed.
+QStringList removeLeftStagingFolders(const QString &root);
+
+// Runs `hook` with the path of each left folder the sweep holds, before it
+// removes anything in it (tests swap the folder then); an empty one runs
+// nothing.
+void setSweepHeldForTest(std::function<void(const QString &folder)> hook);
+
+// Runs `hook` with a staging folder's path as soon as it has been made and
+// before this Velk holds it (tests look at it then from another Velk's
+// side); an empty one runs nothing.
+void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
+
+// Runs `refusal` with the descriptor of each file about to be locked here: a
+// non-zero answer is the error the lock then fails with, as a file system
+// that refuses it would answer (tests play one that locks only files open for
+// writing, and one that locks nothing); an empty one refuses nothing.
+void setLockRefusalForTest(std::function<int(int fd)> refusal);
+
+} // namespace velk
