@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "cidict.h"
@@ -201,6 +203,24 @@ void removeHeldFolder(int dir, const QByteArray &name, int held)
         ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
 }
 
+// Moves the item `name` of the folder `from` into the folder `to` under the
+// same name, in one rename that never takes the place of an item there.
+// Where the file system cannot rename on that condition, the name is
+// looked up first, as a rename of a file by its path would.
+bool moveUnder(int from, int to, const QByteArray &name)
+{
+    if (::renameat2(from, name.constData(), to, name.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat taken
+    {
+    };
+    if (::fstatat(to, name.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false;
+    return ::renameat(from, name.constData(), to, name.constData()) == 0;
+}
+
 // Everything directly in a folder, hidden items and links included.
 QStringList itemsOf(const QString &folder)
 {
@@ -346,6 +366,16 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
 
 bool moveBeside(const QString &apart, const QString &folder)
 {
+    const int from = openFolder(apart);
+    const int to = openFolder(folder);
+    const auto close = qScopeGuard([from, to] {
+        for (const int fd : {from, to}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    if (from < 0 || to < 0)
+        return false;
     // A name that joins the folder counts from then on: of two items whose
     // names differ only in letter case, the first lands.
     CaseInsensitiveDict<QString> there = itemsByName(folder);
@@ -353,7 +383,7 @@ bool moveBeside(const QString &apart, const QString &folder)
     for (const QString &name : itemsOf(apart)) {
         if (there.hasKey(name))
             continue;
-        if (!QDir().rename(QDir(apart).filePath(name), QDir(folder).filePath(name))) {
+        if (!moveUnder(from, to, QFile::encodeName(name))) {
             all = false;
             continue;
         }
