@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -484,10 +485,13 @@ void updateProgress::installButton_Action()
     // Unpacked apart, in a folder of this Velk's own beside "temp", and put in
     // place only whole: a Cancel, or an archive that fails half-way, leaves
     // "temp" as it was.
-    const velk::StagingFolder staging(velk::dataRoot());
-    const QString unpacked = staging.path() + QStringLiteral("/unpacked");
-    const QString replaced = staging.path() + QStringLiteral("/replaced");
-    if (!staging.isValid() || !QDir().mkdir(unpacked) || !QDir().mkdir(replaced)) {
+    // However it ends, the folder is removed on a worker: the window never
+    // waits for a slow disk.
+    auto staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
+    const auto discard = qScopeGuard([&staging] { velk::discardInBackground(std::move(staging)); });
+    const QString unpacked = staging->path() + QStringLiteral("/unpacked");
+    const QString replaced = staging->path() + QStringLiteral("/replaced");
+    if (!staging->isValid() || !QDir().mkdir(unpacked) || !QDir().mkdir(replaced)) {
         closeInstance();
         velk::Messages::msgBox(QStringLiteral("The new version cannot be unpacked in \"") +
                                QDir::toNativeSeparators(velk::dataRoot()) +

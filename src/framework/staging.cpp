@@ -14,11 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "cidict.h"
+#include "noreplace.h"
 
 namespace velk {
 
@@ -27,6 +31,12 @@ namespace {
 // A staging folder's own lock file lies beside it, under the folder's name
 // and this ending: the folder itself becomes the package.
 constexpr char kLockEnding[] = ".lock";
+// A staging folder that cannot be held bears a name of this pattern, which
+// the sweep never takes for a left one.
+constexpr char kUnheldPattern[] = ".velk-unheld-XXXXXX";
+// A left folder the sweep holds is renamed to such a name of its own, and
+// followed by six letters or digits, before anything in it is removed.
+constexpr char kRemovalPrefix[] = ".velk-removing-";
 
 std::function<int(int)> &lockRefusal()
 {
@@ -131,19 +141,46 @@ bool statAt(int dir, const QString &name, struct stat &info)
     return ::fstatat(dir, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// How deep the sweep goes into a left folder: deeper than any archive
-// unpacks, and within the descriptors a process has (one is open for each
-// level on the way down).
+// How deep the sweep goes into a left folder at once: a folder deeper than
+// this is lifted up into the folder being removed and removed from there,
+// so that one descriptor is open for each level on the way down, however
+// deep the folder is.
 constexpr int kDeepest = 64;
-// How many left folders one sweep holds at once (two descriptors each).
-constexpr qsizetype kMostHeld = 100;
+// How many left folders one sweep removes, and holds at once (two
+// descriptors each); a root that holds more has the rest swept at the next
+// start.
+constexpr qsizetype kMostSwept = 100;
+
+// Six letters or digits, at random, for a name of the sweep's own.
+QByteArray randomTail()
+{
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray tail;
+    for (int i = 0; i < 6; ++i)
+        tail += kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))];
+    return tail;
+}
+
+// Moves the folder `name` of the open folder `from` into `top` under a new
+// name of the sweep's own; false when it could not.
+bool liftUp(int from, const QByteArray &name, int top)
+{
+    for (int tries = 0; tries < 10; ++tries) {
+        const NoReplace moved = moveFolderNoReplace(from, name.constData(), top,
+                                                    (".velk-deeper-" + randomTail()).constData());
+        if (moved != NoReplace::Taken)
+            return moved == NoReplace::Done;
+    }
+    return false;
+}
 
 // Removes all that the folder `folder` (a descriptor) holds, through
 // descriptors only: each folder inside is entered by a descriptor opened
 // without following a link, and a link is removed itself, never what it
-// points at. What lies deeper than kDeepest stays, with the folders on its
-// way.
-void emptyFolder(int folder, int depth)
+// points at. A folder deeper than kDeepest is lifted up into `top`, and
+// counted in `lifted`.
+void emptyFolder(int folder, int depth, int top, int &lifted)
 {
     const int listing = ::dup(folder);
     if (listing < 0)
@@ -172,35 +209,81 @@ void emptyFolder(int folder, int depth)
             ::unlinkat(folder, name.constData(), 0);
             continue;
         }
-        if (depth >= kDeepest)
+        if (depth >= kDeepest) {
+            if (liftUp(folder, name, top))
+                ++lifted;
             continue;
+        }
         const int inner =
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (inner < 0)
             continue;
-        emptyFolder(inner, depth + 1);
+        emptyFolder(inner, depth + 1, top, lifted);
         ::close(inner);
         ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
     }
 }
 
-// Removes the folder held by the descriptor `held`, named `name` in the
-// folder `dir`: all it holds, wherever it now lies, then its name, only
-// while that name still stands for the very folder held (never a link or
-// another folder put in its place).
-void removeHeldFolder(int dir, const QByteArray &name, int held)
+// Whether `name` in the folder `dir` is the very folder held by `held`
+// (never a link or another folder put in its place).
+bool namesHeldFolder(int dir, const QByteArray &name, int held)
 {
-    emptyFolder(held, 1);
     struct stat folder
     {
     };
     struct stat named
     {
     };
-    if (::fstat(held, &folder) == 0 &&
-        ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(named.st_mode) && named.st_dev == folder.st_dev && named.st_ino == folder.st_ino)
+    return ::fstat(held, &folder) == 0 &&
+           ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(named.st_mode) && named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+}
+
+// Removes the folder held by the descriptor `held`, named `name` in the
+// folder `dir`: all it holds, then its name, only while that name still
+// stands for the very folder held. Each pass empties what lies within
+// reach and lifts up what lies deeper; a pass that lifts nothing is the
+// last. Answers whether it is gone.
+bool removeHeldFolder(int dir, const QByteArray &name, int held)
+{
+    for (;;) {
+        int lifted = 0;
+        emptyFolder(held, 1, held, lifted);
+        if (lifted == 0)
+            break;
+    }
+    if (namesHeldFolder(dir, name, held))
         ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
+    struct stat info
+    {
+    };
+    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+// Renames the left folder `name` of `dir`, held by `held`, to a removal
+// name of the sweep's own, never replacing, while the name still stands for
+// the folder held: a Velk that puts its folder in place as a package
+// meanwhile keeps it whole. Answers the removal name, empty when it could
+// not be renamed.
+QByteArray renameForRemoval(int dir, const QByteArray &name, int held)
+{
+    for (int tries = 0; tries < 10; ++tries) {
+        if (!namesHeldFolder(dir, name, held))
+            return {};
+        const QByteArray removal = kRemovalPrefix + randomTail();
+        const NoReplace moved =
+            moveFolderNoReplace(dir, name.constData(), dir, removal.constData());
+        if (moved == NoReplace::Taken)
+            continue;
+        if (moved == NoReplace::Failed)
+            return {};
+        if (namesHeldFolder(dir, removal, held))
+            return removal;
+        // Another folder took the name just before the rename: it goes back.
+        moveFolderNoReplace(dir, removal.constData(), dir, name.constData());
+        return {};
+    }
+    return {};
 }
 
 // Moves the item `name` of the folder `from` into the folder `to` under the
@@ -209,7 +292,7 @@ void removeHeldFolder(int dir, const QByteArray &name, int held)
 // looked up first, as a rename of a file by its path would.
 bool moveUnder(int from, int to, const QByteArray &name)
 {
-    if (::renameat2(from, name.constData(), to, name.constData(), RENAME_NOREPLACE) == 0)
+    if (renameNoReplace(from, name.constData(), to, name.constData()) == 0)
         return true;
     if (errno != EINVAL)
         return false;
@@ -261,6 +344,12 @@ std::function<void(const QString &)> &stagingMade()
     return hook;
 }
 
+std::function<void(const QString &)> &stagingRemoval()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 } // namespace
 
 StagingFolder::StagingFolder(const QString &root)
@@ -269,32 +358,59 @@ StagingFolder::StagingFolder(const QString &root)
     if (dir < 0)
         return;
     // Made and held as one step: the sweep of a Velk starting meanwhile
-    // waits for the root, and then finds the folder held. Where the file
-    // system locks nothing, the folder serves unheld.
+    // waits for the root, and then finds the folder held. Where the root's
+    // lock file cannot be held (the file system locks nothing, or this user
+    // cannot open it for writing), the folder serves unheld.
     const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kMakeTries);
-    if (rootHold.fd >= 0) {
-        m_folder = std::make_unique<QTemporaryDir>(
-            QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
-        if (m_folder->isValid()) {
-            if (stagingMade())
-                stagingMade()(m_folder->path());
-            const QString lockFile = m_folder->path() + QLatin1StringView(kLockEnding);
-            const LockFile hold =
-                holdLockFile(dir, QFile::encodeName(QFileInfo(lockFile).fileName()), kMakeTries);
-            if (hold.fd >= 0) {
-                m_hold = hold.fd;
-                m_lockFile = lockFile;
-            } else {
-                m_folder.reset();
-            }
-        }
+    if (rootHold.hold == Hold::Held)
+        makeHeld(root, dir);
+    else if (rootHold.hold != Hold::Busy)
+        makeUnheld(root);
+    if (rootHold.fd >= 0)
         ::close(rootHold.fd);
-    }
     ::close(dir);
+}
+
+void StagingFolder::makeHeld(const QString &root, int dir)
+{
+    m_folder = std::make_unique<QTemporaryDir>(
+        QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
+    if (!m_folder->isValid())
+        return;
+    if (stagingMade())
+        stagingMade()(m_folder->path());
+    const QString lockFile = m_folder->path() + QLatin1StringView(kLockEnding);
+    const QByteArray lockName = QFile::encodeName(QFileInfo(lockFile).fileName());
+    const LockFile hold = holdLockFile(dir, lockName, kMakeTries);
+    if (hold.hold == Hold::Held) {
+        m_hold = hold.fd;
+        m_lockFile = lockFile;
+        return;
+    }
+    m_folder.reset();
+    if (hold.hold == Hold::Busy)
+        return;
+    // Its own lock file cannot be held: it goes, and the folder serves
+    // unheld under the name of one.
+    if (hold.fd >= 0) {
+        ::unlinkat(dir, lockName.constData(), 0);
+        ::close(hold.fd);
+    }
+    makeUnheld(root);
+}
+
+void StagingFolder::makeUnheld(const QString &root)
+{
+    m_folder =
+        std::make_unique<QTemporaryDir>(QDir(root).filePath(QLatin1StringView(kUnheldPattern)));
+    if (m_folder->isValid() && stagingMade())
+        stagingMade()(m_folder->path());
 }
 
 StagingFolder::~StagingFolder()
 {
+    if (m_folder && m_folder->isValid() && m_folder->autoRemove() && stagingRemoval())
+        stagingRemoval()(m_folder->path());
     // The folder goes first, its lock file after it while still held: a
     // Velk starting meanwhile never finds the folder without it.
     m_folder.reset();
@@ -306,7 +422,7 @@ StagingFolder::~StagingFolder()
 
 bool StagingFolder::isValid() const
 {
-    return m_folder && m_folder->isValid() && m_hold >= 0;
+    return m_folder && m_folder->isValid();
 }
 
 QString StagingFolder::path() const
@@ -364,7 +480,18 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
     return true;
 }
 
-bool moveBeside(const QString &apart, const QString &folder)
+void discardInBackground(std::unique_ptr<StagingFolder> folder)
+{
+    if (folder)
+        QThreadPool::globalInstance()->start([held = folder.release()] { delete held; });
+}
+
+void waitForDiscardedFolders()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+bool moveBeside(const QString &apart, const QString &folder, const std::function<bool()> &stopped)
 {
     const int from = openFolder(apart);
     const int to = openFolder(folder);
@@ -381,6 +508,8 @@ bool moveBeside(const QString &apart, const QString &folder)
     CaseInsensitiveDict<QString> there = itemsByName(folder);
     bool all = true;
     for (const QString &name : itemsOf(apart)) {
+        if (stopped && stopped())
+            return false;
         if (there.hasKey(name))
             continue;
         if (!moveUnder(from, to, QFile::encodeName(name))) {
@@ -394,53 +523,85 @@ bool moveBeside(const QString &apart, const QString &folder)
     return all;
 }
 
-QStringList removeLeftStagingFolders(const QString &root)
+namespace {
+
+// What the sweep holds of one left folder: the folder with its lock and a
+// descriptor of the folder itself, through which it is removed; a lock
+// file whose folder is gone; or a folder left by a sweep that was removing
+// it, which needs no lock.
+struct Left
 {
-    static const QRegularExpression folderName(
+    QString name; // the folder's
+    int lock = -1;
+    int folder = -1; // -1 where only the lock file was left
+};
+
+const QRegularExpression &leftFolderName()
+{
+    static const QRegularExpression name(
         QRegularExpression::anchoredPattern(QStringLiteral("\\.velk-download-[A-Za-z0-9]{6}")));
-    static const QRegularExpression lockName(QRegularExpression::anchoredPattern(
+    return name;
+}
+
+const QRegularExpression &leftLockName()
+{
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
         QStringLiteral("(\\.velk-download-[A-Za-z0-9]{6})\\.lock")));
-    const auto left = [](const QStringList &names) {
-        QStringList matching;
-        for (const QString &name : names) {
-            if (folderName.match(name).hasMatch() || lockName.match(name).hasMatch())
-                matching.append(name);
-        }
-        return matching;
-    };
-    // A data root that no download ever used is left as it is.
-    if (left(itemsOf(root)).isEmpty())
-        return {};
-    const int dir = openFolder(root);
-    if (dir < 0)
-        return {};
-    // The left folders are found and held while the root is; removing them
-    // may take a while and needs only their own hold. Where nothing can be
-    // held, nothing tells a left folder from one in use: all stay.
+    return name;
+}
+
+const QRegularExpression &removalName()
+{
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QLatin1StringView(kRemovalPrefix)) +
+        QStringLiteral("[A-Za-z0-9]{6}")));
+    return name;
+}
+
+// The items of the root the sweep may remove, in name order.
+QStringList leftIn(const QString &root)
+{
+    QStringList matching;
+    for (const QString &name : itemsOf(root)) {
+        if (leftFolderName().match(name).hasMatch() || leftLockName().match(name).hasMatch() ||
+            removalName().match(name).hasMatch())
+            matching.append(name);
+    }
+    return matching;
+}
+
+// Holds, while the root's lock file is held, up to `room` left items of the
+// root not yet in `tried`, and adds them there. Nothing when the root
+// cannot be held: nothing then tells a left folder from one in use.
+QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizetype room)
+{
     const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
     if (rootHold.hold != Hold::Held) {
         if (rootHold.fd >= 0)
             ::close(rootHold.fd);
-        ::close(dir);
         return {};
     }
-    // Each left folder with its lock and a descriptor of the folder itself,
-    // through which it is removed; or a lock file whose folder is gone. A
-    // root that holds very many has the rest swept at the next start.
-    struct Left
-    {
-        QString name; // the folder's
-        int lock;
-        int folder; // -1 where only the lock file was left
-    };
     QList<Left> held;
-    for (const QString &name : left(itemsOf(root))) {
-        if (held.size() >= kMostHeld)
+    for (const QString &name : leftIn(root)) {
+        if (held.size() >= room)
             break;
+        if (tried.contains(name))
+            continue;
+        tried.insert(name);
+        const auto openFolderAt = [dir](const QString &folder) {
+            return ::openat(dir, QFile::encodeName(folder).constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        };
+        if (removalName().match(name).hasMatch()) {
+            const int opened = openFolderAt(name);
+            if (opened >= 0)
+                held.append({name, -1, opened});
+            continue;
+        }
         struct stat info
         {
         };
-        const QRegularExpressionMatch lock = lockName.match(name);
+        const QRegularExpressionMatch lock = leftLockName().match(name);
         const QString folder = lock.hasMatch() ? lock.captured(1) : name;
         const bool there = statAt(dir, folder, info);
         // A folder is held through its lock file, and a lock file alone only
@@ -454,10 +615,7 @@ QStringList removeLeftStagingFolders(const QString &root)
                 ::close(hold.fd);
             continue;
         }
-        const int opened = lock.hasMatch()
-                               ? -1
-                               : ::openat(dir, QFile::encodeName(folder).constData(),
-                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int opened = lock.hasMatch() ? -1 : openFolderAt(folder);
         if (!lock.hasMatch() && opened < 0) {
             ::close(hold.fd);
             continue;
@@ -465,25 +623,64 @@ QStringList removeLeftStagingFolders(const QString &root)
         held.append({folder, hold.fd, opened});
     }
     ::close(rootHold.fd);
-    QStringList removed;
-    for (const Left &each : held) {
-        const QByteArray name = QFile::encodeName(each.name);
+    return held;
+}
+
+// Removes what the sweep holds of one left folder; answers whether a folder
+// went. A left folder is first renamed to a removal name of the sweep's
+// own, and only then emptied.
+bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &tried)
+{
+    const QByteArray name = QFile::encodeName(each.name);
+    bool gone = false;
+    if (each.folder >= 0 && each.lock < 0) {
+        gone = removeHeldFolder(dir, name, each.folder);
+    } else if (each.folder >= 0) {
+        if (sweepHeld())
+            sweepHeld()(QDir(root).filePath(each.name));
+        const QByteArray removal = renameForRemoval(dir, name, each.folder);
+        if (!removal.isEmpty()) {
+            tried.insert(QFile::decodeName(removal));
+            gone = removeHeldFolder(dir, removal, each.folder);
+        }
+    }
+    if (each.folder >= 0)
+        ::close(each.folder);
+    if (each.lock >= 0) {
+        // The lock file goes once its folder's name is free, while still held.
         struct stat info
         {
         };
-        if (each.folder >= 0) {
-            if (sweepHeld())
-                sweepHeld()(QDir(root).filePath(each.name));
-            removeHeldFolder(dir, name, each.folder);
-            ::close(each.folder);
-        }
-        // The lock file goes once its folder has, while still held.
-        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             ::unlinkat(dir, (name + kLockEnding).constData(), 0);
-            if (each.folder >= 0)
+        ::close(each.lock);
+    }
+    return gone;
+}
+
+} // namespace
+
+QStringList removeLeftStagingFolders(const QString &root)
+{
+    // A data root that no download ever used is left as it is.
+    if (leftIn(root).isEmpty())
+        return {};
+    const int dir = openFolder(root);
+    if (dir < 0)
+        return {};
+    // The left folders are found and held while the root is, a few at a
+    // time; removing them may take a while and needs only their own hold.
+    // A folder that could not be removed does not count toward the limit.
+    QStringList removed;
+    QSet<QString> tried;
+    while (removed.size() < kMostSwept) {
+        const QList<Left> held = holdLeft(dir, root, tried, kMostSwept - removed.size());
+        if (held.isEmpty())
+            break;
+        for (const Left &each : held) {
+            if (removeLeft(dir, root, each, tried))
                 removed.append(each.name);
         }
-        ::close(each.lock);
     }
     ::close(dir);
     return removed;
@@ -507,6 +704,11 @@ void setSweepHeldForTest(std::function<void(const QString &folder)> hook)
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook)
 {
     stagingMade() = std::move(hook);
+}
+
+void setStagingRemovalForTest(std::function<void(const QString &folder)> hook)
+{
+    stagingRemoval() = std::move(hook);
 }
 
 } // namespace velk

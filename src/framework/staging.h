@@ -24,8 +24,11 @@ inline constexpr char kDownloadsLock[] = ".velk-download.lock";
 // on every file system), with the data root's ".velk-download.lock" held
 // while the folder is made. It is removed with all it holds when it ends,
 // unless it was kept (moved into place), and its lock file after it. It is
-// not valid when the data root is missing or the folder could not be made
-// and held; where the file system locks nothing, it serves unheld.
+// not valid when the data root is missing, the folder could not be made, or
+// another Velk kept the data root's lock file for long. Where a lock file
+// cannot be held (the file system locks nothing, or this user cannot open it
+// for writing), it serves unheld, named ".velk-unheld-XXXXXX", which the
+// start-up sweep never takes for a left folder.
 class StagingFolder final
 {
 public:
@@ -41,8 +44,20 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_lockFile;
-    int m_hold = -1; // the lock file, locked while this download uses the folder
+    int m_hold = -1; // the lock file, locked while this download uses the folder; -1 unheld
+
+    // Makes the folder and holds it, with the data root (the open `dir`)
+    // held; makes it unheld when its own lock file cannot be held.
+    void makeHeld(const QString &root, int dir);
+    void makeUnheld(const QString &root);
 };
+
+// Ends a staging folder on a worker: its removal (unless it was kept) and
+// its lock file's, so that no window waits for a slow disk. The
+// application waits for such removals before it ends.
+void discardInBackground(std::unique_ptr<StagingFolder> folder);
+// Waits until every folder given to discardInBackground has ended.
+void waitForDiscardedFolders();
 
 // Puts every item of `from` in place in `folder`, each whole in one rename;
 // an item of that name already there (in any letter case) goes to `aside`.
@@ -52,9 +67,11 @@ bool putInPlace(const QString &from, const QString &folder, const QString &aside
 
 // Moves every item of `apart` into `folder`, each in one rename, except the
 // items whose name `folder` already has in any letter case: what is there
-// first (a package's own files, checked) is never replaced. Answers false
-// when an item could not be moved.
-bool moveBeside(const QString &apart, const QString &folder);
+// first (a package's own files, checked) is never replaced. It stops between
+// two renames once `stopped` answers true. Answers false when an item could
+// not be moved or it stopped.
+bool moveBeside(const QString &apart, const QString &folder,
+                const std::function<bool()> &stopped = {});
 
 // Runs `hook` each time moveBeside has moved an item (tests press Cancel in
 // the middle of a join); an empty one runs nothing.
@@ -63,23 +80,32 @@ void setJoinedOneForTest(std::function<void()> hook);
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
 // digits, lying in `root` itself, that no running Velk holds, with their
-// lock files, and the lock files whose folder is gone. A folder is removed
-// through the descriptor it is held by, never again by its path: links
-// inside are removed, never followed, and its name goes only while it still
-// stands for that folder; a link of either name is left as it is. Where the
-// file system locks nothing, nothing is removed. Answers the names of the
-// folders removed.
+// lock files, and the lock files whose folder is gone. A folder held is
+// first renamed, in the root and never replacing, to a removal name of the
+// sweep's own (".velk-removing-" and six letters or digits), and emptied only
+// once that rename succeeded, through the descriptor it is held by: links
+// inside are removed, never followed, folders of any depth go, and its name
+// goes only while it still stands for that folder. A folder that a Velk
+// put in place meanwhile, or a link of either name, is left as it is.
+// Folders of a removal name left by a sweep that ended are removed too. At
+// most 100 folders go at one start (those that could not be removed do not
+// count). Where the file system locks nothing, nothing is removed. Answers
+// the names of the folders removed.
 QStringList removeLeftStagingFolders(const QString &root);
 
 // Runs `hook` with the path of each left folder the sweep holds, before it
-// removes anything in it (tests swap the folder then); an empty one runs
-// nothing.
+// renames it for removal (tests put it in place as a package then, or swap
+// it); an empty one runs nothing.
 void setSweepHeldForTest(std::function<void(const QString &folder)> hook);
 
 // Runs `hook` with a staging folder's path as soon as it has been made and
 // before this Velk holds it (tests look at it then from another Velk's
 // side); an empty one runs nothing.
 void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
+
+// Runs `hook` with a staging folder's path just before it is removed (tests
+// see where that runs); an empty one runs nothing.
+void setStagingRemovalForTest(std::function<void(const QString &folder)> hook);
 
 // Runs `refusal` with the descriptor of each file about to be locked here: a
 // non-zero answer is the error the lock then fails with, as a file system

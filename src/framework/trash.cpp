@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "noreplace.h"
+
 namespace velk {
 
 namespace {
@@ -34,12 +36,6 @@ std::function<void()> &beforeMove()
 {
     static std::function<void()> hook;
     return hook;
-}
-
-bool &refusesNoReplace()
-{
-    static bool refuses = false;
-    return refuses;
 }
 
 QByteArray native(const QString &path)
@@ -61,8 +57,9 @@ QString failure(int error, const QString &what)
     return what + QStringLiteral(" (") + why + u')';
 }
 
-// An open folder, closed when this ends. Everything the Trash does goes
-// through such handles, so that what was checked is what is written.
+// An open folder (or an entry held), closed when this ends. Everything the
+// Trash does goes through such handles, so that what was checked is what is
+// written.
 class Folder final
 {
 public:
@@ -255,27 +252,60 @@ bool holds(const QString &entry, const QString &folder)
 
 enum class Placed { Moved, NameTaken, Refused };
 
-int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
+// Moves the entry into "files" under `name` on a disk that cannot rename
+// without the risk of replacing (NFS, older FUSE disks). A folder is renamed
+// onto an empty folder made under that name first; a file is linked under
+// it, which never replaces, and then leaves its old name. The file is held
+// from the start, so that its old name goes only while it still is that
+// file, whatever numbers the disk shows for its new one; whatever another
+// program put in its place stays.
+Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, const QByteArray &name,
+                             const QString &cannotMove, QString &reason)
 {
-    if (refusesNoReplace()) {
-        errno = EINVAL;
-        return -1;
+    const Folder held(
+        ::openat(entry.opened.fd(), entry.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info
+    {
+    };
+    if (!held.isOpen() || ::fstat(held.fd(), &info) != 0) {
+        reason = failure(errno, cannotMove);
+        return Placed::Refused;
     }
-    return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
-}
-
-// Whether two names stand for one and the same file.
-bool sameFile(int folder, const char *name, int otherFolder, const char *otherName)
-{
-    struct stat one
+    if (S_ISDIR(info.st_mode)) {
+        switch (renameOntoReservation(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
+                                      name.constData())) {
+        case NoReplace::Done:
+            return Placed::Moved;
+        case NoReplace::Taken:
+            return Placed::NameTaken;
+        case NoReplace::Failed:
+            break;
+        }
+        reason = failure(errno, cannotMove);
+        return Placed::Refused;
+    }
+    if (::linkat(entry.opened.fd(), entry.name.constData(), trash.files.fd(), name.constData(),
+                 0) != 0) {
+        if (errno == EEXIST)
+            return Placed::NameTaken;
+        reason = failure(errno, cannotMove);
+        return Placed::Refused;
+    }
+    struct stat named
     {
     };
-    struct stat other
-    {
-    };
-    return ::fstatat(folder, name, &one, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstatat(otherFolder, otherName, &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    if (::fstatat(entry.opened.fd(), entry.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return Placed::Moved;
+    } else if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+        return Placed::Moved;
+    } else if (::unlinkat(entry.opened.fd(), entry.name.constData(), 0) == 0) {
+        return Placed::Moved;
+    }
+    // It is still at its place: the name given it in the Trash goes again.
+    reason = failure(errno, cannotMove);
+    ::unlinkat(trash.files.fd(), name.constData(), 0);
+    return Placed::Refused;
 }
 
 // Moves the entry into "files" under `name`, never replacing what another
@@ -294,37 +324,7 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
         reason = failure(error, cannotMove);
         return Placed::Refused;
     }
-    // The disk cannot rename without the risk of replacing. A file is
-    // linked under its new name, which never replaces, and then leaves its
-    // old one; a folder cannot be linked, and stays.
-    struct stat info
-    {
-    };
-    if (::fstatat(entry.opened.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        reason = failure(errno, cannotMove);
-        return Placed::Refused;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        reason = cannotMove + QStringLiteral(": its disk cannot move a folder without the risk of "
-                                             "replacing another");
-        return Placed::Refused;
-    }
-    if (::linkat(entry.opened.fd(), entry.name.constData(), trash.files.fd(), name.constData(),
-                 0) != 0) {
-        if (errno == EEXIST)
-            return Placed::NameTaken;
-        reason = failure(errno, cannotMove);
-        return Placed::Refused;
-    }
-    // The old name is removed only while it still stands for the file now
-    // in the Trash; whatever another program put there instead stays.
-    if (sameFile(entry.opened.fd(), entry.name.constData(), trash.files.fd(), name.constData()) &&
-        ::unlinkat(entry.opened.fd(), entry.name.constData(), 0) != 0) {
-        reason = failure(errno, cannotMove);
-        ::unlinkat(trash.files.fd(), name.constData(), 0);
-        return Placed::Refused;
-    }
-    return Placed::Moved;
+    return placeWithoutNoReplace(entry, trash, name, cannotMove, reason);
 }
 
 // Moves the entry into a Trash whose folders are open and checked, under
@@ -588,7 +588,7 @@ void setBeforeTrashMoveForTest(std::function<void()> hook)
 
 void setTrashDiskRefusesNoReplaceForTest(bool refuses)
 {
-    refusesNoReplace() = refuses;
+    setNoReplaceRefusedForTest(refuses);
 }
 
 } // namespace velk

@@ -26,7 +26,10 @@ QString trashFolder();
 // is ever a link, and the note and the entry go into the very folders that
 // were checked, never replacing anything there: a name taken meanwhile
 // gives way to the next free one. A name too long to go with its note is
-// shortened in the Trash (the note keeps it whole). The Trash is checked
+// shortened in the Trash (the note keeps it whole). On a disk that cannot
+// rename without the risk of replacing, a folder is renamed onto an empty
+// folder made under its new name, and a file is linked in and leaves its
+// old name only while that still is the file. The Trash is checked
 // first and every step is tried once: when no Trash of its disk can take
 // it, the entry stays where it is and the reason is answered; nothing is
 // copied between disks. It never waits and never retries without end.

@@ -60,6 +60,9 @@ public:
                       const std::function<void()> &then = {});
     // Whether run() is under way.
     bool running() const { return m_stop != nullptr; }
+    // Whether stop() was called during the run() under way (asked on the
+    // worker by `then`).
+    bool stopRequested() const { return m_stop && m_stop->load(); }
     // Ends the extraction under way soon; what it wrote so far stays.
     void stop();
 

@@ -160,7 +160,8 @@ void connectWindow::processSupportFiles(const Ended &ended)
     bool joined = false;
     if (!unpack(archive, QStringLiteral("the support files"), [&] {
             QFile::remove(archive);
-            joined = velk::moveBeside(apart, package);
+            joined =
+                velk::moveBeside(apart, package, [this] { return m_unpacking.stopRequested(); });
             QDir(apart).removeRecursively();
         })) {
         closeWindow();
@@ -238,6 +239,9 @@ bool connectWindow::installPackage()
         // The earlier package, with the pilot's bid order, receipts and
         // awards, goes where Delete Old Files puts old packages.
         m_replacedPackage = QFileInfo(old).fileName();
+        m_replacedHadBidOrder =
+            !velk::findInFolder(QDir(root).filePath(asideName), QStringLiteral("Sort Order"))
+                 .isEmpty();
         const velk::TrashMove move = velk::moveToTrash(QDir(root).filePath(asideName));
         if (!move.moved) {
             m_replacedKeptAs = QDir(root).filePath(asideName);
@@ -251,15 +255,17 @@ void connectWindow::tellReplacedPackage()
 {
     if (m_replacedPackage.isEmpty())
         return;
+    // Another Velk's fresh download, replaced here, holds no bid order.
+    const QString package =
+        QStringLiteral("The earlier package ") + m_replacedPackage +
+        (m_replacedHadBidOrder ? QStringLiteral(", with its bid order,") : QString());
     if (m_replacedKeptAs.isEmpty()) {
-        velk::Messages::msgBox(QStringLiteral("The earlier package ") + m_replacedPackage +
-                               QStringLiteral(", with its bid order, was moved to the Trash."));
+        velk::Messages::msgBox(package + QStringLiteral(" was moved to the Trash."));
         return;
     }
     velk::Messages::show(
-        {QStringLiteral("The earlier package ") + m_replacedPackage +
-             QStringLiteral(", with its bid order, could not be moved to the "
-                            "Trash. It is kept in the Velk folder."),
+        {package + QStringLiteral(" could not be moved to the Trash. It is kept in the Velk "
+                                  "folder."),
          QDir::toNativeSeparators(m_replacedKeptAs) + QStringLiteral(": ") + m_replacedWhy,
          {}});
 }

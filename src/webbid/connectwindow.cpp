@@ -251,8 +251,9 @@ void connectWindow::closeWindow()
          {logOnSocket, newBidDataSocket, newBidSupportSocket, submitBidSocket, retrieveBidSocket})
         socket->close();
     // Whatever had not arrived whole goes: the package folder, the receipt
-    // and the awards file on disk are those of before.
-    m_staging.reset();
+    // and the awards file on disk are those of before. The download's folder
+    // is removed on a worker, however many files it holds.
+    velk::discardInBackground(std::move(m_staging));
     if (!m_partFile.isEmpty())
         QFile::remove(m_partFile);
     m_partFile.clear();

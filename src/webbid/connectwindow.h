@@ -145,6 +145,7 @@ private:
     // where it went: the Trash or, when that failed, this name in the data
     // root, for the reason given.
     QString m_replacedPackage;
+    bool m_replacedHadBidOrder = false;
     QString m_replacedKeptAs;
     QString m_replacedWhy;
 };

@@ -26,6 +26,7 @@
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "ftpserver.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -189,20 +190,41 @@ TEST_F(UpdateCheckTest, UpdateInfoWithoutTextExtensionIsNotTakenForTheArchive)
 }
 
 // Wherever the data root lies: on a disk that locks files, on NFS or CIFS,
-// which lock only a file open for writing, or on one that locks nothing.
+// which lock only a file open for writing, on one that locks nothing, or
+// beside a lock file Velk cannot open for writing (left by a Velk run as
+// root, or made read-only by a restore), which is left as it was.
 TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitting)
 {
     using Where = velktest::LocksRefused::Where;
     server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
     server.put(QStringLiteral("Velk/assets/Velk.zip"),
                velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
-    for (const std::optional<Where> refusedWhere :
-         {std::optional<Where>(), std::optional(Where::OnFilesNotOpenForWriting),
-          std::optional(Where::Everywhere)}) {
-        SCOPED_TRACE(refusedWhere ? static_cast<int>(*refusedWhere) : -1);
+    const QString lockFile = velk::dataRoot() + QStringLiteral("/.velk-download.lock");
+    const struct
+    {
+        const char *name;
+        std::optional<Where> refused;
+        bool unwritableLockFile = false;
+    } cases[] = {
+        {"locks every file", std::nullopt},
+        {"locks only files open for writing", Where::OnFilesNotOpenForWriting},
+        {"locks nothing", Where::Everywhere},
+        {"a lock file Velk cannot open for writing", std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         std::optional<velktest::LocksRefused> refused;
-        if (refusedWhere)
-            refused.emplace(*refusedWhere);
+        if (c.refused)
+            refused.emplace(*c.refused);
+        std::optional<velktest::UnwritableFile> unwritable;
+        if (c.unwritableLockFile) {
+            ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
+            velktest::writeFile(lockFile, "left by root");
+            unwritable.emplace(lockFile);
+            if (!unwritable->whyNot().isEmpty())
+                GTEST_SKIP() << "no lock file Velk cannot write: "
+                             << unwritable->whyNot().toStdString();
+        }
         QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
         ASSERT_TRUE(runManualCheck().isEmpty());
         updateProgress *w = updateProgress::instance();
@@ -218,6 +240,9 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
         EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
         EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip")));
         EXPECT_FALSE(updateProgress::exists());
+        if (c.unwritableLockFile) {
+            EXPECT_EQ(velktest::readFile(lockFile), QByteArray("left by root"));
+        }
     }
 }
 
@@ -252,12 +277,18 @@ TEST_F(UpdateCheckTest, ADamagedUpdateIsPutAwayWhateverTheTrashIsLike)
         updateProgress *w = updateProgress::instance();
         w->downloadPushbutton->click();
         ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); })) << c.name;
+        const velktest::StagingRemovals removals;
         w->installButton->click();
         const QList<velk::Message> shown = velk::Messages::takeShown();
         ASSERT_EQ(shown.size(), 1) << c.name;
         EXPECT_EQ(shown[0].text, QStringLiteral("Downloaded file appears to be corrupt. Please try "
                                                 "to download again."));
         EXPECT_FALSE(updateProgress::exists()) << c.name;
+        // What was unpacked went on a worker: the window never waits for a
+        // slow disk.
+        velk::waitForDiscardedFolders();
+        EXPECT_EQ(removals.onGuiThread(), 0) << c.name;
+        EXPECT_EQ(removals.onWorkers(), 1) << c.name;
         EXPECT_FALSE(QFile::exists(velk::dataRoot() + QStringLiteral("/Velk.zip"))) << c.name;
         EXPECT_EQ(QFile::exists(trash + QStringLiteral("/files/Velk.zip")), c.trashed) << c.name;
     }
@@ -514,6 +545,7 @@ TEST_F(UpdateCheckTest, CancelAfterTheUpdateIsUnpackedWholeLeavesTheEarlierOne)
         ASSERT_TRUE(cancel.pressed());
         EXPECT_FALSE(updateProgress::exists());
         EXPECT_EQ(contents(), c.after);
+        velk::waitForDiscardedFolders();
         QStringList left = QDir(velk::dataRoot())
                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         // The lock file that downloads share stays once made.

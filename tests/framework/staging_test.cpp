@@ -6,15 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include "framework/noreplace.h"
 #include "framework/staging.h"
+#include "support/fusedisk.h"
 
 namespace {
 
@@ -54,11 +61,24 @@ QString leftBehind(const QString &root)
 }
 
 // A file system whose locks a test plays: one that locks every file, or one
-// that locks only files open for writing, as NFS and CIFS do.
+// that locks only files open for writing, as NFS and CIFS do; one that
+// cannot rename without the risk of replacing, played or a real FUSE disk.
 struct LockingFileSystem
 {
     const char *name;
     std::optional<Where> refused;
+    bool refusesNoReplace = false;
+    bool fuse = false;
+};
+
+// While it lives, renames act as on a disk that cannot rename without the
+// risk of replacing.
+struct NoReplaceRefused
+{
+    NoReplaceRefused() { velk::setNoReplaceRefusedForTest(true); }
+    ~NoReplaceRefused() { velk::setNoReplaceRefusedForTest(false); }
+    NoReplaceRefused(const NoReplaceRefused &) = delete;
+    NoReplaceRefused &operator=(const NoReplaceRefused &) = delete;
 };
 
 void PrintTo(const LockingFileSystem &system, std::ostream *os)
@@ -75,14 +95,25 @@ class LockingFileSystemTest : public ::testing::TestWithParam<LockingFileSystem>
 // A Velk that starts while another makes a download's folder never removes
 // it: the folder is held from the moment it bears the name the start-up
 // sweep looks for. The folders a Velk left behind are still removed by the
-// next sweep, with their lock files, as is a lock file whose folder is gone;
-// a link of a lock file's name is left as it is.
+// next sweep, with their lock files, as is a lock file whose folder is gone
+// and a folder a sweep left half removed; a link of a lock file's name is
+// left as it is.
 TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
 {
+    std::optional<velktest::FuseDisk> fuse;
+    if (GetParam().fuse) {
+        fuse.emplace();
+        if (fuse->path().isEmpty())
+            GTEST_SKIP() << fuse->whyNone().toStdString();
+    }
     std::optional<velktest::LocksRefused> refused;
     if (GetParam().refused)
         refused.emplace(*GetParam().refused);
-    QTemporaryDir root;
+    std::optional<NoReplaceRefused> refusesNoReplace;
+    if (GetParam().refusesNoReplace)
+        refusesNoReplace.emplace();
+    QTemporaryDir root(fuse ? fuse->path() + QStringLiteral("/root-XXXXXX")
+                            : QDir::tempPath() + QStringLiteral("/root-XXXXXX"));
     ASSERT_TRUE(root.isValid());
     QTemporaryDir outside;
     velktest::writeFile(outside.filePath(QStringLiteral("Sort Order")), "elsewhere");
@@ -98,6 +129,9 @@ TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
     velktest::writeFile(lockLeft, "");
     const QString linkLeft = root.filePath(QStringLiteral(".velk-download-L1nk00.lock"));
     ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("Sort Order")), linkLeft));
+    // A sweep killed while it removed a folder leaves it under its own name.
+    const QString halfRemoved = root.filePath(QStringLiteral(".velk-removing-Ab12Cd"));
+    velktest::writeFile(halfRemoved + QStringLiteral("/deeper/PS"), "lines");
 
     QString made;
     QStringList sweptMeanwhile;
@@ -117,7 +151,7 @@ TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
 
     // The next sweep takes the folders left behind and leaves the one in use.
     const QStringList swept = velk::removeLeftStagingFolders(root.path());
-    EXPECT_EQ(sorted(swept), sorted({nameOf(left), nameOf(killed)}));
+    EXPECT_EQ(sorted(swept), sorted({nameOf(left), nameOf(killed), nameOf(halfRemoved)}));
     EXPECT_EQ(entriesOf(root.path()),
               sorted({kRootLock, nameOf(made), nameOf(made) + QStringLiteral(".lock"),
                       nameOf(linkLeft)}));
@@ -131,11 +165,60 @@ TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
     EXPECT_EQ(entriesOf(root.path()), sorted({kRootLock, nameOf(linkLeft)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, LockingFileSystemTest,
-                         ::testing::Values(LockingFileSystem{"LocksEveryFile", std::nullopt},
-                                           LockingFileSystem{"LocksOnlyFilesOpenForWriting",
-                                                             Where::OnFilesNotOpenForWriting}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, LockingFileSystemTest,
+    ::testing::Values(LockingFileSystem{"LocksEveryFile", std::nullopt},
+                      LockingFileSystem{"LocksOnlyFilesOpenForWriting",
+                                        Where::OnFilesNotOpenForWriting},
+                      LockingFileSystem{"CannotRenameWithoutReplacing", std::nullopt, true},
+                      LockingFileSystem{"OlderFuseDisk", std::nullopt, false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Where a download's folder cannot be held (the disk locks nothing, or the
+// data root's lock file is one this user cannot open for writing, left by a
+// Velk run as root), the download still has its folder; the sweep of
+// another Velk, whose locks work, never takes it for a left one, and it
+// goes when the download ends.
+TEST(StagingFolderTest, AFolderThatCannotBeHeldServesAndIsNeverSweptAway)
+{
+    const struct
+    {
+        const char *name;
+        bool locksNothing;
+    } cases[] = {
+        {"the disk locks nothing", true},
+        {"the lock file cannot be opened for writing", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        std::optional<velktest::LocksRefused> refused;
+        std::optional<velktest::UnwritableFile> unwritable;
+        if (c.locksNothing) {
+            refused.emplace(Where::Everywhere);
+        } else {
+            unwritable.emplace(root.filePath(kRootLock));
+            if (!unwritable->whyNot().isEmpty())
+                GTEST_SKIP() << "no lock file Velk cannot write: "
+                             << unwritable->whyNot().toStdString();
+        }
+        std::optional<velk::StagingFolder> staging(root.path());
+        ASSERT_TRUE(staging->isValid());
+        const QString made = staging->path();
+        velktest::writeFile(made + QStringLiteral("/CDATL3.737"), "the archive arriving");
+
+        // Another Velk, whose locks work, starts.
+        refused.reset();
+        unwritable.reset();
+        EXPECT_EQ(velk::removeLeftStagingFolders(root.path()), QStringList());
+        EXPECT_EQ(velktest::readFile(made + QStringLiteral("/CDATL3.737")),
+                  QByteArray("the archive arriving"));
+
+        staging.reset();
+        EXPECT_EQ(entriesOf(root.path()), QStringList{kRootLock});
+    }
+}
 
 // Where the file system locks nothing, a download still has its folder, as
 // it had before folders were held; the sweep cannot tell a left folder from
@@ -191,52 +274,74 @@ TEST(StagingFolderTest, SupportFilesJoinOnlyUnderNamesOfTheirOwn)
     EXPECT_EQ(entriesOf(apart), sorted({"Notes", "trips"}));
 }
 
-// The sweep removes what lies in the folder it holds, wherever that folder
-// has gone, and never what a link put in its place points at: a folder
-// swapped for a link to another as the removal begins leaves every file of
-// that other folder, and the link, as they were.
-TEST(StagingFolderTest, TheSweepRemovesThroughTheFolderItHoldsNeverThroughALinkInItsPlace)
+// A left folder that another Velk puts in place as its package while the
+// sweep holds it, or that is swapped for a link to another folder, is never
+// emptied: the sweep renames the folder it holds to a name of its own before
+// it removes anything, and only while its name still stands for it. The
+// package keeps every file, and the link and every file of the folder it
+// points at stay as they were.
+TEST(StagingFolderTest, TheSweepNeverEmptiesAFolderPutInPlaceOrALinkPutInItsPlace)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
     QTemporaryDir outside;
     const QStringList pilots = {"Sort Order", "Overlap Data", "bids/123456 Bid Receipt "};
     for (const QString &name : pilots)
         velktest::writeFile(outside.filePath(name), name.toUtf8());
-    const QString left = leftBehind(root.path());
-    ASSERT_FALSE(left.isEmpty());
-    velktest::writeFile(left + QStringLiteral("/CDATL3.737/TRIPS"), "half a package");
-    velktest::writeFile(left + QStringLiteral("/ATLCPA.ZIP"), "half an archive");
-    const QString movedAway = root.filePath(QStringLiteral("moved away"));
-    bool swapped = false;
-    velk::setSweepHeldForTest([&](const QString &folder) {
-        swapped = folder == left && QDir().rename(folder, movedAway) &&
-                  QFile::link(outside.path(), folder);
-    });
-    const QStringList removed = velk::removeLeftStagingFolders(root.path());
-    velk::setSweepHeldForTest({});
+    const struct
+    {
+        const char *name;
+        bool link;
+    } cases[] = {
+        {"put in place as the package", false},
+        {"swapped for a link", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString left = leftBehind(root.path());
+        ASSERT_FALSE(left.isEmpty());
+        velktest::writeFile(left + QStringLiteral("/CDATL3.737/TRIPS"), "pairings");
+        velktest::writeFile(left + QStringLiteral("/ATLCPA.ZIP"), "support files");
+        const QString moved =
+            root.filePath(c.link ? QStringLiteral("moved away") : QStringLiteral("CDATL3.737"));
+        bool swapped = false;
+        velk::setSweepHeldForTest([&](const QString &folder) {
+            swapped = folder == left && QDir().rename(folder, moved) &&
+                      (!c.link || QFile::link(outside.path(), folder));
+        });
+        const QStringList removed = velk::removeLeftStagingFolders(root.path());
+        velk::setSweepHeldForTest({});
 
-    ASSERT_TRUE(swapped);
-    EXPECT_EQ(removed, QStringList());
-    for (const QString &name : pilots)
-        EXPECT_EQ(velktest::readFile(outside.filePath(name)), name.toUtf8()) << name.toStdString();
-    EXPECT_EQ(QFileInfo(left).symLinkTarget(), outside.path());
-    EXPECT_EQ(entriesOf(movedAway), QStringList());
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(removed, QStringList());
+        EXPECT_EQ(velktest::readFile(moved + QStringLiteral("/CDATL3.737/TRIPS")), "pairings");
+        EXPECT_EQ(velktest::readFile(moved + QStringLiteral("/ATLCPA.ZIP")), "support files");
+        for (const QString &name : pilots)
+            EXPECT_EQ(velktest::readFile(outside.filePath(name)), name.toUtf8())
+                << name.toStdString();
+        if (c.link) {
+            EXPECT_EQ(QFileInfo(left).symLinkTarget(), outside.path());
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(left));
+        }
+    }
 }
 
-// A left folder whose folders nest as deep as an archive's may, and hold
-// many folders side by side, is removed whole with a few descriptors open
-// at a time: one for each level on the way down.
-TEST(StagingFolderTest, ALeftFolderOfDeepAndManyFoldersIsRemovedWithFewDescriptors)
+// A left folder whose folders nest as deep as an archive's may, or far
+// deeper, and hold many folders side by side, is removed whole with a few
+// descriptors open at a time, and its lock file with it.
+TEST(StagingFolderTest, ALeftFolderOfAnyDepthAndManyFoldersIsRemovedWithFewDescriptors)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString left = leftBehind(root.path());
     ASSERT_FALSE(left.isEmpty());
-    QString deep = left;
-    for (int level = 0; level < 40; ++level)
-        deep += QStringLiteral("/level");
-    velktest::writeFile(deep + QStringLiteral("/TRIPS"), "pairings");
+    for (const int levels : {40, 300}) {
+        QString deep = left + QStringLiteral("/%1").arg(levels);
+        for (int level = 0; level < levels; ++level)
+            deep += QStringLiteral("/d");
+        velktest::writeFile(deep + QStringLiteral("/TRIPS"), "pairings");
+    }
     for (int i = 0; i < 300; ++i)
         velktest::writeFile(left + QStringLiteral("/side%1/PS").arg(i), "lines");
     // Room for the descriptors open now and a few dozen more.
@@ -253,4 +358,58 @@ TEST(StagingFolderTest, ALeftFolderOfDeepAndManyFoldersIsRemovedWithFewDescripto
 
     EXPECT_EQ(removed, QStringList{nameOf(left)});
     EXPECT_EQ(entriesOf(root.path()), QStringList{kRootLock});
+}
+
+// Left folders that cannot be removed (another program's file in them that
+// nobody may remove) stay, and do not keep the sweep of a start from the
+// left folders after them: only the folders removed count toward the number
+// one start removes.
+TEST(StagingFolderTest, FoldersTheSweepCannotRemoveDoNotCountTowardItsLimit)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // A file nobody may remove, root included, while it is immutable.
+    const auto setImmutable = [](const QString &file, bool on) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    };
+    // Wherever the sweep left them, they can be removed again at the end.
+    const auto keptFiles = [&root] {
+        QStringList files;
+        for (const QString &name : entriesOf(root.path())) {
+            if (QFileInfo(root.filePath(name + QStringLiteral("/kept"))).isFile())
+                files.append(root.filePath(name + QStringLiteral("/kept")));
+        }
+        return files;
+    };
+    const auto release = qScopeGuard([&] {
+        for (const QString &file : keptFiles())
+            setImmutable(file, false);
+    });
+    // As many as one start removes, first in name order.
+    const int stuck = 100;
+    for (int i = 0; i < stuck; ++i) {
+        const QString file = root.filePath(
+            QStringLiteral(".velk-download-a%1/kept").arg(i, 5, 10, QLatin1Char('0')));
+        velktest::writeFile(file, "nobody may remove it");
+        if (!setImmutable(file, true))
+            GTEST_SKIP() << "no file that nobody may remove can be made here (it takes root and "
+                            "a disk that keeps the immutable flag)";
+    }
+    const QString last = root.filePath(QStringLiteral(".velk-download-zzzzzz"));
+    velktest::writeFile(last + QStringLiteral("/TRIPS"), "pairings");
+
+    EXPECT_EQ(velk::removeLeftStagingFolders(root.path()), QStringList{nameOf(last)});
+    EXPECT_FALSE(QFileInfo::exists(last));
+    // The folders that could not go are still there, each with its file.
+    EXPECT_EQ(keptFiles().size(), stuck);
 }

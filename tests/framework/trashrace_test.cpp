@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "framework/noreplace.h"
 #include "framework/trash.h"
+#include "support/fusedisk.h"
 #include "support/otherdisk.h"
 #include "support/testsupport.h"
 #include "trashfixture.h"
@@ -169,48 +171,140 @@ TEST_F(TrashRaceTest, ATrashOfAnotherDiskChangedJustBeforeTheMoveIsNeverLeftThro
               disk.top() + QStringLiteral("/Velk"), disk.top() + QStringLiteral("/elsewhere")});
 }
 
-// On a disk that cannot rename without the risk of replacing, a file goes
-// in as a link under a name nobody holds, which never replaces, and leaves
-// its old name; a folder, which cannot be linked, stays where it is.
-TEST_F(TrashRaceTest, OnADiskThatCannotRenameWithoutReplacingAFileIsLinkedInAndAFolderStays)
+namespace {
+
+// Runs `change` once, as another program would, when a move has made an
+// empty folder under the name it gives a folder in the Trash, just before it
+// renames the folder onto it.
+class WhenReserved final
 {
-    const QString trash = velktest::dataHome() + QStringLiteral("/Trash");
+public:
+    explicit WhenReserved(std::function<void(const QString &)> change) : m_change(std::move(change))
+    {
+        velk::setReservedForTest([this](const QString &reserved) {
+            if (m_ran)
+                return;
+            m_ran = true;
+            m_change(reserved);
+        });
+    }
+    ~WhenReserved() { velk::setReservedForTest({}); }
+    Q_DISABLE_COPY_MOVE(WhenReserved)
+
+    bool ran() const { return m_ran; }
+
+private:
+    std::function<void(const QString &)> m_change;
+    bool m_ran = false;
+};
+
+// Moves into the Trash `trash` of entries in `entryFolder`, on a disk that
+// cannot rename without the risk of replacing: a folder moves whole, onto
+// an empty folder made under its name; a file is linked in under a name
+// nobody holds and leaves its old name. Whatever another program puts
+// under that name meanwhile stays as it was, and the entry goes in under
+// the next number.
+void runWithoutNoReplace(const QString &trash, const QString &entryFolder)
+{
     const QString files = trash + QStringLiteral("/files");
+    const QString info = trash + QStringLiteral("/info");
     const QString name = QStringLiteral("CDATL3.737");
+    const QString numbered = name + QStringLiteral("-0001");
+    const QString entry = entryFolder + u'/' + name;
+    const auto fill = [](const QString &reserved) {
+        velktest::writeFile(reserved + QStringLiteral("/theirs"), "another's");
+    };
+    const auto takeItsPlace = [](const QString &reserved) {
+        ASSERT_TRUE(QDir().rmdir(reserved));
+        velktest::writeFile(reserved, "another's");
+    };
+    const auto takeTheName = [&] { velktest::writeFile(files + u'/' + name, "another's"); };
+    const struct
+    {
+        const char *name;
+        bool folder;
+        std::function<void(const QString &)> whenReserved;
+        std::function<void()> beforeTheMove;
+        QString nameInTrash;
+        QString anothers; // what another program put in the Trash, kept as it was
+    } cases[] = {
+        {"a package folder", true, {}, {}, name, {}},
+        {"a folder whose reserved name another program fills",
+         true,
+         fill,
+         {},
+         numbered,
+         files + u'/' + name + QStringLiteral("/theirs")},
+        {"a folder whose reserved name another program's file takes",
+         true,
+         takeItsPlace,
+         {},
+         numbered,
+         files + u'/' + name},
+        {"a file", false, {}, {}, name, {}},
+        {"a file whose name another program takes",
+         false,
+         {},
+         takeTheName,
+         numbered,
+         files + u'/' + name},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(trash);
+        QDir(trash).removeRecursively();
+        QDir().mkpath(files);
+        QDir().mkpath(info);
+        const QString bidOrder = c.folder ? QStringLiteral("/Sort Order") : QString();
+        velktest::writeFile(entry + bidOrder, "bid order");
+
+        velk::TrashMove move;
+        {
+            const WhenReserved reserved(
+                c.whenReserved ? c.whenReserved
+                               : std::function<void(const QString &)>([](const QString &) {}));
+            const BeforeTheMove before(c.beforeTheMove ? c.beforeTheMove : [] {});
+            move = velk::moveToTrash(entry);
+            EXPECT_EQ(reserved.ran(), c.folder);
+        }
+        EXPECT_TRUE(move.moved) << move.reason.toStdString();
+        EXPECT_EQ(move.name, c.nameInTrash);
+        EXPECT_FALSE(QFileInfo::exists(entry));
+        EXPECT_EQ(velktest::readFile(files + u'/' + c.nameInTrash + bidOrder), "bid order");
+        EXPECT_EQ(namesIn(info), QStringList{c.nameInTrash + QStringLiteral(".trashinfo")});
+        EXPECT_TRUE(velktest::readFile(info + u'/' + c.nameInTrash + QStringLiteral(".trashinfo"))
+                        .startsWith("[Trash Info]\nPath="));
+        if (!c.anothers.isEmpty()) {
+            EXPECT_EQ(velktest::readFile(c.anothers), "another's");
+        }
+    }
+    QFile::remove(trash);
+    QDir(trash).removeRecursively();
+}
+
+} // namespace
+
+// On a disk that cannot rename without the risk of replacing (played here),
+// an entry still reaches the Trash whole and never replaces another.
+TEST_F(TrashRaceTest, OnADiskThatCannotRenameWithoutReplacingAnEntryMovesWholeAndReplacesNothing)
+{
     const struct RefusesNoReplace
     {
         RefusesNoReplace() { velk::setTrashDiskRefusesNoReplaceForTest(true); }
         ~RefusesNoReplace() { velk::setTrashDiskRefusesNoReplaceForTest(false); }
     } refuses;
+    runWithoutNoReplace(velktest::dataHome() + QStringLiteral("/Trash"), folder.path());
+}
 
-    // A file, whose name another program takes just before the move.
-    const QString file = folder.filePath(name);
-    velktest::writeFile(file, "bid order");
-    QDir().mkpath(files);
-    velk::TrashMove move;
-    {
-        const BeforeTheMove race([&] { velktest::writeFile(files + u'/' + name, "another's"); });
-        move = velk::moveToTrash(file);
-    }
-    EXPECT_TRUE(move.moved) << move.reason.toStdString();
-    EXPECT_EQ(move.name, name + QStringLiteral("-0001"));
-    EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_EQ(velktest::readFile(files + u'/' + name + QStringLiteral("-0001")), "bid order");
-    EXPECT_EQ(velktest::readFile(files + u'/' + name), "another's");
-    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")),
-              QStringList{name + QStringLiteral("-0001.trashinfo")});
-
-    // A folder.
-    clearTrash();
-    const QString entry = folder.filePath(QStringLiteral("CDATL4.737"));
-    velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
-    move = velk::moveToTrash(entry);
-    EXPECT_FALSE(move.moved);
-    EXPECT_EQ(move.reason, QStringLiteral("it cannot be moved into ") +
-                               QDir::toNativeSeparators(files) +
-                               QStringLiteral(": its disk cannot move a folder without the risk "
-                                              "of replacing another"));
-    EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order");
-    EXPECT_EQ(namesIn(files), QStringList());
-    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList());
+// The same on a real FUSE disk of the older protocol, which also shows two
+// inode numbers for the two names of a file linked into its Trash.
+TEST_F(TrashRaceTest, OnAnOlderFuseDiskAnEntryMovesWholeAndReplacesNothing)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
+    runWithoutNoReplace(disk.path() + QStringLiteral("/.Trash-") + velktest::uid(),
+                        disk.path() + QStringLiteral("/Velk"));
+    QDir(disk.path() + QStringLiteral("/Velk")).removeRecursively();
 }

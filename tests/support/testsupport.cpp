@@ -4,11 +4,16 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QThread>
 
 #include "framework/staging.h"
 #include "settings/zipextract.h"
@@ -81,6 +86,49 @@ LocksRefused::LocksRefused(Where where)
 LocksRefused::~LocksRefused()
 {
     velk::setLockRefusalForTest({});
+}
+
+StagingRemovals::StagingRemovals()
+{
+    velk::setStagingRemovalForTest([this](const QString &) {
+        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread
+                                                                              : m_onWorkers);
+    });
+}
+
+StagingRemovals::~StagingRemovals()
+{
+    velk::setStagingRemovalForTest({});
+}
+
+UnwritableFile::UnwritableFile(const QString &path) : m_path(path)
+{
+    if (!QFileInfo::exists(path))
+        writeFile(path, {});
+    const QByteArray file = QFile::encodeName(path);
+    if (::geteuid() != 0) {
+        if (::chmod(file.constData(), 0444) != 0)
+            m_whyNot = QStringLiteral("its mode cannot be set: ") + qt_error_string(errno);
+        return;
+    }
+    if (::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        m_whyNot =
+            QStringLiteral("root cannot mount it read-only over itself: ") + qt_error_string(errno);
+        return;
+    }
+    m_mounted = true;
+    if (::mount(nullptr, file.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        m_whyNot =
+            QStringLiteral("root cannot mount it read-only over itself: ") + qt_error_string(errno);
+}
+
+UnwritableFile::~UnwritableFile()
+{
+    const QByteArray file = QFile::encodeName(m_path);
+    if (m_mounted)
+        ::umount2(file.constData(), MNT_DETACH);
+    else
+        ::chmod(file.constData(), 0600);
 }
 
 } // namespace velktest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -81,6 +82,46 @@ public:
     ~LocksRefused();
     LocksRefused(const LocksRefused &) = delete;
     LocksRefused &operator=(const LocksRefused &) = delete;
+};
+
+// Counts, while it lives, the download folders removed on the GUI thread and
+// elsewhere.
+class StagingRemovals
+{
+public:
+    StagingRemovals();
+    ~StagingRemovals();
+    StagingRemovals(const StagingRemovals &) = delete;
+    StagingRemovals &operator=(const StagingRemovals &) = delete;
+
+    int onGuiThread() const { return m_onGuiThread; }
+    int onWorkers() const { return m_onWorkers; }
+
+private:
+    std::atomic<int> m_onGuiThread = 0;
+    std::atomic<int> m_onWorkers = 0;
+};
+
+// While it lives, a file (made when missing) that this user cannot open for
+// writing, as a lock file left by a Velk run as root or made read-only by a
+// restore is to an ordinary user: for him its mode says so, for root a
+// read-only mount of the file over itself.
+class UnwritableFile
+{
+public:
+    explicit UnwritableFile(const QString &path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile &) = delete;
+    UnwritableFile &operator=(const UnwritableFile &) = delete;
+
+    // Why the file could not be made unwritable, for the skip message; empty
+    // when it is.
+    QString whyNot() const { return m_whyNot; }
+
+private:
+    QString m_path;
+    QString m_whyNot;
+    bool m_mounted = false;
 };
 
 } // namespace velktest

@@ -1,5 +1,7 @@
 // The three jobs of the connection window against the local web bid service.
 #include <atomic>
+#include <cstring>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,16 +54,39 @@ TEST_F(DownloadTest, ANewPackageIsUnpackedIntoItsFolderAndOpened)
     EXPECT_EQ(received[3].field("NAME"), QStringLiteral("ATLCPA.ZIP"));
 }
 
-// On NFS or CIFS, which lock only a file open for writing, and on a disk
-// that locks nothing, a new package is unpacked and installed all the same.
+// On NFS or CIFS, which lock only a file open for writing, on a disk that
+// locks nothing, and beside a lock file Velk cannot open for writing (left
+// by a Velk run as root, or made read-only by a restore), a new package is
+// unpacked and installed all the same; that lock file is left as it was.
 TEST_F(DownloadTest, ANewPackageIsInstalledWhateverFilesTheDiskLocks)
 {
     using Where = velktest::LocksRefused::Where;
-    for (const Where where : {Where::OnFilesNotOpenForWriting, Where::Everywhere}) {
-        SCOPED_TRACE(static_cast<int>(where));
+    const QString lockFile = QDir(velk::dataRoot()).filePath(QStringLiteral(".velk-download.lock"));
+    const struct
+    {
+        const char *name;
+        std::optional<Where> refused;
+        bool unwritableLockFile = false;
+    } cases[] = {
+        {"locks only files open for writing", Where::OnFilesNotOpenForWriting},
+        {"locks nothing", Where::Everywhere},
+        {"a lock file Velk cannot open for writing", std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         QDir(velk::dataRoot()).removeRecursively();
         opened.clear();
-        const velktest::LocksRefused refused(where);
+        std::optional<velktest::LocksRefused> refused;
+        if (c.refused)
+            refused.emplace(*c.refused);
+        std::optional<velktest::UnwritableFile> unwritable;
+        if (c.unwritableLockFile) {
+            velktest::writeFile(lockFile, "left by root");
+            unwritable.emplace(lockFile);
+            if (!unwritable->whyNot().isEmpty())
+                GTEST_SKIP() << "no lock file Velk cannot write: "
+                             << unwritable->whyNot().toStdString();
+        }
         download();
         EXPECT_TRUE(shownTexts().isEmpty());
         EXPECT_EQ(dataRootEntries(), QStringList{kId});
@@ -69,25 +94,50 @@ TEST_F(DownloadTest, ANewPackageIsInstalledWhateverFilesTheDiskLocks)
             filesOf(QDir(velk::dataRoot()).filePath(kId)),
             (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS", "TRIPS"}));
         EXPECT_EQ(opened, QList<bool>{true});
+        if (c.unwritableLockFile) {
+            EXPECT_EQ(velktest::readFile(lockFile), QByteArray("left by root"));
+        }
     }
 }
 
+// The earlier package goes to the Trash whole, and the pilot is told; its
+// bid order is named only when it has one (a package another Velk has just
+// downloaded has none).
 TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo)
 {
-    const QString folder = makePackageFolder(kId, {"TRIPS", "Sort Order", "Overlap Data"});
-    download();
-    EXPECT_EQ(dataRootEntries(), QStringList{kId});
-    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Sort Order")));
-    EXPECT_NE(velktest::readFile(QDir(folder).filePath("TRIPS")), QByteArray("TRIPS of before"));
-    // The earlier package, with its bid order, is in the Trash, whole.
-    const QStringList trashed = trashedEntries();
-    ASSERT_EQ(trashed.size(), 1);
-    EXPECT_TRUE(trashed[0].startsWith(kId + QStringLiteral(" (replaced ")))
-        << trashed[0].toStdString();
-    EXPECT_EQ(velktest::readFile(trashFiles() + u'/' + trashed[0] + QStringLiteral("/Sort Order")),
-              QByteArray("Sort Order of before"));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("The earlier package CDATL3.737, with its "
-                                                       "bid order, was moved to the Trash.")});
+    const struct
+    {
+        const char *name;
+        QStringList files;
+        QString said;
+    } cases[] = {
+        {"with a bid order",
+         {"TRIPS", "Sort Order", "Overlap Data"},
+         "The earlier package CDATL3.737, with its bid order, was moved to the Trash."},
+        {"just downloaded",
+         {"TRIPS", "PS", "ATLCPC.TXT"},
+         "The earlier package CDATL3.737 was moved to the Trash."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        removeTrash();
+        QDir(velk::dataRoot()).removeRecursively();
+        const QString folder = makePackageFolder(kId, c.files);
+        download();
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Sort Order")));
+        EXPECT_NE(velktest::readFile(QDir(folder).filePath("TRIPS")),
+                  QByteArray("TRIPS of before"));
+        // The earlier package is in the Trash, whole.
+        const QStringList trashed = trashedEntries();
+        ASSERT_EQ(trashed.size(), 1);
+        EXPECT_TRUE(trashed[0].startsWith(kId + QStringLiteral(" (replaced ")))
+            << trashed[0].toStdString();
+        for (const QString &name : c.files)
+            EXPECT_EQ(velktest::readFile(trashFiles() + u'/' + trashed[0] + u'/' + name),
+                      name.toUtf8() + " of before");
+        EXPECT_EQ(shownTexts(), QStringList{c.said});
+    }
 }
 
 struct FailedDownload
@@ -114,13 +164,18 @@ TEST_P(FailedDownloadTest, LeavesThePackageOnDiskAndItsBidOrderUntouched)
     prefsModule::myLastBidFileOpened = QStringLiteral("FDDAL1.737");
     server->setRefusal(QStringLiteral("ERROR No such packet"));
     server->setFault(QString::fromLatin1(c.request), c.fault);
+    const velktest::StagingRemovals removals;
     download();
 
     // One message, which says what happened.
     const velk::Message shown = theOneMessage();
     EXPECT_TRUE(shown.text.startsWith(QString::fromUtf8(c.message))) << shown.text.toStdString();
     EXPECT_EQ(shown.detail, QString::fromUtf8(c.detail));
+    // What had arrived went, on a worker: the window never waits for a slow
+    // disk.
     EXPECT_EQ(dataRootEntries(), QStringList{kId});
+    EXPECT_EQ(removals.onGuiThread(), 0);
+    EXPECT_EQ(removals.onWorkers(), std::strcmp(c.request, "LOGON") == 0 ? 0 : 1);
     EXPECT_EQ(filesOf(folder), (QStringList{"PS", "Sort Order", "TRIPS"}));
     EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
               QByteArray("Sort Order of before"));
@@ -322,9 +377,9 @@ TEST_F(DownloadTest, CancelAfterAnArchiveIsUnpackedWholeKeepsTheOldPackageByteFo
 // Cancel pressed while the support files join the package, or the moment
 // the last has joined, counts as any Cancel before the package is
 // installed: the month on disk, its bid order and its receipt stay byte for
-// byte, nothing new is installed or opened. The click arrives as a pilot's
-// does while the program is busy: it waits for the next pass of the event
-// loop.
+// byte, nothing new is installed or opened. The join stops at the next
+// file: no more files join once Cancel is pressed, and what had joined goes
+// on a worker.
 TEST_F(DownloadTest, CancelWhileTheSupportFilesJoinKeepsTheOldPackageByteForByte)
 {
     const QStringList before{"123456 Bid Receipt ", "PS", "Sort Order", "TRIPS"};
@@ -337,6 +392,8 @@ TEST_F(DownloadTest, CancelWhileTheSupportFilesJoinKeepsTheOldPackageByteForByte
         prefsModule::myLastBidFileOpened = QStringLiteral("FDDAL1.737");
         std::atomic<int> joined = 0;
         bool pressed = false;
+        const velktest::StagingRemovals removals;
+        // The join waits until the click has been handled.
         velk::setJoinedOneForTest([&] {
             if (++joined != pressAfter)
                 return;
@@ -348,14 +405,17 @@ TEST_F(DownloadTest, CancelWhileTheSupportFilesJoinKeepsTheOldPackageByteForByte
                         pressed = true;
                     }
                 },
-                Qt::QueuedConnection);
+                Qt::BlockingQueuedConnection);
         });
 
         download();
         velk::setJoinedOneForTest({});
 
-        EXPECT_EQ(joined, 4);
+        EXPECT_EQ(joined, pressAfter);
         EXPECT_TRUE(pressed);
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(removals.onGuiThread(), 0);
+        EXPECT_EQ(removals.onWorkers(), 1);
         EXPECT_TRUE(shownTexts().isEmpty());
         EXPECT_EQ(dataRootEntries(), QStringList{kId});
         EXPECT_EQ(filesOf(folder), before);

@@ -302,7 +302,9 @@ TEST_F(DownloadTest, TheSupportFilesNeverTakeThePlaceOfThePackagesOwnFiles)
     server->setFault(QStringLiteral("TXTPACKET"), Fault::PackageFilesInSupport);
     download();
 
-    EXPECT_EQ(theOneMessage().text, kMovedToTheTrash);
+    // The package replaced was downloaded a moment ago: it has no bid order.
+    EXPECT_EQ(theOneMessage().text,
+              QStringLiteral("The earlier package CDATL3.737 was moved to the Trash."));
     EXPECT_EQ(dataRootEntries(), QStringList{kId});
     EXPECT_EQ(filesOf(folder), served.keys());
     EXPECT_EQ(contentsOf(folder), served);

@@ -12,6 +12,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -178,10 +179,13 @@ void DownloadTest::download()
     WebBid::setJob(WebBid::Job::NewBid);
     connectWindow::instance();
     ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    velk::waitForDiscardedFolders();
 }
 
 QStringList dataRootEntries()
 {
+    // A download's folder is removed on a worker once its window closes.
+    velk::waitForDiscardedFolders();
     QStringList entries =
         QDir(velk::dataRoot())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

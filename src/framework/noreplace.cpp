@@ -1,0 +1,97 @@
+#include "noreplace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+namespace velk {
+
+namespace {
+
+bool &refused()
+{
+    static bool refused = false;
+    return refused;
+}
+
+std::function<void(const QString &)> &reservedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+// The path of `name` in the open folder `folder`, for a test's hook.
+QString pathOf(int folder, const char *name)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(folder)) + u'/' +
+           QFile::decodeName(name);
+}
+
+bool sameItem(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+} // namespace
+
+int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (refused()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
+}
+
+NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (::mkdirat(toFolder, to, 0700) != 0)
+        return errno == EEXIST ? NoReplace::Taken : NoReplace::Failed;
+    struct stat made
+    {
+    };
+    const bool known = ::fstatat(toFolder, to, &made, AT_SYMLINK_NOFOLLOW) == 0;
+    if (reservedHook())
+        reservedHook()(pathOf(toFolder, to));
+    if (::renameat(fromFolder, from, toFolder, to) == 0)
+        return NoReplace::Done;
+    const int error = errno;
+    // Removing a folder fails while anything is in it; a file or another
+    // folder put in its place stays.
+    struct stat now
+    {
+    };
+    if (known && ::fstatat(toFolder, to, &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
+        sameItem(now, made))
+        ::unlinkat(toFolder, to, AT_REMOVEDIR);
+    errno = error;
+    return error == ENOTEMPTY || error == EEXIST || error == ENOTDIR ? NoReplace::Taken
+                                                                     : NoReplace::Failed;
+}
+
+NoReplace moveFolderNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (renameNoReplace(fromFolder, from, toFolder, to) == 0)
+        return NoReplace::Done;
+    if (errno == EEXIST)
+        return NoReplace::Taken;
+    if (errno != EINVAL)
+        return NoReplace::Failed;
+    return renameOntoReservation(fromFolder, from, toFolder, to);
+}
+
+void setNoReplaceRefusedForTest(bool refuses)
+{
+    refused() = refuses;
+}
+
+void setReservedForTest(std::function<void(const QString &reserved)> hook)
+{
+    reservedHook() = std::move(hook);
+}
+
+} // namespace velk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+// Renames inside open folders that never take the place of another item,
+// also on disks that cannot rename on that condition (NFS clients and FUSE
+// disks of the older protocol answer EINVAL to it).
+namespace velk {
+
+// How a rename that never replaces ended.
+enum class NoReplace {
+    Done,  // the item bears its new name
+    Taken, // another item bears that name, or took it meanwhile: nothing moved
+    Failed // the item stays where it was; errno says why
+};
+
+// renameat2 with RENAME_NOREPLACE: -1 and errno as it answers.
+int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to);
+
+// Moves the folder `from` of the open folder `fromFolder` to `to` in
+// `toFolder` where the disk cannot rename without the risk of replacing:
+// the new name is first made as an empty folder (which never replaces),
+// and the folder then renamed onto it by a plain rename, which can take the
+// place of nothing but an empty folder. When another program used the name
+// meanwhile (something put in it, or a file in its place), the folder made
+// is removed only while it is still the empty one made here, and Taken is
+// answered; any other failure leaves the folder where it was.
+NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to);
+
+// Moves the folder `from` to `to` never replacing: in one rename where the
+// disk can, else through a reservation as above.
+NoReplace moveFolderNoReplace(int fromFolder, const char *from, int toFolder, const char *to);
+
+// While set, renames act as on a disk that cannot rename without the risk
+// of replacing, so that tests reach those paths on any disk.
+void setNoReplaceRefusedForTest(bool refused);
+
+// Runs `hook` with the path of each reservation just made, before the
+// folder is renamed onto it (tests fill it or put a file in its place, as
+// another program could); an empty one runs nothing.
+void setReservedForTest(std::function<void(const QString &reserved)> hook);
+
+} // namespace velk

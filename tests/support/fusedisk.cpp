@@ -1,0 +1,61 @@
+#include "support/fusedisk.h"
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace velktest {
+
+FuseDisk::FuseDisk()
+{
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
+        return;
+    }
+    const QString backing = m_base.filePath(QStringLiteral("backing"));
+    const QString mountPoint = m_base.filePath(QStringLiteral("disk"));
+    QDir().mkpath(backing);
+    QDir().mkpath(mountPoint);
+    // Debian's python3-fusepy belongs to the system interpreter.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
+    m_process.setStandardErrorFile(m_base.filePath(QStringLiteral("errors")));
+    m_process.start(python,
+                    {QStringLiteral(VELK_TOOLS "/fusepassthrough.py"), backing, mountPoint});
+    // The tool says so once the disk answers.
+    if (m_process.waitForStarted(10000)) {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+    }
+    if (m_process.canReadLine() && m_process.readLine().trimmed() == "mounted") {
+        m_path = mountPoint;
+        return;
+    }
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    QFile errors(m_base.filePath(QStringLiteral("errors")));
+    const QByteArray said = errors.open(QIODevice::ReadOnly) ? errors.readAll().trimmed() : "";
+    m_whyNone = QStringLiteral("no FUSE disk: tools/fusepassthrough.py could not mount one "
+                               "(it needs python3-fusepy, which scripts/setup installs, and the "
+                               "right to mount)") +
+                (said.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(said));
+}
+
+FuseDisk::~FuseDisk()
+{
+    if (m_path.isEmpty())
+        return;
+    // Unmounted, the tool ends by itself.
+    if (::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH) != 0)
+        QProcess::execute(QStringLiteral("fusermount"),
+                          {QStringLiteral("-u"), QStringLiteral("-z"), m_path});
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+} // namespace velktest

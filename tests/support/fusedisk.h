@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace velktest {
+
+// A FUSE disk of the older protocol, mounted for the test over a folder of
+// its own by tools/fusepassthrough.py: like NFS clients and older FUSE
+// disks, it answers EINVAL to a rename that must not replace, and it shows
+// inode numbers of its own, two for two names of one file. Unmounted when
+// this ends.
+class FuseDisk final
+{
+public:
+    FuseDisk();
+    ~FuseDisk();
+    Q_DISABLE_COPY_MOVE(FuseDisk)
+
+    // The disk's top folder, where it is mounted; empty when it is not.
+    QString path() const { return m_path; }
+    // Why no disk could be mounted, for the skip message.
+    QString whyNone() const { return m_whyNone; }
+
+private:
+    QTemporaryDir m_base;
+    QProcess m_process;
+    QString m_path;
+    QString m_whyNone;
+};
+
+} // namespace velktest

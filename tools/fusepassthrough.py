@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Mounts a folder again at a mount point as a FUSE disk, for the tests.
+
+    fusepassthrough.py FOLDER MOUNTPOINT
+
+Every call goes through to FOLDER as it is.  The disk is one of the older
+FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
+are met: it answers EINVAL to a rename that must not replace
+(RENAME_NOREPLACE), and the inode numbers it shows are its own, so that
+two names of one file show two numbers.  Prints "mounted" once the disk
+answers, then serves until it is unmounted.
+"""
+import errno
+import os
+import sys
+
+from fusepy import FUSE, FuseOSError, Operations
+
+
+class Passthrough(Operations):
+    def __init__(self, folder):
+        self.folder = os.path.realpath(folder)
+
+    def _path(self, path):
+        return self.folder + path
+
+    def init(self, path):
+        print("mounted", flush=True)
+
+    def access(self, path, mode):
+        if not os.access(self._path(path), mode, follow_symlinks=False):
+            raise FuseOSError(errno.EACCES)
+
+    def getattr(self, path, fh=None):
+        st = os.lstat(self._path(path))
+        names = ("st_atime", "st_ctime", "st_gid", "st_mode", "st_mtime", "st_nlink",
+                 "st_size", "st_uid")
+        return {name: getattr(st, name) for name in names}
+
+    def readdir(self, path, fh):
+        return [".", ".."] + os.listdir(self._path(path))
+
+    def readlink(self, path):
+        return os.readlink(self._path(path))
+
+    def statfs(self, path):
+        st = os.statvfs(self._path(path))
+        names = ("f_bavail", "f_bfree", "f_blocks", "f_bsize", "f_favail", "f_ffree",
+                 "f_files", "f_flag", "f_frsize", "f_namemax")
+        return {name: getattr(st, name) for name in names}
+
+    def chmod(self, path, mode):
+        os.chmod(self._path(path), mode, follow_symlinks=False)
+
+    def chown(self, path, uid, gid):
+        os.lchown(self._path(path), uid, gid)
+
+    def utimens(self, path, times=None):
+        os.utime(self._path(path), times, follow_symlinks=False)
+
+    def mkdir(self, path, mode):
+        os.mkdir(self._path(path), mode)
+
+    def rmdir(self, path):
+        os.rmdir(self._path(path))
+
+    def mknod(self, path, mode, dev):
+        os.mknod(self._path(path), mode, dev)
+
+    def unlink(self, path):
+        os.unlink(self._path(path))
+
+    def symlink(self, target, source):
+        os.symlink(source, self._path(target))
+
+    def link(self, target, source):
+        os.link(self._path(source), self._path(target), follow_symlinks=False)
+
+    def rename(self, old, new):
+        os.rename(self._path(old), self._path(new))
+
+    def open(self, path, flags):
+        return os.open(self._path(path), flags)
+
+    def create(self, path, mode, fi=None):
+        return os.open(self._path(path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
+
+    def read(self, path, size, offset, fh):
+        return os.pread(fh, size, offset)
+
+    def write(self, path, data, offset, fh):
+        return os.pwrite(fh, data, offset)
+
+    def truncate(self, path, length, fh=None):
+        if fh is None:
+            os.truncate(self._path(path), length)
+        else:
+            os.ftruncate(fh, length)
+
+    def flush(self, path, fh):
+        return 0
+
+    def fsync(self, path, datasync, fh):
+        os.fsync(fh)
+        return 0
+
+    def release(self, path, fh):
+        os.close(fh)
+        return 0
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    # A name removed while it is open goes at once, as on any disk, and
+    # leaves no ".fuse_hidden" file behind.
+    FUSE(Passthrough(sys.argv[1]), sys.argv[2], foreground=True, nothreads=True,
+         hard_remove=True)
+
+
+if __name__ == "__main__":
+    main()
