@@ -138,8 +138,9 @@ public:
     qint32 selectCount = 0; // rows that the last move or drop left selected
     qint32 lastSelectedRow = -1;
     qint32 lastSelectedCellTag = -1;
-    qint32 heldRow = -1; // the row of the click before the last one
-    qint32 dragRow = -1; // the tag of the row a drag started on
+    qint32 heldRow = -1;     // the row of the click before the last one
+    qint32 heldCellTag = -1; // the tag of that row
+    qint32 dragRow = -1;     // the tag of the row a drag started on
     qint32 draggedRow = -1;
     QList<qint32> selectedRows;
     QList<qint32> selectedRowTag;

@@ -597,6 +597,29 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
          },
          {6, 7},
          7},
+        {"a drag of rows 9 to 11 by row 10 to before row 3",
+         [&] {
+             drive.click(9);
+             drive.click(11, Qt::LeftButton, Qt::ShiftModifier);
+             drive.drag(10, 3);
+         },
+         {3, 4, 5},
+         5},
+        {"a right-click on row 3 with rows 9 to 11 highlighted",
+         [&] {
+             drive.click(9);
+             drive.click(11, Qt::LeftButton, Qt::ShiftModifier);
+             drive.click(3, Qt::RightButton);
+         },
+         {3, 4, 5},
+         5},
+        {"a right-click on row 3 with row 9 highlighted",
+         [&] {
+             drive.click(9);
+             drive.click(3, Qt::RightButton);
+         },
+         {3},
+         3},
         {"a re-sort",
          [&] {
              drive.click(5);
@@ -647,10 +670,12 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
          -1},
     };
     const int last = 11;
-    // The rows a key highlights when the line shown stands on row from: the
-    // arrows step one row, Home and Page Up go to the first row, End and Page
-    // Down to the last; with Shift the rows from there to the line shown join
-    // the rows highlighted.
+    // The rows a key highlights when the line shown stands on row from (-1,
+    // just above the first row, when no row is highlighted): the arrows step
+    // one row, Home and Page Up go to the first row, End and Page Down to the
+    // last; with Shift the rows from there to the line shown join the rows
+    // highlighted, and the label keeps naming that line (with none, the
+    // first row's).
     const struct
     {
         const char *what;
@@ -676,44 +701,46 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
     // Every row is in view, so that a page key goes to the first or the
     // last row.
     ASSERT_GT(list().visibleRowCount(), last);
+    // One edit and one key; a failed check ends that pair alone.
+    const auto editThenPress = [&](const auto &e, const auto &p) {
+        keys("Cmd+Option+L");
+        keys("Cmd+Option+B");
+        select({});
+        e.edit();
+        ASSERT_EQ(list().selectedRowList(), e.highlighted);
+        ASSERT_EQ(QApplication::focusWidget(), &list());
+        if (e.from >= 0) {
+            ASSERT_EQ(window->LineNumber->text(), lineColumn(list()).at(e.from));
+        }
+        key(p.key, p.modifiers);
+        const int reached = p.reaches(e.from);
+        const bool shift = p.modifiers.testFlag(Qt::ShiftModifier);
+        QList<int> expected{reached};
+        if (shift) {
+            expected = rowsFrom(std::max(std::min(reached, e.from), 0), std::max(reached, e.from));
+            for (const int row : e.highlighted) {
+                if (!expected.contains(row))
+                    expected.append(row);
+            }
+            std::sort(expected.begin(), expected.end());
+        }
+        ASSERT_EQ(list().selectedRowList(), expected);
+        EXPECT_EQ(window->LineNumber->text(),
+                  lineColumn(list()).at(shift ? std::max(e.from, 0) : reached));
+        expectSoundBid();
+        EXPECT_EQ(shownTexts(), QStringList());
+        expectTheHighlightedLineShown();
+        // The next key steps on from there as well.
+        if (!p.modifiers.testFlag(Qt::ShiftModifier) && expected.first() < last) {
+            key(Qt::Key_Down);
+            EXPECT_EQ(list().selectedRowList(), QList<int>{expected.first() + 1});
+            expectTheHighlightedLineShown();
+        }
+    };
     for (const auto &e : edits) {
         for (const auto &p : presses) {
             SCOPED_TRACE(std::string(e.what) + ", then " + p.what);
-            keys("Cmd+Option+L");
-            keys("Cmd+Option+B");
-            select({});
-            e.edit();
-            ASSERT_EQ(list().selectedRowList(), e.highlighted);
-            ASSERT_EQ(QApplication::focusWidget(), &list());
-            if (e.from >= 0) {
-                ASSERT_EQ(window->LineNumber->text(), lineColumn(list()).at(e.from));
-            }
-            key(p.key, p.modifiers);
-            // With no row highlighted, each of these keys highlights the first.
-            QList<int> expected{0};
-            if (e.from >= 0) {
-                const int reached = p.reaches(e.from);
-                if (p.modifiers.testFlag(Qt::ShiftModifier)) {
-                    expected = rowsFrom(std::min(reached, e.from), std::max(reached, e.from));
-                    for (const int row : e.highlighted) {
-                        if (!expected.contains(row))
-                            expected.append(row);
-                    }
-                    std::sort(expected.begin(), expected.end());
-                } else {
-                    expected = {reached};
-                }
-            }
-            ASSERT_EQ(list().selectedRowList(), expected);
-            expectSoundBid();
-            EXPECT_EQ(shownTexts(), QStringList());
-            expectTheHighlightedLineShown();
-            // The next key steps on from there as well.
-            if (!p.modifiers.testFlag(Qt::ShiftModifier) && expected.first() < last) {
-                key(Qt::Key_Down);
-                EXPECT_EQ(list().selectedRowList(), QList<int>{expected.first() + 1});
-                expectTheHighlightedLineShown();
-            }
+            editThenPress(e, p);
         }
     }
 }

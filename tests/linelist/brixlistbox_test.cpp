@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QStyle>
+#include <QTest>
 
 #include "framework/checked.h"
 #include "framework/messages.h"
@@ -369,6 +370,94 @@ TEST_F(BrixListboxTest, ListIndexIsTheFirstSelectedRowAndSettingItSelectsOneRow)
     EXPECT_EQ(list.selectedRowList(), QList<int>({2}));
     list.setListIndex(-1);
     EXPECT_EQ(list.SelCount(), 0);
+}
+
+// With no row highlighted the keys step as from just above the first row,
+// wherever the list is scrolled: Up, Down, Home and Page Up highlight the
+// first row, End the last one, and Page Down the row a page below, one short
+// of where it goes from the first row: the lowest row wholly in view while
+// the first is at the top. With Shift the rows from the first one to there
+// are highlighted, and Shift goes on extending from the first row.
+TEST_F(BrixListboxTest, WithNoRowHighlightedTheKeysStepAsFromJustAboveTheFirstRow)
+{
+    QStringList texts;
+    for (int i = 0; i < 60; ++i)
+        texts << QString::number(i);
+    fill(texts);
+    list.setMultipleSelection(true);
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
+    const int last = 59;
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto wholly = [this](int row) {
+        const QRect rect = list.rowRect(row);
+        return rect.top() >= 0 && rect.bottom() < list.viewport()->height();
+    };
+
+    // Where Page Down goes from the first row, clicked.
+    drive.click(0);
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(list.SelCount(), 1);
+    const int pageBelowFirst = list.ListIndex();
+    ASSERT_GT(pageBelowFirst, 2);
+    ASSERT_LT(pageBelowFirst, last);
+
+    const auto rows = [](int first, int count) {
+        QList<int> out;
+        for (int row = first; row < first + count; ++row)
+            out << row;
+        return out;
+    };
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> highlighted;
+    } presses[] = {
+        {"Up", Qt::Key_Up, Qt::NoModifier, {0}},
+        {"Down", Qt::Key_Down, Qt::NoModifier, {0}},
+        {"Home", Qt::Key_Home, Qt::NoModifier, {0}},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, {0}},
+        {"End", Qt::Key_End, Qt::NoModifier, {last}},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, {pageBelowFirst - 1}},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, {0}},
+        {"Shift+Page Up", Qt::Key_PageUp, Qt::ShiftModifier, {0}},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, rows(0, last + 1)},
+        {"Shift+Page Down", Qt::Key_PageDown, Qt::ShiftModifier, rows(0, pageBelowFirst)},
+    };
+    for (const bool scrolledDown : {false, true}) {
+        for (const auto &p : presses) {
+            SCOPED_TRACE(std::string(p.what) + (scrolledDown ? ", scrolled down" : ""));
+            list.setListIndex(-1);
+            list.setScrollPosition(scrolledDown ? 30 : 0);
+            ASSERT_EQ(list.SelCount(), 0);
+            changes = 0;
+            press(p.key, p.modifiers);
+            EXPECT_EQ(list.selectedRowList(), p.highlighted);
+            EXPECT_EQ(changes, 1);
+            // The row the key reached is in view.
+            const int reached = p.key == Qt::Key_End || p.key == Qt::Key_PageDown
+                                    ? p.highlighted.last()
+                                    : p.highlighted.first();
+            EXPECT_TRUE(wholly(reached)) << "row " << reached;
+            if (p.key == Qt::Key_PageDown && !scrolledDown) {
+                EXPECT_FALSE(wholly(reached + 1));
+            }
+        }
+    }
+
+    // Shift goes on from the first row: back up one row, then down a row.
+    list.setListIndex(-1);
+    list.setScrollPosition(0);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedRowList(), rows(0, last));
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.selectedRowList(), QList<int>{last});
 }
 
 TEST_F(BrixListboxTest, SingleSelectionKeepsOneRow)
