@@ -285,6 +285,28 @@ void BrixListbox::setCursorRow(int row)
 {
     if (row >= 0)
         checkRow(row);
+    const QList<int> selected = row >= 0 ? selectedRowList() : QList<int>();
+    const bool oneBlock =
+        selected.size() > 1 && selected.last() - selected.first() + 1 == selected.size();
+    if (oneBlock && (row == selected.first() || row == selected.last())) {
+        // As a click on the block's far end and a Shift+click on row: Shift
+        // extends from that end, and the block is what the next Shift key
+        // or Shift+click replaces, so that it can grow or shrink. The list
+        // scrolls to row alone, never by way of the far end.
+        const int far = row == selected.first() ? selected.last() : selected.first();
+        {
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false);
+            const auto restore = qScopeGuard([this, scrolls] { setAutoScroll(scrolls); });
+            placeShiftAnchor(far);
+        }
+        selectionModel()->select(
+            QItemSelection(shownIndex(selected.first()), shownIndex(selected.last())),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current |
+                QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(shownIndex(row), QItemSelectionModel::NoUpdate);
+        return;
+    }
     placeShiftAnchor(row);
     // A Shift key then keeps the other highlighted rows, as after a
     // Ctrl-click on this one: only what was selected last gives way to the

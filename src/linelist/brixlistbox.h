@@ -121,8 +121,11 @@ public:
     void setListIndex(int row);
     // Puts the keyboard's place on row, as a click on it does, and leaves
     // the selection as it is: the arrow, Home, End and page keys step from
-    // there and Shift extends the selection from there. -1 takes the place
-    // away, so that the next of those keys starts at the first row.
+    // there and Shift extends the selection from there. When the selected
+    // rows stand as one block with row at one end of it, Shift extends from
+    // the block's other end instead, as after a click there and a
+    // Shift+click on row. -1 takes the place away, so that the next of
+    // those keys starts at the first row.
     void setCursorRow(int row);
     void setMultipleSelection(bool multiple);
     bool multipleSelection() const;

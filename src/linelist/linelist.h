@@ -135,6 +135,7 @@ public:
     bool trashed = false;   // lines are being trashed
     bool doNothing = false; // the last click was a Control-click on a selected row
     bool dragged = false;   // a drag has started and its drop is not yet finished
+    bool keyed = false;     // a key of the pilot's is moving the highlight
     qint32 selectCount = 0; // rows that the last move or drop left selected
     qint32 lastSelectedRow = -1;
     qint32 lastSelectedCellTag = -1;

@@ -75,6 +75,13 @@ void LineList::ListBox1_Change()
     // A click of the pilot's.
     if (!dragged && !moved && !trashed && !doNothing) {
         const QList<int> selected = m_list.selectedRowList();
+        // A key that takes the highlight off the line shown shows the line
+        // it reached, as a Shift+click there would.
+        if (keyed && !selected.isEmpty() && lastClickedSelectedRow(selected) < 0) {
+            const int reached = m_list.currentIndex().row();
+            lastSelectedCellTag =
+                m_list.RowTag(selected.contains(reached) ? reached : selected.last());
+        }
         if (selected.isEmpty())
             clearLineDisplay();
         else if (selected.size() == 1 || lastClickedSelectedRow(selected) >= 0)
@@ -103,6 +110,7 @@ void LineList::ListBox1_Change()
         selectRowsTagged(selectedRowTag);
     if (sort)
         clearLineDisplay();
+    keyed = false;
     refreshOrderColumn();
 }
 
@@ -116,6 +124,7 @@ bool LineList::ListBox1_KeyDown(const QKeyEvent &key)
     // without) are shown, whatever edit came before. The moves below set
     // their own flags again.
     clearClickFlags();
+    keyed = true;
     // With no row highlighted, Shift highlights the rows from the first one
     // on, whose line is then the one shown among them.
     if (key.modifiers().testFlag(Qt::ShiftModifier) && m_list.ListCount() > 0 &&
@@ -194,6 +203,7 @@ void LineList::clearClickFlags()
     moved = false;
     dragged = false;
     doNothing = false;
+    keyed = false;
 }
 
 int LineList::selRow() const

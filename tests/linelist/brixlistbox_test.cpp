@@ -44,6 +44,21 @@ protected:
         QObject::connect(&list, &BrixListbox::SortComplete, [this] { ++sortsComplete; });
     }
 
+    // Sixty rows "0" to "59" with multiple selection, the list in front and
+    // focused; false when the window did not come to the front.
+    [[nodiscard]] bool fillSixtyFocused()
+    {
+        QStringList texts;
+        for (int i = 0; i < 60; ++i)
+            texts << QString::number(i);
+        fill(texts);
+        list.setMultipleSelection(true);
+        list.activateWindow();
+        const bool active = QTest::qWaitForWindowActive(&list);
+        list.setFocus();
+        return active;
+    }
+
     QStringList column(int c) const
     {
         QStringList texts;
@@ -380,14 +395,7 @@ TEST_F(BrixListboxTest, ListIndexIsTheFirstSelectedRowAndSettingItSelectsOneRow)
 // are highlighted, and Shift goes on extending from the first row.
 TEST_F(BrixListboxTest, WithNoRowHighlightedTheKeysStepAsFromJustAboveTheFirstRow)
 {
-    QStringList texts;
-    for (int i = 0; i < 60; ++i)
-        texts << QString::number(i);
-    fill(texts);
-    list.setMultipleSelection(true);
-    list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    list.setFocus();
+    ASSERT_TRUE(fillSixtyFocused());
     const int last = 59;
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -458,6 +466,73 @@ TEST_F(BrixListboxTest, WithNoRowHighlightedTheKeysStepAsFromJustAboveTheFirstRo
     EXPECT_EQ(list.selectedRowList(), rows(0, last));
     press(Qt::Key_Down);
     EXPECT_EQ(list.selectedRowList(), QList<int>{last});
+}
+
+// The keyboard's place put on a highlighted row: when the highlighted rows
+// stand as one block with that row at one end, Shift extends from the other
+// end, as after a click there and a Shift+click on the row, so that the
+// block grows or shrinks; on a row inside the block, or with rows apart,
+// Shift adds to what is highlighted. A Shift+click extends from the same
+// row. Putting the place there changes no highlight and leaves the list
+// scrolled as it was while the row is in view.
+TEST_F(BrixListboxTest, ShiftExtendsFromTheFarEndOfABlockWithThePlaceOnOneEnd)
+{
+    ASSERT_TRUE(fillSixtyFocused());
+    const auto rows = [](int first, int last) {
+        QList<int> out;
+        for (int row = first; row <= last; ++row)
+            out << row;
+        return out;
+    };
+    const auto place = [this](const QList<int> &highlighted, int row) {
+        list.setListIndex(-1);
+        for (const int r : highlighted)
+            list.setSelected(r, true);
+        changes = 0;
+        list.setCursorRow(row);
+        EXPECT_EQ(list.selectedRowList(), highlighted);
+        EXPECT_EQ(changes, 0);
+    };
+    const struct
+    {
+        const char *what;
+        QList<int> highlighted;
+        int place;
+        Qt::Key key;
+        QList<int> after;
+    } cases[] = {
+        {"the last of rows 10-12, Shift+Up", rows(10, 12), 12, Qt::Key_Up, rows(10, 11)},
+        {"the last of rows 10-12, Shift+Home", rows(10, 12), 12, Qt::Key_Home, rows(0, 10)},
+        {"the last of rows 10-12, Shift+Down", rows(10, 12), 12, Qt::Key_Down, rows(10, 13)},
+        {"the first of rows 10-12, Shift+Down", rows(10, 12), 10, Qt::Key_Down, rows(11, 12)},
+        {"the first of rows 10-12, Shift+End", rows(10, 12), 10, Qt::Key_End, rows(12, 59)},
+        {"the first of rows 10-12, Shift+Up", rows(10, 12), 10, Qt::Key_Up, rows(9, 12)},
+        {"the one row 10, Shift+Up", {10}, 10, Qt::Key_Up, rows(9, 10)},
+        {"row 11 inside rows 10-12, Shift+Up", rows(10, 12), 11, Qt::Key_Up, rows(10, 12)},
+        {"row 11 inside rows 10-12, Shift+Down", rows(10, 12), 11, Qt::Key_Down, rows(10, 12)},
+        {"the last of rows 10, 11 and 13, Shift+Up", {10, 11, 13}, 13, Qt::Key_Up, rows(10, 13)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        place(c.highlighted, c.place);
+        QTest::keyClick(&list, c.key, Qt::ShiftModifier);
+        EXPECT_EQ(list.selectedRowList(), c.after);
+    }
+
+    list.setScrollPosition(0);
+    place(rows(10, 12), 12);
+    drive.click(5, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedRowList(), rows(5, 10));
+    place(rows(10, 12), 10);
+    drive.click(20, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedRowList(), rows(12, 20));
+
+    // The place on the lowest of rows 0-40 with rows 30 on in view: the list
+    // stays where it is, and the first of those rows stays out of view.
+    list.setScrollPosition(30);
+    place(rows(0, 40), 40);
+    EXPECT_EQ(list.ScrollPosition(), 30);
+    EXPECT_LT(list.rowRect(0).bottom(), 0);
 }
 
 TEST_F(BrixListboxTest, SingleSelectionKeepsOneRow)
