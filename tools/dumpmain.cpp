@@ -1,7 +1,7 @@
 // velk-dump: opens a bid package folder as the main window does at bid open
 // and prints the month as one JSON document, with the constraint marks, the
-// order by sort keys and the line list's first fill that the settings make of
-// it.
+// order by sort keys and the line list's first fill (the saved bid order, or
+// the grouping that the settings make of the month).
 //   velk-dump PACKAGE_FOLDER [--settings Velk.plist] [--vacation FROM[:TO] ...]
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -11,6 +11,7 @@
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "model/packagenames.h"
+#include "model/sortorderfile.h"
 #include "model/trips.h"
 #include "scoring/commute.h"
 #include "settings/prefsmodule.h"
@@ -242,11 +243,19 @@ QJsonObject openAndDump(const QString &folder, std::optional<qint32> year)
     LinesSorter sorter;
     QList<LinesRef> sorted = month.AllLines;
     sortLinesByKeys(sorter, sorted, VelkGlobals::sortSortItems);
-    // The list has no rows at its first fill: the lines are grouped from
+    // The list's first fill: the saved bid order when it names every line
+    // once, as the main window shows it; else the lines grouped from
     // themselves, with the lock marks the package holds.
-    QList<LinesRef> firstFill = month.AllLines;
-    linelist::DoSort(firstFill, {}, linelist::GroupingOptions::fromSettings(),
-                     VelkGlobals::sortSortItems, linelist::sortPassWith(sorter));
+    QList<LinesRef> firstFill;
+    if (!month.sortOrder.isEmpty() &&
+        velk::namesEveryLineOnce(month.sortOrder, month.AllLines.size())) {
+        for (const qint32 index : std::as_const(month.sortOrder))
+            firstFill.append(month.AllLines.at(index));
+    } else {
+        firstFill = month.AllLines;
+        linelist::DoSort(firstFill, {}, linelist::GroupingOptions::fromSettings(),
+                         VelkGlobals::sortSortItems, linelist::sortPassWith(sorter));
+    }
 
     QJsonObject out = dumpMonth(month);
     // The lines by the settings' sort keys alone, ties by line number.

@@ -25,9 +25,10 @@ public:
 // year (year when given, else the one its "Sort Order" stores, else the one
 // the clock gives its month), every line's values, and the constraint marks
 // of a re-sort. Prints the month with the lines by the sort keys alone
-// ("sortedLineNumbers") and in the line list's first fill of a month without
-// a bid order ("firstFillLineNumbers"). Raises NotAPackage, or the readers'
-// errors.
+// ("sortedLineNumbers") and in the main window's first fill of the line list
+// ("firstFillLineNumbers": the saved bid order when it names every line
+// once, else the lines grouped afresh by lock marks and sort keys). Raises
+// NotAPackage, or the readers' errors.
 QJsonObject openAndDump(const QString &folder, std::optional<qint32> year);
 
 QJsonObject dumpMonth(const BidMonth &month);

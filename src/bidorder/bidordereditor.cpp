@@ -292,8 +292,11 @@ void BidOrderEditor::MoveSelectedRows(int row)
                                  QStringLiteral("Move it!")))
         return;
     // The list's next change would select the moved lines and show one of
-    // them (done); that is done here at once, as one change. The clicked row
-    // now shows a moved line, so the click then keeps this selection.
+    // them (done); that is done here at once, as one change. The line shown
+    // is the one clicked before when it moved, else the lowest moved line:
+    // never the line right-clicked, which stays where it was.
+    l.lastSelectedCellTag =
+        move.tags.contains(l.heldCellTag) ? l.heldCellTag : move.tags.constLast();
     {
         const QSignalBlocker quiet(&list);
         moveRows(move);
@@ -303,10 +306,8 @@ void BidOrderEditor::MoveSelectedRows(int row)
     l.moved = true;
     l.done = false;
     announceChange();
-    if (move.tags.size() == 1) {
-        call(l.hooks.refreshCalendar);
-        call(l.hooks.refresh);
-    }
+    call(l.hooks.refreshCalendar);
+    call(l.hooks.refresh);
 }
 
 // --- Rows --------------------------------------------------------------------------

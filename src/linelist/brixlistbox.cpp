@@ -285,18 +285,45 @@ void BrixListbox::setCursorRow(int row)
 {
     if (row >= 0)
         checkRow(row);
-    // The view's own setCurrentIndex, unlike the selection model's, also
-    // moves the point that Shift extends from; the keys step along the shown
-    // column, so the place is never on a hidden one.
-    m_placingCursor = true;
-    const auto placed = qScopeGuard([this] { m_placingCursor = false; });
-    setCurrentIndex(row < 0 ? QModelIndex() : shownIndex(row));
+    const QList<int> selected = row >= 0 ? selectedRowList() : QList<int>();
+    const bool oneBlock =
+        selected.size() > 1 && selected.last() - selected.first() + 1 == selected.size();
+    if (oneBlock && (row == selected.first() || row == selected.last())) {
+        // As a click on the block's far end and a Shift+click on row: Shift
+        // extends from that end, and the block is what the next Shift key
+        // or Shift+click replaces, so that it can grow or shrink. The list
+        // scrolls to row alone, never by way of the far end.
+        const int far = row == selected.first() ? selected.last() : selected.first();
+        {
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false);
+            const auto restore = qScopeGuard([this, scrolls] { setAutoScroll(scrolls); });
+            placeShiftAnchor(far);
+        }
+        selectionModel()->select(
+            QItemSelection(shownIndex(selected.first()), shownIndex(selected.last())),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current |
+                QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(shownIndex(row), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    placeShiftAnchor(row);
     // A Shift key then keeps the other highlighted rows, as after a
     // Ctrl-click on this one: only what was selected last gives way to the
     // rows from here.
     if (row >= 0 && Selected(row))
         selectionModel()->select(shownIndex(row),
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void BrixListbox::placeShiftAnchor(int row)
+{
+    // The view's own setCurrentIndex, unlike the selection model's, also
+    // moves the point that Shift extends from; the keys step along the shown
+    // column, so the place is never on a hidden one.
+    m_placingCursor = true;
+    const auto placed = qScopeGuard([this] { m_placingCursor = false; });
+    setCurrentIndex(row < 0 ? QModelIndex() : shownIndex(row));
 }
 
 QItemSelectionModel::SelectionFlags BrixListbox::selectionCommand(const QModelIndex &index,
@@ -502,7 +529,51 @@ void BrixListbox::keyPressEvent(QKeyEvent *event)
         return;
     }
     ChangeBatch batch(*this);
+    if (stepFromAboveTheFirstRow(*event)) {
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool BrixListbox::stepFromAboveTheFirstRow(const QKeyEvent &key)
+{
+    if (ListCount() == 0 || selectionModel()->hasSelection())
+        return false;
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    if (held != Qt::NoModifier && held != Qt::ShiftModifier)
+        return false;
+    const int last = ListCount() - 1;
+    int row = 0;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_PageUp:
+        break;
+    case Qt::Key_End:
+        row = last;
+        break;
+    case Qt::Key_PageDown:
+        // A page below a row is as many rows further as the list shows
+        // whole; from above the first row that is the lowest one wholly in
+        // view while the first row is at the top.
+        row = std::clamp(visibleRowCount() - 1, 0, last);
+        break;
+    default:
+        return false;
+    }
+    if (held == Qt::ShiftModifier && multipleSelection()) {
+        // The rows from the first one on: Shift goes on extending from it.
+        selectionModel()->select(QItemSelection(shownIndex(0), shownIndex(row)),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        placeShiftAnchor(0);
+        selectionModel()->setCurrentIndex(shownIndex(row), QItemSelectionModel::NoUpdate);
+    } else {
+        setListIndex(row);
+    }
+    scrollTo(shownIndex(row));
+    return true;
 }
 
 void BrixListbox::startDrag(Qt::DropActions)

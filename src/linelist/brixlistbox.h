@@ -121,8 +121,11 @@ public:
     void setListIndex(int row);
     // Puts the keyboard's place on row, as a click on it does, and leaves
     // the selection as it is: the arrow, Home, End and page keys step from
-    // there and Shift extends the selection from there. -1 takes the place
-    // away, so that the next of those keys starts at the first row.
+    // there and Shift extends the selection from there. When the selected
+    // rows stand as one block with row at one end of it, Shift extends from
+    // the block's other end instead, as after a click there and a
+    // Shift+click on row. -1 takes the place away, so that the next of
+    // those keys starts at the first row.
     void setCursorRow(int row);
     void setMultipleSelection(bool multiple);
     bool multipleSelection() const;
@@ -187,8 +190,17 @@ protected:
 private:
     void checkRow(int row) const;
     QModelIndex shownIndex(int row) const;
+    // Puts the keyboard's place and the point Shift extends from on row
+    // (-1: nowhere) and leaves the selection as it is.
+    void placeShiftAnchor(int row);
     void checkColumn(int column) const;
     void checkCell(int row, int column) const;
+    // With no row highlighted, the arrow, Home, End and page keys (with
+    // Shift or without) step as from just above the first row: Up, Down,
+    // Home and Page Up reach the first row, End the last and Page Down a
+    // page below; Shift highlights the rows from the first to there. False
+    // for any other key, or when a row is highlighted.
+    bool stepFromAboveTheFirstRow(const QKeyEvent &key);
     // Runs an owner's handler; a failure in it is reported, never passed to Qt.
     bool ask(const char *event, const std::function<bool()> &handler);
     bool headingPress(QMouseEvent *event);

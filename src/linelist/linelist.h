@@ -135,11 +135,13 @@ public:
     bool trashed = false;   // lines are being trashed
     bool doNothing = false; // the last click was a Control-click on a selected row
     bool dragged = false;   // a drag has started and its drop is not yet finished
+    bool keyed = false;     // a key of the pilot's is moving the highlight
     qint32 selectCount = 0; // rows that the last move or drop left selected
     qint32 lastSelectedRow = -1;
     qint32 lastSelectedCellTag = -1;
-    qint32 heldRow = -1; // the row of the click before the last one
-    qint32 dragRow = -1; // the tag of the row a drag started on
+    qint32 heldRow = -1;     // the row of the click before the last one
+    qint32 heldCellTag = -1; // the tag of that row
+    qint32 dragRow = -1;     // the tag of the row a drag started on
     qint32 draggedRow = -1;
     QList<qint32> selectedRows;
     QList<qint32> selectedRowTag;

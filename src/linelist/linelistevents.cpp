@@ -1,4 +1,5 @@
 // The line list's event handlers and the selection flags they keep.
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 #include "framework/textvalue.h"
@@ -23,11 +24,18 @@ bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys
     clearClickFlags();
     const qint32 previousHeldRow = heldRow;
     const qint32 previousRow = lastSelectedRow;
+    const qint32 previousHeldCellTag = heldCellTag;
     const qint32 previousCellTag = lastSelectedCellTag;
     heldRow = lastSelectedRow;
+    heldCellTag = lastSelectedCellTag;
     lastSelectedCellTag = m_list.RowTag(row);
     lastSelectedRow = row;
 
+    // A move that has put a moved line on the clicked row has placed the
+    // selection and the keyboard's place itself: the list's own handling of
+    // the press would change nothing but put that place on the clicked row,
+    // off the line shown.
+    bool consumed = false;
     if (keys.control) {
         if (!m_list.Selected(row)) {
             moved = true;
@@ -38,10 +46,12 @@ bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys
             // before this one stays the last for the next move.
             if (!moved) {
                 heldRow = previousHeldRow;
+                heldCellTag = previousHeldCellTag;
                 lastSelectedRow = previousRow;
                 lastSelectedCellTag = previousCellTag;
                 return true;
             }
+            consumed = m_list.Selected(row);
         } else {
             doNothing = true;
             selectedRows.clear();
@@ -57,7 +67,7 @@ bool LineList::ListBox1_CellClick(int row, int, int, int, BrixListbox::ClickKeys
     // This click will deselect the row.
     if (keys.command && row < m_list.ListCount() && m_list.Selected(row))
         clearLineDisplay();
-    return false;
+    return consumed;
 }
 
 void LineList::ListBox1_Change()
@@ -65,6 +75,13 @@ void LineList::ListBox1_Change()
     // A click of the pilot's.
     if (!dragged && !moved && !trashed && !doNothing) {
         const QList<int> selected = m_list.selectedRowList();
+        // A key that takes the highlight off the line shown shows the line
+        // it reached, as a Shift+click there would.
+        if (keyed && !selected.isEmpty() && lastClickedSelectedRow(selected) < 0) {
+            const int reached = m_list.currentIndex().row();
+            lastSelectedCellTag =
+                m_list.RowTag(selected.contains(reached) ? reached : selected.last());
+        }
         if (selected.isEmpty())
             clearLineDisplay();
         else if (selected.size() == 1 || lastClickedSelectedRow(selected) >= 0)
@@ -93,6 +110,7 @@ void LineList::ListBox1_Change()
         selectRowsTagged(selectedRowTag);
     if (sort)
         clearLineDisplay();
+    keyed = false;
     refreshOrderColumn();
 }
 
@@ -106,6 +124,12 @@ bool LineList::ListBox1_KeyDown(const QKeyEvent &key)
     // without) are shown, whatever edit came before. The moves below set
     // their own flags again.
     clearClickFlags();
+    keyed = true;
+    // With no row highlighted, Shift highlights the rows from the first one
+    // on, whose line is then the one shown among them.
+    if (key.modifiers().testFlag(Qt::ShiftModifier) && m_list.ListCount() > 0 &&
+        !m_list.selectionModel()->hasSelection())
+        lastSelectedCellTag = m_list.RowTag(0);
     if (command && down) {
         call(hooks.moveDown);
         const int visible = m_list.visibleRowCount();
@@ -130,6 +154,10 @@ bool LineList::ListBox1_DragRow(int row)
     selectedLines.clear();
     for (const int r : m_list.selectedRowList())
         selectedLines.append(m_list.RowTag(r));
+    // The press that starts a drag of highlighted rows is no click on a
+    // line: the line shown before stays the one shown when it is dragged.
+    if (selectedLines.contains(heldCellTag))
+        lastSelectedCellTag = heldCellTag;
     return true;
 }
 
@@ -175,6 +203,7 @@ void LineList::clearClickFlags()
     moved = false;
     dragged = false;
     doNothing = false;
+    keyed = false;
 }
 
 int LineList::selRow() const

@@ -535,6 +535,10 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
         std::function<void()> edit;
         QList<int> highlighted; // the rows highlighted afterwards
         int from;               // the row of the line shown; -1: none
+        // The row Shift extends from: as after a click on the far end of
+        // the highlighted rows and a Shift+click on the line shown (-1 with
+        // none highlighted, just above the first row).
+        int anchor;
     } edits[] = {
         {"a Cancel to moving a trashed line",
          [&] {
@@ -546,6 +550,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              shownTexts();
          },
          {10},
+         10,
          10},
         {"a right-click move",
          [&] {
@@ -553,6 +558,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              drive.click(7, Qt::RightButton);
          },
          {7},
+         7,
          7},
         {"Ctrl+Down",
          [&] {
@@ -560,6 +566,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              key(Qt::Key_Down, Qt::ControlModifier);
          },
          {5},
+         5,
          5},
         {"Ctrl+Up",
          [&] {
@@ -567,6 +574,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              key(Qt::Key_Up, Qt::ControlModifier);
          },
          {3},
+         3,
          3},
         {"a right-click on the highlighted row",
          [&] {
@@ -574,6 +582,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              drive.click(6, Qt::RightButton);
          },
          {6},
+         6,
          6},
         {"a drag dropped where it began",
          [&] {
@@ -581,6 +590,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              drive.drag(3, 3);
          },
          {3},
+         3,
          3},
         {"a drag of row 3 to before row 9",
          [&] {
@@ -588,6 +598,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              drive.drag(3, 9);
          },
          {8},
+         8,
          8},
         {"a drag of rows 2 and 3 by row 3 to before row 8",
          [&] {
@@ -596,13 +607,68 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              drive.drag(3, 8);
          },
          {6, 7},
-         7},
+         7,
+         6},
+        {"a drag of rows 9 to 11 by row 10 to before row 3",
+         [&] {
+             drive.click(9);
+             drive.click(11, Qt::LeftButton, Qt::ShiftModifier);
+             drive.drag(10, 3);
+         },
+         {3, 4, 5},
+         5,
+         3},
+        {"a right-click on row 3 with rows 9 to 11 highlighted",
+         [&] {
+             drive.click(9);
+             drive.click(11, Qt::LeftButton, Qt::ShiftModifier);
+             drive.click(3, Qt::RightButton);
+         },
+         {3, 4, 5},
+         5,
+         3},
+        {"a right-click on row 3 with rows 9 to 11 highlighted and row 9 shown",
+         [&] {
+             drive.click(11);
+             drive.click(9, Qt::LeftButton, Qt::ShiftModifier);
+             drive.click(3, Qt::RightButton);
+         },
+         {3, 4, 5},
+         3,
+         5},
+        {"a drag of rows 9 to 11 by row 10 to before row 3 with row 9 shown",
+         [&] {
+             drive.click(11);
+             drive.click(9, Qt::LeftButton, Qt::ShiftModifier);
+             drive.drag(10, 3);
+         },
+         {3, 4, 5},
+         3,
+         5},
+        // No edit: what the edits above must leave as a click does.
+        {"a click on row 3 and a Shift+click on row 5",
+         [&] {
+             drive.click(3);
+             drive.click(5, Qt::LeftButton, Qt::ShiftModifier);
+         },
+         {3, 4, 5},
+         5,
+         3},
+        {"a right-click on row 3 with row 9 highlighted",
+         [&] {
+             drive.click(9);
+             drive.click(3, Qt::RightButton);
+         },
+         {3},
+         3,
+         3},
         {"a re-sort",
          [&] {
              drive.click(5);
              keys("Cmd+R");
          },
          {},
+         -1,
          -1},
         {"Move To Top of one line",
          [&] {
@@ -610,6 +676,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              keys("Cmd+T");
          },
          {0},
+         0,
          0},
         {"Move To Top of two lines",
          [&] {
@@ -618,7 +685,8 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              keys("Cmd+T");
          },
          {0, 1},
-         1},
+         1,
+         0},
         {"Move To Top of a trashed line",
          [&] {
              select({9});
@@ -630,6 +698,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
                        QStringList{"You have selected a Trashed line to move to the top."});
          },
          {0},
+         0,
          0},
         {"the Top button",
          [&] {
@@ -637,6 +706,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              QTest::mouseClick(window->topBevelButton, Qt::LeftButton);
          },
          {0},
+         0,
          0},
         {"Trash",
          [&] {
@@ -644,13 +714,18 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
              keys("Cmd+Option+X");
          },
          {},
+         -1,
          -1},
     };
     const int last = 11;
-    // The rows a key highlights when the line shown stands on row from: the
-    // arrows step one row, Home and Page Up go to the first row, End and Page
-    // Down to the last; with Shift the rows from there to the line shown join
-    // the rows highlighted.
+    // The row a key reaches when the line shown stands on row from (-1,
+    // just above the first row, when no row is highlighted): the arrows step
+    // one row, Home and Page Up go to the first row, End and Page Down to the
+    // last. Without Shift that row alone is highlighted and shown. With
+    // Shift the rows from the edit's anchor to there are highlighted; the
+    // label keeps naming the line shown while it is among them (with none,
+    // the first row's), else it names the row reached, as a Shift+click
+    // there would.
     const struct
     {
         const char *what;
@@ -676,44 +751,71 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
     // Every row is in view, so that a page key goes to the first or the
     // last row.
     ASSERT_GT(list().visibleRowCount(), last);
+    // The rows from an edit's anchor to row.
+    const auto fromAnchor = [](const auto &e, int row) {
+        const int anchor = std::max(e.anchor, 0);
+        return rowsFrom(std::min(anchor, row), std::max(anchor, row));
+    };
+    // One edit on a fresh list, then what the pilot does next; a failed
+    // check ends that pair alone.
+    const auto afterEdit = [&](const auto &e, const std::function<void()> &next) {
+        keys("Cmd+Option+L");
+        keys("Cmd+Option+B");
+        select({});
+        e.edit();
+        ASSERT_EQ(list().selectedRowList(), e.highlighted);
+        ASSERT_EQ(QApplication::focusWidget(), &list());
+        if (e.from >= 0) {
+            ASSERT_EQ(window->LineNumber->text(), lineColumn(list()).at(e.from));
+        }
+        next();
+    };
+    const auto pressAfter = [&](const auto &e, const auto &p) {
+        key(p.key, p.modifiers);
+        const int reached = p.reaches(e.from);
+        const bool shift = p.modifiers.testFlag(Qt::ShiftModifier);
+        const QList<int> expected = shift ? fromAnchor(e, reached) : QList<int>{reached};
+        ASSERT_EQ(list().selectedRowList(), expected);
+        const int shown =
+            shift && expected.contains(std::max(e.from, 0)) ? std::max(e.from, 0) : reached;
+        EXPECT_EQ(window->LineNumber->text(), lineColumn(list()).at(shown));
+        expectSoundBid();
+        EXPECT_EQ(shownTexts(), QStringList());
+        expectTheHighlightedLineShown();
+        // The next key steps on from there as well: an arrow from the row
+        // reached, the same Shift key on from the anchor.
+        if (!shift && expected.first() < last) {
+            key(Qt::Key_Down);
+            EXPECT_EQ(list().selectedRowList(), QList<int>{expected.first() + 1});
+            expectTheHighlightedLineShown();
+        }
+        if (shift) {
+            key(p.key, p.modifiers);
+            const int next = p.reaches(reached);
+            EXPECT_EQ(list().selectedRowList(), fromAnchor(e, next));
+            EXPECT_EQ(window->LineNumber->text(),
+                      lineColumn(list()).at(fromAnchor(e, next).contains(shown) ? shown : next));
+            expectTheHighlightedLineShown();
+        }
+    };
     for (const auto &e : edits) {
         for (const auto &p : presses) {
             SCOPED_TRACE(std::string(e.what) + ", then " + p.what);
-            keys("Cmd+Option+L");
-            keys("Cmd+Option+B");
-            select({});
-            e.edit();
-            ASSERT_EQ(list().selectedRowList(), e.highlighted);
-            ASSERT_EQ(QApplication::focusWidget(), &list());
-            if (e.from >= 0) {
-                ASSERT_EQ(window->LineNumber->text(), lineColumn(list()).at(e.from));
-            }
-            key(p.key, p.modifiers);
-            // With no row highlighted, each of these keys highlights the first.
-            QList<int> expected{0};
-            if (e.from >= 0) {
-                const int reached = p.reaches(e.from);
-                if (p.modifiers.testFlag(Qt::ShiftModifier)) {
-                    expected = rowsFrom(std::min(reached, e.from), std::max(reached, e.from));
-                    for (const int row : e.highlighted) {
-                        if (!expected.contains(row))
-                            expected.append(row);
-                    }
-                    std::sort(expected.begin(), expected.end());
-                } else {
-                    expected = {reached};
-                }
-            }
-            ASSERT_EQ(list().selectedRowList(), expected);
-            expectSoundBid();
-            EXPECT_EQ(shownTexts(), QStringList());
-            expectTheHighlightedLineShown();
-            // The next key steps on from there as well.
-            if (!p.modifiers.testFlag(Qt::ShiftModifier) && expected.first() < last) {
-                key(Qt::Key_Down);
-                EXPECT_EQ(list().selectedRowList(), QList<int>{expected.first() + 1});
+            afterEdit(e, [&] { pressAfter(e, p); });
+        }
+    }
+    // A Shift+click extends from the anchor as the Shift keys do, and shows
+    // the line clicked.
+    for (const auto &e : edits) {
+        for (const int clicked : {1, 10}) {
+            SCOPED_TRACE(std::string(e.what) + ", then a Shift+click on row " +
+                         std::to_string(clicked));
+            afterEdit(e, [&] {
+                drive.click(clicked, Qt::LeftButton, Qt::ShiftModifier);
+                EXPECT_EQ(list().selectedRowList(), fromAnchor(e, clicked));
+                EXPECT_EQ(window->LineNumber->text(), lineColumn(list()).at(clicked));
                 expectTheHighlightedLineShown();
-            }
+            });
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QStyle>
+#include <QTest>
 
 #include "framework/checked.h"
 #include "framework/messages.h"
@@ -41,6 +42,21 @@ protected:
         QApplication::processEvents();
         QObject::connect(&list, &BrixListbox::Change, [this] { ++changes; });
         QObject::connect(&list, &BrixListbox::SortComplete, [this] { ++sortsComplete; });
+    }
+
+    // Sixty rows "0" to "59" with multiple selection, the list in front and
+    // focused; false when the window did not come to the front.
+    [[nodiscard]] bool fillSixtyFocused()
+    {
+        QStringList texts;
+        for (int i = 0; i < 60; ++i)
+            texts << QString::number(i);
+        fill(texts);
+        list.setMultipleSelection(true);
+        list.activateWindow();
+        const bool active = QTest::qWaitForWindowActive(&list);
+        list.setFocus();
+        return active;
     }
 
     QStringList column(int c) const
@@ -369,6 +385,154 @@ TEST_F(BrixListboxTest, ListIndexIsTheFirstSelectedRowAndSettingItSelectsOneRow)
     EXPECT_EQ(list.selectedRowList(), QList<int>({2}));
     list.setListIndex(-1);
     EXPECT_EQ(list.SelCount(), 0);
+}
+
+// With no row highlighted the keys step as from just above the first row,
+// wherever the list is scrolled: Up, Down, Home and Page Up highlight the
+// first row, End the last one, and Page Down the row a page below, one short
+// of where it goes from the first row: the lowest row wholly in view while
+// the first is at the top. With Shift the rows from the first one to there
+// are highlighted, and Shift goes on extending from the first row.
+TEST_F(BrixListboxTest, WithNoRowHighlightedTheKeysStepAsFromJustAboveTheFirstRow)
+{
+    ASSERT_TRUE(fillSixtyFocused());
+    const int last = 59;
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto wholly = [this](int row) {
+        const QRect rect = list.rowRect(row);
+        return rect.top() >= 0 && rect.bottom() < list.viewport()->height();
+    };
+
+    // Where Page Down goes from the first row, clicked.
+    drive.click(0);
+    press(Qt::Key_PageDown);
+    ASSERT_EQ(list.SelCount(), 1);
+    const int pageBelowFirst = list.ListIndex();
+    ASSERT_GT(pageBelowFirst, 2);
+    ASSERT_LT(pageBelowFirst, last);
+
+    const auto rows = [](int first, int count) {
+        QList<int> out;
+        for (int row = first; row < first + count; ++row)
+            out << row;
+        return out;
+    };
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> highlighted;
+    } presses[] = {
+        {"Up", Qt::Key_Up, Qt::NoModifier, {0}},
+        {"Down", Qt::Key_Down, Qt::NoModifier, {0}},
+        {"Home", Qt::Key_Home, Qt::NoModifier, {0}},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, {0}},
+        {"End", Qt::Key_End, Qt::NoModifier, {last}},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, {pageBelowFirst - 1}},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, {0}},
+        {"Shift+Page Up", Qt::Key_PageUp, Qt::ShiftModifier, {0}},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, rows(0, last + 1)},
+        {"Shift+Page Down", Qt::Key_PageDown, Qt::ShiftModifier, rows(0, pageBelowFirst)},
+    };
+    for (const bool scrolledDown : {false, true}) {
+        for (const auto &p : presses) {
+            SCOPED_TRACE(std::string(p.what) + (scrolledDown ? ", scrolled down" : ""));
+            list.setListIndex(-1);
+            list.setScrollPosition(scrolledDown ? 30 : 0);
+            ASSERT_EQ(list.SelCount(), 0);
+            changes = 0;
+            press(p.key, p.modifiers);
+            EXPECT_EQ(list.selectedRowList(), p.highlighted);
+            EXPECT_EQ(changes, 1);
+            // The row the key reached is in view.
+            const int reached = p.key == Qt::Key_End || p.key == Qt::Key_PageDown
+                                    ? p.highlighted.last()
+                                    : p.highlighted.first();
+            EXPECT_TRUE(wholly(reached)) << "row " << reached;
+            if (p.key == Qt::Key_PageDown && !scrolledDown) {
+                EXPECT_FALSE(wholly(reached + 1));
+            }
+        }
+    }
+
+    // Shift goes on from the first row: back up one row, then down a row.
+    list.setListIndex(-1);
+    list.setScrollPosition(0);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedRowList(), rows(0, last));
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.selectedRowList(), QList<int>{last});
+}
+
+// The keyboard's place put on a highlighted row: when the highlighted rows
+// stand as one block with that row at one end, Shift extends from the other
+// end, as after a click there and a Shift+click on the row, so that the
+// block grows or shrinks; on a row inside the block, or with rows apart,
+// Shift adds to what is highlighted. A Shift+click extends from the same
+// row. Putting the place there changes no highlight and leaves the list
+// scrolled as it was while the row is in view.
+TEST_F(BrixListboxTest, ShiftExtendsFromTheFarEndOfABlockWithThePlaceOnOneEnd)
+{
+    ASSERT_TRUE(fillSixtyFocused());
+    const auto rows = [](int first, int last) {
+        QList<int> out;
+        for (int row = first; row <= last; ++row)
+            out << row;
+        return out;
+    };
+    const auto place = [this](const QList<int> &highlighted, int row) {
+        list.setListIndex(-1);
+        for (const int r : highlighted)
+            list.setSelected(r, true);
+        changes = 0;
+        list.setCursorRow(row);
+        EXPECT_EQ(list.selectedRowList(), highlighted);
+        EXPECT_EQ(changes, 0);
+    };
+    const struct
+    {
+        const char *what;
+        QList<int> highlighted;
+        int place;
+        Qt::Key key;
+        QList<int> after;
+    } cases[] = {
+        {"the last of rows 10-12, Shift+Up", rows(10, 12), 12, Qt::Key_Up, rows(10, 11)},
+        {"the last of rows 10-12, Shift+Home", rows(10, 12), 12, Qt::Key_Home, rows(0, 10)},
+        {"the last of rows 10-12, Shift+Down", rows(10, 12), 12, Qt::Key_Down, rows(10, 13)},
+        {"the first of rows 10-12, Shift+Down", rows(10, 12), 10, Qt::Key_Down, rows(11, 12)},
+        {"the first of rows 10-12, Shift+End", rows(10, 12), 10, Qt::Key_End, rows(12, 59)},
+        {"the first of rows 10-12, Shift+Up", rows(10, 12), 10, Qt::Key_Up, rows(9, 12)},
+        {"the one row 10, Shift+Up", {10}, 10, Qt::Key_Up, rows(9, 10)},
+        {"row 11 inside rows 10-12, Shift+Up", rows(10, 12), 11, Qt::Key_Up, rows(10, 12)},
+        {"row 11 inside rows 10-12, Shift+Down", rows(10, 12), 11, Qt::Key_Down, rows(10, 12)},
+        {"the last of rows 10, 11 and 13, Shift+Up", {10, 11, 13}, 13, Qt::Key_Up, rows(10, 13)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        place(c.highlighted, c.place);
+        QTest::keyClick(&list, c.key, Qt::ShiftModifier);
+        EXPECT_EQ(list.selectedRowList(), c.after);
+    }
+
+    list.setScrollPosition(0);
+    place(rows(10, 12), 12);
+    drive.click(5, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedRowList(), rows(5, 10));
+    place(rows(10, 12), 10);
+    drive.click(20, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedRowList(), rows(12, 20));
+
+    // The place on the lowest of rows 0-40 with rows 30 on in view: the list
+    // stays where it is, and the first of those rows stays out of view.
+    list.setScrollPosition(30);
+    place(rows(0, 40), 40);
+    EXPECT_EQ(list.ScrollPosition(), 30);
+    EXPECT_LT(list.rowRect(0).bottom(), 0);
 }
 
 TEST_F(BrixListboxTest, SingleSelectionKeepsOneRow)

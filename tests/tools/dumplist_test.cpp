@@ -137,3 +137,41 @@ TEST_F(DumpFirstFill, TheDumpsFirstFillIsTheListsRows)
         deleteAllWindows();
     }
 }
+
+// Once the month has a saved bid order that names every line once, the main
+// window shows that order, and so does the dump's first fill; an order that
+// leaves a line out gives way to the grouping.
+TEST_F(DumpFirstFill, ASavedBidOrderIsTheDumpsFirstFill)
+{
+    const PackageGen::Package package = writeLockedMonth();
+    const QString folder = velk::dataRoot() + u'/' + package.packageId;
+    const QString sortOrderPath = folder + QStringLiteral("/Sort Order");
+    const auto written = velk::decodeSortOrder(velktest::readFile(sortOrderPath));
+    ASSERT_TRUE(written.has_value());
+    const QJsonObject grouped = MonthDump::openAndDump(folder, std::nullopt);
+
+    // The lines in the reverse of the lines file's order.
+    velk::SortOrderContents stored = *written;
+    QList<int> reversed;
+    for (auto i = package.lines.size() - 1; i >= 0; --i) {
+        stored.order.append(static_cast<qint32>(i));
+        reversed.append(package.lines[i].number);
+    }
+    velktest::writeFile(sortOrderPath, *velk::encodeSortOrder(stored));
+    const QJsonObject dump = MonthDump::openAndDump(folder, std::nullopt);
+    const QList<int> firstFill = numbers(dump[u"firstFillLineNumbers"].toArray());
+    EXPECT_EQ(firstFill, reversed);
+
+    prefsModule::myLastBidFileOpened = package.packageId;
+    MainWindow *w = MainWindow::instance();
+    ASSERT_TRUE(w->monthComplete());
+    EXPECT_EQ(rowLineNumbers(*w), reversed);
+    deleteAllWindows();
+
+    // An order without its last line.
+    stored.order.removeLast();
+    velktest::writeFile(sortOrderPath, *velk::encodeSortOrder(stored));
+    EXPECT_EQ(
+        numbers(MonthDump::openAndDump(folder, std::nullopt)[u"firstFillLineNumbers"].toArray()),
+        numbers(grouped[u"firstFillLineNumbers"].toArray()));
+}
