@@ -55,6 +55,7 @@ public:
     // A key press in the list; false lets the list handle the key as well.
     std::function<bool(const QKeyEvent &key)> KeyDown;
     // A drag of the selected rows starts on row; false refuses the drag.
+    // Unset, the list lets every drag start.
     std::function<bool(int row)> DragRow;
     // The dragged rows are dropped; newPosition is the row the first of them
     // will have after the move. False lets the list move them (they stay
