@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "settings/velkglobals.h"
 #include "sorting/resets.h"
@@ -207,4 +208,94 @@ TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
     ASSERT_EQ(sort->model()->rowCount(), resets::defaultSortKeys().size());
     EXPECT_EQ(velktest::cellFaults(sort), QStringList());
     window->grab().save(QStringLiteral("/tmp/sortprefs-every-key-chosen.png"));
+}
+// Controls that stand together on a page show their texts in one size: no
+// caption is made smaller than its neighbours' to fit its control.
+TEST_F(SortPrefsTest, NeighboursShowTheirTextsInOneSize)
+{
+    showLongestCaptions(*window);
+    const QList<QStringList> groups = {
+        {"sunBevelButton", "monBevelButton", "tueBevelButton", "wedBevelButton", "thuBevelButton",
+         "friBevelButton", "satBevelButton"},
+        {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"},
+        {"noCommute", "commuteHome", "commuteToBase", "commuteBothWays"},
+        {"AMPMNoConstraint", "AMsOnly", "PMsOnly"},
+        {"dutyPeriodNoConstraint", "longestRadioButton", "shortestRadioButton"},
+        {"clearYesBevelButton", "clearNoBevelButton", "clearAllBevelButton"},
+        {"StaticText28", "StaticText29", "StaticText30", "StaticText31", "StaticText32",
+         "StaticText33", "StaticText34"},
+        {"StaticText25", "StaticText26", "StaticText27", "StaticText47", "StaticText48",
+         "StaticText49", "StaticText50"},
+        {"ReserveLineCheckBox", "BlankLineCheckBox", "BlankLockedLineCheckBox", "sortList",
+         "sortSort"},
+    };
+    for (const QStringList &group : groups) {
+        QStringList sizes;
+        for (const QString &name : group) {
+            QWidget *control = window->control(name);
+            ASSERT_NE(control, nullptr) << name.toStdString();
+            sizes.append(name + u' ' + QString::number(QFontInfo(control->font()).pixelSize()));
+        }
+        QStringList expected;
+        const int first = QFontInfo(window->control(group.first())->font()).pixelSize();
+        for (const QString &name : group)
+            expected.append(name + u' ' + QString::number(first));
+        EXPECT_EQ(sizes, expected);
+    }
+}
+
+// Every column of a list shows whole beside its scroll bar, and a control
+// made wider for its text never reaches over one that stood apart from it.
+TEST_F(SortPrefsTest, NoControlLiesUnderAnother)
+{
+    showLongestCaptions(*window);
+    auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
+    const std::tuple<int, const char *, int> shown[] = {
+        {0, nullptr, 0},
+        {1, "constraintChoices", 15},
+        {2, "pointsChoices", 11},
+    };
+    for (const auto &[tab, list, pages] : shown) {
+        tabs->setCurrentIndex(tab);
+        for (int page = 0; page < std::max(pages, 1); ++page) {
+            if (list)
+                window->control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
+            for (const QTableWidget *table : window->findChildren<QTableWidget *>()) {
+                if (!table->isVisibleTo(window))
+                    continue;
+                const int last = table->columnCount() - 1;
+                EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last),
+                          table->viewport()->width())
+                    << tab << "/" << page << " " << table->objectName().toStdString();
+            }
+        }
+    }
+
+    struct Placed
+    {
+        sortprefsform::ControlSpec spec;
+        QRect shown;
+    };
+    QList<Placed> placed;
+    QWidget *content = window->centralWidget();
+    forEachSpec([&](const sortprefsform::ControlSpec &spec) {
+        if (QWidget *control = window->control(QString::fromUtf8(spec.name)))
+            placed.append({spec, QRect(control->mapTo(content, QPoint()), control->size())});
+    });
+    const auto together = [](const sortprefsform::Where &a, const sortprefsform::Where &b) {
+        return a.tab < 0 || b.tab < 0 ||
+               (a.tab == b.tab && (a.page == b.page || a.page < 0 || b.page < 0));
+    };
+    QStringList over;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i];
+            const Placed &b = placed[j];
+            if (together(a.spec.where, b.spec.where) && !a.spec.place.intersects(b.spec.place) &&
+                a.shown.intersects(b.shown))
+                over.append(QString::fromUtf8(b.spec.name) + QStringLiteral(" over ") +
+                            QString::fromUtf8(a.spec.name));
+        }
+    }
+    EXPECT_EQ(over, QStringList());
 }
