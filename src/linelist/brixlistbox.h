@@ -84,6 +84,9 @@ public:
     // Widens each shown column, as far as needed, to show its heading and
     // every cell's text whole; no column narrows and no hidden one shows.
     void fitColumnsToText();
+    // The width the list needs to show every shown column whole beside its
+    // frame and, unless it never shows one, its vertical scroll bar.
+    int widthForColumns() const;
 
     // Rows.
     int ListCount() const;

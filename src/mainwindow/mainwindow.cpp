@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include "calendar/monthcalendar.h"
 #include "framework/date.h"
 #include "framework/messages.h"
+#include "framework/windowframe.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linecolours.h"
 #include "linelist/linelist.h"
@@ -123,12 +125,27 @@ void MainWindow::setUpLineList()
         update();
         Calendar1->update();
     };
+    hooks.columnsFitted = [this] { widenForColumns(); };
     resortLineList = [this] { m_lineList->loadList1B(); };
     showChosenColumns = [this] { m_lineList->showChosenColumns(); };
     clearPoints = [this] {
         if (App().prefs)
             scoring::clearPoints(m_month->AllLines, App().prefs->root());
     };
+}
+
+void MainWindow::widenForColumns()
+{
+    const int missing = ListBox1->widthForColumns() - ListBox1->width();
+    if (missing <= 0 || isMaximized() || isFullScreen())
+        return;
+    // The list grows with the window, and the content no wider than it may.
+    const QWidget *content = centralWidget();
+    QRect wanted = geometry();
+    wanted.setWidth(width() + std::min(missing, content->maximumWidth() - content->width()));
+    const QRect kept = velk::keptOnScreen(wanted, *this);
+    if (kept.width() > width())
+        setGeometry(kept);
 }
 
 QString MainWindow::lineNumberText(const Lines &line)
