@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -115,6 +117,26 @@ void showLongestCaptions(sortPrefs &window)
         window.control<QPushButton>(QString::fromLatin1(trip))->menu()->actions().last()->trigger();
 }
 
+// Shows every page of every tab in turn, the tab first, and visits each
+// shown page with its tab's index and the page's.
+void forEachPage(sortPrefs &window, const std::function<void(int tab, int page)> &visit)
+{
+    auto *tabs = window.control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
+    const std::tuple<int, const char *, int> shown[] = {
+        {0, nullptr, 0},
+        {1, "constraintChoices", 15},
+        {2, "pointsChoices", 11},
+    };
+    for (const auto &[tab, list, pages] : shown) {
+        tabs->setCurrentIndex(tab);
+        for (int page = 0; page < std::max(pages, 1); ++page) {
+            if (list)
+                window.control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
+            visit(tab, page);
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(SortPrefsTest, EveryCaptionFitsItsControl)
@@ -179,31 +201,21 @@ TEST_F(SortPrefsTest, TheWindowFitsItsThreeTabs)
 TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
 {
     showLongestCaptions(*window);
-    auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
-    const std::tuple<int, const char *, int> shown[] = {
-        {0, nullptr, 0},
-        {1, "constraintChoices", 15},
-        {2, "pointsChoices", 11},
-    };
-    for (const auto &[tab, list, pages] : shown) {
-        tabs->setCurrentIndex(tab);
-        window->grab().save(QStringLiteral("/tmp/sortprefs-tab%1.png").arg(tab));
-        for (int page = 0; page < std::max(pages, 1); ++page) {
-            if (list)
-                window->control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
-            EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
-            for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-                if (view->isVisibleTo(window)) {
-                    EXPECT_EQ(velktest::cellFaults(view), QStringList()) << tab << "/" << page;
-                }
+    forEachPage(*window, [this](int tab, int page) {
+        if (page == 0)
+            window->grab().save(QStringLiteral("/tmp/sortprefs-tab%1.png").arg(tab));
+        EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
+        for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+            if (view->isVisibleTo(window)) {
+                EXPECT_EQ(velktest::cellFaults(view), QStringList()) << tab << "/" << page;
             }
         }
-    }
+    });
     // Every key chosen: the "Sort" list shows each of them whole too.
     const auto restore = qScopeGuard([] { VelkGlobals::resetToInitialValues(); });
     VelkGlobals::sortSortItems = resets::defaultSortKeys();
     window->loadSortParameterPrefs();
-    tabs->setCurrentIndex(0);
+    window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"))->setCurrentIndex(0);
     const auto *sort = window->control<QAbstractItemView>(QStringLiteral("sortSort"));
     ASSERT_EQ(sort->model()->rowCount(), resets::defaultSortKeys().size());
     EXPECT_EQ(velktest::cellFaults(sort), QStringList());
@@ -249,27 +261,16 @@ TEST_F(SortPrefsTest, NeighboursShowTheirTextsInOneSize)
 TEST_F(SortPrefsTest, NoControlLiesUnderAnother)
 {
     showLongestCaptions(*window);
-    auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
-    const std::tuple<int, const char *, int> shown[] = {
-        {0, nullptr, 0},
-        {1, "constraintChoices", 15},
-        {2, "pointsChoices", 11},
-    };
-    for (const auto &[tab, list, pages] : shown) {
-        tabs->setCurrentIndex(tab);
-        for (int page = 0; page < std::max(pages, 1); ++page) {
-            if (list)
-                window->control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
-            for (const QTableWidget *table : window->findChildren<QTableWidget *>()) {
-                if (!table->isVisibleTo(window))
-                    continue;
-                const int last = table->columnCount() - 1;
-                EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last),
-                          table->viewport()->width())
-                    << tab << "/" << page << " " << table->objectName().toStdString();
-            }
+    forEachPage(*window, [this](int tab, int page) {
+        for (const QTableWidget *table : window->findChildren<QTableWidget *>()) {
+            if (!table->isVisibleTo(window))
+                continue;
+            const int last = table->columnCount() - 1;
+            EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last),
+                      table->viewport()->width())
+                << tab << "/" << page << " " << table->objectName().toStdString();
         }
-    }
+    });
 
     struct Placed
     {
