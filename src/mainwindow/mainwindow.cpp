@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include <algorithm>
 #include <exception>
 
 #include <QAction>
@@ -23,7 +22,6 @@
 #include "calendar/monthcalendar.h"
 #include "framework/date.h"
 #include "framework/messages.h"
-#include "framework/windowframe.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linecolours.h"
 #include "linelist/linelist.h"
@@ -132,20 +130,6 @@ void MainWindow::setUpLineList()
         if (App().prefs)
             scoring::clearPoints(m_month->AllLines, App().prefs->root());
     };
-}
-
-void MainWindow::widenForColumns()
-{
-    const int missing = ListBox1->widthForColumns() - ListBox1->width();
-    if (missing <= 0 || isMaximized() || isFullScreen())
-        return;
-    // The list grows with the window, and the content no wider than it may.
-    const QWidget *content = centralWidget();
-    QRect wanted = geometry();
-    wanted.setWidth(width() + std::min(missing, content->maximumWidth() - content->width()));
-    const QRect kept = velk::keptOnScreen(wanted, *this);
-    if (kept.width() > width())
-        setGeometry(kept);
 }
 
 QString MainWindow::lineNumberText(const Lines &line)

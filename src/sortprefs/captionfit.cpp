@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -195,8 +196,6 @@ void fitCaption(QWidget *control)
         --size;
         font.setPixelSize(size);
     }
-    fprintf(stderr, "SHRUNK %s %s to %d\n", qPrintable(control->window()->objectName()),
-            qPrintable(control->objectName()), size);
     control->setFont(font);
 }
 
@@ -220,8 +219,8 @@ void fitCaptions(const QList<QWidget *> &controls)
         return inWindow(control, control->geometry()) != design[control];
     };
     // A column of like controls lines up again: texts on the left keep one
-    // left edge, others take the span of the widest.
-    // One of them may stand in a frame on the other's page.
+    // left edge, others take the span of the widest. One of two may stand in
+    // a frame on the other's page.
     const auto together = [](const QWidget *a, const QWidget *b) {
         const QWidget *p = a->parentWidget();
         const QWidget *q = b->parentWidget();
@@ -233,7 +232,7 @@ void fitCaptions(const QList<QWidget *> &controls)
         return together(a, b) && a->metaObject() == b->metaObject() && textSide(a) == textSide(b) &&
                std::abs(x.left() - y.left()) <= 1 && (textSide(a) < 0 || x.width() == y.width());
     };
-    QList<const QWidget *> done;
+    QSet<const QWidget *> done;
     for (QWidget *control : controls) {
         if (done.contains(control) || qobject_cast<QTableWidget *>(control))
             continue;
@@ -243,7 +242,7 @@ void fitCaptions(const QList<QWidget *> &controls)
                 column.append(other);
         }
         for (const QWidget *each : column)
-            done.append(each);
+            done.insert(each);
         if (std::none_of(column.begin(), column.end(), moved))
             continue;
         int left = inWindow(column.first(), column.first()->geometry()).left();

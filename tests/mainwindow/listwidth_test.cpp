@@ -21,6 +21,9 @@
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "monthfixture.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "prefswindow/columnchoices.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -37,6 +40,9 @@ protected:
         prefsWindow::install(*application);
         velk::Clock::setSource([] { return QDateTime(QDate(2010, 2, 15), QTime(10, 30)); });
         prefsModule::myLastBidFileOpened = writeMonth(3, 6).packageId;
+    }
+    void openMain()
+    {
         main = MainWindow::instance();
         main->show();
         application->windows().bringToFront(main);
@@ -104,6 +110,7 @@ protected:
 
 TEST_F(ListWidthTest, AddedColumnsWidenTheWindowSoThatTheListShowsThemAll)
 {
+    openMain();
     ASSERT_EQ(hidden(), QStringList());
     const int before = main->width();
 
@@ -123,4 +130,23 @@ TEST_F(ListWidthTest, AddedColumnsWidenTheWindowSoThatTheListShowsThemAll)
     EXPECT_LE(main->centralWidget()->width(), 1500);
     EXPECT_GT(main->Calendar1->x(), main->ListBox1->geometry().right());
     main->grab().save(QStringLiteral("/tmp/velk-listwidth-every-column.png"));
+}
+
+// A window the pilot left wide enough for his columns opens as wide and
+// where he left it.
+TEST_F(ListWidthTest, AWindowWideEnoughForTheColumnsKeepsItsWidth)
+{
+    prefsModule::myColumnsDesired = prefscolumns::allHeadings().first(16);
+    prefsModule::myColumnsDesiredListCount = 16;
+    velk::plistDict &place = application->prefs->root()
+                                 .child(QStringLiteral("MainWindow"))
+                                 .child(QStringLiteral("WindowPos"));
+    place.SetInteger(QStringLiteral("left"), 40);
+    place.SetInteger(QStringLiteral("top"), 60);
+    place.SetInteger(QStringLiteral("width"), 1300);
+    place.SetInteger(QStringLiteral("height"), 700);
+    openMain();
+    EXPECT_EQ(main->geometry().topLeft(), QPoint(40, 60));
+    EXPECT_EQ(main->width(), 1300);
+    EXPECT_EQ(hidden(), QStringList());
 }
