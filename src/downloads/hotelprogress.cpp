@@ -319,7 +319,8 @@ QString hotelProgress::getHotelDatFile()
 
 void hotelProgress::Transfer(double done, double total, double)
 {
-    if (total < done) {
+    // A server that does not tell the size gives 0 for it: no "0B of 0B".
+    if (total <= 0 || total < done) {
         TransferBar->setRange(0, 0);
         Transferdetails->setText(velk::FormatBytes(done) + QStringLiteral(" transferred"));
         return;

@@ -4,11 +4,11 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 
 #include "downloads/updateprogress.h"
+#include "framework/progresswheel.h"
 
 namespace {
 
@@ -133,11 +133,9 @@ checkingForUpdates::checkingForUpdates()
     QFont bold = StaticText1->font();
     bold.setBold(true);
     StaticText1->setFont(bold);
-    ProgressWheel1 = new QProgressBar(this);
+    ProgressWheel1 = new velk::ProgressWheel(this);
     ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     ProgressWheel1->setGeometry(kCheckingWheel);
-    ProgressWheel1->setRange(0, 0);
-    ProgressWheel1->setTextVisible(false);
     cancelPushButton1 =
         button(this, "cancelPushButton1", QStringLiteral("Cancel"), kCheckingCancel);
     cancelPushButton1->setAutoDefault(false);

@@ -3,8 +3,11 @@
 #include <QDialog>
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
+
+namespace velk {
+class ProgressWheel;
+}
 
 // The small dialogs through which the FTP transfers speak to the pilot.
 
@@ -59,7 +62,7 @@ public:
     static void closeInstance();
 
     QLabel *StaticText1;
-    QProgressBar *ProgressWheel1;
+    velk::ProgressWheel *ProgressWheel1;
     QPushButton *cancelPushButton1;
 
 private:

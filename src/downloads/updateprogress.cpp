@@ -436,7 +436,8 @@ void updateProgress::Update(const QString &, const QString &status)
 void updateProgress::Transfer(double done, double total, double)
 {
     const int whole = static_cast<int>(std::min(done, 2147483647.0));
-    if (total < done) {
+    // A server that does not tell the size gives 0 for it: no "0B of 0B".
+    if (total <= 0 || total < done) {
         TransferBar->setMaximum(whole);
         TransferBar->setValue(whole);
         transferDetails->setText(velk::FormatBytes(done) + QStringLiteral(" transferred"));

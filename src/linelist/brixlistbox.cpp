@@ -582,8 +582,14 @@ void BrixListbox::startDrag(Qt::DropActions)
     const int row = currentIndex().row();
     if (!m_dragReorder || !m_leftPress || row < 0 || SelCount() == 0)
         return;
-    if (!ask("DragRow", [&] { return DragRow && DragRow(row); }))
-        return;
+    // An owner without a handler of its own leaves the drag to the list; a
+    // handler that fails refuses it.
+    if (DragRow) {
+        bool allowed = false;
+        ask("DragRow", [&] { return allowed = DragRow(row); });
+        if (!allowed)
+            return;
+    }
     m_dragging = true;
     viewport()->update();
 }

@@ -55,6 +55,7 @@ public:
     // A key press in the list; false lets the list handle the key as well.
     std::function<bool(const QKeyEvent &key)> KeyDown;
     // A drag of the selected rows starts on row; false refuses the drag.
+    // Unset, the list lets every drag start.
     std::function<bool(int row)> DragRow;
     // The dragged rows are dropped; newPosition is the row the first of them
     // will have after the move. False lets the list move them (they stay
@@ -83,6 +84,9 @@ public:
     // Widens each shown column, as far as needed, to show its heading and
     // every cell's text whole; no column narrows and no hidden one shows.
     void fitColumnsToText();
+    // The width the list needs to show every shown column whole beside its
+    // frame and, unless it never shows one, its vertical scroll bar.
+    int widthForColumns() const;
 
     // Rows.
     int ListCount() const;

@@ -65,6 +65,16 @@ void BrixListbox::fitColumnsToText()
     m_textWidths = std::move(widths);
 }
 
+int BrixListbox::widthForColumns() const
+{
+    int width = 2 * frameWidth();
+    for (int column = 0; column < ColumnCount(); ++column)
+        width += ColumnWidth(column);
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return width;
+}
+
 int BrixListbox::headingWidth(int column) const
 {
     // A heading's text is drawn inside its section less the heading's margins.

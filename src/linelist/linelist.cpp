@@ -243,6 +243,7 @@ void LineList::fillRows(const LineArray &lines)
     // A column is at least as wide as its design, and wider where a value of
     // this month needs it ("100.25" in the Pay column).
     m_list.fitColumnsToText();
+    call(hooks.columnsFitted);
 }
 
 void LineList::fillInOrder(const QList<qint32> &order)

@@ -57,6 +57,8 @@ public:
         std::function<void()> moveUp;
         std::function<void()> moveDown;
         std::function<void(int newPosition)> dragRows;
+        // Every fill ends here, the columns as wide as the rows need.
+        std::function<void()> columnsFitted;
     };
 
     // Takes over the list's handlers and sets it up as the line list:

@@ -2,6 +2,8 @@
 // left, growing with the window; the line label, the calendar, the clock,
 // the four buttons and the pairing finder on the right, moving with the
 // right edge.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
@@ -14,6 +16,7 @@
 
 #include "calendar/monthcalendar.h"
 #include "framework/anchor.h"
+#include "framework/windowframe.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 
@@ -212,4 +215,21 @@ void MainWindow::buildControls()
 
     // The tab order of the window's own controls.
     setTabOrder(ListBox1, ComboBox1);
+}
+
+void MainWindow::widenForColumns()
+{
+    // The list keeps its design's distances from the content's edges, and
+    // the content is as wide as the window: measured from the window, as the
+    // list and the content may not have followed its size yet (before the
+    // window first shows).
+    const int listWidth = width() - (kDesign.width() - kListBox1.width());
+    const int missing = ListBox1->widthForColumns() - listWidth;
+    if (missing <= 0 || isMaximized() || isFullScreen())
+        return;
+    QRect wanted = geometry();
+    wanted.setWidth(std::min(width() + missing, centralWidget()->maximumWidth()));
+    const QRect kept = velk::keptOnScreen(wanted, *this);
+    if (kept.width() > width())
+        setGeometry(kept);
 }

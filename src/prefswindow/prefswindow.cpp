@@ -184,10 +184,13 @@ void prefsWindow::createControls()
             made->setEnabled(false);
             made->setVisible(false);
         }
-        sortprefsform::fitCaption(made);
         m_controls.insert(made->objectName(), made);
         m_names.append(made->objectName());
     }
+    QList<QWidget *> made;
+    for (const QString &name : std::as_const(m_names))
+        made.append(m_controls.value(name));
+    sortprefsform::fitCaptions(made);
     // A list's one column fills it.
     for (BrixListbox *each : {columnsAvailable(), columnsDesired()})
         each->setColumnWidth(0, each->width() - 2 * each->frameWidth());

@@ -106,6 +106,10 @@ void sortPrefs::CreateControls()
     }
     createDayGrid();
     fitKeyLists();
+    QList<QWidget *> made;
+    for (const QString &name : std::as_const(m_names))
+        made.append(control(name));
+    sortprefsform::fitCaptions(made);
 }
 
 void sortPrefs::createControl(const ControlSpec &spec)
@@ -117,7 +121,6 @@ void sortPrefs::createControl(const ControlSpec &spec)
     QWidget *parent = parentFor(spec);
     QWidget *made = makeControl(spec, parent);
     made->setGeometry(spec.place.translated(-m_origins.value(parent)));
-    fitCaption(made);
     add(made->objectName(), made, spec.place.topLeft());
 }
 

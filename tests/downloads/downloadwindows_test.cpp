@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include "downloads/hotelprogress.h"
@@ -85,4 +90,66 @@ TEST(DownloadWindows, EveryWindowsTextsFitAndStandApart)
         window->close();
         delete window;
     }
+}
+
+// The update check's waiting box shows a progress wheel where its design
+// has one: spokes all round an open hub, not a bar's square.
+TEST(DownloadWindows, TheUpdateCheckShowsAProgressWheel)
+{
+    checkingForUpdates *box = checkingForUpdates::instance();
+    box->show();
+    auto *wheel = box->findChild<QWidget *>(QStringLiteral("ProgressWheel1"));
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->isVisible());
+    EXPECT_EQ(QRect(wheel->mapTo(box, QPoint()), wheel->size()), QRect(213, 17, 20, 20));
+    const QImage shown = box->grab().toImage();
+    const QPoint centre(213 + 10, 17 + 10);
+    const int background = qGray(box->palette().color(QPalette::Window).rgb());
+    EXPECT_NEAR(qGray(shown.pixel(centre)), background, 8) << "the hub is open";
+    // Every twelfth of the ring between hub and rim holds a spoke.
+    QList<int> darkest;
+    for (int sector = 0; sector < 12; ++sector) {
+        int dark = 255;
+        for (double degrees = sector * 30.0 - 6; degrees <= sector * 30.0 + 6; degrees += 1) {
+            for (double radius = 5; radius <= 8.5; radius += 0.5) {
+                const double angle = degrees * M_PI / 180;
+                const QPoint at = centre + QPoint(int(std::lround(radius * std::sin(angle))),
+                                                  int(std::lround(-radius * std::cos(angle))));
+                dark = std::min(dark, qGray(shown.pixel(at)));
+            }
+        }
+        darkest.append(dark);
+    }
+    for (int sector = 0; sector < 12; ++sector)
+        EXPECT_LT(darkest[sector], background - 30) << "spoke " << sector;
+    box->close();
+    delete box;
+}
+
+// What the two download windows say of a transfer's progress: the bytes
+// that came and, once the server has told it, the size they come to; while
+// the size is not known it is left out.
+TEST(DownloadWindows, TheProgressNamesTheSizeOnlyOnceItIsKnown)
+{
+    const struct
+    {
+        double done;
+        double total;
+        const char *shown;
+    } cases[] = {
+        {0, 0, "0B transferred"},
+        {1800, 0, "2K transferred"},
+        {512, 1572864, "512B of 1.5MB"},
+        {1572864, 1572864, "1.5MB of 1.5MB"},
+    };
+    hotelProgress *hotels = hotelProgress::instance();
+    updateProgress *update = updateProgress::instance();
+    for (const auto &c : cases) {
+        hotels->Transfer(c.done, c.total, 0);
+        update->Transfer(c.done, c.total, 0);
+        EXPECT_EQ(hotels->Transferdetails->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(update->transferDetails->text(), QString::fromLatin1(c.shown));
+    }
+    hotelProgress::closeInstance();
+    updateProgress::closeInstance();
 }

@@ -324,6 +324,44 @@ TEST_F(BrixListboxTest, DraggedRowsLandTogetherAtTheNewPositionAndStaySelected)
     }
 }
 
+// A hand presses any row, selected or not, and moves straight down or up:
+// the row goes where the pointer is let go, in a list of one selected row
+// as in a list of several, also when the owner has no handler for the
+// start of a drag.
+TEST_F(BrixListboxTest, ARowPressedAndMovedStraightToAGapLandsThere)
+{
+    const struct
+    {
+        bool multiple;
+        int selectedBefore; // -1: none
+        int pressRow;
+        int dropBefore;
+        QStringList order;
+        int selectedAfter;
+    } cases[] = {
+        {false, -1, 0, 3, {"b", "c", "a", "d", "e"}, 2},
+        {false, 4, 1, 5, {"a", "c", "d", "e", "b"}, 4},
+        {false, 2, 2, 0, {"c", "a", "b", "d", "e"}, 0},
+        {false, -1, 3, 1, {"a", "d", "b", "c", "e"}, 1},
+        {true, -1, 0, 3, {"b", "c", "a", "d", "e"}, 2},
+        {true, 4, 1, 5, {"a", "c", "d", "e", "b"}, 4},
+    };
+    fill({"a", "b", "c", "d", "e"});
+    list.setEnableDragReorder(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.multiple << " " << c.pressRow << " " << c.dropBefore);
+        list.DeleteAllRows();
+        for (const char *text : {"a", "b", "c", "d", "e"})
+            list.AddRow(QString::fromLatin1(text));
+        list.setMultipleSelection(c.multiple);
+        if (c.selectedBefore >= 0)
+            list.setSelected(c.selectedBefore, true);
+        drive.handDrag(c.pressRow, c.dropBefore);
+        EXPECT_EQ(column(0), c.order);
+        EXPECT_EQ(list.selectedRowList(), QList<int>({c.selectedAfter}));
+    }
+}
+
 TEST_F(BrixListboxTest, AnOwnerCanRefuseADragOrTakeTheDrop)
 {
     fill({"a", "b", "c"});

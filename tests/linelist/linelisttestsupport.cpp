@@ -1,5 +1,7 @@
 #include "linelisttestsupport.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -52,6 +54,23 @@ void ListDriver::drag(int pressRow, int dropBefore)
     send(viewport, QEvent::MouseMove, QPoint(x, y), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     send(viewport, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton,
          Qt::NoModifier);
+}
+
+void ListDriver::handDrag(int pressRow, int dropBefore)
+{
+    QWidget *viewport = m_list.viewport();
+    const QPoint start = rowCentre(pressRow);
+    const int end = dropBefore < m_list.ListCount()
+                        ? m_list.rowRect(dropBefore).top() + 1
+                        : m_list.rowRect(m_list.ListCount() - 1).bottom() - 1;
+    send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const int step = end > start.y() ? 3 : -3;
+    QPoint at = start;
+    while (at.y() != end) {
+        at.setY(std::abs(end - at.y()) < 3 ? end : at.y() + step);
+        send(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    }
+    send(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
 QPoint ListDriver::rowCentre(int row) const

@@ -27,6 +27,10 @@ public:
     // Presses on a row, drags and releases over the gap before row dropBefore
     // (ListCount for the end of the list).
     void drag(int pressRow, int dropBefore);
+    // The drag as a hand gives it: a press on a row that need not be
+    // selected, the pointer moved straight up or down a few pixels at a time
+    // to the gap before row dropBefore, and the release there.
+    void handDrag(int pressRow, int dropBefore);
     // The centre of a row, in the viewport's pixels.
     QPoint rowCentre(int row) const;
 

@@ -10,6 +10,7 @@
 
 #include "framework/messages.h"
 #include "linelist/brixlistbox.h"
+#include "linelisttestsupport.h"
 #include "prefsfixture.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
@@ -148,11 +149,25 @@ TEST_F(ColumnListsTest, DraggingSelectedRowsReordersThemAndCountsAsAChange)
 {
     prefsWindow *w = shown();
     BrixListbox *desired = w->columnsDesired();
-    EXPECT_TRUE(desired->enableDragReorder());
-    EXPECT_FALSE(w->columnsAvailable()->enableDragReorder());
-    // The list moves the rows itself once the window has answered.
-    EXPECT_FALSE(desired->DragReorderRows(0, -1));
+    BrixListbox *available = w->columnsAvailable();
+    ASSERT_EQ(rows(desired), split("Ord,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk,Pay"));
+    const QStringList offered = rows(available);
+
+    // Rows of "Available" stay where they are, whatever the mouse does.
+    velktest::ListDriver(*available).handDrag(0, 4);
+    velktest::ListDriver(*available).handDrag(5, 2);
+    EXPECT_EQ(rows(available), offered);
+    EXPECT_FALSE(w->columnChange);
+
+    // "Pay" pressed and moved up to the gap above "Line", then "Ord" down
+    // below "Off".
+    velktest::ListDriver(*desired).handDrag(9, 1);
+    EXPECT_EQ(rows(desired), split("Ord,Pay,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk"));
+    EXPECT_EQ(desired->selectedRowList(), QList<int>{1});
     EXPECT_TRUE(w->columnChange);
+    velktest::ListDriver(*desired).handDrag(0, 6);
+    EXPECT_EQ(rows(desired), split("Pay,Line,Lock,A/P,Off,Ord,Trips,T234,Chgs,Blk"));
+    EXPECT_EQ(rows(available), offered);
 }
 
 TEST_F(ColumnListsTest, ResetAskesFirstAndBringsBackTheDefaults)

@@ -395,3 +395,26 @@ TEST_F(HandOrderTest, AColumnChangeKeepsTheHandMadeOrderAndAVacationChangeRanksA
     EXPECT_EQ(column("Lock"), QString("L,,,,,B").split(u','));
     EXPECT_EQ(shownTexts(), QStringList());
 }
+
+// A heading dragged to its place in "Selected" is where the line list shows
+// its column after Save; the close box keeps the columns as they were.
+TEST_F(HandOrderTest, ADraggedHeadingShowsItsColumnInItsNewPlace)
+{
+    const QStringList before = headings();
+    ASSERT_EQ(before, QString("Cnst,Ord,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk,Pay").split(u','));
+    prefsWindow *w = preferencesOn(1);
+    ASSERT_NE(w, nullptr);
+    velktest::ListDriver(*w->columnsDesired()).handDrag(rowOf(w->columnsDesired(), "Pay"), 1);
+    w->close();
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(headings(), before);
+
+    w = preferencesOn(1);
+    ASSERT_NE(w, nullptr);
+    velktest::ListDriver(*w->columnsDesired()).handDrag(rowOf(w->columnsDesired(), "Pay"), 1);
+    QTest::mouseClick(w->SaveButtonC(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(headings(),
+              QString("Cnst,Ord,Pay,Line,Lock,A/P,Off,Trips,T234,Chgs,Blk").split(u','));
+    EXPECT_EQ(column("Line"), QString("1,2,3,4,5,6").split(u','));
+}

@@ -46,18 +46,20 @@ TEST_F(PrefsWindowTest, IsAFixedModalDialogOfItsDesignSizeWithoutCloseBox)
     EXPECT_EQ(w->prefsTabPanel()->geometry(), QRect(20, 14, 424, 367));
     // Places are the design's, in the window's own coordinates.
     const std::pair<QWidget *, QRect> places[] = {
-        {w->FirstNameField(), {179, 78, 157, 22}},
-        {w->columnsDesired(), {80, 110, 130, 215}},
-        {w->vacation5b(), {252, 230, 80, 22}},
-        {w->StaticText16(), {78, 72, 300, 20}},
-        {w->saveButtonA(), {333, 343, 69, 20}},
-        {w->resetPushButton(), {107, 343, 69, 20}},
-        {w->showHotelsOnCalendarsCB(), {104, 252, 217, 20}},
+        {w->FirstNameField(), {179, 78, 157, 22}}, {w->columnsDesired(), {80, 110, 130, 215}},
+        {w->vacation5b(), {252, 230, 80, 22}},     {w->StaticText16(), {78, 72, 300, 20}},
+        {w->saveButtonA(), {333, 343, 69, 20}},    {w->resetPushButton(), {107, 343, 69, 20}},
     };
     for (const auto &[control, place] : places) {
         const QRect shown(control->mapTo(w, QPoint()), control->size());
         EXPECT_EQ(shown, place) << control->objectName().toStdString();
     }
+    // A check box whose text needs more room here only grows across.
+    const QRect calendars(w->showHotelsOnCalendarsCB()->mapTo(w, QPoint()),
+                          w->showHotelsOnCalendarsCB()->size());
+    EXPECT_EQ(calendars.topLeft(), QPoint(104, 252));
+    EXPECT_EQ(calendars.height(), 20);
+    EXPECT_GE(calendars.width(), 217);
 }
 
 TEST_F(PrefsWindowTest, OpensFilledFromTheSettingsOnTheStoredTab)
@@ -368,5 +370,39 @@ TEST_F(PrefsWindowTest, EveryCaptionFitsItsControl)
                       list->ColumnWidth(0));
         w->close();
         ASSERT_TRUE(closed());
+    }
+}
+
+// Controls that stand together on a tab show their texts in one size: no
+// caption is made smaller than its neighbours' to fit its control.
+TEST_F(PrefsWindowTest, NeighboursShowTheirTextsInOneSize)
+{
+    prefsWindow *w = window();
+    w->show();
+    const QList<QStringList> groups = {
+        {"staticText1", "staticText2", "staticText3", "FirstNameField"},
+        {"showHotelsOnPairingsCB", "showHotelsOnCalendarsCB", "checkForNewHotelDataCB",
+         "checkForUpdatesCB"},
+        {"StaticText6", "columnsDesired", "columnsAvailable", "resetPushButton"},
+    };
+    for (const QStringList &group : groups) {
+        QStringList sizes;
+        QStringList expected;
+        ASSERT_NE(w->control(group.first()), nullptr);
+        const int first = QFontInfo(w->control(group.first())->font()).pixelSize();
+        for (const QString &name : group) {
+            QWidget *control = w->control(name);
+            ASSERT_NE(control, nullptr) << name.toStdString();
+            sizes.append(name + u' ' + QString::number(QFontInfo(control->font()).pixelSize()));
+            expected.append(name + u' ' + QString::number(first));
+        }
+        EXPECT_EQ(sizes, expected);
+    }
+    // The names' labels keep one left edge, and none reaches its field.
+    for (const char *label : {"staticText1", "staticText2", "staticText3"}) {
+        EXPECT_EQ(w->control(QString::fromLatin1(label))->x(), w->staticText1()->x()) << label;
+        EXPECT_LT(w->control(QString::fromLatin1(label))->geometry().right(),
+                  w->FirstNameField()->x())
+            << label;
     }
 }

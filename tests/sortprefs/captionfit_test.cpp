@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "settings/velkglobals.h"
 #include "sorting/resets.h"
@@ -114,6 +117,26 @@ void showLongestCaptions(sortPrefs &window)
         window.control<QPushButton>(QString::fromLatin1(trip))->menu()->actions().last()->trigger();
 }
 
+// Shows every page of every tab in turn, the tab first, and visits each
+// shown page with its tab's index and the page's.
+void forEachPage(sortPrefs &window, const std::function<void(int tab, int page)> &visit)
+{
+    auto *tabs = window.control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
+    const std::tuple<int, const char *, int> shown[] = {
+        {0, nullptr, 0},
+        {1, "constraintChoices", 15},
+        {2, "pointsChoices", 11},
+    };
+    for (const auto &[tab, list, pages] : shown) {
+        tabs->setCurrentIndex(tab);
+        for (int page = 0; page < std::max(pages, 1); ++page) {
+            if (list)
+                window.control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
+            visit(tab, page);
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(SortPrefsTest, EveryCaptionFitsItsControl)
@@ -178,33 +201,102 @@ TEST_F(SortPrefsTest, TheWindowFitsItsThreeTabs)
 TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
 {
     showLongestCaptions(*window);
-    auto *tabs = window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"));
-    const std::tuple<int, const char *, int> shown[] = {
-        {0, nullptr, 0},
-        {1, "constraintChoices", 15},
-        {2, "pointsChoices", 11},
-    };
-    for (const auto &[tab, list, pages] : shown) {
-        tabs->setCurrentIndex(tab);
-        window->grab().save(QStringLiteral("/tmp/sortprefs-tab%1.png").arg(tab));
-        for (int page = 0; page < std::max(pages, 1); ++page) {
-            if (list)
-                window->control<QListWidget>(QString::fromLatin1(list))->setCurrentRow(page);
-            EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
-            for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-                if (view->isVisibleTo(window)) {
-                    EXPECT_EQ(velktest::cellFaults(view), QStringList()) << tab << "/" << page;
-                }
+    forEachPage(*window, [this](int tab, int page) {
+        if (page == 0)
+            window->grab().save(QStringLiteral("/tmp/sortprefs-tab%1.png").arg(tab));
+        EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
+        for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+            if (view->isVisibleTo(window)) {
+                EXPECT_EQ(velktest::cellFaults(view), QStringList()) << tab << "/" << page;
             }
         }
-    }
+    });
     // Every key chosen: the "Sort" list shows each of them whole too.
     const auto restore = qScopeGuard([] { VelkGlobals::resetToInitialValues(); });
     VelkGlobals::sortSortItems = resets::defaultSortKeys();
     window->loadSortParameterPrefs();
-    tabs->setCurrentIndex(0);
+    window->control<QTabWidget>(QStringLiteral("sortPrefsTabPanel"))->setCurrentIndex(0);
     const auto *sort = window->control<QAbstractItemView>(QStringLiteral("sortSort"));
     ASSERT_EQ(sort->model()->rowCount(), resets::defaultSortKeys().size());
     EXPECT_EQ(velktest::cellFaults(sort), QStringList());
     window->grab().save(QStringLiteral("/tmp/sortprefs-every-key-chosen.png"));
+}
+// Controls that stand together on a page show their texts in one size: no
+// caption is made smaller than its neighbours' to fit its control.
+TEST_F(SortPrefsTest, NeighboursShowTheirTextsInOneSize)
+{
+    showLongestCaptions(*window);
+    const QList<QStringList> groups = {
+        {"sunBevelButton", "monBevelButton", "tueBevelButton", "wedBevelButton", "thuBevelButton",
+         "friBevelButton", "satBevelButton"},
+        {"turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton"},
+        {"noCommute", "commuteHome", "commuteToBase", "commuteBothWays"},
+        {"AMPMNoConstraint", "AMsOnly", "PMsOnly"},
+        {"dutyPeriodNoConstraint", "longestRadioButton", "shortestRadioButton"},
+        {"clearYesBevelButton", "clearNoBevelButton", "clearAllBevelButton"},
+        {"StaticText28", "StaticText29", "StaticText30", "StaticText31", "StaticText32",
+         "StaticText33", "StaticText34"},
+        {"StaticText25", "StaticText26", "StaticText27", "StaticText47", "StaticText48",
+         "StaticText49", "StaticText50"},
+        {"ReserveLineCheckBox", "BlankLineCheckBox", "BlankLockedLineCheckBox", "sortList",
+         "sortSort"},
+    };
+    for (const QStringList &group : groups) {
+        QStringList sizes;
+        for (const QString &name : group) {
+            QWidget *control = window->control(name);
+            ASSERT_NE(control, nullptr) << name.toStdString();
+            sizes.append(name + u' ' + QString::number(QFontInfo(control->font()).pixelSize()));
+        }
+        QStringList expected;
+        const int first = QFontInfo(window->control(group.first())->font()).pixelSize();
+        for (const QString &name : group)
+            expected.append(name + u' ' + QString::number(first));
+        EXPECT_EQ(sizes, expected);
+    }
+}
+
+// Every column of a list shows whole beside its scroll bar, and a control
+// made wider for its text never reaches over one that stood apart from it.
+TEST_F(SortPrefsTest, NoControlLiesUnderAnother)
+{
+    showLongestCaptions(*window);
+    forEachPage(*window, [this](int tab, int page) {
+        for (const QTableWidget *table : window->findChildren<QTableWidget *>()) {
+            if (!table->isVisibleTo(window))
+                continue;
+            const int last = table->columnCount() - 1;
+            EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last),
+                      table->viewport()->width())
+                << tab << "/" << page << " " << table->objectName().toStdString();
+        }
+    });
+
+    struct Placed
+    {
+        sortprefsform::ControlSpec spec;
+        QRect shown;
+    };
+    QList<Placed> placed;
+    QWidget *content = window->centralWidget();
+    forEachSpec([&](const sortprefsform::ControlSpec &spec) {
+        if (QWidget *control = window->control(QString::fromUtf8(spec.name)))
+            placed.append({spec, QRect(control->mapTo(content, QPoint()), control->size())});
+    });
+    const auto together = [](const sortprefsform::Where &a, const sortprefsform::Where &b) {
+        return a.tab < 0 || b.tab < 0 ||
+               (a.tab == b.tab && (a.page == b.page || a.page < 0 || b.page < 0));
+    };
+    QStringList over;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i];
+            const Placed &b = placed[j];
+            if (together(a.spec.where, b.spec.where) && !a.spec.place.intersects(b.spec.place) &&
+                a.shown.intersects(b.shown))
+                over.append(QString::fromUtf8(b.spec.name) + QStringLiteral(" over ") +
+                            QString::fromUtf8(a.spec.name));
+        }
+    }
+    EXPECT_EQ(over, QStringList());
 }

@@ -6,9 +6,14 @@
 
 #include <QCheckBox>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
 
+#include "framework/files.h"
 #include "linelist/brixlistbox.h"
+#include "linelisttestsupport.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "sorting/resets.h"
@@ -131,6 +136,42 @@ TEST_F(SortKeyListsTest, TheMouseMovesKeysAndTheHeadingIsNoTarget)
     EXPECT_TRUE(sort()->MouseDown(10, BrixListbox::kHeadingHeight));
     EXPECT_FALSE(sort()->MouseDown(10, BrixListbox::kHeadingHeight + 1));
     EXPECT_TRUE(list()->MouseDown(10, 0));
+}
+
+// The pilot drags the keys in use into a new order with the mouse: Save
+// keeps it, the close box drops it; the offered keys stay where they are.
+TEST_F(SortKeyListsTest, TheMouseDragsTheKeysInUseIntoANewOrder)
+{
+    const QStringList chosen = {"Points", "Days Off", "Pay"};
+    VelkGlobals::sortSortItems = chosen;
+    sortPrefs *window = open();
+    window->show();
+    const QStringList offeredRows = rows(list());
+    velktest::ListDriver(*sort()).handDrag(2, 0);
+    EXPECT_EQ(rows(sort()), QStringList({"Pay", "Points", "Days Off"}));
+    EXPECT_EQ(sort()->selectedRowList(), QList<int>{0});
+    velktest::ListDriver(*sort()).handDrag(1, 3);
+    EXPECT_EQ(rows(sort()), QStringList({"Pay", "Days Off", "Points"}));
+    velktest::ListDriver(*list()).handDrag(0, 5);
+    velktest::ListDriver(*list()).handDrag(6, 1);
+    EXPECT_EQ(rows(list()), offeredRows);
+
+    window->close();
+    EXPECT_EQ(VelkGlobals::sortSortItems, chosen);
+    window = open();
+    window->show();
+    EXPECT_EQ(rows(sort()), chosen);
+    velktest::ListDriver(*sort()).handDrag(0, 3);
+    ASSERT_EQ(rows(sort()), QStringList({"Days Off", "Pay", "Points"}));
+    QTest::mouseClick(window->control<QPushButton>(QStringLiteral("SaveButtonS")), Qt::LeftButton);
+    velk::plist onDisk(velk::preferencesFolder() + QStringLiteral("/Velk.plist"));
+    ASSERT_FALSE(onDisk.error) << onDisk.errorMessage.toStdString();
+    QStringList stored;
+    onDisk.root()
+        .child(QStringLiteral("sortParameters"))
+        .GetList(QStringLiteral("sortSort"), stored, 0);
+    EXPECT_EQ(stored, QStringList({"Days Off", "Pay", "Points"}));
+    EXPECT_EQ(rows(sort()), QStringList({"Days Off", "Pay", "Points"}));
 }
 
 TEST_F(SortKeyListsTest, KeysGoBackInOrderWhateverTheLocale)

@@ -151,6 +151,16 @@ TEST_F(SortPrefsTest, ControlsStandAtTheDesignedPlacesOnTheirTabsAndPages)
             EXPECT_GE(place.left(), d.place.left());
             continue;
         }
+        // A control whose text needs more room here (and its like neighbours
+        // in its column, a frame around a widened list) only grows across:
+        // its row and its designed span stay its own.
+        if (place != d.place) {
+            EXPECT_EQ(place.top(), d.place.top());
+            EXPECT_EQ(place.height(), d.place.height());
+            EXPECT_LE(place.left(), d.place.left());
+            EXPECT_GE(place.right(), d.place.right());
+            continue;
+        }
         EXPECT_EQ(place, d.place);
     }
 }

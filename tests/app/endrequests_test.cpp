@@ -1,0 +1,255 @@
+// Velk asked to end from outside: a shutdown, a logout, a closed terminal or
+// Ctrl+C end it as File > Quit does, with the pilot's work on disk.
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <signal.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "app/endrequests.h"
+#include "appfixture.h"
+#include "demoprofile.h"
+#include "framework/files.h"
+#include "linelist/brixlistbox.h"
+#include "linelisttestsupport.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "model/lines.h"
+#include "model/sortorderfile.h"
+#include "monthfixture.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "sortprefs/sortprefs.h"
+
+namespace {
+
+// The line numbers of a bid order of AllLines indices.
+QList<int> lineNumbers(const QList<qint32> &order, const QList<int> &numberOfIndex)
+{
+    QList<int> numbers;
+    for (const qint32 index : order)
+        numbers.append(numberOfIndex.value(index, -1));
+    return numbers;
+}
+
+QStringList sortKeysIn(const QString &settings)
+{
+    velk::plist onDisk(settings);
+    QStringList keys;
+    onDisk.root()
+        .child(QStringLiteral("sortParameters"))
+        .GetList(QStringLiteral("sortSort"), keys, 0);
+    return keys;
+}
+
+// Raises a signal when the window is asked to close: a second request that
+// comes while Velk ends.
+class SignalOnClose : public QObject
+{
+public:
+    explicit SignalOnClose(int signal) : m_signal(signal) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            std::raise(m_signal);
+        return false;
+    }
+
+private:
+    int m_signal;
+};
+
+using EndRequestsTest = AppTest;
+
+} // namespace
+
+TEST_F(EndRequestsTest, ASignalEndsVelkOnceAsQuitDoesWithTheEditsOnDisk)
+{
+    const PackageGen::Package package = writeMonth(3, 6);
+    {
+        velk::plist document(settingsFile());
+        document.root().SetString(QStringLiteral("lastBidFileOpened"), package.packageId);
+        document.Save();
+    }
+    application->Event_Open();
+    QPointer<MainWindow> main = MainWindow::openInstance();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    QList<int> numberOfIndex;
+    for (const auto &line : main->month().AllLines)
+        numberOfIndex.append(line->myLineNumber);
+    ASSERT_EQ(numberOfIndex, QList<int>({1, 2, 3, 4, 5, 6}));
+    const auto shownOrder = [&] {
+        QList<int> numbers;
+        for (int row = 0; row < main->ListBox1->ListCount(); ++row)
+            numbers.append(numberOfIndex.value(main->ListBox1->RowTag(row)));
+        return numbers;
+    };
+
+    // The pilot ranks by pay in Sort Prefs and saves, then moves the line of
+    // the fourth row to the top.
+    QTest::mouseClick(main->sortPrefsBevelButton, Qt::LeftButton);
+    sortPrefs *prefs = sortPrefs::openInstance();
+    ASSERT_NE(prefs, nullptr);
+    auto *offered = prefs->control<BrixListbox>(QStringLiteral("sortList"));
+    int payRow = -1;
+    for (int row = 0; row < offered->ListCount(); ++row) {
+        if (offered->Cell(row, 0) == QLatin1String("Pay"))
+            payRow = row;
+    }
+    ASSERT_GE(payRow, 0);
+    const QPoint onPay = offered->rowRect(payRow).center();
+    QTest::mouseClick(offered->viewport(), Qt::LeftButton, {}, onPay);
+    QTest::mouseDClick(offered->viewport(), Qt::LeftButton, {}, onPay);
+    QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("SaveButtonS")), Qt::LeftButton);
+    ASSERT_EQ(sortPrefs::openInstance(), nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const QList<int> ranked = shownOrder();
+    velktest::ListDriver(*main->ListBox1).click(3);
+    main->ListBox1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+    const QList<int> edited = {ranked[3], ranked[0], ranked[1], ranked[2], ranked[4], ranked[5]};
+    ASSERT_EQ(shownOrder(), edited);
+    const QString sortOrderFile = packageFolder(package.packageId) + QStringLiteral("/Sort Order");
+    ASSERT_FALSE(QFile::exists(sortOrderFile));
+    ASSERT_NE(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
+
+    // A shutdown's SIGTERM, and a hang-up while Velk ends.
+    int ends = 0;
+    EndRequests requests;
+    ASSERT_TRUE(requests.catching());
+    requests.listen([&] {
+        ++ends;
+        application->quit();
+    });
+    SignalOnClose hangUp(SIGHUP);
+    main->installEventFilter(&hangUp);
+    std::raise(SIGTERM);
+    for (int i = 0; i < 100 && main && main->isVisible(); ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main && main->isVisible());
+    EXPECT_EQ(ends, 1);
+
+    const std::optional<velk::SortOrderContents> written =
+        velk::decodeSortOrder(velktest::readFile(sortOrderFile));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(lineNumbers(written->order, numberOfIndex), edited);
+    EXPECT_EQ(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
+
+    // Later requests change nothing.
+    std::raise(SIGINT);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+}
+
+namespace {
+
+// Whether a process catches a signal, as the system tells it.
+bool catches(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+struct OutsideCase
+{
+    const char *name;
+    QList<int> sent;
+};
+
+} // namespace
+
+// A Velk on the demo profile, its month opened and ranked for the first
+// time: ended from outside, it ends as Quit does and leaves the bid order on
+// screen and its settings on disk.
+TEST(EndFromOutside, AVelkEndedFromOutsideWritesItsBidOrderAndSettings)
+{
+    const OutsideCase cases[] = {
+        {"a shutdown", {SIGTERM}},
+        {"a closed terminal", {SIGHUP}},
+        {"Ctrl+C", {SIGINT}},
+        {"a shutdown asked twice", {SIGTERM, SIGTERM}},
+        {"a shutdown and a hang-up", {SIGTERM, SIGHUP}},
+    };
+    PackageGen::Options options;
+    options.pairings = 40;
+    options.lines = 20;
+    options.month = 11;
+    options.year = 2011;
+    const PackageGen::Package package = PackageGen::generate(options);
+    for (const OutsideCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir profile;
+        // The maker's server is a closed port of this machine.
+        const DemoProfile::Outcome made =
+            DemoProfile::prepare(package, 2011, 11, profile.path(), QStringLiteral("127.0.0.1:9"));
+        ASSERT_TRUE(made.failure.isEmpty()) << made.failure.toStdString();
+        const QString settings = profile.path() + QStringLiteral("/config/Velk.plist");
+        const QString sortOrder =
+            profile.path() + QStringLiteral("/data/Velk/") + package.packageId + "/Sort Order";
+        ASSERT_FALSE(QFile::exists(sortOrder));
+        ASSERT_FALSE(velk::plist(settings).root().Exists(QStringLiteral("MainWindow")));
+
+        QProcess velk;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), profile.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path() + "/config");
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.path() + "/data");
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        velk.setProcessEnvironment(environment);
+        velk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        velk.start(QStringLiteral(VELK_EXECUTABLE), {});
+        ASSERT_TRUE(velk.waitForStarted());
+        // Until Velk is ready for them the signals would end it at once.
+        QDeadlineTimer ready(30000);
+        while (!(catches(velk.processId(), SIGTERM) && catches(velk.processId(), SIGHUP) &&
+                 catches(velk.processId(), SIGINT)) &&
+               !ready.hasExpired() && velk.state() == QProcess::Running)
+            QThread::msleep(5);
+        for (const int signal : c.sent)
+            ::kill(pid_t(velk.processId()), signal);
+        ASSERT_TRUE(velk.waitForFinished(60000));
+
+        EXPECT_EQ(velk.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velk.exitCode(), 0);
+        const std::optional<velk::SortOrderContents> written =
+            velk::decodeSortOrder(velktest::readFile(sortOrder));
+        ASSERT_TRUE(written.has_value());
+        QList<qint32> each = written->order;
+        std::sort(each.begin(), each.end());
+        QList<qint32> lines;
+        for (qint32 i = 0; i < qint32(package.lines.size()); ++i)
+            lines.append(i);
+        EXPECT_EQ(each, lines);
+        velk::plist onDisk(settings);
+        EXPECT_FALSE(onDisk.error);
+        EXPECT_TRUE(onDisk.root().Exists(QStringLiteral("MainWindow")));
+        EXPECT_EQ(onDisk.root().GetString(QStringLiteral("lastBidFileOpened")), package.packageId);
+    }
+}
