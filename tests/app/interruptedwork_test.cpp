@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <iostream>
 #include <memory>
 
 #include <QDate>
@@ -340,8 +339,7 @@ TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind
             // Past the work's last call: it ran to its end.
             ASSERT_TRUE(run.finished) << run.output.toStdString();
             EXPECT_GT(call, 1);
-            std::cerr << "DEBUG " << work.name << " points " << call - 1 << " dry "
-                      << whole.output.toStdString() << "\n";
+            RecordProperty("calls", int(call - 1));
             break;
         }
         const Opened opened = startVelk();
