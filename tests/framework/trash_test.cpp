@@ -533,3 +533,27 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
     EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), all.mid(2));
     EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{"with its entry"});
 }
+
+// On another disk the notes name their entries' paths from the disk's top:
+// those of the Velk folder there, reached through a link from the home
+// disk, go from that disk's Trash; no other does.
+TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QByteArray fromTop =
+        disk.ownDisk() ? QByteArray() : QFile::encodeName(QFileInfo(disk.path()).fileName()) + '/';
+    const QString velkFolder = disk.path() + QStringLiteral("/Velk");
+    ASSERT_TRUE(QDir().mkpath(velkFolder));
+    const QString link = folder.filePath(QStringLiteral("Velk"));
+    ASSERT_TRUE(QFile::link(velkFolder, link));
+    const QString info = disk.top() + QStringLiteral("/.Trash-") + uid() + QStringLiteral("/info");
+    for (const auto &[name, path] :
+         {std::pair<const char *, QByteArray>{"CDATL3.737", fromTop + "Velk/CDATL3.737"},
+          {"Other", fromTop + "Other/CDATL3.737"}})
+        velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
+                            "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
+    EXPECT_EQ(velk::removeLeftNotes(link), QStringList{"CDATL3.737.trashinfo"});
+    EXPECT_EQ(namesIn(info), QStringList{"Other.trashinfo"});
+}
