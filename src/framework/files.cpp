@@ -176,15 +176,8 @@ std::optional<QString> writeFileWhole(const QString &path, const QByteArray &byt
     };
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
         return failed(errno);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return failed(n < 0 ? errno : ENOSPC);
-        done += n;
-    }
+    if (const int error = writeAll(fd, bytes))
+        return failed(error);
     // On the disk before it takes the file's place; a disk that cannot
     // say so is not asked again.
     ::fdatasync(fd);
@@ -192,6 +185,20 @@ std::optional<QString> writeFileWhole(const QString &path, const QByteArray &byt
         return failed(errno);
     ::close(fd);
     return std::nullopt;
+}
+
+int writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
 }
 
 bool holdWhileWriting(int fd, const QString &path)

@@ -37,6 +37,9 @@ bool isPlainFileName(const QString &name);
 // written through: the file it names takes the bytes.
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes);
 
+// Writes all of `bytes` to the open file `fd`: 0, or the error.
+int writeAll(int fd, const QByteArray &bytes);
+
 // Holds the file `fd`, just made at `path` by this Velk, while it is
 // written, by a lock on it: a Velk starting meanwhile never takes it for a
 // file left behind. False when another holds it or the name no longer

@@ -331,21 +331,6 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
     return Placed::Moved;
 }
 
-// Writes all of `bytes` to `fd`: 0, or the error.
-int writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
 // Makes the note `noteName` in the Trash's "info", only under a name nobody
 // holds, and holds it (a lock on it) until its entry is in, so that a Velk
 // starting meanwhile never takes it for a note whose move never ended.

@@ -15,8 +15,8 @@
 #include <functional>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPushButton>
+#include <QtCore/qtestsupport_core.h>
 
 #include "app/app.h"
 #include "app/programparts.h"
@@ -38,14 +38,7 @@ namespace {
 // Runs the event loop until the condition holds, a minute at most.
 bool waitUntil(const std::function<bool()> &condition)
 {
-    QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
+    return QTest::qWaitFor(condition, 60000);
 }
 
 // The last line of the open month to the top of the bid order.

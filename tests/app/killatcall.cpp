@@ -126,15 +126,6 @@ int open(const char *path, int flags, ...)
     return openAt(AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openAt(AT_FDCWD, path, flags, mode);
-}
-
 int openat(int dir, const char *path, int flags, ...)
 {
     va_list args;
@@ -144,14 +135,9 @@ int openat(int dir, const char *path, int flags, ...)
     return openAt(dir, path, flags, mode);
 }
 
-int openat64(int dir, const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openAt(dir, path, flags, mode);
-}
+// The same calls under the names that ask for large files.
+int open64(const char *path, int flags, ...) __attribute__((alias("open")));
+int openat64(int dir, const char *path, int flags, ...) __attribute__((alias("openat")));
 
 int creat(const char *path, mode_t mode)
 {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -512,25 +511,6 @@ TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
     EXPECT_TRUE(QFileInfo::exists(outside.path()));
 }
 
-namespace {
-
-// Every file under a folder, as "path=bytes" from there, in name order.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.append(path.mid(folder.size() + 1) + u'=' +
-                   QString::fromLatin1(velktest::readFile(path)));
-    }
-    out.sort();
-    return out;
-}
-
-} // namespace
-
 // What a Velk killed midway left is settled at the next start as the work
 // would have gone on: hotel data and an earlier update set aside go back
 // where nothing took their place, or go where the new ones did (a file of
@@ -565,9 +545,7 @@ TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
         "Velk.zip=whole",
         "notes.download=his",
     };
-    for (const QString &file : before)
-        velktest::writeFile(root + u'/' + file.section(u'=', 0, 0),
-                            file.section(u'=', 1).toLatin1());
+    velktest::putFiles(root, before);
     for (const char *name : {".Velk.plist.velk-save-Xy34Zw", "Velk.plist.backup"})
         velktest::writeFile(settings + u'/' + QLatin1String(name), "copy");
     const QString written = root + QStringLiteral("/CDATL3.737/.Overlap Data.velk-save-Writes");
@@ -584,21 +562,22 @@ TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
     application->Event_Open();
     ::close(writing);
 
-    EXPECT_EQ(filesUnder(root), (QStringList{
-                                    "CDATL3.737/.Overlap Data.velk-save-Writes=being written",
-                                    "CDATL3.737/Sort Order.backup=his",
-                                    "CDATL3.737/Sort Order.velk-save-Ab12Cd=his",
-                                    "CDATL3.737/Sort Order=order",
-                                    "Jun11DrevDatFiles.older/PATL06.dat=his",
-                                    "Mar11DrevDatFiles/PATL03.dat=old hotels",
-                                    "May11DrevDatFiles/PATL05.dat=new hotels",
-                                    "Velk.zip=whole",
-                                    "notes.download=his",
-                                    "temp/Velk.app/velk=new program",
-                                    "temp/notes.txt=his notes",
-                                }));
+    EXPECT_EQ(velktest::filesUnder(root),
+              (QStringList{
+                  "CDATL3.737/.Overlap Data.velk-save-Writes=being written",
+                  "CDATL3.737/Sort Order.backup=his",
+                  "CDATL3.737/Sort Order.velk-save-Ab12Cd=his",
+                  "CDATL3.737/Sort Order=order",
+                  "Jun11DrevDatFiles.older/PATL06.dat=his",
+                  "Mar11DrevDatFiles/PATL03.dat=old hotels",
+                  "May11DrevDatFiles/PATL05.dat=new hotels",
+                  "Velk.zip=whole",
+                  "notes.download=his",
+                  "temp/Velk.app/velk=new program",
+                  "temp/notes.txt=his notes",
+              }));
     // Besides the settings file this first start made.
-    EXPECT_EQ(filesUnder(settings).filter(QStringLiteral("Velk.plist.")),
+    EXPECT_EQ(velktest::filesUnder(settings).filter(QStringLiteral("Velk.plist.")),
               QStringList{"Velk.plist.backup=copy"});
     QFile::remove(settings + QStringLiteral("/Velk.plist.backup"));
 }

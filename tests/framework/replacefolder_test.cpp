@@ -3,38 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "framework/replacefolder.h"
 #include "support/testsupport.h"
-
-namespace {
-
-// Every file under a folder as "path=bytes" from there, in name order.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.append(path.mid(folder.size() + 1) + u'=' +
-                   QString::fromLatin1(velktest::readFile(path)));
-    }
-    out.sort();
-    return out;
-}
-
-void put(const QString &folder, const QStringList &files)
-{
-    for (const QString &file : files)
-        velktest::writeFile(folder + u'/' + file.section(u'=', 0, 0),
-                            file.section(u'=', 1).toLatin1());
-}
-
-} // namespace
 
 TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOtherItems)
 {
@@ -48,21 +22,21 @@ TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOthe
     };
     for (const auto &c : cases) {
         QTemporaryDir root;
-        put(root.path(), {"temp/Velk.app/velk=old", "temp/Velk.app/was=old only",
-                          "temp/notes.txt=his", "fresh/Velk.app/velk=new"});
+        velktest::putFiles(root.path(), {"temp/Velk.app/velk=old", "temp/Velk.app/was=old only",
+                                         "temp/notes.txt=his", "fresh/Velk.app/velk=new"});
         EXPECT_TRUE(velk::replaceFolder(root.filePath(QStringLiteral("fresh")),
                                         root.filePath(QStringLiteral("temp")), c.others));
-        EXPECT_EQ(filesUnder(root.path()), c.after);
+        EXPECT_EQ(velktest::filesUnder(root.path()), c.after);
         EXPECT_EQ(
             QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"temp"});
     }
     // A new folder that cannot take the place leaves the old one there.
     QTemporaryDir root;
-    put(root.path(), {"temp/notes.txt=his"});
+    velktest::putFiles(root.path(), {"temp/notes.txt=his"});
     EXPECT_FALSE(velk::replaceFolder(root.filePath(QStringLiteral("missing")),
                                      root.filePath(QStringLiteral("temp")), velk::OtherItems::Go));
-    EXPECT_EQ(filesUnder(root.path()), QStringList{"temp/notes.txt=his"});
+    EXPECT_EQ(velktest::filesUnder(root.path()), QStringList{"temp/notes.txt=his"});
 }
 
 // Ended after the old folder was set aside: it goes back where nothing took
@@ -112,21 +86,21 @@ TEST(ReplaceFolder, AReplacementEndedMidwayIsSettledAsItWouldHaveGoneOn)
     };
     for (const auto &c : cases) {
         QTemporaryDir root;
-        put(root.path(), c.before);
+        velktest::putFiles(root.path(), c.before);
         EXPECT_EQ(
             velk::finishReplacing(root.filePath(QStringLiteral("Mar11DrevDatFiles")), c.others),
             c.settled)
             << c.name;
-        EXPECT_EQ(filesUnder(root.path()), c.after) << c.name;
+        EXPECT_EQ(velktest::filesUnder(root.path()), c.after) << c.name;
     }
     // A link by the name set aside is left, and what it leads to.
     QTemporaryDir root;
     QTemporaryDir elsewhere;
-    put(elsewhere.path(), {"PATL03.dat=elsewhere"});
+    velktest::putFiles(elsewhere.path(), {"PATL03.dat=elsewhere"});
     ASSERT_TRUE(QFile::link(elsewhere.path(), root.filePath(QStringLiteral("temp.old"))));
     EXPECT_FALSE(
         velk::finishReplacing(root.filePath(QStringLiteral("temp")), velk::OtherItems::Stay));
     EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("temp.old"))).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("temp"))));
-    EXPECT_EQ(filesUnder(elsewhere.path()), QStringList{"PATL03.dat=elsewhere"});
+    EXPECT_EQ(velktest::filesUnder(elsewhere.path()), QStringList{"PATL03.dat=elsewhere"});
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,21 +22,6 @@ void clearTrash()
 {
     QFile::remove(trash());
     QDir(trash()).removeRecursively();
-}
-
-// Every file under a folder as "path=bytes" from there, in name order.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.append(path.mid(folder.size() + 1) + u'=' +
-                   QString::fromLatin1(velktest::readFile(path)));
-    }
-    out.sort();
-    return out;
 }
 
 } // namespace
@@ -85,15 +69,13 @@ TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldH
     for (const auto &c : cases) {
         clearTrash();
         QTemporaryDir root;
-        for (const QString &file : c.before)
-            velktest::writeFile(root.filePath(file.section(u'=', 0, 0)),
-                                file.section(u'=', 1).toLatin1());
+        velktest::putFiles(root.path(), c.before);
         QStringList told;
         for (const velk::Message &message : ReplacedPackages::finish(root.path()))
             told.append(message.text);
         EXPECT_EQ(told, c.told) << c.name;
-        EXPECT_EQ(filesUnder(root.path()), c.after) << c.name;
-        EXPECT_EQ(filesUnder(trash() + QStringLiteral("/files")), c.trashed) << c.name;
+        EXPECT_EQ(velktest::filesUnder(root.path()), c.after) << c.name;
+        EXPECT_EQ(velktest::filesUnder(trash() + QStringLiteral("/files")), c.trashed) << c.name;
     }
     clearTrash();
 }
