@@ -61,6 +61,12 @@ public:
     // Opens the settings file (creating and saving it at first start) and
     // fills the settings globals from it, creating every missing key.
     void loadSettings();
+    // Settles what a Velk that ended midway (killed or crashed) left in
+    // the pilot's folders, before anything else uses them: a package New
+    // Bid set aside, a month's hotel data or an earlier update set aside,
+    // notes left in the Trash without their entry, and the parts of files
+    // being written. Nothing else is touched.
+    void finishLeftWork();
     // Opens the main window, or the lines text view for a second-round package.
     void openFirstWindow();
     // Whether the last opened package is a second-round one, whose lines

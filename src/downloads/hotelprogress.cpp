@@ -1,5 +1,7 @@
 #include "downloads/hotelprogress.h"
 
+#include <cstdio>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 
@@ -16,6 +19,8 @@
 #include "framework/files.h"
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
+#include "framework/replacefolder.h"
+#include "framework/staging.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 
@@ -27,6 +32,8 @@ constexpr QRect kTransferdetails(20, 34, 280, 20);
 constexpr QRect kTransferBar(20, 58, 280, 20);
 constexpr QRect kCancel(325, 58, 80, 20);
 constexpr int kTimeout = 30;
+// The folder in the staging folder that the archive is unpacked into.
+const QString kUnpacked = QStringLiteral("unpacked");
 
 QPointer<hotelProgress> theWindow;
 
@@ -111,6 +118,8 @@ hotelProgress::hotelProgress()
     wire(hotelFTP, true);
     wire(autoHotelFTP, false);
 }
+
+hotelProgress::~hotelProgress() = default;
 
 void hotelProgress::startManualDownload()
 {
@@ -204,14 +213,17 @@ void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing
             return;
         }
     }
-    const QString staging = stagingFolder();
-    QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging)) {
+    // Downloaded and unpacked in a folder of this Velk's own in the data
+    // root, which a later start removes should this Velk end meanwhile.
+    if (QDir().mkpath(velk::dataRoot()))
+        m_staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
+    if (!m_staging || !m_staging->isValid() || !QDir(m_staging->path()).mkdir(kUnpacked)) {
         closeInstance();
         velk::Messages::msgBox(
             QStringLiteral("Downloaded file failed to unZip. Please try to download again."));
         return;
     }
+    const QString staging = m_staging->path();
     velk::FTPQueue queue;
     if (!hotlistName.isEmpty()) {
         m_hotlist = staging + QStringLiteral("/Hotlist.pdf");
@@ -224,16 +236,15 @@ void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing
     socket->Perform(queue);
 }
 
-QString hotelProgress::stagingFolder() const
-{
-    return velk::dataRoot() + QLatin1Char('/') + monthFolderName() + QStringLiteral(".download");
-}
-
 // Unpacks the archive in the staging folder and, when that succeeded, puts
-// the folder in place of the month's hotel data folder.
+// what it unpacked in place of the month's hotel data folder.
 void hotelProgress::unZip()
 {
-    const QString staging = stagingFolder();
+    if (!m_staging) {
+        closeInstance();
+        return;
+    }
+    const QString staging = QDir(m_staging->path()).filePath(kUnpacked);
     // Unpacked on a worker, no larger than a download may be, while the
     // window answers; Cancel stops it and closes the window.
     bool unpacked = false;
@@ -262,21 +273,12 @@ void hotelProgress::unZip()
     }
     bool placed = false;
     if (unpacked) {
-        const QString hotlist = m_hotlist;
-        if (!hotlist.isEmpty()) {
-            const QString kept = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
-            QFile::remove(kept);
-            QFile::rename(hotlist, kept);
-        }
-        const QString old = velk::findInFolder(velk::dataRoot(), monthFolderName());
-        const QString aside = target + QStringLiteral(".old");
-        QDir(aside).removeRecursively();
-        if (old.isEmpty() || QDir().rename(old, aside)) {
-            placed = QDir().rename(staging, target);
-            if (!placed && !old.isEmpty())
-                QDir().rename(aside, old);
-            QDir(aside).removeRecursively();
-        }
+        // The hotel list takes the place of the one before in one rename.
+        if (!m_hotlist.isEmpty())
+            std::rename(
+                QFile::encodeName(m_hotlist).constData(),
+                QFile::encodeName(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")).constData());
+        placed = velk::replaceFolder(staging, target, velk::OtherItems::Go);
     }
     closeInstance();
     if (!placed) {
@@ -287,6 +289,24 @@ void hotelProgress::unZip()
     messageWindow::instance()->setMessageText(QStringLiteral("Hotel files have been downloaded."));
     if (hotelDataArrived)
         hotelDataArrived(getHotelDatFile());
+}
+
+void hotelProgress::finishLeftWork()
+{
+    static const QRegularExpression left(QRegularExpression::anchoredPattern(
+        QStringLiteral("([A-Za-z]{3}[0-9]{2}DrevDatFiles)(\\.old|\\.download)")));
+    const QString root = velk::dataRoot();
+    const QStringList names =
+        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = left.match(name);
+        if (!match.hasMatch() || QFileInfo(QDir(root).filePath(name)).isSymLink())
+            continue;
+        if (match.captured(2) == QLatin1String(".old"))
+            velk::finishReplacing(QDir(root).filePath(match.captured(1)), velk::OtherItems::Go);
+        else
+            QDir(QDir(root).filePath(name)).removeRecursively();
+    }
 }
 
 QString hotelProgress::monthFromFolderName(const QString &packageId)
@@ -366,8 +386,7 @@ void hotelProgress::closeEvent(QCloseEvent *event)
     hotelFTP->Disconnect();
     autoHotelFTP->Disconnect();
     // Whatever did not make it into place goes; the month's data stays.
-    if (!monthFolderName().isEmpty())
-        QDir(stagingFolder()).removeRecursively();
+    m_staging.reset();
     if (theWindow == this)
         theWindow = nullptr;
     QWidget::closeEvent(event);

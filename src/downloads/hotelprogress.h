@@ -14,17 +14,20 @@ class QPushButton;
 
 namespace velk {
 class FTPSocket;
-}
+class StagingFolder;
+} // namespace velk
 
 // Fetches the open bid month's hotel data from the maker's FTP server. The
-// archive is downloaded and unpacked in a temporary folder beside the month's
-// hotel data folder, which is replaced only when all of it has arrived.
+// archive is downloaded and unpacked in a staging folder in the data root,
+// and takes the place of the month's hotel data folder only when all of it
+// has arrived.
 class hotelProgress final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(hotelProgress)
 
 public:
+    ~hotelProgress() override;
     static hotelProgress *instance();
     static bool exists();
     static void closeInstance();
@@ -37,6 +40,11 @@ public:
 
     void startManualDownload();
     void startAutomaticDownload();
+
+    // Settles what hotel data downloads left in the data root when Velk
+    // ended midway: a month's hotel data set aside goes back or goes, and
+    // the folders that earlier versions downloaded into go.
+    static void finishLeftWork();
 
     // The month's hotel file in its hotel data folder, or empty when the
     // data root or the folder is missing.
@@ -67,8 +75,9 @@ private:
     void failed(const QString &title, const QString &message, bool manual);
     void cancelButon_Action();
     void closeEvent(QCloseEvent *event) override;
-    QString stagingFolder() const;
 
+    // Where the download arrives and is unpacked, held by this Velk.
+    std::unique_ptr<velk::StagingFolder> m_staging;
     QString m_archive;
     QString m_hotlist;
     // The archive unpacking on its worker, which Cancel stops.

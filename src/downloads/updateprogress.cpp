@@ -23,6 +23,7 @@
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
 #include "framework/records.h"
+#include "framework/replacefolder.h"
 #include "framework/staging.h"
 #include "framework/trash.h"
 #include "framework/version.h"
@@ -475,11 +476,21 @@ void updateProgress::downloadPushbutton_Action()
     }
 }
 
+void updateProgress::finishLeftWork()
+{
+    velk::finishReplacing(updateFolder(), velk::OtherItems::Stay);
+    // The name the FTP client gives a file while it arrives.
+    velk::removeLeftFile(velk::dataRoot(), archiveName() + QStringLiteral(".download"));
+}
+
 // Unpacks the update into its folder in the data root and says where it is;
 // Velk does not replace its own program and keeps running.
 void updateProgress::installButton_Action()
 {
     const QString folder = updateFolder();
+    // An earlier update left set aside goes back first: "temp" is made only
+    // where there is none.
+    velk::finishReplacing(folder, velk::OtherItems::Stay);
     QDir().mkpath(folder);
     if (zipFile.isEmpty())
         return;
@@ -491,8 +502,7 @@ void updateProgress::installButton_Action()
     auto staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
     const auto discard = qScopeGuard([&staging] { velk::discardInBackground(std::move(staging)); });
     const QString unpacked = staging->path() + QStringLiteral("/unpacked");
-    const QString replaced = staging->path() + QStringLiteral("/replaced");
-    if (!staging->isValid() || !QDir().mkdir(unpacked) || !QDir().mkdir(replaced)) {
+    if (!staging->isValid() || !QDir().mkdir(unpacked)) {
         closeInstance();
         velk::Messages::msgBox(QStringLiteral("The new version cannot be unpacked in \"") +
                                QDir::toNativeSeparators(velk::dataRoot()) +
@@ -509,8 +519,9 @@ void updateProgress::installButton_Action()
         return;
     }
     if (result.status == velk::ZipExtraction::Status::Done) {
-        // What it replaces (an earlier update) goes with the staging folder.
-        if (!velk::putInPlace(unpacked, folder, replaced)) {
+        // The whole folder takes the place of "temp" and what else "temp"
+        // held joins it; what it replaces (an earlier update) goes.
+        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay)) {
             closeInstance();
             velk::Messages::msgBox(QStringLiteral("The new version could not be put into \"") +
                                    QDir::toNativeSeparators(folder) +

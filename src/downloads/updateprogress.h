@@ -44,6 +44,11 @@ public:
     static velk::Version runningVersion();
     // The remote name of the update archive.
     static QString archiveName() { return QStringLiteral("Velk.zip"); }
+    // Settles what an update download or install left in the data root
+    // when Velk ended midway: an earlier update set aside goes back into
+    // "temp" or goes, and a part of the archive that no running Velk is
+    // writing goes.
+    static void finishLeftWork();
 
     void checkVersion(const QString &name);
     // Starts the download of the release notes; answers why it could not

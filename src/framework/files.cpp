@@ -1,11 +1,81 @@
 #include "files.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include "staging.h"
+
 namespace velk {
+
+namespace {
+
+// What marks the copy a whole-file write makes beside its file.
+constexpr char kSaveCopyMark[] = ".velk-save-";
+// How many links are followed to the file a write goes to, and how many
+// names are tried for its copy.
+constexpr int kMostLinks = 40;
+constexpr int kMostTries = 100;
+
+// The copy's name: hidden, the file's name, the mark and six letters or
+// digits.
+QByteArray saveCopyName(const QByteArray &name)
+{
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray copy = '.' + name + kSaveCopyMark;
+    for (int i = 0; i < 6; ++i)
+        copy += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+    return copy;
+}
+
+bool isSaveCopyName(const QString &name)
+{
+    static const QRegularExpression copy(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.velk-save-[A-Za-z0-9]{6}")));
+    return copy.match(name).hasMatch();
+}
+
+int openFolder(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Whether `name` in the folder `dir` still stands for the open file `fd`.
+bool stillNamed(int dir, const char *name, int fd)
+{
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool holdAt(int dir, const char *name, int fd)
+{
+    if (lockWholeFile(fd) != 0)
+        return errno != EAGAIN && errno != EACCES;
+    return stillNamed(dir, name, fd);
+}
+
+QString reasonOf(int error)
+{
+    return qt_error_string(error);
+}
+
+} // namespace
 
 QString preferencesFolder()
 {
@@ -66,17 +136,114 @@ bool isPlainFileName(const QString &name)
 
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    QFileInfo file(path);
+    for (int links = 0; file.isSymLink() && links < kMostLinks; ++links)
+        file.setFile(file.symLinkTarget());
+    if (file.isDir())
+        return QStringLiteral("it is a folder");
+    const int dir = openFolder(file.absolutePath());
+    if (dir < 0)
+        return reasonOf(errno);
+    const auto closeFolder = qScopeGuard([dir] { ::close(dir); });
+    const QByteArray name = QFile::encodeName(file.fileName());
+    struct stat old
+    {
+    };
+    const bool replacing = ::fstatat(dir, name.constData(), &old, 0) == 0;
+    if (replacing && ::faccessat(dir, name.constData(), W_OK, AT_EACCESS) != 0)
+        return reasonOf(errno);
+    // The copy is made new, for its owner alone until it has the file's
+    // permissions, and held from the moment it bears its name.
+    QByteArray copy;
+    int fd = -1;
+    for (int tried = 0; fd < 0 && tried < kMostTries; ++tried) {
+        copy = saveCopyName(name);
+        fd = ::openat(dir, copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return reasonOf(errno);
+        if (fd >= 0 && !holdAt(dir, copy.constData(), fd)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    if (!file.commit())
-        return file.errorString();
+    if (fd < 0)
+        return reasonOf(EEXIST);
+    const auto failed = [&](int error) {
+        ::unlinkat(dir, copy.constData(), 0);
+        ::close(fd);
+        return reasonOf(error);
+    };
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return failed(errno);
+    if (const int error = writeAll(fd, bytes))
+        return failed(error);
+    // On the disk before it takes the file's place; a disk that cannot
+    // say so is not asked again.
+    ::fdatasync(fd);
+    if (::renameat(dir, copy.constData(), dir, name.constData()) != 0)
+        return failed(errno);
+    ::close(fd);
     return std::nullopt;
+}
+
+int writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+bool holdWhileWriting(int fd, const QString &path)
+{
+    const int dir = openFolder(QFileInfo(path).absolutePath());
+    if (dir < 0)
+        return false;
+    const bool held = holdAt(dir, QFile::encodeName(QFileInfo(path).fileName()).constData(), fd);
+    ::close(dir);
+    return held;
+}
+
+bool removeLeftFile(const QString &folder, const QString &name,
+                    const std::function<bool(int fd)> &accept)
+{
+    const int dir = openFolder(folder);
+    if (dir < 0)
+        return false;
+    const auto closeFolder = qScopeGuard([dir] { ::close(dir); });
+    const QByteArray native = QFile::encodeName(name);
+    const int fd =
+        ::openat(dir, native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info
+    {
+    };
+    // Held here, it is held by no running Velk; where nothing can be held,
+    // nothing tells a left file from one being written.
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && lockWholeFile(fd) == 0 &&
+           (!accept || accept(fd)) && stillNamed(dir, native.constData(), fd) &&
+           ::unlinkat(dir, native.constData(), 0) == 0;
+}
+
+QStringList removeLeftSaveCopies(const QString &folder)
+{
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        if (isSaveCopyName(name) && removeLeftFile(folder, name))
+            removed.append(name);
+    }
+    return removed;
 }
 
 } // namespace velk

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace velk {
 
@@ -29,7 +31,33 @@ bool isPackageId(const QString &text);
 bool isPlainFileName(const QString &name);
 
 // Writes a file whole or not at all; on failure the old file stays and the
-// reason is answered.
+// reason is answered. The bytes go into a copy beside the file (hidden, its
+// name, ".velk-save-" and six letters or digits), held by a lock while it is
+// written, which then takes the file's place in one rename. A link is
+// written through: the file it names takes the bytes.
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes);
+
+// Writes all of `bytes` to the open file `fd`: 0, or the error.
+int writeAll(int fd, const QByteArray &bytes);
+
+// Holds the file `fd`, just made at `path` by this Velk, while it is
+// written, by a lock on it: a Velk starting meanwhile never takes it for a
+// file left behind. False when another holds it or the name no longer
+// stands for it; where the file system locks nothing, the file serves
+// unheld.
+bool holdWhileWriting(int fd, const QString &path);
+
+// Removes the file `name` of `folder` that a Velk left when it ended while
+// writing it: a file, never a link or a folder, that no running Velk holds,
+// and, when `accept` is given, that it accepts (it reads the file open and
+// held). Where the file system locks nothing it stays. True when it was
+// removed.
+bool removeLeftFile(const QString &folder, const QString &name,
+                    const std::function<bool(int fd)> &accept = {});
+
+// Removes the copies that whole-file writes left in `folder` when Velk ended
+// before they took their file's place (see writeFileWhole), and nothing
+// else; answers their names.
+QStringList removeLeftSaveCopies(const QString &folder);
 
 } // namespace velk

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include "files.h"
+
 namespace velk {
 
 namespace {
@@ -155,7 +157,10 @@ public:
         const QString part = t.localFile + QStringLiteral(".download");
         QFile::remove(part);
         QFile out(part);
-        if (!out.open(QIODevice::WriteOnly))
+        // Held while it is written and until it has its name: a Velk
+        // starting meanwhile leaves it.
+        if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
+            !velk::holdWhileWriting(out.handle(), part))
             return {Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}), CURLE_WRITE_ERROR};
         const TransferLimits &limits = isText ? r.limits : r.fileLimits;
         CURL *h = handle(r, urlPath(t.remotePath, false), limits);
@@ -164,20 +169,18 @@ public:
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toCounted);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_counted);
         Result result = perform(r, limits, Outcome::ProtocolError);
-        out.close();
-        if (result.outcome == Outcome::Done && isText) {
-            QFile in(part);
-            if (in.open(QIODevice::ReadOnly)) {
-                QByteArray bytes = in.readAll();
-                in.close();
-                bytes.replace("\r\n", "\n");
-                if (in.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    in.write(bytes);
-            }
+        if (result.outcome == Outcome::Done && isText && out.seek(0)) {
+            QByteArray bytes = out.readAll();
+            bytes.replace("\r\n", "\n");
+            if (out.seek(0) && out.resize(0))
+                out.write(bytes);
         }
-        if (result.outcome != Outcome::Done) {
+        if (result.outcome != Outcome::Done || !out.flush()) {
             QFile::remove(part);
-            return result;
+            return result.outcome != Outcome::Done
+                       ? result
+                       : Result{Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}),
+                                CURLE_WRITE_ERROR};
         }
         QFile::remove(t.localFile);
         if (!QFile::rename(part, t.localFile)) {

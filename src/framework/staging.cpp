@@ -436,50 +436,6 @@ void StagingFolder::setAutoRemove(bool remove)
         m_folder->setAutoRemove(remove);
 }
 
-bool putInPlace(const QString &from, const QString &folder, const QString &aside)
-{
-    struct Placed
-    {
-        QString name;
-        QString replaced; // the item it took the place of, empty when none
-    };
-    QList<Placed> placed;
-    const auto asideOf = [&aside](const QString &item) {
-        return QDir(aside).filePath(QFileInfo(item).fileName());
-    };
-    const auto putBack = [&] {
-        for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
-            QDir().rename(QDir(folder).filePath(it->name), QDir(from).filePath(it->name));
-            if (!it->replaced.isEmpty())
-                QDir().rename(asideOf(it->replaced), it->replaced);
-        }
-    };
-    CaseInsensitiveDict<QString> there = itemsByName(folder);
-    for (const QString &name : itemsOf(from)) {
-        // The item of this very name, else one of another letter case.
-        const QString exact = QDir(folder).filePath(name);
-        struct stat info
-        {
-        };
-        const QString spelling =
-            ::lstat(QFile::encodeName(exact).constData(), &info) == 0 ? name : there.lookup(name);
-        const QString replaced = spelling.isEmpty() ? QString() : QDir(folder).filePath(spelling);
-        if (!replaced.isEmpty() && !QDir().rename(replaced, asideOf(replaced))) {
-            putBack();
-            return false;
-        }
-        if (!QDir().rename(QDir(from).filePath(name), exact)) {
-            if (!replaced.isEmpty())
-                QDir().rename(asideOf(replaced), replaced);
-            putBack();
-            return false;
-        }
-        placed.append({name, replaced});
-        there.setValue(name, name);
-    }
-    return true;
-}
-
 void discardInBackground(std::unique_ptr<StagingFolder> folder)
 {
     if (folder)
@@ -684,6 +640,15 @@ QStringList removeLeftStagingFolders(const QString &root)
     }
     ::close(dir);
     return removed;
+}
+
+int lockWholeFile(int fd)
+{
+    int locked = 0;
+    do {
+        locked = lockWhole(fd);
+    } while (locked != 0 && errno == EINTR);
+    return locked;
 }
 
 void setLockRefusalForTest(std::function<int(int fd)> refusal)

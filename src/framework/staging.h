@@ -59,12 +59,6 @@ void discardInBackground(std::unique_ptr<StagingFolder> folder);
 // Waits until every folder given to discardInBackground has ended.
 void waitForDiscardedFolders();
 
-// Puts every item of `from` in place in `folder`, each whole in one rename;
-// an item of that name already there (in any letter case) goes to `aside`.
-// All or nothing: when one cannot move, what was moved goes back and the
-// answer is false.
-bool putInPlace(const QString &from, const QString &folder, const QString &aside);
-
 // Moves every item of `apart` into `folder`, each in one rename, except the
 // items whose name `folder` already has in any letter case: what is there
 // first (a package's own files, checked) is never replaced. It stops between
@@ -106,6 +100,12 @@ void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
 // Runs `hook` with a staging folder's path just before it is removed (tests
 // see where that runs); an empty one runs nothing.
 void setStagingRemovalForTest(std::function<void(const QString &folder)> hook);
+
+// Locks the whole of the open file `fd` for its open file description,
+// without waiting, as the staging folders' lock files are locked: 0 when
+// this descriptor holds it; otherwise -1, errno EAGAIN or EACCES while
+// another holds it and any other error where the file system locks nothing.
+int lockWholeFile(int fd);
 
 // Runs `refusal` with the descriptor of each file about to be locked here: a
 // non-zero answer is the error the lock then fails with, as a file system

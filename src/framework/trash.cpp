@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
+#include "files.h"
 #include "noreplace.h"
+#include "staging.h"
 
 namespace velk {
 
@@ -327,6 +330,63 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
     return placeWithoutNoReplace(entry, trash, name, cannotMove, reason);
 }
 
+// Makes the note `noteName` in the Trash's "info", only under a name nobody
+// holds, and holds it (a lock on it) until its entry is in, so that a Velk
+// starting meanwhile never takes it for a note whose move never ended.
+// Where the disk has files without a name, the note is written whole in one
+// and then named by a link, which never replaces: it appears whole or not
+// at all, wherever Velk ends. Answers the descriptor that holds it; -1 when
+// the name is taken (`reason` stays empty) or the note cannot be made
+// (`reason` says why).
+int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteArray &note,
+             QString &reason)
+{
+    const QString info = trash.path + QStringLiteral("/info");
+    const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
+    const int draft = ::openat(trash.info.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (draft >= 0) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft);
+        if (writeAll(draft, note) == 0) {
+            // Where the disk locks nothing, the note serves unheld.
+            lockWholeFile(draft);
+            if (::linkat(AT_FDCWD, self.constData(), trash.info.fd(), noteName.constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                return draft;
+            if (errno == EEXIST) {
+                ::close(draft);
+                return -1;
+            }
+        }
+        ::close(draft);
+    }
+    // Written in place where the disk cannot: made new under its name, then
+    // held through a second descriptor, and written through the first.
+    const int fd = ::openat(trash.info.fd(), noteName.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno != EEXIST)
+            reason = failure(errno, cannotWrite);
+        return -1;
+    }
+    const int hold =
+        ::openat(trash.info.fd(), noteName.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (hold >= 0 && !holdWhileWriting(hold, info + u'/' + QFile::decodeName(noteName))) {
+        ::close(hold);
+        ::close(fd);
+        return -1;
+    }
+    int error = hold < 0 ? errno : writeAll(fd, note);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return hold;
+    reason = failure(error, cannotWrite);
+    ::unlinkat(trash.info.fd(), noteName.constData(), 0);
+    if (hold >= 0)
+        ::close(hold);
+    return -1;
+}
+
 // Moves the entry into a Trash whose folders are open and checked, under
 // its own name or the first numbered one nobody holds. The note is made
 // first and only under a name nobody holds, so that two moves of one name
@@ -337,12 +397,10 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
 {
     TrashMove move;
     const QString files = trash.path + QStringLiteral("/files");
-    const QString info = trash.path + QStringLiteral("/info");
     const QByteArray note =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
-    const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
     for (int clash = 0; clash <= kMostClashes; ++clash) {
         const QByteArray candidate = nameInTrash(entry.name, clash);
         struct stat taken
@@ -359,29 +417,13 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         if (beforeMove())
             beforeMove()();
         const QByteArray noteName = candidate + kNoteEnding;
-        const int fd = ::openat(trash.info.fd(), noteName.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
+        const int held = makeNote(trash, noteName, note, move.reason);
+        if (held < 0 && move.reason.isEmpty())
             continue;
-        if (fd < 0) {
-            move.reason = failure(errno, cannotWrite);
+        if (held < 0)
             return move;
-        }
-        qsizetype done = 0;
-        while (done < note.size()) {
-            const ssize_t n = ::write(fd, note.constData() + done, size_t(note.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                move.reason = failure(n < 0 ? errno : ENOSPC, cannotWrite);
-                break;
-            }
-            done += n;
-        }
-        if (::close(fd) != 0 && move.reason.isEmpty())
-            move.reason = failure(errno, cannotWrite);
-        const Placed placed =
-            move.reason.isEmpty() ? place(entry, trash, candidate, move.reason) : Placed::Refused;
+        const auto release = qScopeGuard([held] { ::close(held); });
+        const Placed placed = place(entry, trash, candidate, move.reason);
         if (placed == Placed::Moved) {
             move.moved = true;
             move.name = QFile::decodeName(candidate);
@@ -546,6 +588,77 @@ TrashMove moveToDiskTrash(const Entry &entry, const Volume &volume)
     return move;
 }
 
+// Whether entries of the disk `volume` go to the pilot's own Trash, the
+// Trash of the data home `home`: what lies on its own mount does, anything
+// else goes to the Trash of its own disk, since a rename never crosses
+// mounts.
+bool takesHomeTrash(const Volume &volume, const Folder &home)
+{
+    Volume homeVolume;
+    if (home.isOpen()) {
+        // A "Trash" that is a link counts as the data home's own, so that
+        // it is refused there and named, not passed by for another disk.
+        homeVolume = volumeOf(home.fd(), "Trash", AT_SYMLINK_NOFOLLOW);
+        if (!homeVolume.known)
+            homeVolume = volumeOf(home.fd(), "", AT_EMPTY_PATH);
+    }
+    return !volume.known || !homeVolume.known || volume.same(homeVolume);
+}
+
+// The largest note read: a note holds a path and a date.
+constexpr qint64 kLargestNote = 64 * 1024;
+
+// Where a note says its entry came from (percent-encoded in it); empty when
+// it says nothing.
+QString notedOrigin(int note)
+{
+    QByteArray text(kLargestNote, '\0');
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pread(note, text.data() + done, size_t(text.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    text.truncate(done);
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith("Path="))
+            return QUrl::fromPercentEncoding(line.mid(5).trimmed());
+    }
+    return {};
+}
+
+// Removes the notes of the Trash `trash` that have no entry and say they
+// came from where `cameFrom` accepts; answers their names.
+QStringList removeNotesWithoutEntry(const QString &trash,
+                                    const std::function<bool(const QString &)> &cameFrom)
+{
+    const QString info = trash + QStringLiteral("/info");
+    const QString files = trash + QStringLiteral("/files");
+    QStringList removed;
+    const QStringList notes =
+        QDir(info).entryList({QStringLiteral("*") + QLatin1StringView(kNoteEnding)},
+                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &note : notes) {
+        const QByteArray entry =
+            native(files + u'/' + note.chopped(qsizetype(sizeof(kNoteEnding) - 1)));
+        const auto withoutEntry = [&entry] {
+            struct stat info
+            {
+            };
+            return ::lstat(entry.constData(), &info) != 0 && errno == ENOENT;
+        };
+        if (!withoutEntry())
+            continue;
+        if (removeLeftFile(info, note,
+                           [&](int fd) { return cameFrom(notedOrigin(fd)) && withoutEntry(); }))
+            removed.append(note);
+    }
+    return removed;
+}
+
 } // namespace
 
 QString trashFolder()
@@ -563,22 +676,44 @@ TrashMove moveToTrash(const QString &path)
     entry.name = native(QFileInfo(source).fileName());
     if (!mayLeave(entry, move.reason))
         return move;
-    // The pilot's Trash takes what lies on its own mount; anything else goes
-    // to the Trash of its own disk, since a rename never crosses mounts.
-    const Volume volume = volumeOf(entry.opened.fd(), "", AT_EMPTY_PATH);
     const Folder home = openFolder(AT_FDCWD, native(dataHome()).constData(), true);
     const int homeError = errno;
-    Volume homeVolume;
-    if (home.isOpen()) {
-        // A "Trash" that is a link counts as the data home's own, so that
-        // it is refused there and named, not passed by for another disk.
-        homeVolume = volumeOf(home.fd(), "Trash", AT_SYMLINK_NOFOLLOW);
-        if (!homeVolume.known)
-            homeVolume = volumeOf(home.fd(), "", AT_EMPTY_PATH);
-    }
-    if (!volume.known || !homeVolume.known || volume.same(homeVolume))
+    const Volume volume = volumeOf(entry.opened.fd(), "", AT_EMPTY_PATH);
+    if (takesHomeTrash(volume, home))
         return moveToHomeTrash(entry, home, homeError);
     return moveToDiskTrash(entry, volume);
+}
+
+QStringList removeLeftNotes(const QString &folder)
+{
+    const QString source = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const Folder opened = openFolder(AT_FDCWD, native(source).constData(), true);
+    if (!opened.isOpen())
+        return {};
+    const Folder home = openFolder(AT_FDCWD, native(dataHome()).constData(), true);
+    const Volume volume = volumeOf(opened.fd(), "", AT_EMPTY_PATH);
+    // The notes name what they came from as moves into that Trash named it.
+    if (takesHomeTrash(volume, home)) {
+        return removeNotesWithoutEntry(trashFolder(), [&source](const QString &path) {
+            return QDir::cleanPath(path).startsWith(source + u'/');
+        });
+    }
+    char *resolved = ::realpath(native(source).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString real = QFile::decodeName(resolved);
+    std::free(resolved);
+    const QString top = topOf(real, volume);
+    const QString within = QDir(top).relativeFilePath(real);
+    const QString start = within == u"." ? QString() : within + u'/';
+    const auto cameFrom = [&start](const QString &path) {
+        return !QDir::isAbsolutePath(path) && QDir::cleanPath(path).startsWith(start);
+    };
+    const QByteArray uid = QByteArray::number(::geteuid());
+    return removeNotesWithoutEntry(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
+                                   cameFrom) +
+           removeNotesWithoutEntry(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid),
+                                   cameFrom);
 }
 
 void setBeforeTrashMoveForTest(std::function<void()> hook)

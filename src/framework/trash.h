@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 namespace velk {
 
@@ -34,6 +35,14 @@ QString trashFolder();
 // it, the entry stays where it is and the reason is answered; nothing is
 // copied between disks. It never waits and never retries without end.
 TrashMove moveToTrash(const QString &path);
+
+// Removes the notes that moves of items of `folder` left in the Trash of
+// its disk without their entry, when Velk ended between the note and the
+// entry: only notes that say they came from `folder`, of entries the Trash
+// does not hold, that no running Velk holds (a move holds its note until the
+// entry is in). Where the file system locks nothing they stay. Answers the
+// notes' names.
+QStringList removeLeftNotes(const QString &folder);
 
 // Runs `hook` each time a move has opened and checked the Trash's folders
 // and found a free name, just before the note and the entry go in (tests

@@ -19,16 +19,14 @@ bool isReferenceMonth(qint32 month, const std::array<qint32, 3> &reference)
     return std::find(reference.begin(), reference.end(), month) != reference.end();
 }
 
-// A package that New Bid set aside when it replaced it and the Trash could
-// not take it: its folder's name, then " (replaced <date and time>)".
+} // namespace
+
 bool isKeptAside(const QString &name)
 {
     const QString replaced = QStringLiteral(" (replaced ");
     return name.size() > 10 + replaced.size() && velk::isPackageId(name.left(10)) &&
            QStringView(name).sliced(10).startsWith(replaced) && name.endsWith(u')');
 }
-
-} // namespace
 
 QList<Entry> listFolder(const QString &folder)
 {

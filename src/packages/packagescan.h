@@ -37,6 +37,10 @@ struct Choice
 // short for a month enable nothing.
 std::array<bool, 12> monthsWithPackage(const QList<Entry> &entries, const Choice &choice);
 
+// Whether a name is that of a package New Bid set aside when it replaced
+// it: the package's folder name, then " (replaced <date and time>)".
+bool isKeptAside(const QString &name);
+
 // The month of a hotel-data folder's name: "Jan" to "Dec" at its start, in
 // any case, give 1 to 12; anything else gives 0.
 qint32 monthAbrToInteger(const QString &name);

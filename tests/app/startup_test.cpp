@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -507,6 +509,77 @@ TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
     EXPECT_EQ(velktest::readFile(outside.filePath(QStringLiteral("Sort Order"))),
               QByteArray("elsewhere"));
     EXPECT_TRUE(QFileInfo::exists(outside.path()));
+}
+
+// What a Velk killed midway left is settled at the next start as the work
+// would have gone on: hotel data and an earlier update set aside go back
+// where nothing took their place, or go where the new ones did (a file of
+// the pilot's in "temp" staying); the part of an update archive and the
+// copies of files being saved go, but not one a running Velk is writing.
+// The pilot's own files that only look like these stay.
+TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
+{
+    const QString root = velk::dataRoot();
+    const QString settings = velk::preferencesFolder();
+    const QStringList before = {
+        // Set aside, and nothing took the place.
+        "Mar11DrevDatFiles.old/PATL03.dat=old hotels",
+        // Set aside, and the new data took the place.
+        "May11DrevDatFiles.old/PATL05.dat=old hotels",
+        "May11DrevDatFiles/PATL05.dat=new hotels",
+        "temp.old/Velk.app/velk=old program",
+        "temp.old/notes.txt=his notes",
+        "temp/Velk.app/velk=new program",
+        // The folder an earlier Velk downloaded hotel data into.
+        "Apr11DrevDatFiles.download/Apr11DrevDatFiles.zip.download=part",
+        // Parts of files being written, one of them by a running Velk.
+        "Velk.zip.download=part",
+        "CDATL3.737/.Sort Order.velk-save-Ab12Cd=copy",
+        "CDATL3.737/.Overlap Data.velk-save-Writes=being written",
+        "Calendars/.Velk.ics.velk-save-000000=copy",
+        // The pilot's own.
+        "CDATL3.737/Sort Order=order",
+        "CDATL3.737/Sort Order.backup=his",
+        "CDATL3.737/Sort Order.velk-save-Ab12Cd=his",
+        "Jun11DrevDatFiles.older/PATL06.dat=his",
+        "Velk.zip=whole",
+        "notes.download=his",
+    };
+    velktest::putFiles(root, before);
+    for (const char *name : {".Velk.plist.velk-save-Xy34Zw", "Velk.plist.backup"})
+        velktest::writeFile(settings + u'/' + QLatin1String(name), "copy");
+    const QString written = root + QStringLiteral("/CDATL3.737/.Overlap Data.velk-save-Writes");
+    const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    // Held as a Velk holds a file it writes: a lock on the whole file.
+    struct flock whole
+    {
+    };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(writing, F_OFD_SETLK, &whole), 0);
+
+    application->Event_Open();
+    ::close(writing);
+
+    EXPECT_EQ(velktest::filesUnder(root),
+              (QStringList{
+                  "CDATL3.737/.Overlap Data.velk-save-Writes=being written",
+                  "CDATL3.737/Sort Order.backup=his",
+                  "CDATL3.737/Sort Order.velk-save-Ab12Cd=his",
+                  "CDATL3.737/Sort Order=order",
+                  "Jun11DrevDatFiles.older/PATL06.dat=his",
+                  "Mar11DrevDatFiles/PATL03.dat=old hotels",
+                  "May11DrevDatFiles/PATL05.dat=new hotels",
+                  "Velk.zip=whole",
+                  "notes.download=his",
+                  "temp/Velk.app/velk=new program",
+                  "temp/notes.txt=his notes",
+              }));
+    // Besides the settings file this first start made.
+    EXPECT_EQ(velktest::filesUnder(settings).filter(QStringLiteral("Velk.plist.")),
+              QStringList{"Velk.plist.backup=copy"});
+    QFile::remove(settings + QStringLiteral("/Velk.plist.backup"));
 }
 
 // The column count is how many of the pilot's columns the list shows: a

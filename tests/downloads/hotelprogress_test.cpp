@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,37 @@ const QString kMonth = QStringLiteral("Mar11DrevDatFiles");
 QString monthFolder()
 {
     return velk::dataRoot() + QLatin1Char('/') + kMonth;
+}
+
+// What a download left in the data root beside the month's hotel data: a
+// folder it was downloaded or unpacked in, the month's data set aside.
+QStringList leftBeside()
+{
+    QStringList left;
+    const QStringList names =
+        QDir(velk::dataRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if ((name.startsWith(kMonth) && name != kMonth) ||
+            (name.startsWith(QLatin1String(".velk-download")) &&
+             name != QLatin1String(".velk-download.lock")))
+            left.append(name);
+    }
+    return left;
+}
+
+// Whether a download is unpacking the archive's folder "Hotels".
+bool unpackingHotels()
+{
+    const QStringList staging = QDir(velk::dataRoot())
+                                    .entryList({QStringLiteral(".velk-download-*")},
+                                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : staging) {
+        QDirIterator it(velk::dataRoot() + QLatin1Char('/') + name, {QStringLiteral("Hotels")},
+                        QDir::Dirs, QDirIterator::Subdirectories);
+        if (it.hasNext())
+            return true;
+    }
+    return false;
 }
 
 FTPErrorWindow *errorWindow()
@@ -118,7 +150,7 @@ TEST_F(HotelDownloadTest, GoodDownloadReplacesFolderAndHandsOverHotelFile)
     EXPECT_FALSE(QFile::exists(monthFolder() + QStringLiteral("/stale.dat")));
     EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
               QByteArray("%PDF new"));
-    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
 }
 
 TEST_F(HotelDownloadTest, ListingWithoutTheMonthsArchiveSaysSoAndKeepsData)
@@ -161,7 +193,7 @@ TEST_F(HotelDownloadTest, CancelAtEachStageKeepsData)
     QCoreApplication::processEvents();
     EXPECT_TRUE(oldDataKept());
     EXPECT_TRUE(arrived.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
 }
 
 TEST_F(HotelDownloadTest, AutomaticDownloadAsksFirstAndNoKeepsData)
@@ -199,11 +231,10 @@ TEST_F(HotelDownloadTest, CancelWhileTheArchiveUnpacksKeepsTheOldData)
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     FileDownloadHotel(true);
     // The archive's folder is made as its first entry in it is unpacked.
-    const QString unpacking = monthFolder() + QStringLiteral(".download/Hotels");
     bool hiddenAtOnce = false;
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
-        if (hotelProgress::exists() && QFileInfo::exists(unpacking)) {
+        if (hotelProgress::exists() && unpackingHotels()) {
             press.stop();
             hotelProgress *window = hotelProgress::instance();
             QTest::mouseClick(window->cancelButon, Qt::LeftButton);
@@ -217,7 +248,7 @@ TEST_F(HotelDownloadTest, CancelWhileTheArchiveUnpacksKeepsTheOldData)
     EXPECT_FALSE(messageWindow::exists());
     EXPECT_TRUE(oldDataKept());
     EXPECT_TRUE(arrived.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
 }
 
 // Cancel pressed as late as it can come, once the archive is unpacked whole
@@ -251,7 +282,7 @@ TEST_F(HotelDownloadTest, CancelAfterTheArchiveIsUnpackedWholeKeepsTheOldData)
               QStringList{QStringLiteral("PATL03.dat")});
     EXPECT_EQ(velktest::readFile(hotlist), QByteArray("old list"));
     EXPECT_TRUE(arrived.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
     QFile::remove(hotlist);
 }
 
@@ -276,7 +307,7 @@ TEST_F(HotelFaultTest, TransferCutOffHalfWayKeepsOldDataAndUnpacksNothing)
     EXPECT_FALSE(hotelProgress::exists());
     EXPECT_TRUE(oldDataKept());
     EXPECT_TRUE(arrived.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
 }
 
 class HotelStallTest : public HotelDownloadTest
@@ -339,7 +370,7 @@ TEST_F(HotelDownloadTest, AnArchiveWithoutTheMonthsHotelFileIsRefusedAndTheOldDa
     EXPECT_EQ(velktest::readFile(monthFolder() + QStringLiteral("/PBOS03.dat")),
               QByteArray("old data\n"));
     EXPECT_TRUE(oldDataKept());
-    EXPECT_FALSE(QFileInfo::exists(monthFolder() + QStringLiteral(".download")));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
 }
 
 TEST_F(HotelDownloadTest, AConnectionThatCannotBeMadeIsExplained)

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/staging.h"
 #include "support/testsupport.h"
 
 TEST(Files, EntriesAreFoundWithoutRegardToCase)
@@ -57,6 +61,73 @@ TEST(Files, WholeFileWritesReplaceOrKeepTheOldFile)
     EXPECT_EQ(velktest::readFile(path), error ? QByteArray("second") : QByteArray("third"));
     EXPECT_TRUE(
         velk::writeFileWhole(dir.filePath(QStringLiteral("no/such/folder/f")), "x").has_value());
+}
+
+// A whole-file write keeps what the file was besides its bytes: its
+// permissions, and a link stays a link to the file that takes the bytes.
+// It leaves nothing beside the file.
+TEST(Files, WholeFileWritesKeepTheFilesPermissionsAndLinks)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Velk.plist"));
+    velktest::writeFile(file, "old");
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(file, dir.filePath(QStringLiteral("link"))));
+    EXPECT_FALSE(velk::writeFileWhole(dir.filePath(QStringLiteral("link")), "new").has_value());
+    EXPECT_EQ(velktest::readFile(file), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link"))).isSymLink());
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Velk.plist", "link"}));
+    EXPECT_TRUE(velk::writeFileWhole(dir.path(), "a folder").has_value());
+}
+
+// The copies whole-file writes leave when Velk ends before they take their
+// file's place go, and nothing else: not the pilot's files named like them,
+// not a link, not a copy that a running Velk still writes, and nothing
+// where the disk locks nothing.
+TEST(Files, LeftSaveCopiesGoAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QStringList left = {".Sort Order.velk-save-Ab12Cd", ".Velk.plist.velk-save-000000"};
+    const QStringList his = {"Sort Order",
+                             "Sort Order.backup",
+                             "Sort Order.velk-save-Ab12Cd",
+                             ".Sort Order.velk-save-Ab12C",
+                             ".Sort Order.velk-save-Ab12Cde",
+                             ".Sort Order.velk-save-Ab_2Cd"};
+    for (const QString &name : left + his)
+        velktest::writeFile(dir.filePath(name), "x");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Sort Order")),
+                            dir.filePath(QStringLiteral(".PS.velk-save-LinkEd"))));
+    const QString writing = dir.filePath(QStringLiteral(".Overlap Data.velk-save-Writes"));
+    velktest::writeFile(writing, "being written");
+    const int held = ::open(QFile::encodeName(writing).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(velk::lockWholeFile(held), 0);
+    const QStringList all =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    {
+        const velktest::LocksRefused refused(velktest::LocksRefused::Where::Everywhere);
+        EXPECT_TRUE(velk::removeLeftSaveCopies(dir.path()).isEmpty());
+    }
+    EXPECT_EQ(velk::removeLeftSaveCopies(dir.path()), left);
+    ::close(held);
+    QStringList kept = all;
+    for (const QString &name : left)
+        kept.removeOne(name);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name),
+              kept);
 }
 
 TEST(Messages, CapturedMessagesAreRecordedAndAnswered)

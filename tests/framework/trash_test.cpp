@@ -3,6 +3,7 @@
 // cannot take them, with the reason.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "framework/staging.h"
 #include "framework/trash.h"
 #include "support/otherdisk.h"
 #include "support/testsupport.h"
@@ -487,4 +489,71 @@ TEST_F(TrashTest, OnAnotherDiskATrashThatIsNoRealFolderOfTheUsersTakesNothingAnd
     EXPECT_EQ(move.reason, QDir::toNativeSeparators(top) +
                                QStringLiteral("/Velk cannot be written (Read-only file system)"));
     EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order");
+}
+
+// A move that ended between its note and its entry leaves a note without
+// entry: the next start removes it when it says it came from the folder
+// settled, and no other note: not one with its entry, not one of another
+// folder (not even of a folder whose name begins like it), not one that
+// says nothing, and not one a running move holds. Where the disk locks
+// nothing, none goes.
+TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QByteArray from = QFile::encodeName(folder.path());
+    const auto note = [&trash](const char *name, const QByteArray &path) {
+        velktest::writeFile(
+            trash + QStringLiteral("/info/") + QLatin1String(name) + QStringLiteral(".trashinfo"),
+            path.isNull() ? QByteArray()
+                          : "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
+    };
+    note("CDATL3.737 (replaced 2026-01-02 10.00.00)",
+         from + "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29");
+    note("Mar11DrevDatFiles", from + "/Mar11DrevDatFiles");
+    note("with its entry", from + "/with%20its%20entry");
+    velktest::writeFile(trash + QStringLiteral("/files/with its entry"), "entry");
+    note("of another folder", "/elsewhere/of%20another%20folder");
+    note("of a folder named alike", from + "x/of%20a%20folder%20named%20alike");
+    note("saying nothing", QByteArray());
+    note("held", from + "/held");
+    const QString held = trash + QStringLiteral("/info/held.trashinfo");
+    const int hold = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(hold, 0);
+    ASSERT_EQ(velk::lockWholeFile(hold), 0);
+    const QStringList all = namesIn(trash + QStringLiteral("/info"));
+
+    {
+        const velktest::LocksRefused refused(velktest::LocksRefused::Where::Everywhere);
+        EXPECT_TRUE(velk::removeLeftNotes(folder.path()).isEmpty());
+    }
+    EXPECT_EQ(velk::removeLeftNotes(folder.path()),
+              (QStringList{"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo",
+                           "Mar11DrevDatFiles.trashinfo"}));
+    ::close(hold);
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), all.mid(2));
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{"with its entry"});
+}
+
+// On another disk the notes name their entries' paths from the disk's top:
+// those of the Velk folder there, reached through a link from the home
+// disk, go from that disk's Trash; no other does.
+TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QByteArray fromTop =
+        disk.ownDisk() ? QByteArray() : QFile::encodeName(QFileInfo(disk.path()).fileName()) + '/';
+    const QString velkFolder = disk.path() + QStringLiteral("/Velk");
+    ASSERT_TRUE(QDir().mkpath(velkFolder));
+    const QString link = folder.filePath(QStringLiteral("Velk"));
+    ASSERT_TRUE(QFile::link(velkFolder, link));
+    const QString info = disk.top() + QStringLiteral("/.Trash-") + uid() + QStringLiteral("/info");
+    for (const auto &[name, path] :
+         {std::pair<const char *, QByteArray>{"CDATL3.737", fromTop + "Velk/CDATL3.737"},
+          {"Other", fromTop + "Other/CDATL3.737"}})
+        velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
+                            "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
+    EXPECT_EQ(velk::removeLeftNotes(link), QStringList{"CDATL3.737.trashinfo"});
+    EXPECT_EQ(namesIn(info), QStringList{"Other.trashinfo"});
 }

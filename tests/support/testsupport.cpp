@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -49,6 +50,25 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.append(path.mid(folder.size() + 1) + u'=' + QString::fromLatin1(readFile(path)));
+    }
+    out.sort();
+    return out;
+}
+
+void putFiles(const QString &folder, const QStringList &files)
+{
+    for (const QString &file : files)
+        writeFile(folder + u'/' + file.section(u'=', 0, 0), file.section(u'=', 1).toLatin1());
 }
 
 AtArchiveUnpacked::AtArchiveUnpacked(int nth, std::function<void()> press)

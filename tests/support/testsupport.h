@@ -45,6 +45,11 @@ QString fixturePath(const QString &relative);
 // Writes bytes to a file, creating its folder; fails the test on error.
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+// Every file under a folder, hidden ones too, as "path=bytes" with its path
+// from there, in name order.
+QStringList filesUnder(const QString &folder);
+// Writes each "path=bytes" under a folder.
+void putFiles(const QString &folder, const QStringList &files);
 
 // Runs `press` on the test's thread, from its event loop, at the moment the
 // n-th unpacking on a worker (counted from 1) has ended, every entry of a

@@ -1,0 +1,36 @@
+// What a Velk that ended midway left in the pilot's folders, settled at the
+// next start as the work would have gone on.
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/app.h"
+#include "downloads/hotelprogress.h"
+#include "downloads/updateprogress.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/trash.h"
+#include "packages/packagescan.h"
+#include "packages/replacedpackages.h"
+
+void app::finishLeftWork()
+{
+    // The copies of the settings file being saved.
+    velk::removeLeftSaveCopies(velk::preferencesFolder());
+    const QString root = velk::dataRoot();
+    if (!QFileInfo(root).isDir())
+        return;
+    // First the notes of moves that never ended, so that the moves below
+    // find the Trash as its own items leave it.
+    velk::removeLeftNotes(root);
+    for (const velk::Message &told : ReplacedPackages::finish(root))
+        velk::Messages::show(told);
+    hotelProgress::finishLeftWork();
+    updateProgress::finishLeftWork();
+    // Those of each package's bid order and overlap data, and of the
+    // calendars.
+    for (const PackageScan::Entry &entry : PackageScan::listFolder(root)) {
+        if (entry.isFolder && velk::isPackageId(entry.name))
+            velk::removeLeftSaveCopies(QDir(root).filePath(entry.name));
+    }
+    velk::removeLeftSaveCopies(QDir(root).filePath(QStringLiteral("Calendars")));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "framework/messages.h"
+
+// The packages New Bid set aside ("<id> (replaced <date and time>)") when
+// it replaced them, as a Velk that ended midway left them in the data root.
+namespace ReplacedPackages {
+
+// Settles them as New Bid would have: where the data root holds no package
+// of the id, the newest one set aside takes its id again (it was set aside
+// and the new one never came); every other one goes to the Trash, as New
+// Bid moves the package it replaced, and where the Trash cannot take it, it
+// stays. Answers what the pilot is told: for each package moved to the
+// Trash or left in the data root, one message.
+QList<velk::Message> finish(const QString &root);
+
+} // namespace ReplacedPackages

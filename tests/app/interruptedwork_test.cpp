@@ -1,0 +1,428 @@
+// Velk killed just before each call of a piece of work that changes the
+// pilot's files, one call at a time, and started again: the start opens the
+// month with the old or the new package whole, the bid order and settings
+// old or new whole, "temp" and the hotel data old or new whole; nothing the
+// pilot had is lost, and nothing is left behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "app/programparts.h"
+#include "appfixture.h"
+#include "demoprofile.h"
+#include "downloads/ftpserver.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "linelist/brixlistbox.h"
+#include "mainwindow/mainwindow.h"
+#include "packagegen.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "settings/downloadnames.h"
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
+#include "support/testsupport.h"
+#include "webbidservice.h"
+#include "ziparchive.h"
+
+namespace {
+
+// Every file and folder under a folder: its path from there, and a file's
+// bytes (a folder's path ends in "/").
+using Tree = QMap<QString, QByteArray>;
+
+Tree treeOf(const QString &folder)
+{
+    Tree tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = path.mid(folder.size() + 1);
+        if (info.isDir() && !info.isSymLink())
+            tree.insert(relative + u'/', {});
+        else
+            tree.insert(relative, velktest::readFile(path));
+    }
+    return tree;
+}
+
+// The part of a tree under `prefix` (a path from the tree's folder).
+Tree within(const Tree &tree, const QString &prefix)
+{
+    Tree part;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        if (it.key() == prefix || it.key().startsWith(prefix + u'/'))
+            part.insert(it.key(), it.value());
+    }
+    return part;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const Tree tree = treeOf(from);
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        if (it.key().endsWith(u'/'))
+            QDir().mkpath(to + u'/' + it.key());
+        else
+            velktest::writeFile(to + u'/' + it.key(), it.value());
+    }
+}
+
+QString profile()
+{
+    return qEnvironmentVariable("HOME");
+}
+
+// The profile becomes a copy of `saved`: settings, data and the Trash.
+void restoreProfile(const QString &saved)
+{
+    for (const char *part : {"config", "data"}) {
+        QDir(profile() + u'/' + QLatin1String(part)).removeRecursively();
+        copyTree(saved + u'/' + QLatin1String(part), profile() + u'/' + QLatin1String(part));
+    }
+}
+
+// What a start showed: the month's title and its lines in bid order, and
+// whether it read hotel data.
+struct Opened
+{
+    QString title;
+    QList<qint32> order;
+    bool hotels = false;
+};
+
+// Velk's start on the profile, as the program starts.
+Opened startVelk()
+{
+    prefsModule::resetToInitialValues();
+    VelkGlobals::resetToInitialValues();
+    velk::Network::setTest([] { return false; });
+    auto application = std::make_unique<app>();
+    installProgramParts(*application);
+    application->Event_Open();
+    Opened opened;
+    if (MainWindow *main = MainWindow::openInstance()) {
+        opened.title = main->windowTitle();
+        for (int row = 0; row < main->ListBox1->ListCount(); ++row)
+            opened.order.append(main->ListBox1->RowTag(row));
+        opened.hotels = main->hotelData.has_value() && !main->hotelData->isEmpty();
+    }
+    deleteAllWindows();
+    application.reset();
+    velk::Network::setTest({});
+    velk::Messages::takeShown();
+    return opened;
+}
+
+// How a run of the interrupted-work program ended.
+struct Ended
+{
+    bool killed = false;
+    bool finished = false; // the work ended as it should
+    QString output;
+};
+
+Ended runWork(const QString &work, long call)
+{
+    QProcess child;
+    child.start(QStringLiteral(VELK_INTERRUPTEDWORK), {work, QString::number(call)});
+    Ended run;
+    if (!child.waitForFinished(180000)) {
+        child.kill();
+        child.waitForFinished();
+        run.output = QStringLiteral("did not end");
+        return run;
+    }
+    run.output =
+        QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
+    run.killed = child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGKILL;
+    run.finished = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return run;
+}
+
+// How the things a work changes must be found: whole (the folder as one, old
+// or new) or each file by itself (each old or new).
+enum class Compare { Whole, EachFile };
+
+struct Watched
+{
+    QString path; // from the profile
+    Compare compare;
+};
+
+struct Work
+{
+    const char *name;
+    QList<Watched> watched;
+};
+
+void PrintTo(const Work &work, std::ostream *os)
+{
+    *os << work.name;
+}
+
+// The profile every run starts from, the servers it uses, made once.
+class Setting
+{
+public:
+    Setting()
+    {
+        const PackageGen::Package package = makePackage();
+        const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+        m_id = package.packageId;
+        m_hotels = DownloadNames::datFolderName(m_id, QString::number(month.year));
+        m_service.setPackageSize(12, 8);
+        if (const std::optional<QString> failed = m_service.start()) {
+            m_failure = *failed;
+            return;
+        }
+        const DemoProfile::Outcome prepared =
+            DemoProfile::prepare(package, month.year, month.month, m_before.path(),
+                                 QStringLiteral("127.0.0.1:%1").arg(m_ftp.port()));
+        m_failure = prepared.failure;
+        if (!m_failure.isEmpty())
+            return;
+        velk::plist settings(m_before.filePath(QStringLiteral("config/Velk.plist")));
+        velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
+        services.SetString(QStringLiteral("updateServerAccount"),
+                           QLatin1String(velktest::FtpServer::kUser));
+        services.SetString(QStringLiteral("updateServerPassword"),
+                           QLatin1String(velktest::FtpServer::kPassword));
+        services.SetString(QStringLiteral("webBidHost"), m_service.host());
+        services.SetString(QStringLiteral("webBidCAFile"), m_service.certificateFile());
+        settings.Save();
+        // What the pilot has besides: his receipt, the hotel list, an
+        // earlier update beside a file of his own in "temp".
+        const QString data = m_before.filePath(QStringLiteral("data/Velk/"));
+        velktest::writeFile(data + m_id + QStringLiteral("/123456 Bid Receipt "), "his receipt");
+        velktest::writeFile(data + m_hotels + QStringLiteral("/notes.txt"), "old hotel notes");
+        velktest::writeFile(data + QStringLiteral("Hotlist.pdf"), "old hotel list");
+        velktest::writeFile(data + QStringLiteral("temp/Velk.app/velk"), "old program");
+        velktest::writeFile(data + QStringLiteral("temp/Velk.app/was"), "old only");
+        velktest::writeFile(data + QStringLiteral("temp/notes.txt"), "his notes");
+        // The maker's server: the demo's files and an update.
+        copyTree(m_before.filePath(QStringLiteral("ftp")), m_ftp.root());
+        QDir(m_before.filePath(QStringLiteral("ftp"))).removeRecursively();
+        QString why;
+        m_update = ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"},
+                                   {QStringLiteral("Velk.app/Info"), "new info"}},
+                                  why);
+        m_ftp.put(QStringLiteral("Velk/assets/Velk.zip"), m_update);
+        if (!why.isEmpty()) {
+            m_failure = why;
+            return;
+        }
+        // A bid order the pilot saved before: the month's last line moved to
+        // the top.
+        restoreProfile(m_before.path());
+        const Ended saved = runWork(QStringLiteral("save"), 0);
+        if (!saved.finished) {
+            m_failure = saved.output;
+            return;
+        }
+        const QString sortOrder = m_id + QStringLiteral("/Sort Order");
+        velktest::writeFile(
+            data + sortOrder,
+            velktest::readFile(profile() + QStringLiteral("/data/Velk/") + sortOrder));
+    }
+
+    QString failure() const { return m_failure; }
+    QString before() const { return m_before.path(); }
+    QString id() const { return m_id; }
+    QString hotels() const { return m_hotels; }
+    QByteArray update() const { return m_update; }
+
+private:
+    static PackageGen::Package makePackage()
+    {
+        const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+        PackageGen::Options options;
+        options.pairings = 12;
+        options.lines = 8;
+        options.month = month.month;
+        options.year = month.year;
+        // Not the package the service gives: the old and the new differ.
+        options.seed = 2;
+        return PackageGen::generate(options);
+    }
+
+    velktest::FtpServer m_ftp;
+    QTemporaryDir m_serviceFolder;
+    WebBidService::Server m_service{m_serviceFolder.path()};
+    QTemporaryDir m_before;
+    QString m_id;
+    QString m_hotels;
+    QByteArray m_update;
+    QString m_failure;
+};
+
+class InterruptedWork : public ::testing::TestWithParam<Work>
+{
+protected:
+    static void SetUpTestSuite() { setting = std::make_unique<Setting>(); }
+    static void TearDownTestSuite() { setting.reset(); }
+
+    static std::unique_ptr<Setting> setting;
+};
+
+std::unique_ptr<Setting> InterruptedWork::setting;
+
+QString shown(const Tree &tree)
+{
+    QStringList lines;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+        lines.append(it.key() + QStringLiteral(" (") + QString::number(it.value().size()) +
+                     QStringLiteral(" bytes)"));
+    return lines.join(u'\n');
+}
+
+// The Trash's entries and notes, each by its name.
+QStringList trashed(const Tree &tree, const QString &part)
+{
+    QStringList names;
+    const QString prefix = QStringLiteral("data/Trash/") + part + u'/';
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        const QString rest = it.key().mid(prefix.size());
+        if (it.key().startsWith(prefix) && !rest.isEmpty() && !rest.chopped(1).contains(u'/'))
+            names.append(rest.endsWith(u'/') ? rest.chopped(1) : rest);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind)
+{
+    const Work &work = GetParam();
+    ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+    const QString id = setting->id();
+    const QString dataRoot = QStringLiteral("data/Velk/");
+    const auto pathOf = [&](const QString &path) {
+        return QString(path)
+            .replace(QStringLiteral("<id>"), id)
+            .replace(QStringLiteral("<hotels>"), setting->hotels());
+    };
+
+    // What the work leaves when nothing stops it, and the month a start
+    // opens before and after it.
+    restoreProfile(setting->before());
+    const Tree before = treeOf(profile());
+    const Opened openedBefore = startVelk();
+    ASSERT_FALSE(openedBefore.order.isEmpty()) << openedBefore.title.toStdString();
+    ASSERT_TRUE(openedBefore.hotels);
+    restoreProfile(setting->before());
+    const Ended whole = runWork(QString::fromLatin1(work.name), 0);
+    ASSERT_TRUE(whole.finished) << whole.output.toStdString();
+    const Tree after = treeOf(profile());
+    const Opened openedAfter = startVelk();
+    ASSERT_FALSE(openedAfter.order.isEmpty());
+
+    for (long call = 1;; ++call) {
+        SCOPED_TRACE(
+            QStringLiteral("killed before call %1 of %2").arg(call).arg(work.name).toStdString());
+        restoreProfile(setting->before());
+        const Ended run = runWork(QString::fromLatin1(work.name), call);
+        if (!run.killed) {
+            // Past the work's last call: it ran to its end.
+            ASSERT_TRUE(run.finished) << run.output.toStdString();
+            EXPECT_GT(call, 1);
+            RecordProperty("calls", int(call - 1));
+            break;
+        }
+        const Opened opened = startVelk();
+        const Tree found = treeOf(profile());
+
+        // The month opens, its lines in the order of before or after.
+        EXPECT_FALSE(opened.order.isEmpty()) << opened.title.toStdString();
+        EXPECT_TRUE(opened.order == openedBefore.order || opened.order == openedAfter.order);
+        EXPECT_TRUE(opened.hotels);
+
+        // What the work changes is old or new whole.
+        for (const Watched &watched : work.watched) {
+            const QString path = pathOf(watched.path);
+            if (watched.compare == Compare::Whole) {
+                const Tree now = within(found, path);
+                EXPECT_TRUE(now == within(before, path) || now == within(after, path))
+                    << path.toStdString() << ":\n"
+                    << shown(now).toStdString();
+                continue;
+            }
+            QSet<QString> files;
+            for (const Tree *tree : {&before, &after, &found}) {
+                for (const QString &file : within(*tree, path).keys())
+                    files.insert(file);
+            }
+            for (const QString &file : files) {
+                const bool was = before.contains(file);
+                const bool is = after.contains(file);
+                const bool now = found.contains(file);
+                EXPECT_TRUE((now == was && found.value(file) == before.value(file)) ||
+                            (now == is && found.value(file) == after.value(file)))
+                    << file.toStdString();
+            }
+        }
+
+        // The package New Bid replaced is in the Trash whole, with its note;
+        // nothing else is, and no note is without its entry.
+        const QStringList entries = trashed(found, QStringLiteral("files"));
+        QStringList notes = trashed(found, QStringLiteral("info"));
+        for (QString &note : notes)
+            note.chop(int(qstrlen(".trashinfo")));
+        EXPECT_EQ(notes, entries);
+        const QString package = dataRoot + id;
+        if (work.name == QLatin1String("newbid") &&
+            within(found, package) != within(before, package)) {
+            ASSERT_EQ(entries.size(), 1);
+            const QString entry = QStringLiteral("data/Trash/files/") + entries[0];
+            Tree old;
+            const Tree inTrash = within(found, entry);
+            for (auto it = inTrash.cbegin(); it != inTrash.cend(); ++it)
+                old.insert(package + it.key().mid(entry.size()), it.value());
+            EXPECT_EQ(old, within(before, package));
+        } else {
+            EXPECT_TRUE(entries.isEmpty()) << entries.join(u' ').toStdString();
+        }
+
+        // Nothing is found that was neither there before nor after the
+        // work, but the Trash's, the lock file that downloads share and an
+        // update archive that arrived whole and was not yet unpacked.
+        QStringList left;
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            if (!before.contains(it.key()) && !after.contains(it.key()) &&
+                !it.key().startsWith(QStringLiteral("data/Trash/")) &&
+                it.key() != dataRoot + QStringLiteral(".velk-download.lock") &&
+                (it.key() != dataRoot + QStringLiteral("Velk.zip") ||
+                 it.value() != setting->update()))
+                left.append(it.key());
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCall, InterruptedWork,
+    ::testing::Values(Work{"newbid", {{QStringLiteral("data/Velk/<id>"), Compare::Whole}}},
+                      Work{"save", {{QStringLiteral("data/Velk/<id>"), Compare::EachFile}}},
+                      Work{"quit",
+                           {{QStringLiteral("data/Velk/<id>"), Compare::EachFile},
+                            {QStringLiteral("config"), Compare::EachFile}}},
+                      Work{"update", {{QStringLiteral("data/Velk/temp"), Compare::Whole}}},
+                      Work{"hotel",
+                           {{QStringLiteral("data/Velk/<hotels>"), Compare::Whole},
+                            {QStringLiteral("data/Velk/Hotlist.pdf"), Compare::EachFile}}}),
+    [](const ::testing::TestParamInfo<Work> &info) { return std::string(info.param.name); });
