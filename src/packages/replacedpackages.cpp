@@ -47,18 +47,22 @@ QList<velk::Message> finish(const QString &root)
         }
         for (const QString &name : names) {
             const QString path = QDir(root).filePath(name);
+            // A package that never had a bid order (another Velk's fresh
+            // download) is not said to have one.
+            const QString package =
+                QStringLiteral("The earlier package ") + id +
+                QStringLiteral(" that New Bid replaced") +
+                (velk::findInFolder(path, QStringLiteral("Sort Order")).isEmpty()
+                     ? QString()
+                     : QStringLiteral(", with its bid order,"));
             const velk::TrashMove move = velk::moveToTrash(path);
             if (move.moved) {
-                told.append({QStringLiteral("The earlier package ") + id +
-                                 QStringLiteral(" that New Bid replaced, with its bid order, was "
-                                                "moved to the Trash."),
+                told.append({package + QStringLiteral(" was moved to the Trash."),
                              QStringLiteral("Velk ended before it had moved it there."),
                              {}});
             } else {
-                told.append({QStringLiteral("The earlier package ") + id +
-                                 QStringLiteral(" that New Bid replaced, with its bid order, could "
-                                                "not be moved to the Trash. It is kept in the Velk "
-                                                "folder."),
+                told.append({package + QStringLiteral(" could not be moved to the Trash. It is "
+                                                      "kept in the Velk folder."),
                              QDir::toNativeSeparators(path) + QStringLiteral(": ") + move.reason,
                              {}});
             }

@@ -49,6 +49,11 @@ TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldH
          {"cdatl3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his"},
          {"The earlier package cdatl3.737 that New Bid replaced, with its bid order, was moved "
           "to the Trash."}},
+        {"set aside without a bid order, the new one in place",
+         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/PS=fresh", "CDATL3.737/PS=new"},
+         {"CDATL3.737/PS=new"},
+         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/PS=fresh"},
+         {"The earlier package CDATL3.737 that New Bid replaced was moved to the Trash."}},
         {"a file in the package's place",
          {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his", "CDATL3.737=a file"},
          {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his", "CDATL3.737=a file"},
