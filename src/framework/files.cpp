@@ -30,12 +30,7 @@ constexpr int kMostTries = 100;
 // digits.
 QByteArray saveCopyName(const QByteArray &name)
 {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray copy = '.' + name + kSaveCopyMark;
-    for (int i = 0; i < 6; ++i)
-        copy += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
-    return copy;
+    return '.' + name + kSaveCopyMark + randomTail();
 }
 
 bool isSaveCopyName(const QString &name)
@@ -43,11 +38,6 @@ bool isSaveCopyName(const QString &name)
     static const QRegularExpression copy(
         QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.velk-save-[A-Za-z0-9]{6}")));
     return copy.match(name).hasMatch();
-}
-
-int openFolder(const QString &path)
-{
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Whether `name` in the folder `dir` still stands for the open file `fd`.
@@ -76,6 +66,21 @@ QString reasonOf(int error)
 }
 
 } // namespace
+
+QByteArray randomTail()
+{
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray tail;
+    for (int i = 0; i < 6; ++i)
+        tail += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+    return tail;
+}
+
+int openFolder(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 QString preferencesFolder()
 {

@@ -30,6 +30,14 @@ bool isPackageId(const QString &text);
 // for a temporary ending while the file arrives.
 bool isPlainFileName(const QString &name);
 
+// Six letters or digits, at random, for a name of Velk's own (a copy being
+// written, a folder being removed) that nobody else gives.
+QByteArray randomTail();
+
+// Opens the folder at `path` (a link to one is followed) to work through
+// its descriptor: the descriptor, or -1 with errno.
+int openFolder(const QString &path);
+
 // Writes a file whole or not at all; on failure the old file stays and the
 // reason is answered. The bytes go into a copy beside the file (hidden, its
 // name, ".velk-save-" and six letters or digits), held by a lock while it is

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
@@ -22,6 +21,7 @@
 #include <QThreadPool>
 
 #include "cidict.h"
+#include "files.h"
 #include "noreplace.h"
 
 namespace velk {
@@ -106,10 +106,7 @@ LockFile holdLockFile(int dir, const QByteArray &name, int tries)
             ::close(fd);
             return {};
         }
-        int locked = 0;
-        do {
-            locked = lockWhole(fd);
-        } while (locked != 0 && errno == EINTR);
+        const int locked = lockWholeFile(fd);
         // Any answer but "held by another" is a file system that locks
         // nothing (ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL...).
         if (locked != 0 && errno != EAGAIN && errno != EACCES)
@@ -129,11 +126,6 @@ LockFile holdLockFile(int dir, const QByteArray &name, int tries)
     }
 }
 
-int openFolder(const QString &path)
-{
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 // What lies at `name` in the folder `dir`, a link itself and not what it
 // points at; false when nothing does.
 bool statAt(int dir, const QString &name, struct stat &info)
@@ -150,17 +142,6 @@ constexpr int kDeepest = 64;
 // descriptors each); a root that holds more has the rest swept at the next
 // start.
 constexpr qsizetype kMostSwept = 100;
-
-// Six letters or digits, at random, for a name of the sweep's own.
-QByteArray randomTail()
-{
-    static constexpr char kChars[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray tail;
-    for (int i = 0; i < 6; ++i)
-        tail += kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))];
-    return tail;
-}
 
 // Moves the folder `name` of the open folder `from` into `top` under a new
 // name of the sweep's own; false when it could not.
