@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
-    fusepassthrough.py FOLDER MOUNTPOINT
+    fusepassthrough.py [--sync-fails] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
 are met: it answers EINVAL to a rename that must not replace
 (RENAME_NOREPLACE), and the inode numbers it shows are its own, so that
-two names of one file show two numbers.  Prints "mounted" once the disk
-answers, then serves until it is unmounted.
+two names of one file show two numbers.  With --sync-fails, a sync of a
+file answers ENOSPC, as a full NFS server tells it only when the data it
+took are written.  Prints "mounted" once the disk answers, then serves
+until it is unmounted.
 """
 import errno
 import os
@@ -18,8 +20,9 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder):
+    def __init__(self, folder, sync_fails):
         self.folder = os.path.realpath(folder)
+        self.sync_fails = sync_fails
 
     def _path(self, path):
         return self.folder + path
@@ -101,6 +104,8 @@ class Passthrough(Operations):
         return 0
 
     def fsync(self, path, datasync, fh):
+        if self.sync_fails:
+            raise FuseOSError(errno.ENOSPC)
         os.fsync(fh)
         return 0
 
@@ -110,11 +115,15 @@ class Passthrough(Operations):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    sync_fails = args[:1] == ["--sync-fails"]
+    if sync_fails:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(sys.argv[1]), sys.argv[2], foreground=True, nothreads=True,
+    FUSE(Passthrough(args[0], sync_fails), args[1], foreground=True, nothreads=True,
          hard_remove=True)
 
 

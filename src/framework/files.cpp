@@ -183,9 +183,11 @@ std::optional<QString> writeFileWhole(const QString &path, const QByteArray &byt
         return failed(errno);
     if (const int error = writeAll(fd, bytes))
         return failed(error);
-    // On the disk before it takes the file's place; a disk that cannot
-    // say so is not asked again.
-    ::fdatasync(fd);
+    // On the disk before it takes the file's place. A disk that cannot sync
+    // is not asked again; one that fails to write what it had taken (NFS
+    // tells a full disk only here) keeps the old file.
+    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
+        return failed(errno);
     if (::renameat(dir, copy.constData(), dir, name.constData()) != 0)
         return failed(errno);
     ::close(fd);

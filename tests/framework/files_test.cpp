@@ -12,6 +12,7 @@
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/staging.h"
+#include "support/fusedisk.h"
 #include "support/testsupport.h"
 
 TEST(Files, EntriesAreFoundWithoutRegardToCase)
@@ -61,6 +62,25 @@ TEST(Files, WholeFileWritesReplaceOrKeepTheOldFile)
     EXPECT_EQ(velktest::readFile(path), error ? QByteArray("second") : QByteArray("third"));
     EXPECT_TRUE(
         velk::writeFileWhole(dir.filePath(QStringLiteral("no/such/folder/f")), "x").has_value());
+}
+
+// A disk that takes the bytes and fails to write them only when they are
+// synced (a full NFS server): the write answers why, the old file stays
+// whole and no copy is left beside it.
+TEST(Files, AWholeFileWriteTheDiskFailsToSyncKeepsTheOldFile)
+{
+    const velktest::FuseDisk disk(velktest::FuseDisk::Sync::FailsAsFull);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QString path = disk.path() + QStringLiteral("/Sort Order");
+    velktest::writeFile(path, "his bid order");
+    const auto error = velk::writeFileWhole(path, "a new one");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, QStringLiteral("No space left on device"));
+    EXPECT_EQ(velktest::readFile(path), QByteArray("his bid order"));
+    EXPECT_EQ(QDir(disk.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList{QStringLiteral("Sort Order")});
 }
 
 // A whole-file write keeps what the file was besides its bytes: its

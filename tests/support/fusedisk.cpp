@@ -8,7 +8,7 @@
 
 namespace velktest {
 
-FuseDisk::FuseDisk()
+FuseDisk::FuseDisk(Sync sync)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -23,8 +23,10 @@ FuseDisk::FuseDisk()
                                ? QStringLiteral("/usr/bin/python3")
                                : QStringLiteral("python3");
     m_process.setStandardErrorFile(m_base.filePath(QStringLiteral("errors")));
-    m_process.start(python,
-                    {QStringLiteral(VELK_TOOLS "/fusepassthrough.py"), backing, mountPoint});
+    QStringList arguments{QStringLiteral(VELK_TOOLS "/fusepassthrough.py")};
+    if (sync == Sync::FailsAsFull)
+        arguments.append(QStringLiteral("--sync-fails"));
+    m_process.start(python, arguments + QStringList{backing, mountPoint});
     // The tool says so once the disk answers.
     if (m_process.waitForStarted(10000)) {
         while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {

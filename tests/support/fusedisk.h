@@ -14,7 +14,9 @@ namespace velktest {
 class FuseDisk final
 {
 public:
-    FuseDisk();
+    // How the disk answers a sync of a file.
+    enum class Sync { Writes, FailsAsFull };
+    explicit FuseDisk(Sync sync = Sync::Writes);
     ~FuseDisk();
     Q_DISABLE_COPY_MOVE(FuseDisk)
 
