@@ -136,8 +136,10 @@ bool statAt(int dir, const QString &name, struct stat &info)
 // How deep the sweep goes into a left folder at once: a folder deeper than
 // this is lifted up into the folder being removed and removed from there,
 // so that one descriptor is open for each level on the way down, however
-// deep the folder is.
-constexpr int kDeepest = 64;
+// deep the folder is. A folder that cannot be entered for want of a
+// descriptor is lifted up too, so that the sweep works on with whatever
+// few descriptors the process has left.
+constexpr int kDeepest = 16;
 // How many left folders one sweep removes, and holds at once (two
 // descriptors each); a root that holds more has the rest swept at the next
 // start.
@@ -156,20 +158,29 @@ bool liftUp(int from, const QByteArray &name, int top)
     return false;
 }
 
+// Whether the last call failed for want of a descriptor.
+bool outOfDescriptors()
+{
+    return errno == EMFILE || errno == ENFILE;
+}
+
 // Removes all that the folder `folder` (a descriptor) holds, through
 // descriptors only: each folder inside is entered by a descriptor opened
 // without following a link, and a link is removed itself, never what it
-// points at. A folder deeper than kDeepest is lifted up into `top`, and
-// counted in `lifted`.
-void emptyFolder(int folder, int depth, int top, int &lifted)
+// points at. A folder deeper than kDeepest, or one that cannot be entered
+// or listed for want of a descriptor, is lifted up into `top`, and counted
+// in `lifted`. Answers false when `folder` itself could not be listed for
+// want of a descriptor.
+bool emptyFolder(int folder, int depth, int top, int &lifted)
 {
     const int listing = ::dup(folder);
     if (listing < 0)
-        return;
+        return !outOfDescriptors();
     DIR *entries = ::fdopendir(listing);
     if (!entries) {
+        const bool wanting = outOfDescriptors();
         ::close(listing);
-        return;
+        return !wanting;
     }
     ::rewinddir(entries);
     // Listed whole before anything goes, so that a folder being emptied is
@@ -197,12 +208,22 @@ void emptyFolder(int folder, int depth, int top, int &lifted)
         }
         const int inner =
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0)
+        if (inner < 0) {
+            // Out of descriptors here: the folder is removed from the top,
+            // where the next pass needs fewer of them to reach it.
+            if (outOfDescriptors() && folder != top && liftUp(folder, name, top))
+                ++lifted;
             continue;
-        emptyFolder(inner, depth + 1, top, lifted);
+        }
+        const bool listed = emptyFolder(inner, depth + 1, top, lifted);
         ::close(inner);
+        if (!listed && folder != top && liftUp(folder, name, top)) {
+            ++lifted;
+            continue;
+        }
         ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
     }
+    return true;
 }
 
 // Whether `name` in the folder `dir` is the very folder held by `held`

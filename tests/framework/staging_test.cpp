@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "framework/noreplace.h"
@@ -327,37 +328,55 @@ TEST(StagingFolderTest, TheSweepNeverEmptiesAFolderPutInPlaceOrALinkPutInItsPlac
     }
 }
 
+// The descriptor limit under which exactly `free` more descriptors can be
+// opened, whatever this process holds open now and however the numbers it
+// holds are spread (a runner may hand down a few high ones).
+rlim_t limitLeaving(int free)
+{
+    QSet<int> open;
+    // Every kind of descriptor counts: pipes, sockets and devices too.
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd"))
+                                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        open.insert(fd.toInt());
+    int limit = 0;
+    for (int left = free; left > 0; ++limit) {
+        if (!open.contains(limit))
+            --left;
+    }
+    return static_cast<rlim_t>(limit);
+}
+
 // A left folder whose folders nest as deep as an archive's may, or far
 // deeper, and hold many folders side by side, is removed whole with a few
-// descriptors open at a time, and its lock file with it.
+// descriptors open at a time, and its lock file with it: with room for a
+// few dozen, and with room for barely more than the sweep holds at its top.
 TEST(StagingFolderTest, ALeftFolderOfAnyDepthAndManyFoldersIsRemovedWithFewDescriptors)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString left = leftBehind(root.path());
-    ASSERT_FALSE(left.isEmpty());
-    for (const int levels : {40, 300}) {
-        QString deep = left + QStringLiteral("/%1").arg(levels);
-        for (int level = 0; level < levels; ++level)
-            deep += QStringLiteral("/d");
-        velktest::writeFile(deep + QStringLiteral("/TRIPS"), "pairings");
-    }
-    for (int i = 0; i < 300; ++i)
-        velktest::writeFile(left + QStringLiteral("/side%1/PS").arg(i), "lines");
-    // Room for the descriptors open now and a few dozen more.
-    int highest = 0;
-    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files))
-        highest = std::max(highest, fd.toInt());
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
-    rlimit few = before;
-    few.rlim_cur = static_cast<rlim_t>(highest) + 60;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
-    const QStringList removed = velk::removeLeftStagingFolders(root.path());
-    ::setrlimit(RLIMIT_NOFILE, &before);
+    for (const int room : {60, 8}) {
+        SCOPED_TRACE(room);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString left = leftBehind(root.path());
+        ASSERT_FALSE(left.isEmpty());
+        for (const int levels : {40, 300}) {
+            QString deep = left + QStringLiteral("/%1").arg(levels);
+            for (int level = 0; level < levels; ++level)
+                deep += QStringLiteral("/d");
+            velktest::writeFile(deep + QStringLiteral("/TRIPS"), "pairings");
+        }
+        for (int i = 0; i < 300; ++i)
+            velktest::writeFile(left + QStringLiteral("/side%1/PS").arg(i), "lines");
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+        rlimit few = before;
+        few.rlim_cur = limitLeaving(room);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+        const QStringList removed = velk::removeLeftStagingFolders(root.path());
+        ::setrlimit(RLIMIT_NOFILE, &before);
 
-    EXPECT_EQ(removed, QStringList{nameOf(left)});
-    EXPECT_EQ(entriesOf(root.path()), QStringList{kRootLock});
+        EXPECT_EQ(removed, QStringList{nameOf(left)});
+        EXPECT_EQ(entriesOf(root.path()), QStringList{kRootLock});
+    }
 }
 
 // Left folders that cannot be removed (another program's file in them that
