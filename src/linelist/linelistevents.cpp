@@ -155,9 +155,12 @@ bool LineList::ListBox1_DragRow(int row)
     for (const int r : m_list.selectedRowList())
         selectedLines.append(m_list.RowTag(r));
     // The press that starts a drag of highlighted rows is no click on a
-    // line: the line shown before stays the one shown when it is dragged.
+    // line: the line shown before stays the one shown when it is dragged,
+    // and the keys step from it, also when the rows are let go where they
+    // began and nothing moves.
     if (selectedLines.contains(heldCellTag))
         lastSelectedCellTag = heldCellTag;
+    m_list.setCursorRow(selRow());
     return true;
 }
 

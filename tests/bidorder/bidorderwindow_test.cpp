@@ -592,6 +592,15 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
          {3},
          3,
          3},
+        {"a drag of rows 5 to 7 by row 6 dropped where they began",
+         [&] {
+             drive.click(5);
+             drive.click(7, Qt::LeftButton, Qt::ShiftModifier);
+             drive.drag(6, 6);
+         },
+         {5, 6, 7},
+         7,
+         5},
         {"a drag of row 3 to before row 9",
          [&] {
              drive.click(3);
