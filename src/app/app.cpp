@@ -6,6 +6,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QWidget>
 
 #include "aboutwindow.h"
@@ -53,6 +56,13 @@ app::app()
     connect(m_menuBar, &MenuBar1::itemChosen, this, &app::dispatch);
     connect(m_menuBar, &MenuBar1::aboutToShowMenu, this, &app::updateMenus);
     connect(m_windows, &WindowList::changed, this, &app::updateMenus);
+#if QT_CONFIG(sessionmanager)
+    // Answered while the session waits for it: within this very call.
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(
+            application, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &) { saveForSession(); }, Qt::DirectConnection);
+#endif
     updateMenus();
 }
 
@@ -221,6 +231,17 @@ void app::quit()
             return;
     }
     QCoreApplication::quit();
+}
+
+void app::saveForSession()
+{
+    // A failure is not asked about: no window may be shown now.
+    if (MainWindow *main = MainWindow::openInstance()) {
+        if (const QString failed = main->storeWork(); !failed.isEmpty())
+            qWarning("Could not save the bid order and overlap data: %s", qUtf8Printable(failed));
+    }
+    if (prefs)
+        prefsModule::savePrefs(*prefs);
 }
 
 bool app::EditPreferences_Action()

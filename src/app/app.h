@@ -90,6 +90,12 @@ public:
     void updateMenus();
     // Closes every window (each runs its close sequence), then quits.
     void quit();
+    // The desktop session's request to save before it may end the session:
+    // writes what the main window holds and the settings, as Quit does,
+    // without closing a window or asking anything. The session may be
+    // taking a checkpoint only, or the pilot may cancel his logout; the
+    // session ends Velk afterwards if it ends.
+    void saveForSession();
 
     // The application's menu handlers.
     bool EditPreferences_Action();

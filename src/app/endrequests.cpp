@@ -6,11 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <QSocketNotifier>
-#if QT_CONFIG(sessionmanager)
-#include <QSessionManager>
-#endif
 
 namespace {
 
@@ -65,13 +61,6 @@ void EndRequests::listen(std::function<void()> end)
         m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &EndRequests::takeSignals);
     }
-#if QT_CONFIG(sessionmanager)
-    // The session's request to save comes before it ends the program; the
-    // windows close now, as on Quit, so that what they hold is on disk.
-    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(application, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager &) { requested(); });
-#endif
 }
 
 void EndRequests::takeSignals()

@@ -7,11 +7,12 @@
 class QSocketNotifier;
 
 // Requests from outside the program to end it: SIGTERM (a shutdown or a
-// logout), SIGHUP (the terminal or the session went away), SIGINT (Ctrl+C
-// in a terminal) and the desktop session's request to save before it ends.
-// The first of them ends the program once, through the end given to
-// listen(), from the event loop; later ones, also while it ends, do nothing,
-// so the files being written are finished. One exists at a time.
+// logout), SIGHUP (the terminal or the session went away) and SIGINT
+// (Ctrl+C in a terminal). The first of them ends the program once, through
+// the end given to listen(), from the event loop; later ones, also while it
+// ends, do nothing, so the files being written are finished. One exists at
+// a time. (The desktop session's request to save ends nothing: the
+// application answers it.)
 class EndRequests final : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "framework/trash.h"
 #include "packages/packagescan.h"
 #include "packages/replacedpackages.h"
+#include "printexport/calendarstore.h"
 
 void app::finishLeftWork()
 {
@@ -32,5 +33,5 @@ void app::finishLeftWork()
         if (entry.isFolder && velk::isPackageId(entry.name))
             velk::removeLeftSaveCopies(QDir(root).filePath(entry.name));
     }
-    velk::removeLeftSaveCopies(QDir(root).filePath(QStringLiteral("Calendars")));
+    velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
 }

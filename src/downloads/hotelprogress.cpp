@@ -1,6 +1,7 @@
 #include "downloads/hotelprogress.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -385,8 +386,9 @@ void hotelProgress::closeEvent(QCloseEvent *event)
     }
     hotelFTP->Disconnect();
     autoHotelFTP->Disconnect();
-    // Whatever did not make it into place goes; the month's data stays.
-    m_staging.reset();
+    // Whatever did not make it into place goes, on a worker so that the
+    // window never waits for a slow disk; the month's data stays.
+    velk::discardInBackground(std::move(m_staging));
     if (theWindow == this)
         theWindow = nullptr;
     QWidget::closeEvent(event);

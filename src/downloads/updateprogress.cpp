@@ -489,7 +489,9 @@ void updateProgress::installButton_Action()
 {
     const QString folder = updateFolder();
     // An earlier update left set aside goes back first: "temp" is made only
-    // where there is none.
+    // where there is none. (replaceFolder settles it too, but only once the
+    // unpacking succeeded: a Cancel or a failure would leave the update set
+    // aside beside an empty "temp".)
     velk::finishReplacing(folder, velk::OtherItems::Stay);
     QDir().mkpath(folder);
     if (zipFile.isEmpty())

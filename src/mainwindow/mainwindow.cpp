@@ -302,7 +302,7 @@ bool MainWindow::savePackageFiles()
     return overlap::saveOverlap(*m_month) && sortOrderSaved;
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+QString MainWindow::storeWork()
 {
     if (App().prefs) {
         velk::plistDict &root = App().prefs->root();
@@ -311,13 +311,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
         root.SetString(QStringLiteral("bidReceipt"), prefsModule::myBidReceipt);
         root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
     }
-    // The settings are saved whatever becomes of the package's files.
     try {
         savePackageFiles();
     } catch (const std::exception &e) {
-        velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data: ") +
-                                QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
     }
+    return {};
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The settings are saved whatever becomes of the package's files.
+    if (const QString failed = storeWork(); !failed.isEmpty())
+        velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data: ") +
+                                failed);
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);
     if (App().prefs)

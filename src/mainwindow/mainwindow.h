@@ -152,6 +152,11 @@ public:
     // opened whole; a month opened in part keeps its files as they are.
     // Answers false when a file could not be written.
     bool savePackageFiles();
+    // What the window holds, as its closing writes it: its place and the
+    // settings it keeps into the settings document, then the package's
+    // files. Answers why those files could not be written, empty when they
+    // were (the settings document is not written here).
+    QString storeWork();
 
     // --- Packages chosen on disk (mainwindowpackages.cpp) -------------------
     // savePackageFiles, a failure told: answers whether the files are written.

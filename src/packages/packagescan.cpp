@@ -14,6 +14,9 @@ namespace PackageScan {
 
 namespace {
 
+// What follows the package's folder name in the name of one set aside.
+const QString kReplaced = QStringLiteral(" (replaced ");
+
 bool isReferenceMonth(qint32 month, const std::array<qint32, 3> &reference)
 {
     return std::find(reference.begin(), reference.end(), month) != reference.end();
@@ -23,9 +26,14 @@ bool isReferenceMonth(qint32 month, const std::array<qint32, 3> &reference)
 
 bool isKeptAside(const QString &name)
 {
-    const QString replaced = QStringLiteral(" (replaced ");
-    return name.size() > 10 + replaced.size() && velk::isPackageId(name.left(10)) &&
-           QStringView(name).sliced(10).startsWith(replaced) && name.endsWith(u')');
+    return name.size() > 10 + kReplaced.size() && velk::isPackageId(name.left(10)) &&
+           QStringView(name).sliced(10).startsWith(kReplaced) && name.endsWith(u')');
+}
+
+QString keptAsideName(const QString &folderName, const QDateTime &when)
+{
+    return folderName + kReplaced + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) +
+           QLatin1Char(')');
 }
 
 QList<Entry> listFolder(const QString &folder)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ std::array<bool, 12> monthsWithPackage(const QList<Entry> &entries, const Choice
 // Whether a name is that of a package New Bid set aside when it replaced
 // it: the package's folder name, then " (replaced <date and time>)".
 bool isKeptAside(const QString &name);
+// The name New Bid sets a package's folder aside under when it replaces it
+// at `when`: the folder's name, then " (replaced yyyy-MM-dd HH.mm.ss)".
+QString keptAsideName(const QString &folderName, const QDateTime &when);
 
 // The month of a hotel-data folder's name: "Jan" to "Dec" at its start, in
 // any case, give 1 to 12; anything else gives 0.

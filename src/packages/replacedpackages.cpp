@@ -46,29 +46,29 @@ QList<velk::Message> finish(const QString &root)
             continue;
         }
         for (const QString &name : names) {
-            const QString path = QDir(root).filePath(name);
-            // A package that never had a bid order (another Velk's fresh
-            // download) is not said to have one.
-            const QString package =
-                QStringLiteral("The earlier package ") + id +
-                QStringLiteral(" that New Bid replaced") +
-                (velk::findInFolder(path, QStringLiteral("Sort Order")).isEmpty()
-                     ? QString()
-                     : QStringLiteral(", with its bid order,"));
-            const velk::TrashMove move = velk::moveToTrash(path);
-            if (move.moved) {
-                told.append({package + QStringLiteral(" was moved to the Trash."),
-                             QStringLiteral("Velk ended before it had moved it there."),
-                             {}});
-            } else {
-                told.append({package + QStringLiteral(" could not be moved to the Trash. It is "
-                                                      "kept in the Velk folder."),
-                             QDir::toNativeSeparators(path) + QStringLiteral(": ") + move.reason,
-                             {}});
-            }
+            told.append(trashReplaced(QDir(root).filePath(name),
+                                      id + QStringLiteral(" that New Bid replaced"),
+                                      QStringLiteral("Velk ended before it had moved it there.")));
         }
     }
     return told;
+}
+
+velk::Message trashReplaced(const QString &path, const QString &named, const QString &movedDetail)
+{
+    // A package that never had a bid order (another Velk's fresh download)
+    // is not said to have one.
+    const QString package = QStringLiteral("The earlier package ") + named +
+                            (velk::findInFolder(path, QStringLiteral("Sort Order")).isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(", with its bid order,"));
+    const velk::TrashMove move = velk::moveToTrash(path);
+    if (move.moved)
+        return {package + QStringLiteral(" was moved to the Trash."), movedDetail, {}};
+    return {package + QStringLiteral(" could not be moved to the Trash. It is kept in the Velk "
+                                     "folder."),
+            QDir::toNativeSeparators(path) + QStringLiteral(": ") + move.reason,
+            {}};
 }
 
 } // namespace ReplacedPackages

@@ -17,4 +17,12 @@ namespace ReplacedPackages {
 // Trash or left in the data root, one message.
 QList<velk::Message> finish(const QString &root);
 
+// Moves the package that New Bid replaced, at `path`, to the Trash and
+// answers what the pilot is told: that "The earlier package " and `named`,
+// with its bid order when its folder holds one, was moved to the Trash (the
+// detail `movedDetail`), or could not be and is kept in the Velk folder (the
+// detail its path and the reason).
+velk::Message trashReplaced(const QString &path, const QString &named,
+                            const QString &movedDetail = {});
+
 } // namespace ReplacedPackages

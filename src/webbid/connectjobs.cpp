@@ -1,5 +1,7 @@
 // The three jobs of the connection window: a new package, the bid upload
 // and the awards.
+#include <utility>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,10 @@
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
 #include "framework/staging.h"
-#include "framework/trash.h"
 #include "model/packagenames.h"
 #include "packagecheck.h"
+#include "packages/packagescan.h"
+#include "packages/replacedpackages.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
@@ -216,9 +219,8 @@ bool connectWindow::installPackage()
     const QString old = velk::findInFolder(root, id);
     QString asideName;
     if (!old.isEmpty()) {
-        asideName = QFileInfo(old).fileName() + QStringLiteral(" (replaced ") +
-                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) +
-                    QLatin1Char(')');
+        asideName =
+            PackageScan::keptAsideName(QFileInfo(old).fileName(), QDateTime::currentDateTime());
         if (!QDir().rename(old, QDir(root).filePath(asideName))) {
             velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
                                    QStringLiteral(" on disk cannot be replaced."));
@@ -238,36 +240,16 @@ bool connectWindow::installPackage()
     if (!asideName.isEmpty()) {
         // The earlier package, with the pilot's bid order, receipts and
         // awards, goes where Delete Old Files puts old packages.
-        m_replacedPackage = QFileInfo(old).fileName();
-        m_replacedHadBidOrder =
-            !velk::findInFolder(QDir(root).filePath(asideName), QStringLiteral("Sort Order"))
-                 .isEmpty();
-        const velk::TrashMove move = velk::moveToTrash(QDir(root).filePath(asideName));
-        if (!move.moved) {
-            m_replacedKeptAs = QDir(root).filePath(asideName);
-            m_replacedWhy = move.reason;
-        }
+        m_replacedTold = ReplacedPackages::trashReplaced(QDir(root).filePath(asideName),
+                                                         QFileInfo(old).fileName());
     }
     return true;
 }
 
 void connectWindow::tellReplacedPackage()
 {
-    if (m_replacedPackage.isEmpty())
-        return;
-    // Another Velk's fresh download, replaced here, holds no bid order.
-    const QString package =
-        QStringLiteral("The earlier package ") + m_replacedPackage +
-        (m_replacedHadBidOrder ? QStringLiteral(", with its bid order,") : QString());
-    if (m_replacedKeptAs.isEmpty()) {
-        velk::Messages::msgBox(package + QStringLiteral(" was moved to the Trash."));
-        return;
-    }
-    velk::Messages::show(
-        {package + QStringLiteral(" could not be moved to the Trash. It is kept in the Velk "
-                                  "folder."),
-         QDir::toNativeSeparators(m_replacedKeptAs) + QStringLiteral(": ") + m_replacedWhy,
-         {}});
+    if (m_replacedTold)
+        velk::Messages::show(*std::exchange(m_replacedTold, std::nullopt));
 }
 
 // --- Bid upload ----------------------------------------------------------------

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
+#include "framework/messages.h"
 #include "settings/zipextract.h"
 #include "webbidrules.h"
 
@@ -141,11 +143,7 @@ private:
     QString bidReceipt;
     QString bidAwardsFile;
     QString m_partFile; // where an upload's or award's answer arrives first
-    // The earlier package folder, once the new one has taken its place, and
-    // where it went: the Trash or, when that failed, this name in the data
-    // root, for the reason given.
-    QString m_replacedPackage;
-    bool m_replacedHadBidOrder = false;
-    QString m_replacedKeptAs;
-    QString m_replacedWhy;
+    // What the pilot is told of the earlier package folder once the new one
+    // has taken its place: where it went, the Trash or the data root.
+    std::optional<velk::Message> m_replacedTold;
 };

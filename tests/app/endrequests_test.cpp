@@ -25,6 +25,7 @@
 #include "appfixture.h"
 #include "demoprofile.h"
 #include "framework/files.h"
+#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelisttestsupport.h"
 #include "mainwindow/mainwindow.h"
@@ -76,88 +77,148 @@ private:
     int m_signal;
 };
 
-using EndRequestsTest = AppTest;
+class EndRequestsTest : public AppTest
+{
+protected:
+    // Opens a month of six lines; the pilot ranks by pay in Sort Prefs and
+    // saves, then moves the line of the fourth row to the top. Neither is on
+    // disk yet.
+    void editMonth()
+    {
+        const PackageGen::Package package = writeMonth(3, 6);
+        {
+            velk::plist document(settingsFile());
+            document.root().SetString(QStringLiteral("lastBidFileOpened"), package.packageId);
+            document.Save();
+        }
+        application->Event_Open();
+        main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr);
+        main->show();
+        for (const auto &line : main->month().AllLines)
+            numberOfIndex.append(line->myLineNumber);
+        ASSERT_EQ(numberOfIndex, QList<int>({1, 2, 3, 4, 5, 6}));
+
+        QTest::mouseClick(main->sortPrefsBevelButton, Qt::LeftButton);
+        sortPrefs *prefs = sortPrefs::openInstance();
+        ASSERT_NE(prefs, nullptr);
+        auto *offered = prefs->control<BrixListbox>(QStringLiteral("sortList"));
+        int payRow = -1;
+        for (int row = 0; row < offered->ListCount(); ++row) {
+            if (offered->Cell(row, 0) == QLatin1String("Pay"))
+                payRow = row;
+        }
+        ASSERT_GE(payRow, 0);
+        const QPoint onPay = offered->rowRect(payRow).center();
+        QTest::mouseClick(offered->viewport(), Qt::LeftButton, {}, onPay);
+        QTest::mouseDClick(offered->viewport(), Qt::LeftButton, {}, onPay);
+        QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("SaveButtonS")),
+                          Qt::LeftButton);
+        ASSERT_EQ(sortPrefs::openInstance(), nullptr);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        const QList<int> ranked = shownOrder();
+        velktest::ListDriver(*main->ListBox1).click(3);
+        main->ListBox1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        edited = {ranked[3], ranked[0], ranked[1], ranked[2], ranked[4], ranked[5]};
+        ASSERT_EQ(shownOrder(), edited);
+        sortOrderFile = packageFolder(package.packageId) + QStringLiteral("/Sort Order");
+        ASSERT_FALSE(QFile::exists(sortOrderFile));
+        ASSERT_NE(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
+    }
+
+    // The lines of the list's rows, top to bottom.
+    QList<int> shownOrder() const
+    {
+        QList<int> numbers;
+        for (int row = 0; row < main->ListBox1->ListCount(); ++row)
+            numbers.append(numberOfIndex.value(main->ListBox1->RowTag(row)));
+        return numbers;
+    }
+
+    // Whether the month's "Sort Order" and the settings on disk hold the
+    // edits.
+    void expectEditsOnDisk() const
+    {
+        const std::optional<velk::SortOrderContents> written =
+            velk::decodeSortOrder(velktest::readFile(sortOrderFile));
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(lineNumbers(written->order, numberOfIndex), edited);
+        EXPECT_EQ(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
+    }
+
+    // Listens to the requests as Velk does: the first one quits, counted in
+    // `ends`.
+    void listen()
+    {
+        requests.emplace();
+        ASSERT_TRUE(requests->catching());
+        requests->listen([this] {
+            ++ends;
+            application->quit();
+        });
+    }
+
+    // Raises the signal and runs the event loop until the main window is no
+    // longer shown, for a bounded number of rounds.
+    void raiseAndRun(int signal)
+    {
+        std::raise(signal);
+        for (int i = 0; i < 100 && main && main->isVisible(); ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    std::optional<EndRequests> requests;
+    int ends = 0;
+    QPointer<MainWindow> main;
+    QList<int> numberOfIndex; // the line number of each AllLines index
+    QList<int> edited;        // the lines in the order the pilot left them
+    QString sortOrderFile;
+};
 
 } // namespace
 
 TEST_F(EndRequestsTest, ASignalEndsVelkOnceAsQuitDoesWithTheEditsOnDisk)
 {
-    const PackageGen::Package package = writeMonth(3, 6);
-    {
-        velk::plist document(settingsFile());
-        document.root().SetString(QStringLiteral("lastBidFileOpened"), package.packageId);
-        document.Save();
-    }
-    application->Event_Open();
-    QPointer<MainWindow> main = MainWindow::openInstance();
-    ASSERT_NE(main, nullptr);
-    main->show();
-    QList<int> numberOfIndex;
-    for (const auto &line : main->month().AllLines)
-        numberOfIndex.append(line->myLineNumber);
-    ASSERT_EQ(numberOfIndex, QList<int>({1, 2, 3, 4, 5, 6}));
-    const auto shownOrder = [&] {
-        QList<int> numbers;
-        for (int row = 0; row < main->ListBox1->ListCount(); ++row)
-            numbers.append(numberOfIndex.value(main->ListBox1->RowTag(row)));
-        return numbers;
-    };
-
-    // The pilot ranks by pay in Sort Prefs and saves, then moves the line of
-    // the fourth row to the top.
-    QTest::mouseClick(main->sortPrefsBevelButton, Qt::LeftButton);
-    sortPrefs *prefs = sortPrefs::openInstance();
-    ASSERT_NE(prefs, nullptr);
-    auto *offered = prefs->control<BrixListbox>(QStringLiteral("sortList"));
-    int payRow = -1;
-    for (int row = 0; row < offered->ListCount(); ++row) {
-        if (offered->Cell(row, 0) == QLatin1String("Pay"))
-            payRow = row;
-    }
-    ASSERT_GE(payRow, 0);
-    const QPoint onPay = offered->rowRect(payRow).center();
-    QTest::mouseClick(offered->viewport(), Qt::LeftButton, {}, onPay);
-    QTest::mouseDClick(offered->viewport(), Qt::LeftButton, {}, onPay);
-    QTest::mouseClick(prefs->control<QPushButton>(QStringLiteral("SaveButtonS")), Qt::LeftButton);
-    ASSERT_EQ(sortPrefs::openInstance(), nullptr);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    const QList<int> ranked = shownOrder();
-    velktest::ListDriver(*main->ListBox1).click(3);
-    main->ListBox1->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
-    const QList<int> edited = {ranked[3], ranked[0], ranked[1], ranked[2], ranked[4], ranked[5]};
-    ASSERT_EQ(shownOrder(), edited);
-    const QString sortOrderFile = packageFolder(package.packageId) + QStringLiteral("/Sort Order");
-    ASSERT_FALSE(QFile::exists(sortOrderFile));
-    ASSERT_NE(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
+    ASSERT_NO_FATAL_FAILURE(editMonth());
 
     // A shutdown's SIGTERM, and a hang-up while Velk ends.
-    int ends = 0;
-    EndRequests requests;
-    ASSERT_TRUE(requests.catching());
-    requests.listen([&] {
-        ++ends;
-        application->quit();
-    });
+    ASSERT_NO_FATAL_FAILURE(listen());
     SignalOnClose hangUp(SIGHUP);
     main->installEventFilter(&hangUp);
-    std::raise(SIGTERM);
-    for (int i = 0; i < 100 && main && main->isVisible(); ++i)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    raiseAndRun(SIGTERM);
     EXPECT_FALSE(main && main->isVisible());
     EXPECT_EQ(ends, 1);
-
-    const std::optional<velk::SortOrderContents> written =
-        velk::decodeSortOrder(velktest::readFile(sortOrderFile));
-    ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(lineNumbers(written->order, numberOfIndex), edited);
-    EXPECT_EQ(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
+    expectEditsOnDisk();
 
     // Later requests change nothing.
     std::raise(SIGINT);
     QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+}
+
+// The desktop session's request to save comes before a logout the pilot may
+// still cancel, or at a checkpoint: the edits reach the disk, Velk stays as
+// it was, nothing asks, and the session's SIGTERM after it still ends Velk.
+TEST_F(EndRequestsTest, TheSessionsRequestToSaveWritesTheEditsAndLeavesVelkOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(editMonth());
+    ASSERT_NO_FATAL_FAILURE(listen());
+
+    application->saveForSession();
+    QCoreApplication::processEvents();
+
+    expectEditsOnDisk();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(shownOrder(), edited);
+    EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
+    EXPECT_EQ(ends, 0);
+
+    raiseAndRun(SIGTERM);
+    EXPECT_FALSE(main && main->isVisible());
     EXPECT_EQ(ends, 1);
 }
 

@@ -582,6 +582,21 @@ TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
     QFile::remove(settings + QStringLiteral("/Velk.plist.backup"));
 }
 
+// The calendars folder is found in any letter case, as the calendar export
+// writes into it: a copy left there by a save that never ended goes at the
+// next start, and the calendar stays.
+TEST_F(StartupTest, ASaveCopyLeftInACalendarsFolderOfAnyCaseGoesAtTheNextStart)
+{
+    const QString root = velk::dataRoot();
+    velktest::putFiles(
+        root, {"calendars/Velk.ics=his calendar", "calendars/.Velk.ics.velk-save-000000=copy"});
+
+    application->Event_Open();
+
+    EXPECT_EQ(velktest::filesUnder(root + QStringLiteral("/calendars")),
+              QStringList{"Velk.ics=his calendar"});
+}
+
 // The column count is how many of the pilot's columns the list shows: a
 // count below his list shows its first columns (none: the default set), and
 // only a count above the list, which cannot be shown, is refused. Quit keeps

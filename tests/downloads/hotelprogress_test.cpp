@@ -17,6 +17,7 @@
 #include "framework/ftpclient.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "ftpserver.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -36,9 +37,11 @@ QString monthFolder()
 }
 
 // What a download left in the data root beside the month's hotel data: a
-// folder it was downloaded or unpacked in, the month's data set aside.
+// folder it was downloaded or unpacked in, the month's data set aside; once
+// the folders handed to workers for removal are gone.
 QStringList leftBeside()
 {
+    velk::waitForDiscardedFolders();
     QStringList left;
     const QStringList names =
         QDir(velk::dataRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -136,6 +139,7 @@ TEST_F(HotelDownloadTest, GoodDownloadReplacesFolderAndHandsOverHotelFile)
     putArchive(QStringLiteral("mar11drevdatfiles.ZIP"));
     server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
     velktest::writeFile(monthFolder() + QStringLiteral("/stale.dat"), "stale");
+    const velktest::StagingRemovals removals;
     FileDownloadHotel(true);
     ASSERT_TRUE(hotelProgress::exists());
     EXPECT_EQ(hotelProgress::instance()->windowTitle(),
@@ -151,6 +155,10 @@ TEST_F(HotelDownloadTest, GoodDownloadReplacesFolderAndHandsOverHotelFile)
     EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
               QByteArray("%PDF new"));
     EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    // The folder it was downloaded in went on a worker: the window never
+    // waits for a slow disk.
+    EXPECT_EQ(removals.onGuiThread(), 0);
+    EXPECT_EQ(removals.onWorkers(), 1);
 }
 
 TEST_F(HotelDownloadTest, ListingWithoutTheMonthsArchiveSaysSoAndKeepsData)
@@ -263,6 +271,7 @@ TEST_F(HotelDownloadTest, CancelAfterTheArchiveIsUnpackedWholeKeepsTheOldData)
     server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "new list");
     const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
     velktest::writeFile(hotlist, "old list");
+    const velktest::StagingRemovals removals;
     bool hiddenAtOnce = false;
     const velktest::AtArchiveUnpacked cancel(1, [&hiddenAtOnce] {
         hotelProgress *window = hotelProgress::instance();
@@ -283,6 +292,9 @@ TEST_F(HotelDownloadTest, CancelAfterTheArchiveIsUnpackedWholeKeepsTheOldData)
     EXPECT_EQ(velktest::readFile(hotlist), QByteArray("old list"));
     EXPECT_TRUE(arrived.isEmpty());
     EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    // What was unpacked whole went on a worker.
+    EXPECT_EQ(removals.onGuiThread(), 0);
+    EXPECT_EQ(removals.onWorkers(), 1);
     QFile::remove(hotlist);
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -195,36 +193,15 @@ TEST_F(UpdateCheckTest, UpdateInfoWithoutTextExtensionIsNotTakenForTheArchive)
 // root, or made read-only by a restore), which is left as it was.
 TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitting)
 {
-    using Where = velktest::LocksRefused::Where;
     server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
     server.put(QStringLiteral("Velk/assets/Velk.zip"),
                velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
     const QString lockFile = velk::dataRoot() + QStringLiteral("/.velk-download.lock");
-    const struct
-    {
-        const char *name;
-        std::optional<Where> refused;
-        bool unwritableLockFile = false;
-    } cases[] = {
-        {"locks every file", std::nullopt},
-        {"locks only files open for writing", Where::OnFilesNotOpenForWriting},
-        {"locks nothing", Where::Everywhere},
-        {"a lock file Velk cannot open for writing", std::nullopt, true},
-    };
-    for (const auto &c : cases) {
+    for (const velktest::LockCase &c : velktest::kLockCases) {
         SCOPED_TRACE(c.name);
-        std::optional<velktest::LocksRefused> refused;
-        if (c.refused)
-            refused.emplace(*c.refused);
-        std::optional<velktest::UnwritableFile> unwritable;
-        if (c.unwritableLockFile) {
-            ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
-            velktest::writeFile(lockFile, "left by root");
-            unwritable.emplace(lockFile);
-            if (!unwritable->whyNot().isEmpty())
-                GTEST_SKIP() << "no lock file Velk cannot write: "
-                             << unwritable->whyNot().toStdString();
-        }
+        const velktest::LockDisk disk(c, lockFile);
+        if (!disk.playable())
+            continue;
         QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
         ASSERT_TRUE(runManualCheck().isEmpty());
         updateProgress *w = updateProgress::instance();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iostream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,26 @@ UnwritableFile::~UnwritableFile()
         ::umount2(file.constData(), MNT_DETACH);
     else
         ::chmod(file.constData(), 0600);
+}
+
+LockDisk::LockDisk(const LockCase &lockCase, const QString &lockFile) : m_name(lockCase.name)
+{
+    if (lockCase.refused)
+        m_refused.emplace(*lockCase.refused);
+    if (lockCase.unwritableLockFile) {
+        writeFile(lockFile, "left by root");
+        m_unwritable.emplace(lockFile);
+    }
+}
+
+bool LockDisk::playable() const
+{
+    if (!m_unwritable || m_unwritable->whyNot().isEmpty())
+        return true;
+    std::cout << "[ SKIPPED  ] the case \"" << m_name
+              << "\": no lock file Velk cannot write: " << m_unwritable->whyNot().toStdString()
+              << std::endl;
+    return false;
 }
 
 } // namespace velktest

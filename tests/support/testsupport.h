@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <QByteArray>
@@ -127,6 +128,44 @@ private:
     QString m_path;
     QString m_whyNot;
     bool m_mounted = false;
+};
+
+// The disks a download is tried on, by what they lock: every file; only a
+// file open for writing (NFS, CIFS); nothing; and every file, beside a
+// data-root lock file that Velk cannot open for writing (left by a Velk run
+// as root, or made read-only by a restore).
+struct LockCase
+{
+    const char *name;
+    std::optional<LocksRefused::Where> refused;
+    bool unwritableLockFile = false;
+};
+inline const LockCase kLockCases[] = {
+    {"locks every file", std::nullopt},
+    {"locks only files open for writing", LocksRefused::Where::OnFilesNotOpenForWriting},
+    {"locks nothing", LocksRefused::Where::Everywhere},
+    {"a lock file Velk cannot open for writing", std::nullopt, true},
+};
+
+// While it lives, the disk of a case: its locks refused as it refuses them
+// and, for an unwritable lock file, `lockFile` holding "left by root" and
+// made unwritable.
+class LockDisk
+{
+public:
+    LockDisk(const LockCase &lockCase, const QString &lockFile);
+    LockDisk(const LockDisk &) = delete;
+    LockDisk &operator=(const LockDisk &) = delete;
+
+    // Whether the case can be played here; when not, says why on the test's
+    // output, so that a loop passes on to its next case (a GTEST_SKIP would
+    // drop the cases after it).
+    bool playable() const;
+
+private:
+    const char *m_name;
+    std::optional<LocksRefused> m_refused;
+    std::optional<UnwritableFile> m_unwritable;
 };
 
 } // namespace velktest
