@@ -166,7 +166,7 @@ bool LockDisk::playable() const
 {
     if (!m_unwritable || m_unwritable->whyNot().isEmpty())
         return true;
-    std::cout << "[ SKIPPED  ] the case \"" << m_name
+    std::cout << "[   NOTE   ] the case \"" << m_name
               << "\": no lock file Velk cannot write: " << m_unwritable->whyNot().toStdString()
               << std::endl;
     return false;
