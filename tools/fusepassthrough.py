@@ -12,8 +12,8 @@ file answers ENOSPC, as a full NFS server tells it only when the data it
 took are written.  With --full-after, the disk is full once BYTES bytes in
 all have been written to it: a write then takes what still fits and every
 later one answers ENOSPC; a file cut shorter or removed frees nothing, as on
-a full NFS server or a copy-on-write disk.  Prints "mounted" once the disk answers, then serves
-until it is unmounted.
+a full NFS server or a copy-on-write disk.  Prints "mounted" once the disk
+answers, then serves until it is unmounted.
 """
 import errno
 import os
