@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
-    fusepassthrough.py [--sync-fails] FOLDER MOUNTPOINT
+    fusepassthrough.py [--sync-fails] [--full-after BYTES] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -9,8 +9,11 @@ are met: it answers EINVAL to a rename that must not replace
 (RENAME_NOREPLACE), and the inode numbers it shows are its own, so that
 two names of one file show two numbers.  With --sync-fails, a sync of a
 file answers ENOSPC, as a full NFS server tells it only when the data it
-took are written.  Prints "mounted" once the disk answers, then serves
-until it is unmounted.
+took are written.  With --full-after, the disk is full once BYTES bytes in
+all have been written to it: a write then takes what still fits and every
+later one answers ENOSPC; a file cut shorter or removed frees nothing, as on
+a full NFS server or a copy-on-write disk.  Prints "mounted" once the disk
+answers, then serves until it is unmounted.
 """
 import errno
 import os
@@ -20,9 +23,10 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder, sync_fails):
+    def __init__(self, folder, sync_fails, full_after):
         self.folder = os.path.realpath(folder)
         self.sync_fails = sync_fails
+        self.room = full_after  # bytes still to be written; None: no end
 
     def _path(self, path):
         return self.folder + path
@@ -86,13 +90,21 @@ class Passthrough(Operations):
         return os.open(self._path(path), flags)
 
     def create(self, path, mode, fi=None):
-        return os.open(self._path(path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
+        # How the caller opens the file is not told here: it is opened for
+        # reading too, so that a file made for reading and writing reads back.
+        return os.open(self._path(path), os.O_RDWR | os.O_CREAT | os.O_TRUNC, mode)
 
     def read(self, path, size, offset, fh):
         return os.pread(fh, size, offset)
 
     def write(self, path, data, offset, fh):
-        return os.pwrite(fh, data, offset)
+        if self.room is None:
+            return os.pwrite(fh, data, offset)
+        if self.room <= 0:
+            raise FuseOSError(errno.ENOSPC)
+        written = os.pwrite(fh, data[: self.room], offset)
+        self.room -= written
+        return written
 
     def truncate(self, path, length, fh=None):
         if fh is None:
@@ -116,14 +128,22 @@ class Passthrough(Operations):
 
 def main():
     args = sys.argv[1:]
-    sync_fails = args[:1] == ["--sync-fails"]
-    if sync_fails:
-        args = args[1:]
+    sync_fails = False
+    full_after = None
+    while args[:1] in (["--sync-fails"], ["--full-after"]):
+        if args[0] == "--sync-fails":
+            sync_fails = True
+            args = args[1:]
+        elif len(args) > 1 and args[1].isdigit():
+            full_after = int(args[1])
+            args = args[2:]
+        else:
+            sys.exit(__doc__)
     if len(args) != 2:
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails), args[1], foreground=True, nothreads=True,
+    FUSE(Passthrough(args[0], sync_fails, full_after), args[1], foreground=True, nothreads=True,
          hard_remove=True)
 
 

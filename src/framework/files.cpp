@@ -40,19 +40,6 @@ bool isSaveCopyName(const QString &name)
     return copy.match(name).hasMatch();
 }
 
-// Whether `name` in the folder `dir` still stands for the open file `fd`.
-bool stillNamed(int dir, const char *name, int fd)
-{
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 bool holdAt(int dir, const char *name, int fd)
 {
     if (lockWholeFile(fd) != 0)
@@ -66,6 +53,18 @@ QString reasonOf(int error)
 }
 
 } // namespace
+
+bool stillNamed(int dir, const char *name, int fd)
+{
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
 
 QByteArray randomTail()
 {

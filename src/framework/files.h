@@ -55,6 +55,9 @@ int writeAll(int fd, const QByteArray &bytes);
 // unheld.
 bool holdWhileWriting(int fd, const QString &path);
 
+// Whether `name` in the folder `dir` still stands for the open file `fd`.
+bool stillNamed(int dir, const char *name, int fd);
+
 // Removes the file `name` of `folder` that a Velk left when it ended while
 // writing it: a file, never a link or a folder, that no running Velk holds,
 // and, when `accept` is given, that it accepts (it reads the file open and

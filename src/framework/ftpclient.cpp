@@ -1,6 +1,7 @@
 #include "ftpclient.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -97,6 +98,21 @@ QString failureText(CURLcode code, const QString &reply, qint64 sizeLimit = 0)
     return transferFailureText(code, sizeLimit);
 }
 
+// Gives the text file `file`, open for reading and writing and written
+// whole, the local line ends in place. False when any step fails: a disk
+// that fills may refuse the rewrite, or take only part of it.
+bool toLocalLineEnds(QFile &file)
+{
+    if (!file.seek(0))
+        return false;
+    const qint64 size = file.size();
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != size || file.error() != QFileDevice::NoError)
+        return false;
+    bytes.replace("\r\n", "\n");
+    return file.seek(0) && file.resize(0) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 } // namespace
 
 // Runs the transfers of one socket on its thread; one curl handle keeps the
@@ -152,6 +168,8 @@ public:
 
     Result download(const Request &r, const FTPTransfer &t, bool isText)
     {
+        const Result writeError{Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}),
+                                CURLE_WRITE_ERROR};
         // Written under a temporary name and renamed when whole, so a cut
         // transfer never leaves a file that looks complete.
         const QString part = t.localFile + QStringLiteral(".download");
@@ -161,31 +179,28 @@ public:
         // starting meanwhile leaves it.
         if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
             !velk::holdWhileWriting(out.handle(), part))
-            return {Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}), CURLE_WRITE_ERROR};
+            return writeError;
         const TransferLimits &limits = isText ? r.limits : r.fileLimits;
         CURL *h = handle(r, urlPath(t.remotePath, false), limits);
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, isText ? 1L : 0L);
         m_counted = Counted{nullptr, &out, 0, limits.bytes, false};
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toCounted);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_counted);
-        Result result = perform(r, limits, Outcome::ProtocolError);
-        if (result.outcome == Outcome::Done && isText && out.seek(0)) {
-            QByteArray bytes = out.readAll();
-            bytes.replace("\r\n", "\n");
-            if (out.seek(0) && out.resize(0))
-                out.write(bytes);
-        }
-        if (result.outcome != Outcome::Done || !out.flush()) {
+        const Result result = perform(r, limits, Outcome::ProtocolError);
+        if (result.outcome != Outcome::Done) {
             QFile::remove(part);
-            return result.outcome != Outcome::Done
-                       ? result
-                       : Result{Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}),
-                                CURLE_WRITE_ERROR};
+            return result;
         }
-        QFile::remove(t.localFile);
-        if (!QFile::rename(part, t.localFile)) {
+        if (!out.flush() || (isText && !toLocalLineEnds(out))) {
             QFile::remove(part);
-            return {Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}), CURLE_WRITE_ERROR};
+            return writeError;
+        }
+        // Takes the older file's place in one rename, which replaces it:
+        // until then, and when it fails, the older file stays whole.
+        if (::rename(QFile::encodeName(part).constData(),
+                     QFile::encodeName(t.localFile).constData()) != 0) {
+            QFile::remove(part);
+            return writeError;
         }
         return result;
     }

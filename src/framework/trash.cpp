@@ -371,6 +371,10 @@ int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteA
     const int hold =
         ::openat(trash.info.fd(), noteName.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (hold >= 0 && !holdWhileWriting(hold, info + u'/' + QFile::decodeName(noteName))) {
+        // Another Velk held it first: the empty note made here goes again,
+        // while its name still stands for it, and the next name is tried.
+        if (stillNamed(trash.info.fd(), noteName.constData(), fd))
+            ::unlinkat(trash.info.fd(), noteName.constData(), 0);
         ::close(hold);
         ::close(fd);
         return -1;

@@ -13,6 +13,7 @@
 #include "downloads/ftplogon.h"
 #include "framework/ftpclient.h"
 #include "ftpserver.h"
+#include "support/fusedisk.h"
 #include "support/testsupport.h"
 
 using velk::FTPQueue;
@@ -194,6 +195,61 @@ TEST_F(FTPClientTest, AFileThatCannotBeWrittenIsSaidInPlainWords)
                    local.filePath(QStringLiteral("no such folder/Hotlist.pdf")));
     ASSERT_TRUE(r.waitFor(2));
     EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk."));
+}
+
+// A text file is written as it arrives and then rewritten with the local
+// line ends. On a disk that fills between the two, the rewrite fails: the
+// download fails with it and leaves no file, neither one cut short nor the
+// older one, which goes when the download is asked for.
+TEST_F(FTPClientTest, ATextFileTheDiskHasNoRoomToRewriteFailsAndLeavesNoFile)
+{
+    QByteArray served;
+    QByteArray local;
+    for (int line = 1; served.size() < 300 * 1024; ++line) {
+        const QByteArray text = "Line " + QByteArray::number(line) + " of the hotel list, ATL-DEN";
+        served += text + "\r\n";
+        local += text + '\n';
+    }
+    const QByteArray older("an older hotel list\n");
+    server.put(QStringLiteral("Velk/assets/Hotels.txt"), served);
+    const struct
+    {
+        const char *name;
+        qint64 room; // what the disk takes in all before it is full
+        bool arrives;
+    } cases[] = {
+        {"room for the older file, the download and its rewrite",
+         older.size() + served.size() + local.size(), true},
+        {"room for the older file and the download, not for its rewrite",
+         older.size() + served.size() + local.size() / 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, c.room);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString hotels = disk.path() + QStringLiteral("/Hotels.txt");
+        velktest::writeFile(hotels, older);
+        FTPSocket s;
+        Recorder r(s);
+        logOn(s, r);
+        QString said;
+        QObject::connect(&s, &FTPSocket::protocolError,
+                         [&said](const QString &text) { said = text; });
+        s.DownloadFile(QStringLiteral("/Velk/assets/Hotels.txt"), hotels);
+        ASSERT_TRUE(r.waitFor(2));
+        if (c.arrives) {
+            EXPECT_EQ(r.events[1], QStringLiteral("file Hotels.txt"));
+            EXPECT_EQ(said, QString());
+            EXPECT_EQ(velktest::readFile(hotels), local);
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("Hotels.txt")});
+        } else {
+            EXPECT_EQ(r.events[1], QStringLiteral("protocolError Wha"));
+            EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk."));
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }
+    }
 }
 
 TEST_F(FTPClientTest, SilentServerTimesOut)

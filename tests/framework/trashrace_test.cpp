@@ -4,6 +4,7 @@
 // link and never replaces another entry.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include "framework/noreplace.h"
+#include "framework/staging.h"
 #include "framework/trash.h"
 #include "support/fusedisk.h"
 #include "support/otherdisk.h"
@@ -306,5 +308,42 @@ TEST_F(TrashRaceTest, OnAnOlderFuseDiskAnEntryMovesWholeAndReplacesNothing)
     QDir().mkpath(disk.path() + QStringLiteral("/Velk"));
     runWithoutNoReplace(disk.path() + QStringLiteral("/.Trash-") + velktest::uid(),
                         disk.path() + QStringLiteral("/Velk"));
+    QDir(disk.path() + QStringLiteral("/Velk")).removeRecursively();
+}
+
+// On such a disk a note is made empty under its name and only then held. A
+// Velk starting just then may hold it first: the move leaves that name, and
+// the empty note it made under it, and goes in under the next number with a
+// note of its own; no empty note stays behind in the Trash.
+TEST_F(TrashRaceTest, OnAnOlderFuseDiskANoteAnotherVelkHoldsFirstIsNotLeftBehind)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QString trash = disk.path() + QStringLiteral("/.Trash-") + velktest::uid();
+    const QString info = trash + QStringLiteral("/info");
+    const QString entry = disk.path() + QStringLiteral("/Velk/CDATL3.737");
+    QDir().mkpath(trash + QStringLiteral("/files"));
+    QDir().mkpath(info);
+    velktest::writeFile(entry, "bid order");
+    int refused = 0;
+    velk::setLockRefusalForTest([&refused](int fd) {
+        const QString named =
+            QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
+        if (refused > 0 || !named.endsWith(QStringLiteral(".trashinfo")))
+            return 0;
+        ++refused;
+        return EAGAIN;
+    });
+    const velk::TrashMove move = velk::moveToTrash(entry);
+    velk::setLockRefusalForTest({});
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(move.moved) << move.reason.toStdString();
+    EXPECT_EQ(move.name, QStringLiteral("CDATL3.737-0001"));
+    EXPECT_EQ(velktest::readFile(trash + QStringLiteral("/files/CDATL3.737-0001")), "bid order");
+    EXPECT_EQ(namesIn(info), QStringList{QStringLiteral("CDATL3.737-0001.trashinfo")});
+    EXPECT_TRUE(velktest::readFile(info + QStringLiteral("/CDATL3.737-0001.trashinfo"))
+                    .startsWith("[Trash Info]\nPath=Velk/CDATL3.737\n"));
+    QDir(trash).removeRecursively();
     QDir(disk.path() + QStringLiteral("/Velk")).removeRecursively();
 }

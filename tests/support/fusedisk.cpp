@@ -8,7 +8,7 @@
 
 namespace velktest {
 
-FuseDisk::FuseDisk(Sync sync)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -26,6 +26,8 @@ FuseDisk::FuseDisk(Sync sync)
     QStringList arguments{QStringLiteral(VELK_TOOLS "/fusepassthrough.py")};
     if (sync == Sync::FailsAsFull)
         arguments.append(QStringLiteral("--sync-fails"));
+    if (fullAfter >= 0)
+        arguments << QStringLiteral("--full-after") << QString::number(fullAfter);
     m_process.start(python, arguments + QStringList{backing, mountPoint});
     // The tool says so once the disk answers.
     if (m_process.waitForStarted(10000)) {

@@ -16,7 +16,11 @@ class FuseDisk final
 public:
     // How the disk answers a sync of a file.
     enum class Sync { Writes, FailsAsFull };
-    explicit FuseDisk(Sync sync = Sync::Writes);
+    // A disk that fills: once `fullAfter` bytes in all have been written to
+    // it, a write takes what still fits and every later one answers ENOSPC;
+    // a file cut shorter or removed frees nothing (a full NFS server, a
+    // copy-on-write disk). Negative: it never fills.
+    explicit FuseDisk(Sync sync = Sync::Writes, qint64 fullAfter = -1);
     ~FuseDisk();
     Q_DISABLE_COPY_MOVE(FuseDisk)
 
