@@ -15,6 +15,8 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 
+#include "framework/viewwidth.h"
+
 namespace sortprefsform {
 
 namespace {
@@ -165,11 +167,7 @@ void widenTable(QTableWidget *table)
     if (table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
         table->horizontalHeader()->stretchLastSection())
         return;
-    int needed = 2 * table->frameWidth();
-    for (int column = 0; column < table->columnCount(); ++column)
-        needed += table->columnWidth(column);
-    if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        needed += table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    const int needed = velk::widthForColumns(*table);
     const QRect at = table->geometry();
     int grow = std::min(needed - at.width(), roomAcross(table, at, false).second - at.right());
     const QList<QWidget *> frames = framesAround(table, at);
