@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include "framework/viewwidth.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/brixlistmodel.h"
 
@@ -67,12 +68,7 @@ void BrixListbox::fitColumnsToText()
 
 int BrixListbox::widthForColumns() const
 {
-    int width = 2 * frameWidth();
-    for (int column = 0; column < ColumnCount(); ++column)
-        width += ColumnWidth(column);
-    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    return width;
+    return velk::widthForColumns(*this);
 }
 
 int BrixListbox::headingWidth(int column) const

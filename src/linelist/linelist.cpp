@@ -192,7 +192,16 @@ void LineList::DoSort()
 
 void LineList::listbox1ColumnChoices()
 {
+    const auto headings = [this] {
+        QStringList texts;
+        for (int column = 0; column < m_list.ColumnCount(); ++column)
+            texts.append(m_list.Heading(column));
+        return texts;
+    };
+    const QStringList before = headings();
     linelist::listbox1ColumnChoices(m_list);
+    if (headings() != before)
+        m_columnsChanged = true;
 }
 
 void LineList::fillRow(int row, const Lines &line)
@@ -243,7 +252,10 @@ void LineList::fillRows(const LineArray &lines)
     // A column is at least as wide as its design, and wider where a value of
     // this month needs it ("100.25" in the Pay column).
     m_list.fitColumnsToText();
-    call(hooks.columnsFitted);
+    if (m_columnsChanged) {
+        m_columnsChanged = false;
+        call(hooks.columnsChosen);
+    }
 }
 
 void LineList::fillInOrder(const QList<qint32> &order)

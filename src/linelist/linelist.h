@@ -57,8 +57,9 @@ public:
         std::function<void()> moveUp;
         std::function<void()> moveDown;
         std::function<void(int newPosition)> dragRows;
-        // Every fill ends here, the columns as wide as the rows need.
-        std::function<void()> columnsFitted;
+        // The pilot chose other columns: the first fill after the choice
+        // ends here, the columns as wide as the rows need.
+        std::function<void()> columnsChosen;
     };
 
     // Takes over the list's handlers and sets it up as the line list:
@@ -169,4 +170,6 @@ private:
     std::unique_ptr<LinesSorter> m_sorter;
     QMetaObject::Connection m_changeConnection;
     QMetaObject::Connection m_sortCompleteConnection;
+    // Set when the columns shown change, until the next fill has fitted them.
+    bool m_columnsChanged = false;
 };

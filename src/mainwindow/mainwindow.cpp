@@ -123,7 +123,7 @@ void MainWindow::setUpLineList()
         update();
         Calendar1->update();
     };
-    hooks.columnsFitted = [this] { widenForColumns(); };
+    hooks.columnsChosen = [this] { widenForColumns(); };
     resortLineList = [this] { m_lineList->loadList1B(); };
     showChosenColumns = [this] { m_lineList->showChosenColumns(); };
     clearPoints = [this] {

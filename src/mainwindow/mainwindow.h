@@ -275,8 +275,9 @@ private:
     void addExportHandlers();
     // Sets up the line list over ListBox1 and its calls back to the window.
     void setUpLineList();
-    // Widens the window, as far as its largest width and the screen allow,
-    // until the line list shows all its columns; never narrows it.
+    // After the pilot chose other columns: widens the window, as far as its
+    // largest width and the screen allow, until the line list shows all its
+    // columns; never narrows it. A width he gave the window stays otherwise.
     void widenForColumns();
     // The bid order's editor on the line list and the Lines menu's handlers.
     void setUpBidOrder();

@@ -15,6 +15,8 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 
+#include "framework/viewwidth.h"
+
 namespace sortprefsform {
 
 namespace {
@@ -37,9 +39,12 @@ bool labelFits(const QLabel *label, const QFont &font)
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-// A push button needs its caption with the style's margin beside it, and
-// its menu arrow, within the room the style gives its contents; a check box
-// or radio button its own size hint.
+// A push button needs across what Qt's size hint asks for its caption: the
+// caption with its menu arrow, the style's margin, its frame on both sides
+// and the default button's indicator on both sides, though not the least
+// width the style gives every captioned button; and the caption's height
+// within the room the style gives its contents. A check box or radio button
+// needs its own size hint.
 bool buttonFits(QAbstractButton *button, const QFont &font)
 {
     const auto *push = qobject_cast<const QPushButton *>(button);
@@ -54,14 +59,18 @@ bool buttonFits(QAbstractButton *button, const QFont &font)
     option.text = button->text();
     if (push->autoDefault() || push->isDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
-    int needed = QFontMetrics(font).horizontalAdvance(button->text()) +
-                 style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    const QFontMetrics metrics(font);
+    int needed = metrics.size(Qt::TextShowMnemonic, button->text()).width() +
+                 style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    if (option.features & QStyleOptionButton::AutoDefaultButton)
+        needed += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, button);
     if (push->menu()) {
         option.features |= QStyleOptionButton::HasMenu;
         needed += style->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
     }
     const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return needed <= room.width() && QFontMetrics(font).height() <= room.height();
+    return needed <= button->width() && metrics.height() <= room.height();
 }
 
 bool fits(QWidget *control, const QFont &font)
@@ -165,11 +174,7 @@ void widenTable(QTableWidget *table)
     if (table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
         table->horizontalHeader()->stretchLastSection())
         return;
-    int needed = 2 * table->frameWidth();
-    for (int column = 0; column < table->columnCount(); ++column)
-        needed += table->columnWidth(column);
-    if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        needed += table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    const int needed = velk::widthForColumns(*table);
     const QRect at = table->geometry();
     int grow = std::min(needed - at.width(), roomAcross(table, at, false).second - at.right());
     const QList<QWidget *> frames = framesAround(table, at);

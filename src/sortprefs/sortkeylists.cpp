@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QStyle>
 
 #include "handlerguard.h"
 #include "linelist/brixlistbox.h"
@@ -105,10 +104,7 @@ void sortPrefs::fitKeyLists()
     for (BrixListbox *box : {list, sort}) {
         const int column = std::max(box->ColumnWidth(0), box->columnWidthFor(0, keys));
         box->setColumnWidth(0, column);
-        int width = column + 2 * box->frameWidth();
-        if (box->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-            width += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
-        box->resize(std::max(width, box->width()), box->height());
+        box->resize(std::max(box->widthForColumns(), box->width()), box->height());
     }
     // "Sort" keeps its distance from a widened "List".
     const int gap = kKeyListGap - (sort->x() - list->geometry().right() - 1);

@@ -103,6 +103,23 @@ protected:
         return faults;
     }
 
+    // Sixteen columns chosen, and, where width is not 0, the window's place
+    // as the pilot left it.
+    void chooseSixteenColumns(int width)
+    {
+        prefsModule::myColumnsDesired = prefscolumns::allHeadings().first(16);
+        prefsModule::myColumnsDesiredListCount = 16;
+        if (width == 0)
+            return;
+        velk::plistDict &place = application->prefs->root()
+                                     .child(QStringLiteral("MainWindow"))
+                                     .child(QStringLiteral("WindowPos"));
+        place.SetInteger(QStringLiteral("left"), 40);
+        place.SetInteger(QStringLiteral("top"), 60);
+        place.SetInteger(QStringLiteral("width"), width);
+        place.SetInteger(QStringLiteral("height"), 700);
+    }
+
     MainWindow *main = nullptr;
 };
 
@@ -136,17 +153,34 @@ TEST_F(ListWidthTest, AddedColumnsWidenTheWindowSoThatTheListShowsThemAll)
 // where he left it.
 TEST_F(ListWidthTest, AWindowWideEnoughForTheColumnsKeepsItsWidth)
 {
-    prefsModule::myColumnsDesired = prefscolumns::allHeadings().first(16);
-    prefsModule::myColumnsDesiredListCount = 16;
-    velk::plistDict &place = application->prefs->root()
-                                 .child(QStringLiteral("MainWindow"))
-                                 .child(QStringLiteral("WindowPos"));
-    place.SetInteger(QStringLiteral("left"), 40);
-    place.SetInteger(QStringLiteral("top"), 60);
-    place.SetInteger(QStringLiteral("width"), 1300);
-    place.SetInteger(QStringLiteral("height"), 700);
+    chooseSixteenColumns(1300);
     openMain();
     EXPECT_EQ(main->geometry().topLeft(), QPoint(40, 60));
     EXPECT_EQ(main->width(), 1300);
     EXPECT_EQ(hidden(), QStringList());
+}
+
+// The width the pilot gives the window stays his: neither a Sort nor the
+// next start widens it again, though the list then scrolls across.
+TEST_F(ListWidthTest, TheWidthThePilotChoseStaysAtSort)
+{
+    chooseSixteenColumns(0);
+    openMain();
+    main->resize(900, main->height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->width(), 900);
+    QTest::mouseClick(main->resortBevelButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->width(), 900);
+    EXPECT_EQ(main->ListBox1->ColumnCount(), 17);
+    EXPECT_TRUE(main->ListBox1->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(ListWidthTest, ASavedNarrowWidthOpensAsSaved)
+{
+    chooseSixteenColumns(900);
+    openMain();
+    EXPECT_EQ(main->geometry().topLeft(), QPoint(40, 60));
+    EXPECT_EQ(main->width(), 900);
+    EXPECT_EQ(main->ListBox1->ColumnCount(), 17);
 }

@@ -67,31 +67,52 @@ QString labelMisfit(const QLabel *label)
     return {};
 }
 
-// Why a button's caption does not fit beside what the style draws with it.
+// Why a button's caption does not fit, measured by Qt's own size hint.
+// The style gives every captioned push button a least width (Fusion: 80
+// pixels), which is no need of its caption: where the hint is only that
+// least width, the hint of a button without a caption (whose caption Qt
+// measures as "XXXX" and holds to no least width) tells what the button
+// asks beside its caption.
 QString buttonMisfit(const QAbstractButton *button)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    int reserved = 0;
-    if (qobject_cast<const QCheckBox *>(button)) {
-        contents = QStyle::SE_CheckBoxContents;
-    } else if (qobject_cast<const QRadioButton *>(button)) {
-        contents = QStyle::SE_RadioButtonContents;
-    } else if (const auto *push = qobject_cast<const QPushButton *>(button); push && push->menu()) {
-        option.features |= QStyleOptionButton::HasMenu;
-        reserved = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+    // The tab bar's scroll arrows have no caption to fit.
+    if (button->text().isEmpty())
+        return {};
+    const QSize hint = button->sizeHint();
+    int needed = hint.width();
+    if (const auto *push = qobject_cast<const QPushButton *>(button)) {
+        QMenu menu;
+        const auto probe = [&](const QString &text) {
+            QPushButton other(text);
+            other.setStyle(push->style());
+            other.setFont(push->font());
+            other.setAutoDefault(push->autoDefault());
+            other.setDefault(push->isDefault());
+            if (push->menu())
+                other.setMenu(&menu);
+            return other.sizeHint().width();
+        };
+        const int leastWidth = probe(QStringLiteral("."));
+        if (needed <= leastWidth) {
+            const QFontMetrics metrics(push->font());
+            needed = probe(QString()) -
+                     metrics.size(Qt::TextShowMnemonic, QStringLiteral("XXXX")).width() +
+                     metrics.size(Qt::TextShowMnemonic, push->text()).width();
+        }
+        // The height is the design's: the caption's own fits inside.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (push->fontMetrics().height() > room.height())
+            return QStringLiteral("caption %1 high in %2")
+                .arg(push->fontMetrics().height())
+                .arg(room.height());
+    } else if (hint.height() > button->height()) {
+        return QStringLiteral("needs %1 high in %2").arg(hint.height()).arg(button->height());
     }
-    const QRect room = button->style()->subElementRect(contents, &option, button);
-    const QFontMetrics metrics(button->font());
-    const int needed = metrics.horizontalAdvance(button->text()) + reserved;
-    if (needed > room.width() || metrics.height() > room.height())
-        return QStringLiteral("needs %1x%2 in %3x%4")
-            .arg(needed)
-            .arg(metrics.height())
-            .arg(room.width())
-            .arg(room.height());
+    if (needed > button->width())
+        return QStringLiteral("needs %1 across in %2").arg(needed).arg(button->width());
     return {};
 }
 

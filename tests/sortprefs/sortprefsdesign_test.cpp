@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,6 +86,71 @@ QString designedCaption(const DesignedControl &designed)
     return text;
 }
 
+// The controls that grow across in this platform's font: captions wider
+// here than the design allowed for, the like controls standing in one
+// column with them, and the frame around the overnight cities' list, which
+// widens to show its columns. Every other control stands exactly where the
+// design puts it.
+const QSet<QString> kGrowing = {
+    // Sort tab
+    "StaticText14", "ReserveLineCheckBox", "BlankLineCheckBox", "BlankLockedLineCheckBox",
+    // AM/PM page
+    "AMPMNoConstraint", "AMsOnly", "PMsOnly", "StaticText8",
+    // commuting page
+    "noCommute", "commuteBothWays", "anyBevelButton",
+    // days of the week page
+    "sunBevelButton", "monBevelButton", "tueBevelButton", "wedBevelButton", "thuBevelButton",
+    "friBevelButton", "satBevelButton",
+    // days off and duty periods
+    "daysOffStatictext", "dutyPeriodNoConstraint",
+    // overnight cities page
+    "GroupBox10", "overnightCitiesListBox", "clearYesBevelButton", "clearNoBevelButton",
+    "clearAllBevelButton", "overnightBevelButton",
+    // trip length page
+    "turnsBevelButton", "twoDaysBevelButton", "threeDaysBevelButton", "fourDaysBevelButton",
+    "StaticText27",
+    // points pages
+    "StaticText28", "StaticText29", "StaticText30", "StaticText31", "StaticText32", "StaticText33",
+    "StaticText34", "StaticText42", "StaticText61"};
+
+// Whether two designed controls show at once: on the window, or on one tab
+// and, where both are on pages of it, on one page.
+bool shownTogether(const DesignedControl &a, const DesignedControl &b)
+{
+    return a.tab == formdesign::kWindow || b.tab == formdesign::kWindow ||
+           (a.tab == b.tab && (a.page == b.page || a.page < 0 || b.page < 0));
+}
+
+// The first and last pixel across the window that a designed control may
+// grow into: inside the frames the design puts around it, and short of the
+// controls the design puts beside it on its rows.
+std::pair<int, int> designedRoom(const DesignedControl &d)
+{
+    int first = 0;
+    int last = std::numeric_limits<int>::max();
+    for (const DesignedControl &other : formdesign::designedControls()) {
+        if (&other == &d || !shownTogether(d, other))
+            continue;
+        const QRect r = other.place;
+        if (r.intersects(d.place)) {
+            // A frame that grows too gives the room it may grow into.
+            if (r.contains(d.place)) {
+                const auto [left, right] = kGrowing.contains(name(other))
+                                               ? designedRoom(other)
+                                               : std::pair(r.left(), r.right());
+                first = std::max(first, left + 1);
+                last = std::min(last, right - 1);
+            }
+        } else if (r.bottom() >= d.place.top() && r.top() <= d.place.bottom()) {
+            if (r.right() < d.place.left())
+                first = std::max(first, r.right() + 1);
+            else
+                last = std::min(last, r.left() - 1);
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 TEST_F(SortPrefsTest, TheWindowHoldsTheDesignedControlsAndNoOthers)
@@ -151,14 +220,23 @@ TEST_F(SortPrefsTest, ControlsStandAtTheDesignedPlacesOnTheirTabsAndPages)
             EXPECT_GE(place.left(), d.place.left());
             continue;
         }
-        // A control whose text needs more room here (and its like neighbours
-        // in its column, a frame around a widened list) only grows across:
-        // its row and its designed span stay its own.
-        if (place != d.place) {
+        // A control whose text needs more room in this platform's font (and
+        // its like neighbours in its column, a frame around a widened list)
+        // only grows across, within the room the design leaves beside it: its
+        // row and its designed span stay its own, and a check box or radio
+        // button keeps its left edge, where its text starts.
+        if (kGrowing.contains(name(d))) {
             EXPECT_EQ(place.top(), d.place.top());
             EXPECT_EQ(place.height(), d.place.height());
             EXPECT_LE(place.left(), d.place.left());
             EXPECT_GE(place.right(), d.place.right());
+            const auto [first, last] = designedRoom(d);
+            EXPECT_GE(place.left(), first);
+            EXPECT_LE(place.right(), last);
+            const QString kind = QString::fromUtf8(d.kind);
+            if (kind == u"CheckBox" || kind == u"RadioButton") {
+                EXPECT_EQ(place.left(), d.place.left());
+            }
             continue;
         }
         EXPECT_EQ(place, d.place);
