@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -34,6 +36,26 @@ constexpr int kMostClashes = 9999;
 // the Trash leaves room for that.
 constexpr qsizetype kLongestName = 255;
 constexpr char kNoteEnding[] = ".trashinfo";
+// Where the disk cannot rename without the risk of replacing, a folder goes
+// onto an empty folder made under its name in "files" first. Its note,
+// written and held before, names the permissions that empty folder is made
+// with, which differ from the moved folder's own: an empty folder of just
+// those under the name is the one Velk made, left by a Velk that ended
+// before the rename, and never the folder moved. The key is Velk's own, which
+// other programs reading the note pass over.
+constexpr char kReservedKey[] = "X-Velk-Reserved=";
+constexpr mode_t kReserved = 0700;
+constexpr mode_t kReservedElse = 0500;
+// A note made where the disk has no files without a name is empty until it
+// is written, and made with these permissions.
+constexpr mode_t kNoteMode = 0600;
+
+// The permissions the empty folder reserving a folder's name is made with:
+// never those of the folder moved onto it.
+mode_t reservedMode(mode_t moved)
+{
+    return (moved & 07777) == kReserved ? kReservedElse : kReserved;
+}
 
 std::function<void()> &beforeMove()
 {
@@ -179,6 +201,7 @@ struct Entry
     QString folder; // the folder it is in, as the caller named it
     QByteArray name;
     Folder opened;
+    mode_t mode = 0; // its type and permissions when it was checked
 };
 
 // Whether the entry can leave its folder: it is there, its folder can be
@@ -211,6 +234,7 @@ bool mayLeave(Entry &entry, QString &reason)
     }
     if (!mayUse(entry.opened, entry.folder, true, reason))
         return false;
+    entry.mode = info.st_mode;
     if (S_ISDIR(info.st_mode) && ::faccessat(entry.opened.fd(), entry.name.constData(), W_OK,
                                              AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         reason = failure(errno, QStringLiteral("it cannot be written"));
@@ -276,7 +300,7 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
     }
     if (S_ISDIR(info.st_mode)) {
         switch (renameOntoReservation(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
-                                      name.constData())) {
+                                      name.constData(), reservedMode(entry.mode))) {
         case NoReplace::Done:
             return Placed::Moved;
         case NoReplace::Taken:
@@ -343,7 +367,7 @@ int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteA
 {
     const QString info = trash.path + QStringLiteral("/info");
     const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
-    const int draft = ::openat(trash.info.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int draft = ::openat(trash.info.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNoteMode);
     if (draft >= 0) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft);
         if (writeAll(draft, note) == 0) {
@@ -362,7 +386,7 @@ int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteA
     // Written in place where the disk cannot: made new under its name, then
     // held through a second descriptor, and written through the first.
     const int fd = ::openat(trash.info.fd(), noteName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNoteMode);
     if (fd < 0) {
         if (errno != EEXIST)
             reason = failure(errno, cannotWrite);
@@ -401,10 +425,12 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
 {
     TrashMove move;
     const QString files = trash.path + QStringLiteral("/files");
-    const QByteArray note =
+    QByteArray note =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
+    if (S_ISDIR(entry.mode))
+        note += kReservedKey + QByteArray::number(reservedMode(entry.mode), 8) + '\n';
     for (int clash = 0; clash <= kMostClashes; ++clash) {
         const QByteArray candidate = nameInTrash(entry.name, clash);
         struct stat taken
@@ -612,9 +638,16 @@ bool takesHomeTrash(const Volume &volume, const Folder &home)
 // The largest note read: a note holds a path and a date.
 constexpr qint64 kLargestNote = 64 * 1024;
 
-// Where a note says its entry came from (percent-encoded in it); empty when
-// it says nothing.
-QString notedOrigin(int note)
+// What a note says: where its entry came from (percent-encoded in it;
+// empty when it says nothing), and the permissions of the empty folder a
+// move made under the entry's name (-1: none named).
+struct Noted
+{
+    QString origin;
+    int reserved = -1;
+};
+
+Noted readNote(int note)
 {
     QByteArray text(kLargestNote, '\0');
     qsizetype done = 0;
@@ -627,17 +660,78 @@ QString notedOrigin(int note)
         done += n;
     }
     text.truncate(done);
+    Noted noted;
     for (const QByteArray &line : text.split('\n')) {
-        if (line.startsWith("Path="))
-            return QUrl::fromPercentEncoding(line.mid(5).trimmed());
+        if (line.startsWith("Path=") && noted.origin.isEmpty()) {
+            noted.origin = QUrl::fromPercentEncoding(line.mid(5).trimmed());
+        } else if (line.startsWith(kReservedKey)) {
+            bool ok = false;
+            const int mode = line.mid(qsizetype(sizeof(kReservedKey) - 1)).trimmed().toInt(&ok, 8);
+            noted.reserved =
+                ok && (mode == int(kReserved) || mode == int(kReservedElse)) ? mode : -1;
+        }
     }
-    return {};
+    return noted;
 }
 
-// Removes the notes of the Trash `trash` that have no entry and say they
-// came from where `cameFrom` accepts; answers their names.
-QStringList removeNotesWithoutEntry(const QString &trash,
-                                    const std::function<bool(const QString &)> &cameFrom)
+// Whether the open note is one a move of Velk's made and never wrote: empty,
+// of this user, with the permissions Velk makes notes with.
+bool madeUnwritten(int note)
+{
+    struct stat info
+    {
+    };
+    return ::fstat(note, &info) == 0 && info.st_size == 0 && info.st_uid == ::geteuid() &&
+           (info.st_mode & 07777) == kNoteMode;
+}
+
+// Whether the folder `name` in the open folder `dir` is empty folder a move
+// made to reserve the name: a real folder of this user with the permissions
+// `mode`, holding nothing. Any other check is left to what follows.
+bool looksReserved(int dir, const char *name, mode_t mode)
+{
+    struct stat info
+    {
+    };
+    return ::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 07777) == mode;
+}
+
+// Removes the empty folder `name` of the open folder `dir` that a move made
+// to reserve the name, while it is still that folder with the permissions
+// `mode` and still empty (a folder with anything in it is never removed).
+bool removeReservation(int dir, const char *name, mode_t mode)
+{
+    const Folder reserved(
+        ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat info
+    {
+    };
+    if (!reserved.isOpen() || ::fstat(reserved.fd(), &info) != 0 || info.st_uid != ::geteuid() ||
+        (info.st_mode & 07777) != mode)
+        return false;
+    DIR *listing = ::fdopendir(::dup(reserved.fd()));
+    if (!listing)
+        return false;
+    bool empty = true;
+    while (const dirent *item = ::readdir(listing)) {
+        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return empty && stillNamed(dir, name, reserved.fd()) &&
+           ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
+}
+
+// Removes what moves that never ended left in the Trash `trash`: the notes
+// without an entry that say they came from where `cameFrom` accepts, or that
+// a move made and never wrote; and, with its note, the empty folder a move
+// made under an entry's name when its note names it and says it came from
+// there. Only notes no running Velk holds. Answers the notes' names.
+QStringList removeLeftOfMoves(const QString &trash,
+                              const std::function<bool(const QString &)> &cameFrom)
 {
     const QString info = trash + QStringLiteral("/info");
     const QString files = trash + QStringLiteral("/files");
@@ -645,19 +739,41 @@ QStringList removeNotesWithoutEntry(const QString &trash,
     const QStringList notes =
         QDir(info).entryList({QStringLiteral("*") + QLatin1StringView(kNoteEnding)},
                              QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (notes.isEmpty())
+        return removed;
+    const Folder filesFolder(velk::openFolder(files));
+    const bool noFiles = !filesFolder.isOpen() && errno == ENOENT;
     for (const QString &note : notes) {
-        const QByteArray entry =
-            native(files + u'/' + note.chopped(qsizetype(sizeof(kNoteEnding) - 1)));
-        const auto withoutEntry = [&entry] {
+        const QByteArray entry = native(note.chopped(qsizetype(sizeof(kNoteEnding) - 1)));
+        const auto withoutEntry = [&] {
             struct stat info
             {
             };
-            return ::lstat(entry.constData(), &info) != 0 && errno == ENOENT;
+            if (!filesFolder.isOpen())
+                return noFiles;
+            return ::fstatat(filesFolder.fd(), entry.constData(), &info, AT_SYMLINK_NOFOLLOW) !=
+                       0 &&
+                   errno == ENOENT;
         };
-        if (!withoutEntry())
+        if (withoutEntry()) {
+            if (removeLeftFile(info, note, [&](int fd) {
+                    return (madeUnwritten(fd) || cameFrom(readNote(fd).origin)) && withoutEntry();
+                }))
+                removed.append(note);
             continue;
-        if (removeLeftFile(info, note,
-                           [&](int fd) { return cameFrom(notedOrigin(fd)) && withoutEntry(); }))
+        }
+        // Only an empty folder of the two permissions a reservation may
+        // have is worth reading its note for.
+        if (!filesFolder.isOpen() ||
+            !(looksReserved(filesFolder.fd(), entry.constData(), kReserved) ||
+              looksReserved(filesFolder.fd(), entry.constData(), kReservedElse)))
+            continue;
+        if (removeLeftFile(info, note, [&](int fd) {
+                const Noted noted = readNote(fd);
+                return noted.reserved >= 0 && cameFrom(noted.origin) &&
+                       removeReservation(filesFolder.fd(), entry.constData(),
+                                         mode_t(noted.reserved));
+            }))
             removed.append(note);
     }
     return removed;
@@ -698,7 +814,7 @@ QStringList removeLeftNotes(const QString &folder)
     const Volume volume = volumeOf(opened.fd(), "", AT_EMPTY_PATH);
     // The notes name what they came from as moves into that Trash named it.
     if (takesHomeTrash(volume, home)) {
-        return removeNotesWithoutEntry(trashFolder(), [&source](const QString &path) {
+        return removeLeftOfMoves(trashFolder(), [&source](const QString &path) {
             return QDir::cleanPath(path).startsWith(source + u'/');
         });
     }
@@ -714,10 +830,9 @@ QStringList removeLeftNotes(const QString &folder)
         return !QDir::isAbsolutePath(path) && QDir::cleanPath(path).startsWith(start);
     };
     const QByteArray uid = QByteArray::number(::geteuid());
-    return removeNotesWithoutEntry(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
-                                   cameFrom) +
-           removeNotesWithoutEntry(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid),
-                                   cameFrom);
+    return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
+                             cameFrom) +
+           removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid), cameFrom);
 }
 
 void setBeforeTrashMoveForTest(std::function<void()> hook)

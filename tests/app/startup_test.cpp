@@ -597,6 +597,36 @@ TEST_F(StartupTest, ASaveCopyLeftInACalendarsFolderOfAnyCaseGoesAtTheNextStart)
               QStringList{"Velk.ics=his calendar"});
 }
 
+// A settings file kept among the pilot's dotfiles and linked in is saved
+// through the link, its copy beside the file it leads to: a copy a save that
+// never ended left there goes at the next start, and one a running Velk is
+// writing stays, as does every file of his there.
+TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTheNextStart)
+{
+    QTemporaryDir dotfiles;
+    const QString kept = dotfiles.filePath(QStringLiteral("velk.plist"));
+    ASSERT_TRUE(QFile::link(kept, settingsFile()));
+    writeSettings(QString());
+    ASSERT_TRUE(QFileInfo(kept).isFile());
+    velktest::putFiles(dotfiles.path(), {".velk.plist.velk-save-Ab12Cd=copy",
+                                         ".velk.plist.velk-save-Writes=being written",
+                                         ".zshrc.velk-save-Ab12Cd=his", "zshrc=his"});
+    const QString written = dotfiles.filePath(QStringLiteral(".velk.plist.velk-save-Writes"));
+    const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(velk::lockWholeFile(writing), 0);
+
+    application->Event_Open();
+    ::close(writing);
+
+    EXPECT_EQ(
+        velktest::filesUnder(dotfiles.path()).filter(QStringLiteral("velk-save")),
+        (QStringList{".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his"}));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    EXPECT_TRUE(QFileInfo(kept).isFile());
+    EXPECT_TRUE(QFileInfo::exists(dotfiles.filePath(QStringLiteral("zshrc"))));
+}
+
 // The column count is how many of the pilot's columns the list shows: a
 // count below his list shows its first columns (none: the default set), and
 // only a count above the list, which cannot be shown, is refused. Quit keeps
