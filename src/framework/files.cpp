@@ -40,6 +40,16 @@ bool isSaveCopyName(const QString &name)
     return copy.match(name).hasMatch();
 }
 
+// The file a write to `path` goes to: a link is written through, to the
+// file at the end of its links.
+QFileInfo writtenFile(const QString &path)
+{
+    QFileInfo file(path);
+    for (int links = 0; file.isSymLink() && links < kMostLinks; ++links)
+        file.setFile(file.symLinkTarget());
+    return file;
+}
+
 bool holdAt(int dir, const char *name, int fd)
 {
     if (lockWholeFile(fd) != 0)
@@ -140,9 +150,7 @@ bool isPlainFileName(const QString &name)
 
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes)
 {
-    QFileInfo file(path);
-    for (int links = 0; file.isSymLink() && links < kMostLinks; ++links)
-        file.setFile(file.symLinkTarget());
+    const QFileInfo file = writtenFile(path);
     if (file.isDir())
         return QStringLiteral("it is a folder");
     const int dir = openFolder(file.absolutePath());
@@ -243,11 +251,35 @@ bool removeLeftFile(const QString &folder, const QString &name,
 QStringList removeLeftSaveCopies(const QString &folder)
 {
     QStringList removed;
-    const QStringList names = QDir(folder).entryList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         if (isSaveCopyName(name) && removeLeftFile(folder, name))
             removed.append(name);
+    }
+    // A file written through a link has its copy beside the file the link
+    // leads to, which may lie in another folder (a folder of dotfiles):
+    // there only copies of that very file go.
+    const QFileInfoList links = dir.entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &link : links) {
+        if (!link.isSymLink())
+            continue;
+        const QFileInfo target = writtenFile(link.filePath());
+        const QString beside = target.absolutePath();
+        if (target.isSymLink() || target.isDir() ||
+            QFileInfo(beside).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
+            continue;
+        const QRegularExpression copies(QRegularExpression::anchoredPattern(
+            QStringLiteral("\\.") + QRegularExpression::escape(target.fileName()) +
+            QStringLiteral("\\.velk-save-[A-Za-z0-9]{6}")));
+        const QStringList near = QDir(beside).entryList(
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : near) {
+            if (copies.match(name).hasMatch() && removeLeftFile(beside, name))
+                removed.append(QDir(beside).filePath(name));
+        }
     }
     return removed;
 }

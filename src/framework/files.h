@@ -67,8 +67,10 @@ bool removeLeftFile(const QString &folder, const QString &name,
                     const std::function<bool(int fd)> &accept = {});
 
 // Removes the copies that whole-file writes left in `folder` when Velk ended
-// before they took their file's place (see writeFileWhole), and nothing
-// else; answers their names.
+// before they took their file's place (see writeFileWhole), and, for each
+// link in `folder`, those of the file it leads to, left beside that file
+// (only copies of its own name), and nothing else; none that a running Velk
+// holds. Answers their names, those beside a link's file as whole paths.
 QStringList removeLeftSaveCopies(const QString &folder);
 
 } // namespace velk

@@ -47,9 +47,10 @@ int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *
     return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
 }
 
-NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to)
+NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to,
+                                mode_t mode)
 {
-    if (::mkdirat(toFolder, to, 0700) != 0)
+    if (::mkdirat(toFolder, to, mode) != 0)
         return errno == EEXIST ? NoReplace::Taken : NoReplace::Failed;
     struct stat made
     {

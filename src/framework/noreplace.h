@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <sys/types.h>
 
 #include <QString>
 
@@ -26,8 +27,11 @@ int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *
 // place of nothing but an empty folder. When another program used the name
 // meanwhile (something put in it, or a file in its place), the folder made
 // is removed only while it is still the empty one made here, and Taken is
-// answered; any other failure leaves the folder where it was.
-NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to);
+// answered; any other failure leaves the folder where it was. The empty
+// folder is made with the permissions `mode` (less the umask), which a
+// caller may record to know it again.
+NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to,
+                                mode_t mode = 0700);
 
 // Moves the folder `from` to `to` never replacing: in one rename where the
 // disk can, else through a reservation as above.

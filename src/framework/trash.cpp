@@ -21,8 +21,11 @@
 #include "files.h"
 #include "noreplace.h"
 #include "staging.h"
+#include "trashparts.h"
 
 namespace velk {
+
+using namespace trashparts;
 
 namespace {
 
@@ -33,8 +36,6 @@ constexpr int kMostClashes = 9999;
 // entry is named after it with ".trashinfo" added, so an entry's name in
 // the Trash leaves room for that.
 constexpr qsizetype kLongestName = 255;
-constexpr char kNoteEnding[] = ".trashinfo";
-
 std::function<void()> &beforeMove()
 {
     static std::function<void()> hook;
@@ -179,6 +180,7 @@ struct Entry
     QString folder; // the folder it is in, as the caller named it
     QByteArray name;
     Folder opened;
+    mode_t mode = 0; // its type and permissions when it was checked
 };
 
 // Whether the entry can leave its folder: it is there, its folder can be
@@ -211,6 +213,7 @@ bool mayLeave(Entry &entry, QString &reason)
     }
     if (!mayUse(entry.opened, entry.folder, true, reason))
         return false;
+    entry.mode = info.st_mode;
     if (S_ISDIR(info.st_mode) && ::faccessat(entry.opened.fd(), entry.name.constData(), W_OK,
                                              AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         reason = failure(errno, QStringLiteral("it cannot be written"));
@@ -276,7 +279,7 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
     }
     if (S_ISDIR(info.st_mode)) {
         switch (renameOntoReservation(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
-                                      name.constData())) {
+                                      name.constData(), reservedMode(entry.mode))) {
         case NoReplace::Done:
             return Placed::Moved;
         case NoReplace::Taken:
@@ -343,7 +346,7 @@ int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteA
 {
     const QString info = trash.path + QStringLiteral("/info");
     const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
-    const int draft = ::openat(trash.info.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int draft = ::openat(trash.info.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNoteMode);
     if (draft >= 0) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft);
         if (writeAll(draft, note) == 0) {
@@ -362,7 +365,7 @@ int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteA
     // Written in place where the disk cannot: made new under its name, then
     // held through a second descriptor, and written through the first.
     const int fd = ::openat(trash.info.fd(), noteName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNoteMode);
     if (fd < 0) {
         if (errno != EEXIST)
             reason = failure(errno, cannotWrite);
@@ -401,10 +404,12 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
 {
     TrashMove move;
     const QString files = trash.path + QStringLiteral("/files");
-    const QByteArray note =
+    QByteArray note =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
+    if (S_ISDIR(entry.mode))
+        note += kReservedKey + QByteArray::number(reservedMode(entry.mode), 8) + '\n';
     for (int clash = 0; clash <= kMostClashes; ++clash) {
         const QByteArray candidate = nameInTrash(entry.name, clash);
         struct stat taken
@@ -609,60 +614,6 @@ bool takesHomeTrash(const Volume &volume, const Folder &home)
     return !volume.known || !homeVolume.known || volume.same(homeVolume);
 }
 
-// The largest note read: a note holds a path and a date.
-constexpr qint64 kLargestNote = 64 * 1024;
-
-// Where a note says its entry came from (percent-encoded in it); empty when
-// it says nothing.
-QString notedOrigin(int note)
-{
-    QByteArray text(kLargestNote, '\0');
-    qsizetype done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pread(note, text.data() + done, size_t(text.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    text.truncate(done);
-    for (const QByteArray &line : text.split('\n')) {
-        if (line.startsWith("Path="))
-            return QUrl::fromPercentEncoding(line.mid(5).trimmed());
-    }
-    return {};
-}
-
-// Removes the notes of the Trash `trash` that have no entry and say they
-// came from where `cameFrom` accepts; answers their names.
-QStringList removeNotesWithoutEntry(const QString &trash,
-                                    const std::function<bool(const QString &)> &cameFrom)
-{
-    const QString info = trash + QStringLiteral("/info");
-    const QString files = trash + QStringLiteral("/files");
-    QStringList removed;
-    const QStringList notes =
-        QDir(info).entryList({QStringLiteral("*") + QLatin1StringView(kNoteEnding)},
-                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &note : notes) {
-        const QByteArray entry =
-            native(files + u'/' + note.chopped(qsizetype(sizeof(kNoteEnding) - 1)));
-        const auto withoutEntry = [&entry] {
-            struct stat info
-            {
-            };
-            return ::lstat(entry.constData(), &info) != 0 && errno == ENOENT;
-        };
-        if (!withoutEntry())
-            continue;
-        if (removeLeftFile(info, note,
-                           [&](int fd) { return cameFrom(notedOrigin(fd)) && withoutEntry(); }))
-            removed.append(note);
-    }
-    return removed;
-}
-
 } // namespace
 
 QString trashFolder()
@@ -698,7 +649,7 @@ QStringList removeLeftNotes(const QString &folder)
     const Volume volume = volumeOf(opened.fd(), "", AT_EMPTY_PATH);
     // The notes name what they came from as moves into that Trash named it.
     if (takesHomeTrash(volume, home)) {
-        return removeNotesWithoutEntry(trashFolder(), [&source](const QString &path) {
+        return removeLeftOfMoves(trashFolder(), [&source](const QString &path) {
             return QDir::cleanPath(path).startsWith(source + u'/');
         });
     }
@@ -714,10 +665,9 @@ QStringList removeLeftNotes(const QString &folder)
         return !QDir::isAbsolutePath(path) && QDir::cleanPath(path).startsWith(start);
     };
     const QByteArray uid = QByteArray::number(::geteuid());
-    return removeNotesWithoutEntry(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
-                                   cameFrom) +
-           removeNotesWithoutEntry(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid),
-                                   cameFrom);
+    return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
+                             cameFrom) +
+           removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid), cameFrom);
 }
 
 void setBeforeTrashMoveForTest(std::function<void()> hook)

@@ -36,12 +36,18 @@ QString trashFolder();
 // copied between disks. It never waits and never retries without end.
 TrashMove moveToTrash(const QString &path);
 
-// Removes the notes that moves of items of `folder` left in the Trash of
-// its disk without their entry, when Velk ended between the note and the
-// entry: only notes that say they came from `folder`, of entries the Trash
-// does not hold, that no running Velk holds (a move holds its note until the
-// entry is in). Where the file system locks nothing they stay. Answers the
-// notes' names.
+// Removes what moves of items of `folder` left in the Trash of its disk
+// when Velk ended midway: the notes that say they came from `folder`, of
+// entries the Trash does not hold (Velk ended between the note and the
+// entry); the notes a move made and never wrote (empty, of the permissions
+// Velk makes them with), of entries the Trash does not hold; and the empty
+// folder a move made under an entry's name on a disk that cannot rename
+// without the risk of replacing, with its note, when Velk ended before the
+// rename: only while its note, which says it came from `folder`, names the
+// folder's permissions, and the folder is still empty and of those (the
+// folder moved onto it never has them). Only notes that no running Velk
+// holds (a move holds its note until the entry is in); where the file system
+// locks nothing they stay. Answers the notes' names.
 QStringList removeLeftNotes(const QString &folder);
 
 // Runs `hook` each time a move has opened and checked the Trash's folders

@@ -20,7 +20,9 @@
 #include "appfixture.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/noreplace.h"
 #include "framework/staging.h"
+#include "framework/trash.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
@@ -595,6 +597,75 @@ TEST_F(StartupTest, ASaveCopyLeftInACalendarsFolderOfAnyCaseGoesAtTheNextStart)
 
     EXPECT_EQ(velktest::filesUnder(root + QStringLiteral("/calendars")),
               QStringList{"Velk.ics=his calendar"});
+}
+
+// A settings file kept among the pilot's dotfiles and linked in is saved
+// through the link, its copy beside the file it leads to: a copy a save that
+// never ended left there goes at the next start, and one a running Velk is
+// writing stays, as does every file of his there.
+TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTheNextStart)
+{
+    QTemporaryDir dotfiles;
+    const QString kept = dotfiles.filePath(QStringLiteral("velk.plist"));
+    ASSERT_TRUE(QFile::link(kept, settingsFile()));
+    writeSettings(QString());
+    ASSERT_TRUE(QFileInfo(kept).isFile());
+    velktest::putFiles(dotfiles.path(), {".velk.plist.velk-save-Ab12Cd=copy",
+                                         ".velk.plist.velk-save-Writes=being written",
+                                         ".zshrc.velk-save-Ab12Cd=his", "zshrc=his"});
+    const QString written = dotfiles.filePath(QStringLiteral(".velk.plist.velk-save-Writes"));
+    const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(velk::lockWholeFile(writing), 0);
+
+    application->Event_Open();
+    ::close(writing);
+
+    EXPECT_EQ(
+        velktest::filesUnder(dotfiles.path()).filter(QStringLiteral("velk-save")),
+        (QStringList{".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his"}));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    EXPECT_TRUE(QFileInfo(kept).isFile());
+    EXPECT_TRUE(QFileInfo::exists(dotfiles.filePath(QStringLiteral("zshrc"))));
+}
+
+// A move into the Trash on a disk that cannot rename without the risk of
+// replacing (played here) that ended after it made the empty folder under
+// the entry's name and before the rename leaves that folder and its note:
+// the next start removes both, and keeps the pilot's empty folder that Velk
+// moved there whole; the package then goes to the Trash under its own name.
+TEST_F(StartupTest, AStartRemovesTheEmptyFolderAMoveIntoTheTrashLeftBeforeItsRenameAndNoOther)
+{
+    struct Ended
+    {
+    };
+    const QString root = velk::dataRoot();
+    const QString trash = velk::trashFolder();
+    velktest::putFiles(root, {"CDATL3.737/Sort Order=order"});
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Jan11DrevDatFiles")));
+    velk::setTrashDiskRefusesNoReplaceForTest(true);
+    EXPECT_TRUE(velk::moveToTrash(root + QStringLiteral("/Jan11DrevDatFiles")).moved);
+    // Ends there as a kill would: every file it holds is closed on the way.
+    velk::setReservedForTest([](const QString &) { throw Ended{}; });
+    EXPECT_THROW(velk::moveToTrash(root + QStringLiteral("/CDATL3.737")), Ended);
+    velk::setReservedForTest({});
+    velk::setTrashDiskRefusesNoReplaceForTest(false);
+    const auto namesIn = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    };
+    ASSERT_EQ(namesIn(trash + QStringLiteral("/files")),
+              (QStringList{"CDATL3.737", "Jan11DrevDatFiles"}));
+
+    application->Event_Open();
+
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{"Jan11DrevDatFiles"});
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList{"Jan11DrevDatFiles.trashinfo"});
+    EXPECT_EQ(velktest::filesUnder(root + QStringLiteral("/CDATL3.737")),
+              QStringList{"Sort Order=order"});
+    EXPECT_EQ(velk::moveToTrash(root + QStringLiteral("/CDATL3.737")).name,
+              QStringLiteral("CDATL3.737"));
+    QDir(trash).removeRecursively();
 }
 
 // The column count is how many of the pilot's columns the list shows: a

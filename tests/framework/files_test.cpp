@@ -150,6 +150,52 @@ TEST(Files, LeftSaveCopiesGoAndNothingElse)
               kept);
 }
 
+// A file written through a link (a settings file kept among the pilot's
+// dotfiles, a bid order linked in) has its copy beside the file the link
+// leads to, through every link: a copy left there goes, one a running Velk
+// writes stays, and so does every other file there, copies of other files'
+// names too.
+TEST(Files, CopiesLeftBesideTheFileALinkLeadsToGoAndNoOthers)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("config"));
+    const QString dotfiles = dir.filePath(QStringLiteral("dotfiles/velk"));
+    const QString order = dir.filePath(QStringLiteral("orders"));
+    velktest::writeFile(dotfiles + QStringLiteral("/velk.plist"), "settings");
+    velktest::writeFile(order + QStringLiteral("/June"), "order");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    ASSERT_TRUE(QFile::link(dotfiles + QStringLiteral("/velk.plist"),
+                            settings + QStringLiteral("/Velk.plist")));
+    ASSERT_TRUE(QFile::link(order + QStringLiteral("/June"), dir.filePath(QStringLiteral("June"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("June")),
+                            settings + QStringLiteral("/Sort Order")));
+    const QStringList left = {dotfiles + QStringLiteral("/.velk.plist.velk-save-Ab12Cd"),
+                              order + QStringLiteral("/.June.velk-save-000000")};
+    const QStringList others = {dotfiles + QStringLiteral("/.Velk.plist.velk-save-Ab12Cd"),
+                                dotfiles + QStringLiteral("/.zsh.velk-save-Ab12Cd"),
+                                dotfiles + QStringLiteral("/velk.plist.velk-save-Ab12Cd"),
+                                dotfiles + QStringLiteral("/.velk.plist.velk-save-Ab12C"),
+                                dir.filePath(QStringLiteral(".June.velk-save-000000"))};
+    for (const QString &path : left + others)
+        velktest::writeFile(path, "x");
+    const QString writing = dotfiles + QStringLiteral("/.velk.plist.velk-save-Writes");
+    velktest::writeFile(writing, "being written");
+    const int held = ::open(QFile::encodeName(writing).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(velk::lockWholeFile(held), 0);
+
+    QStringList removed = velk::removeLeftSaveCopies(settings);
+    ::close(held);
+    removed.sort();
+    EXPECT_EQ(removed, left);
+    for (const QString &path : left)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString &path : others + QStringList{writing})
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(velktest::readFile(settings + QStringLiteral("/Velk.plist")), "settings");
+    EXPECT_EQ(velktest::readFile(settings + QStringLiteral("/Sort Order")), "order");
+}
+
 TEST(Messages, CapturedMessagesAreRecordedAndAnswered)
 {
     velk::Messages::takeShown();
