@@ -1,8 +1,8 @@
-// Download Hotel Data on a disk that fills at any byte of any file the
-// download writes, and on one whose syncs fail (a full NFS server tells it
-// only then): the month's hotel data and the hotel list stay as they were
-// or are replaced whole, the pilot hears why, and the next start opens the
-// month with its hotel data.
+// Downloads on a disk that fills at any byte of any file they write, and on
+// one whose syncs fail (a full NFS server tells it only then): the month's
+// hotel data and the hotel list, or the update set aside before, stay as
+// they were or are replaced whole, and the pilot hears why; the next start
+// opens the month with its hotel data.
 #include "support/testsupport.h"
 
 // GoogleTest comes after the test support, which teaches it to print Qt texts.
@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/app.h"
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/transferwindows.h"
+#include "downloads/updateprogress.h"
 #include "framework/clock.h"
 #include "framework/files.h"
 #include "framework/messages.h"
@@ -241,6 +244,105 @@ TEST_F(HotelFullDiskTest,
         download();
         EXPECT_EQ(told(), files[0].said);
         expectTheMonth(false);
+    }
+}
+
+// Install of an update on a disk that fills in any file of the update: the
+// update set aside before ("temp") stays as it was, the archive (sound, and
+// taking room) goes, nothing goes to the Trash, and the pilot hears the
+// disk's reason, never that the archive is corrupt.
+TEST(UpdateFullDiskTest, AnUpdateTheDiskCannotUnpackWholeLeavesTheEarlierOneAndSaysWhy)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.started());
+    const QByteArray program(3000, 'x');
+    const QByteArray info("<plist>the new version</plist>");
+    const QByteArray earlier("the update set aside before");
+    QString why;
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), program},
+                               {QStringLiteral("Velk.app/Info.plist"), info}},
+                              why));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    server.put(QStringLiteral("Velk/assets/version9.0.0.txt"), "New\n");
+    // Checks for the update, downloads it and installs it; answers what the
+    // pilot is told.
+    const auto install = [&server] {
+        prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        prefsModule::myUpdateServerAccount = QString::fromLatin1(FtpServer::kUser);
+        prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
+        prefsModule::myTransferTimeLimit = 60;
+        prefsModule::myAnswerSizeLimit = qint64(1) << 20;
+        prefsModule::myDownloadSizeLimit = qint64(256) << 20;
+        velk::Network::setTest([] { return true; });
+        velk::Messages::takeShown();
+        updateProgress::instance()->startManualCheck();
+        EXPECT_TRUE(velktest::waitUntil(
+            [] { return updateProgress::exists() && updateProgress::instance()->isVisible(); }));
+        updateProgress *w = updateProgress::instance();
+        w->downloadPushbutton->click();
+        EXPECT_TRUE(velktest::waitUntil([w] { return w->installButton->isVisible(); }));
+        w->installButton->click();
+        velk::waitForDiscardedFolders();
+        velk::Network::setTest({});
+        checkingForUpdates::closeInstance();
+        return velk::Messages::takeShown();
+    };
+    const auto temp = [] { return velk::dataRoot() + QStringLiteral("/temp"); };
+    const auto layOut = [&] {
+        velktest::writeFile(temp() + QStringLiteral("/Velk.app/velk"), earlier);
+    };
+    // With room for all, the new version replaces the one set aside, and the
+    // disk notes the files of the update as they are unpacked.
+    QList<FuseDisk::Written> written;
+    {
+        const FuseDisk disk = FuseDisk::noting();
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const velktest::DataHomeAt home(disk.path());
+        layOut();
+        const QList<velk::Message> shown = install();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("The new version has been unpacked")))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(velktest::filesUnder(temp()),
+                  (QStringList{file(QStringLiteral("Velk.app/Info.plist"), info),
+                               file(QStringLiteral("Velk.app/velk"), program)}));
+        for (const FuseDisk::Written &w : disk.written()) {
+            if (w.path.contains(QStringLiteral(".velk-save-")))
+                written.append(w);
+        }
+    }
+    const struct
+    {
+        const char *entry;
+        qint64 bytes;
+    } entries[] = {{"Velk.app/velk", program.size()}, {"Velk.app/Info.plist", info.size()}};
+    ASSERT_EQ(written.size(), std::size(entries));
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        ASSERT_EQ(written[i].bytes, entries[i].bytes) << entries[i].entry;
+        for (const qint64 at : {qint64(0), entries[i].bytes / 2, entries[i].bytes - 1}) {
+            SCOPED_TRACE(std::string(entries[i].entry) + ", full after byte " + std::to_string(at));
+            const FuseDisk disk(FuseDisk::Sync::Writes, written[i].before + at);
+            const velktest::DataHomeAt home(disk.path());
+            layOut();
+            const QList<velk::Message> shown = install();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].text, QStringLiteral("Extraction of \"%1\" failed: No space left "
+                                                    "on device")
+                                         .arg(QString::fromLatin1(entries[i].entry)));
+            EXPECT_EQ(shown[0].detail,
+                      QStringLiteral("The folder \"") + QDir::toNativeSeparators(temp()) +
+                          QStringLiteral("\" was not changed. Please try to download again."));
+            EXPECT_EQ(velktest::filesUnder(temp()),
+                      QStringList{file(QStringLiteral("Velk.app/velk"), earlier)});
+            QStringList names =
+                QDir(velk::dataRoot())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            names.removeOne(QLatin1String(velk::kDownloadsLock));
+            EXPECT_EQ(names, QStringList{QStringLiteral("temp")});
+            EXPECT_FALSE(QFileInfo::exists(disk.path() + QStringLiteral("/Trash")));
+        }
     }
 }
 
