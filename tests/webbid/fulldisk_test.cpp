@@ -91,6 +91,7 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
     // With room for all, the new package takes the earlier one's place and
     // the disk notes every file the download writes, in order.
     QList<FuseDisk::Written> written;
+    QList<FuseDisk::Written> notes; // the Trash's note of the earlier package
     {
         const FuseDisk disk = FuseDisk::noting();
         if (disk.path().isEmpty())
@@ -110,6 +111,8 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
         for (const FuseDisk::Written &w : disk.written()) {
             if (w.path.startsWith(QStringLiteral("/Velk/.velk-")))
                 written.append(w);
+            else if (w.path.startsWith(QStringLiteral("/Trash/info/")))
+                notes.append(w);
         }
     }
     // The package archive as it arrives, each of its files, the support
@@ -156,6 +159,35 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
             EXPECT_EQ(shown.detail, said.detail);
             expectTheEarlierPackage(before);
         }
+    }
+    // The disk full once the new package is in place, as the earlier one
+    // goes to the Trash: its note cannot be written, and the earlier package
+    // stays whole in the Velk folder, where the pilot is told it is.
+    ASSERT_EQ(notes.size(), 1);
+    for (const qint64 at : {qint64(0), notes[0].bytes / 2, notes[0].bytes - 1}) {
+        SCOPED_TRACE("the Trash's note, full after byte " + std::to_string(at));
+        const FuseDisk disk(FuseDisk::Sync::Writes, notes[0].before + at);
+        const velktest::DataHomeAt home(disk.path());
+        const QMap<QString, QByteArray> before = layOut();
+        download();
+        const velk::Message shown = theOneMessage();
+        EXPECT_EQ(shown.text, QStringLiteral("The earlier package CDATL3.737, with its bid order, "
+                                             "could not be moved to the Trash. It is kept in the "
+                                             "Velk folder."));
+        const QStringList entries = dataRootEntries();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0], kId);
+        // Where it is kept, and why in the disk's words.
+        EXPECT_EQ(shown.detail,
+                  QDir::toNativeSeparators(QDir(velk::dataRoot()).filePath(entries[1])) +
+                      QStringLiteral(": ") +
+                      QDir::toNativeSeparators(disk.path() + QStringLiteral("/Trash/info")) +
+                      QStringLiteral(" cannot be written (No space left on device)"));
+        EXPECT_EQ(contentsOf(QDir(velk::dataRoot()).filePath(entries[1])), before);
+        EXPECT_EQ(opened, QList<bool>{true});
+        const velktest::NextStart start = velktest::startAgain(*application, kId);
+        EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
+        EXPECT_EQ(start.lines, 8);
     }
     // A disk whose every sync fails refuses the first file the download
     // would keep.
