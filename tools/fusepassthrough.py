@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
-    fusepassthrough.py [--sync-fails] [--full-after BYTES] FOLDER MOUNTPOINT
+    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -12,8 +12,10 @@ file answers ENOSPC, as a full NFS server tells it only when the data it
 took are written.  With --full-after, the disk is full once BYTES bytes in
 all have been written to it: a write then takes what still fits and every
 later one answers ENOSPC; a file cut shorter or removed frees nothing, as on
-a full NFS server or a copy-on-write disk.  Prints "mounted" once the disk
-answers, then serves until it is unmounted.
+a full NFS server or a copy-on-write disk.  With --log, each write that
+takes bytes adds a line to FILE: the file's path on the disk, a tab and
+the bytes taken.  Prints "mounted" once the disk answers, then serves until
+it is unmounted.
 """
 import errno
 import os
@@ -23,10 +25,17 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder, sync_fails, full_after):
+    def __init__(self, folder, sync_fails, full_after, log):
         self.folder = os.path.realpath(folder)
         self.sync_fails = sync_fails
         self.room = full_after  # bytes still to be written; None: no end
+        self.log = log
+
+    def _taken(self, path, written):
+        if self.log and written > 0:
+            with open(self.log, "a", encoding="utf-8", errors="surrogateescape") as log:
+                log.write("%s\t%d\n" % (path, written))
+        return written
 
     def _path(self, path):
         return self.folder + path
@@ -99,12 +108,12 @@ class Passthrough(Operations):
 
     def write(self, path, data, offset, fh):
         if self.room is None:
-            return os.pwrite(fh, data, offset)
+            return self._taken(path, os.pwrite(fh, data, offset))
         if self.room <= 0:
             raise FuseOSError(errno.ENOSPC)
         written = os.pwrite(fh, data[: self.room], offset)
         self.room -= written
-        return written
+        return self._taken(path, written)
 
     def truncate(self, path, length, fh=None):
         if fh is None:
@@ -130,11 +139,15 @@ def main():
     args = sys.argv[1:]
     sync_fails = False
     full_after = None
-    while args[:1] in (["--sync-fails"], ["--full-after"]):
+    log = None
+    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"]):
         if args[0] == "--sync-fails":
             sync_fails = True
             args = args[1:]
-        elif len(args) > 1 and args[1].isdigit():
+        elif args[0] == "--log" and len(args) > 1:
+            log = os.path.realpath(args[1])
+            args = args[2:]
+        elif args[0] == "--full-after" and len(args) > 1 and args[1].isdigit():
             full_after = int(args[1])
             args = args[2:]
         else:
@@ -143,7 +156,7 @@ def main():
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails, full_after), args[1], foreground=True, nothreads=True,
+    FUSE(Passthrough(args[0], sync_fails, full_after, log), args[1], foreground=True, nothreads=True,
          hard_remove=True)
 
 

@@ -538,6 +538,19 @@ void updateProgress::installButton_Action()
                                QStringLiteral("\". Install it from there; Velk keeps running."));
         return;
     }
+    if (result.status == velk::ZipExtraction::Status::WriteFailed) {
+        // The archive is sound; the disk could not take what it holds. It
+        // goes, to give the disk back its room, and the pilot hears why.
+        QFile::remove(zipFile);
+        closeInstance();
+        velk::Messages::show({velk::extractionFailureText(result),
+                              QStringLiteral("The folder \"") + QDir::toNativeSeparators(folder) +
+                                  QStringLiteral("\" was not changed. Please try to download "
+                                                 "again."),
+                              {},
+                              true});
+        return;
+    }
     // A Trash that cannot take it never holds the window: the damaged archive
     // is of no use to anyone.
     if (!velk::moveToTrash(zipFile).moved)

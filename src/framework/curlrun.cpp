@@ -152,6 +152,19 @@ int tooLargeCode()
     return CURLE_FILESIZE_EXCEEDED;
 }
 
+QString writeFailureText(const QString &diskReason)
+{
+    QString text = transferFailureText(CURLE_WRITE_ERROR);
+    if (!diskReason.isEmpty())
+        text = text.chopped(1) + QStringLiteral(": ") + diskReason + QLatin1Char('.');
+    return text;
+}
+
+int writeErrorCode()
+{
+    return CURLE_WRITE_ERROR;
+}
+
 int stoppedCode()
 {
     return CURLE_ABORTED_BY_CALLBACK;

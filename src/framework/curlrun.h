@@ -100,6 +100,13 @@ int stallSeconds(const TransferLimits &limits);
 // large. Empty for a transfer that did not fail.
 QString transferFailureText(int curlCode, qint64 sizeLimit = 0);
 
+// What a transfer whose answer the disk could not take means: the disk's
+// own reason ("No space left on device") after the words of
+// transferFailureText for a write error.
+QString writeFailureText(const QString &diskReason);
+// The code a transfer ends with when what arrived could not be written.
+int writeErrorCode();
+
 // The code a transfer ends with when its answer was larger than allowed.
 int tooLargeCode();
 // The code a stopped transfer ends with.

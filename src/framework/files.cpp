@@ -57,11 +57,6 @@ bool holdAt(int dir, const char *name, int fd)
     return stillNamed(dir, name, fd);
 }
 
-QString reasonOf(int error)
-{
-    return qt_error_string(error);
-}
-
 } // namespace
 
 bool stillNamed(int dir, const char *name, int fd)
@@ -148,64 +143,113 @@ bool isPlainFileName(const QString &name)
            !name.contains(QChar(u'\0')) && QFile::encodeName(name).size() <= kLongest;
 }
 
-std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes)
+WholeFileWriter::WholeFileWriter(const QString &path)
 {
     const QFileInfo file = writtenFile(path);
-    if (file.isDir())
-        return QStringLiteral("it is a folder");
-    const int dir = openFolder(file.absolutePath());
-    if (dir < 0)
-        return reasonOf(errno);
-    const auto closeFolder = qScopeGuard([dir] { ::close(dir); });
-    const QByteArray name = QFile::encodeName(file.fileName());
+    if (file.isDir()) {
+        m_failure = QStringLiteral("it is a folder");
+        return;
+    }
+    m_dir = openFolder(file.absolutePath());
+    if (m_dir < 0) {
+        fail(errno);
+        return;
+    }
+    m_name = QFile::encodeName(file.fileName());
     struct stat old
     {
     };
-    const bool replacing = ::fstatat(dir, name.constData(), &old, 0) == 0;
-    if (replacing && ::faccessat(dir, name.constData(), W_OK, AT_EACCESS) != 0)
-        return reasonOf(errno);
+    const bool replacing = ::fstatat(m_dir, m_name.constData(), &old, 0) == 0;
+    if (replacing && ::faccessat(m_dir, m_name.constData(), W_OK, AT_EACCESS) != 0) {
+        fail(errno);
+        return;
+    }
     // The copy is made new, for its owner alone until it has the file's
     // permissions, and held from the moment it bears its name.
-    QByteArray copy;
-    int fd = -1;
-    for (int tried = 0; fd < 0 && tried < kMostTries; ++tried) {
-        copy = saveCopyName(name);
-        fd = ::openat(dir, copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      replacing ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return reasonOf(errno);
-        if (fd >= 0 && !holdAt(dir, copy.constData(), fd)) {
-            ::close(fd);
-            fd = -1;
+    for (int tried = 0; m_fd < 0 && tried < kMostTries; ++tried) {
+        m_copy = saveCopyName(m_name);
+        m_fd =
+            ::openat(m_dir, m_copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     replacing ? 0600 : 0666);
+        if (m_fd < 0 && errno != EEXIST) {
+            fail(errno);
+            return;
+        }
+        if (m_fd >= 0 && !holdAt(m_dir, m_copy.constData(), m_fd)) {
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
-    if (fd < 0)
-        return reasonOf(EEXIST);
-    const auto failed = [&](int error) {
-        ::unlinkat(dir, copy.constData(), 0);
-        ::close(fd);
-        return reasonOf(error);
-    };
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return failed(errno);
-    if (const int error = writeAll(fd, bytes))
-        return failed(error);
-    // On the disk before it takes the file's place. A disk that cannot sync
-    // is not asked again; one that fails to write what it had taken (NFS
-    // tells a full disk only here) keeps the old file.
-    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != ENOSYS)
-        return failed(errno);
-    if (::renameat(dir, copy.constData(), dir, name.constData()) != 0)
-        return failed(errno);
-    ::close(fd);
+    if (m_fd < 0) {
+        fail(EEXIST);
+        return;
+    }
+    if (replacing && ::fchmod(m_fd, old.st_mode & 07777) != 0)
+        fail(errno);
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    if (m_fd >= 0) {
+        ::unlinkat(m_dir, m_copy.constData(), 0);
+        ::close(m_fd);
+    }
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+void WholeFileWriter::fail(int error)
+{
+    if (!m_failure)
+        m_failure = diskReason(error);
+    // The copy goes at once: a full disk gets back what it had taken.
+    if (m_fd >= 0) {
+        ::unlinkat(m_dir, m_copy.constData(), 0);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool WholeFileWriter::write(const char *data, qint64 size)
+{
+    if (m_failure)
+        return false;
+    if (const int error = writeAll(m_fd, data, size))
+        fail(error);
+    return !m_failure;
+}
+
+std::optional<QString> WholeFileWriter::commit()
+{
+    if (m_failure)
+        return m_failure;
+    // On the disk before it takes the file's place: one that fails to store
+    // what it had taken keeps the old file.
+    if (const int error = syncToDisk(m_fd)) {
+        fail(error);
+        return m_failure;
+    }
+    if (::renameat(m_dir, m_copy.constData(), m_dir, m_name.constData()) != 0) {
+        fail(errno);
+        return m_failure;
+    }
+    ::close(m_fd);
+    m_fd = -1;
     return std::nullopt;
 }
 
-int writeAll(int fd, const QByteArray &bytes)
+std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    WholeFileWriter file(path);
+    file.write(bytes.constData(), bytes.size());
+    return file.commit();
+}
+
+int writeAll(int fd, const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -213,6 +257,37 @@ int writeAll(int fd, const QByteArray &bytes)
         done += n;
     }
     return 0;
+}
+
+int writeAll(int fd, const QByteArray &bytes)
+{
+    return writeAll(fd, bytes.constData(), bytes.size());
+}
+
+int syncToDisk(int fd)
+{
+    int result = 0;
+    do {
+        result = ::fdatasync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return 0;
+    switch (errno) {
+    case EINVAL:
+    case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+    case ENOSYS:
+        return 0;
+    default:
+        return errno;
+    }
+}
+
+QString diskReason(int error)
+{
+    return qt_error_string(error);
 }
 
 bool holdWhileWriting(int fd, const QString &path)

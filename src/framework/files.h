@@ -38,15 +38,63 @@ QByteArray randomTail();
 // its descriptor: the descriptor, or -1 with errno.
 int openFolder(const QString &path);
 
-// Writes a file whole or not at all; on failure the old file stays and the
-// reason is answered. The bytes go into a copy beside the file (hidden, its
-// name, ".velk-save-" and six letters or digits), held by a lock while it is
-// written, which then takes the file's place in one rename. A link is
-// written through: the file it names takes the bytes.
+// A file written whole or not at all, in pieces as they come. The bytes go
+// into a copy beside the file (hidden, its name, ".velk-save-" and six
+// letters or digits), held by a lock while it is written; every piece is
+// checked for its whole length, and only once the disk has stored them all
+// (a sync) does the copy take the file's place, in one rename. On any
+// failure the copy goes and the file there before stays as it was; the
+// reason is the disk's own ("No space left on device"). A link is written
+// through: the file it names takes the bytes. A writer that ends without
+// commit() leaves the file as it was.
+class WholeFileWriter final
+{
+public:
+    explicit WholeFileWriter(const QString &path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter &) = delete;
+    WholeFileWriter &operator=(const WholeFileWriter &) = delete;
+
+    // Adds bytes; false once a write has failed (failure() says why), and
+    // every later one is refused.
+    bool write(const char *data, qint64 size);
+    // Stores what was written and puts it in the file's place: the reason
+    // when that or any write before failed, and the copy is gone.
+    std::optional<QString> commit();
+    // Why the writer failed so far; empty while it is sound.
+    const std::optional<QString> &failure() const { return m_failure; }
+
+private:
+    void fail(int error);
+
+    int m_dir = -1;
+    int m_fd = -1;
+    QByteArray m_name;
+    QByteArray m_copy;
+    std::optional<QString> m_failure;
+};
+
+// Writes a file whole or not at all (a WholeFileWriter given all of `bytes`
+// at once); on failure the old file stays and the reason is answered.
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes);
 
-// Writes all of `bytes` to the open file `fd`: 0, or the error.
+// Writes all of `size` bytes at `data` to the open file `fd`, going on after
+// a write that took only part of them, so that a disk that fills says why:
+// 0, or the error (ENOSPC for a disk that takes nothing more and says no
+// more).
+int writeAll(int fd, const char *data, qint64 size);
 int writeAll(int fd, const QByteArray &bytes);
+
+// Asks the disk to store what was written to the open file `fd` (a full
+// NFS server tells only here that it had no room): 0 when it did, and when
+// the file system answers that it does not sync such a file (EINVAL,
+// ENOTSUP/EOPNOTSUPP, ENOSYS); otherwise the error. EROFS is an error: a
+// disk that was made read-only after a fault answers it for data it never
+// stored.
+int syncToDisk(int fd);
+
+// The disk's own words for an error number ("No space left on device").
+QString diskReason(int error);
 
 // Holds the file `fd`, just made at `path` by this Velk, while it is
 // written, by a lock on it: a Velk starting meanwhile never takes it for a

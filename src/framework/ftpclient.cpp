@@ -1,13 +1,18 @@
 #include "ftpclient.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
@@ -31,7 +36,8 @@ struct Result
 struct Counted
 {
     QByteArray *bytes = nullptr;
-    QFile *file = nullptr;
+    int file = -1;     // the open file a download goes into
+    int diskError = 0; // why the file did not take what came (errno)
     qint64 written = 0;
     qint64 limit = 0;
     bool tooLarge = false;
@@ -98,19 +104,37 @@ QString failureText(CURLcode code, const QString &reply, qint64 sizeLimit = 0)
     return transferFailureText(code, sizeLimit);
 }
 
-// Gives the text file `file`, open for reading and writing and written
-// whole, the local line ends in place. False when any step fails: a disk
-// that fills may refuse the rewrite, or take only part of it.
-bool toLocalLineEnds(QFile &file)
+// Gives the text file `fd`, open for reading and writing and written whole,
+// the local line ends in place: 0, or the error. A disk that fills may
+// refuse the rewrite, or take only part of it.
+int toLocalLineEnds(int fd)
 {
-    if (!file.seek(0))
-        return false;
-    const qint64 size = file.size();
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != size || file.error() != QFileDevice::NoError)
-        return false;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
     bytes.replace("\r\n", "\n");
-    return file.seek(0) && file.resize(0) && file.write(bytes) == bytes.size() && file.flush();
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    return writeAll(fd, bytes);
+}
+
+// What the pilot is told of a download the disk could not take: the
+// disk's own reason.
+Result writeFailure(int error)
+{
+    return {Outcome::ProtocolError, writeFailureText(diskReason(error)), CURLE_WRITE_ERROR};
 }
 
 } // namespace
@@ -157,7 +181,7 @@ public:
         CURL *h = handle(r, urlPath(path, true), r.limits);
         if (allFiles)
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "LIST -a");
-        m_counted = Counted{&text, nullptr, 0, r.limits.bytes, false};
+        m_counted = Counted{&text, -1, 0, 0, r.limits.bytes, false};
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toCounted);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_counted);
         const Result result = perform(r, r.limits, Outcome::ProtocolError);
@@ -168,40 +192,50 @@ public:
 
     Result download(const Request &r, const FTPTransfer &t, bool isText)
     {
-        const Result writeError{Outcome::ProtocolError, failureText(CURLE_WRITE_ERROR, {}),
-                                CURLE_WRITE_ERROR};
         // Written under a temporary name and renamed when whole, so a cut
         // transfer never leaves a file that looks complete.
         const QString part = t.localFile + QStringLiteral(".download");
-        QFile::remove(part);
-        QFile out(part);
+        const QByteArray partName = QFile::encodeName(part);
+        ::unlink(partName.constData());
+        const int fd = ::open(partName.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return writeFailure(errno);
+        // Whatever ends the download, the part goes unless it took its name.
+        bool named = false;
+        const auto closeFile = qScopeGuard([&] {
+            if (!named)
+                ::unlink(partName.constData());
+            ::close(fd);
+        });
         // Held while it is written and until it has its name: a Velk
         // starting meanwhile leaves it.
-        if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
-            !velk::holdWhileWriting(out.handle(), part))
-            return writeError;
+        if (!velk::holdWhileWriting(fd, part))
+            return writeFailure(EBUSY);
         const TransferLimits &limits = isText ? r.limits : r.fileLimits;
         CURL *h = handle(r, urlPath(t.remotePath, false), limits);
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, isText ? 1L : 0L);
-        m_counted = Counted{nullptr, &out, 0, limits.bytes, false};
+        m_counted = Counted{nullptr, fd, 0, 0, limits.bytes, false};
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FTPWorker::toCounted);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_counted);
-        const Result result = perform(r, limits, Outcome::ProtocolError);
-        if (result.outcome != Outcome::Done) {
-            QFile::remove(part);
+        int diskError = 0;
+        const Result result = perform(r, limits, Outcome::ProtocolError, &diskError);
+        if (diskError)
+            return writeFailure(diskError);
+        if (result.outcome != Outcome::Done)
             return result;
-        }
-        if (!out.flush() || (isText && !toLocalLineEnds(out))) {
-            QFile::remove(part);
-            return writeError;
-        }
+        // Every byte checked, and stored by the disk, before the file takes
+        // its name: a full NFS server says so only at the sync.
+        if (isText)
+            diskError = toLocalLineEnds(fd);
+        if (!diskError)
+            diskError = syncToDisk(fd);
+        if (diskError)
+            return writeFailure(diskError);
         // Takes the older file's place in one rename, which replaces it:
         // until then, and when it fails, the older file stays whole.
-        if (::rename(QFile::encodeName(part).constData(),
-                     QFile::encodeName(t.localFile).constData()) != 0) {
-            QFile::remove(part);
-            return writeError;
-        }
+        if (::rename(partName.constData(), QFile::encodeName(t.localFile).constData()) != 0)
+            return writeFailure(errno);
+        named = true;
         return result;
     }
 
@@ -275,7 +309,8 @@ private:
         return static_cast<int>((limits.time.count() + 999) / 1000);
     }
 
-    Result perform(const Request &r, const TransferLimits &limits, Outcome refusal)
+    Result perform(const Request &r, const TransferLimits &limits, Outcome refusal,
+                   int *diskError = nullptr)
     {
         // The time-out counts from the start and starts again at every reply
         // line and every piece of data.
@@ -289,6 +324,8 @@ private:
         m_request = nullptr;
         m_watch = nullptr;
         const bool tooLarge = m_counted.tooLarge;
+        if (diskError)
+            *diskError = m_counted.diskError;
         m_counted = Counted();
         if (ran == unfinishedCode()) {
             // Still arriving when the operation's own limit ran out: cut
@@ -354,8 +391,10 @@ private:
             counted->bytes->append(data, static_cast<qsizetype>(bytes));
             return size * count;
         }
-        const qint64 n = counted->file->write(data, bytes);
-        return n < 0 ? 0 : static_cast<size_t>(n);
+        // A piece the disk takes only in part ends the transfer, with the
+        // disk's reason.
+        counted->diskError = writeAll(counted->file, data, bytes);
+        return counted->diskError ? 0 : size * count;
     }
 
     // Keeps the server's last reply line ("550 No such file").

@@ -1,13 +1,19 @@
 #include "httpssocket.h"
 
+#include <cerrno>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
+
+#include "files.h"
 
 namespace velk {
 
@@ -34,7 +40,8 @@ void initialiseCurl()
 struct Sink
 {
     QByteArray *memory = nullptr;
-    QFile *file = nullptr;
+    int file = -1;     // the open file the answer goes into
+    int diskError = 0; // why the file did not take what came (errno)
     qint64 written = 0;
     qint64 limit = 0; // bytes; 0 for none
     bool tooLarge = false;
@@ -56,7 +63,7 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     sink->watch->arrived();
     if (sink->memory)
         sink->memory->append(data, bytes);
-    else if (sink->file->write(data, bytes) != bytes)
+    else if ((sink->diskError = writeAll(sink->file, data, bytes)) != 0)
         return 0; // a failed write ends the transfer with CURLE_WRITE_ERROR
     sink->written += bytes;
     return size_t(bytes);
@@ -126,7 +133,6 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
         return answer;
     }
 
-    QFile file;
     TransferWatch watch(request.limits.time, request.limits.stall);
     Sink sink;
     sink.watch = &watch;
@@ -135,14 +141,18 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
     if (request.file.isEmpty()) {
         sink.memory = &answer.body;
     } else {
-        file.setFileName(request.file);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        sink.file = ::open(QFile::encodeName(request.file).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (sink.file < 0) {
             answer.errorCode = CURLE_WRITE_ERROR;
-            answer.errorText = file.errorString();
+            answer.errorText = writeFailureText(diskReason(errno));
             return answer;
         }
-        sink.file = &file;
     }
+    const auto closeFile = qScopeGuard([&sink] {
+        if (sink.file >= 0)
+            ::close(sink.file);
+    });
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
@@ -196,9 +206,13 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
     const char *type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         answer.contentType = QString::fromLatin1(type);
-    if (sink.file && !file.flush() && answer.errorCode == 0) {
+    // Every byte checked, and stored by the disk, before the answer counts
+    // as arrived: a full NFS server says so only at the sync.
+    if (sink.file >= 0 && sink.diskError == 0 && answer.errorCode == 0)
+        sink.diskError = syncToDisk(sink.file);
+    if (sink.diskError != 0) {
         answer.errorCode = CURLE_WRITE_ERROR;
-        answer.errorText = file.errorString();
+        answer.errorText = writeFailureText(diskReason(sink.diskError));
     }
     // Nothing of an answer that broke the limit is kept.
     if (code == CURLE_FILESIZE_EXCEEDED)

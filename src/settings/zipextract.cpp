@@ -10,11 +10,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QThread>
 
 #include "cguiutilities.h"
+#include "framework/files.h"
 #include "framework/ftplisting.h"
 #include "framework/messages.h"
 #include "prefsmodule.h"
@@ -146,44 +146,44 @@ QString secondOfOneName(zip_t *archive, zip_int64_t count)
     return {};
 }
 
-// Writes one file entry whole; answers the reason on failure.
-std::optional<QString> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64_t size,
-                                  const QString &destination, const std::atomic<bool> *stop)
+// Why an entry could not be written: the archive's fault, or the disk's.
+struct EntryFailure
+{
+    QString reason;
+    bool disk = false;
+};
+
+// Writes one file entry whole (the project's whole-file write: every piece
+// checked, stored by a sync before it takes its name, no file under its
+// name when any of that fails); answers why on failure.
+std::optional<EntryFailure> writeEntry(zip_t *archive, zip_uint64_t index, zip_uint64_t size,
+                                       const QString &destination, const std::atomic<bool> *stop)
 {
     EntryPtr entry(zip_fopen_index(archive, index, 0));
     if (!entry)
-        return archiveError(archive);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
+        return EntryFailure{archiveError(archive)};
+    WholeFileWriter out(destination);
+    if (out.failure())
+        return EntryFailure{*out.failure(), true};
     char buffer[64 * 1024];
     zip_uint64_t written = 0;
     for (;;) {
-        if (stopped(stop)) {
-            out.cancelWriting();
-            return QStringLiteral("stopped");
-        }
+        if (stopped(stop))
+            return EntryFailure{QStringLiteral("stopped")};
         const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            out.cancelWriting();
-            return QString::fromUtf8(zip_file_strerror(entry.get()));
-        }
+        if (got < 0)
+            return EntryFailure{QString::fromUtf8(zip_file_strerror(entry.get()))};
         if (got == 0)
             break;
         written += static_cast<zip_uint64_t>(got);
         // Never more than the entry declared, whatever its data says.
-        if (written > size) {
-            out.cancelWriting();
-            return QStringLiteral("its data is longer than its recorded size");
-        }
-        if (out.write(buffer, got) != got) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return reason;
-        }
+        if (written > size)
+            return EntryFailure{QStringLiteral("its data is longer than its recorded size")};
+        if (!out.write(buffer, got))
+            return EntryFailure{*out.failure(), true};
     }
-    if (!out.commit())
-        return out.errorString();
+    if (const std::optional<QString> reason = out.commit())
+        return EntryFailure{*reason, true};
     return std::nullopt;
 }
 
@@ -257,8 +257,12 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
         }
         if (!QDir().mkpath(QFileInfo(destination).path()))
             return fail(QStringLiteral("the folder could not be created"));
-        if (const auto reason = writeEntry(zip.get(), index, size, destination, stop))
-            return stopped(stop) ? ZipExtraction{Status::Stopped, {}, {}} : fail(*reason);
+        if (const auto failed = writeEntry(zip.get(), index, size, destination, stop)) {
+            if (stopped(stop))
+                return {Status::Stopped, {}, {}};
+            return {failed->disk ? Status::WriteFailed : Status::EntryFailed, stored,
+                    failed->reason};
+        }
     }
 
     // A read-only archive closes without writing; release it either way.
@@ -323,6 +327,7 @@ QString extractionFailureText(const ZipExtraction &result)
     case ZipExtraction::Status::Stopped:
         return {};
     case ZipExtraction::Status::EntryFailed:
+    case ZipExtraction::Status::WriteFailed:
         return QStringLiteral("Extraction of \"") + result.entry + QStringLiteral("\" failed: ") +
                result.reason;
     case ZipExtraction::Status::CloseFailed:

@@ -23,6 +23,9 @@ struct ZipExtraction
         Done,        // every entry extracted, archive closed
         NotOpened,   // missing, damaged or not a ZIP archive
         EntryFailed, // `entry` failed for `reason`; the entries after it were not touched
+        WriteFailed, // the disk could not take `entry` whole (`reason` is the disk's own,
+                     // "No space left on device"); no file bears its name, the entries
+                     // after it were not touched
         CloseFailed, // closing the archive failed for `reason`
         Stopped,     // asked to stop; what was written so far stays
     };
@@ -32,8 +35,10 @@ struct ZipExtraction
 };
 
 // Extracts every entry of a ZIP archive below a target folder, in archive
-// order, creating sub-folders as needed; files are written whole and replace
-// older ones. Entries are confined to the folder: an absolute name, a ".."
+// order, creating sub-folders as needed; each file is written whole, stored
+// by the disk before it bears its name, and replaces an older one (a file
+// the disk could not take whole leaves none under its name, and ends the
+// extraction). Entries are confined to the folder: an absolute name, a ".."
 // step, a link (in the archive or on the way on disk) or a special file is
 // refused, as is an entry that would replace the archive itself, a name
 // deeper than kZipMaxDepth, an archive whose entries add up to more than

@@ -293,10 +293,11 @@ void connectWindow::submitBids()
     form.append({QStringLiteral("BIDROUND"), VelkGlobals::submitBidBidround});
     form.append({QStringLiteral("VENDOR"), QStringLiteral("x6047")});
     form.append({QStringLiteral("BID"), prefsModule::myBidChoices});
-    connect(submitBidSocket, &velk::HttpsSocket::downloadComplete, this,
-            [this](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
-                processBidReceipt(Ended{status, errorCode, bytes, announced});
-            });
+    connect(
+        submitBidSocket, &velk::HttpsSocket::downloadComplete, this,
+        [this](long status, int errorCode, const QString &text, qint64 bytes, qint64 announced) {
+            processBidReceipt(Ended{status, errorCode, bytes, announced, text});
+        });
     submitBidSocket->postToFile(m_url, form, m_partFile);
 }
 

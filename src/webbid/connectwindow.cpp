@@ -319,14 +319,18 @@ void connectWindow::await(velk::HttpsSocket *socket, const QString &text,
                     m_staticText1->setText(text);
                 totalBytesReceived = total >= 0 && received >= total;
             });
-    connect(socket, &velk::HttpsSocket::downloadComplete, this,
-            [then](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
-                then(Ended{status, errorCode, bytes, announced});
-            });
+    connect(
+        socket, &velk::HttpsSocket::downloadComplete, this,
+        [then](long status, int errorCode, const QString &text, qint64 bytes, qint64 announced) {
+            then(Ended{status, errorCode, bytes, announced, text});
+        });
 }
 
 QString connectWindow::failureOf(const Ended &ended, const velk::HttpsSocket &socket)
 {
+    // A disk that could not take the answer says why in its own words.
+    if (ended.errorCode == velk::writeErrorCode() && !ended.text.isEmpty())
+        return ended.text;
     if (ended.errorCode != 0)
         return velk::transferFailureText(ended.errorCode, socket.limits().bytes);
     if (ended.announced >= 0 && ended.bytes < ended.announced)

@@ -79,6 +79,7 @@ private:
         int errorCode = 0;
         qint64 bytes = 0;
         qint64 announced = -1;
+        QString text; // the socket's words for the failure
     };
 
     connectWindow();

@@ -181,8 +181,8 @@ TEST_F(FTPClientTest, CutTransferFailsAndLeavesNoFile)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{});
 }
 
-// A file that cannot be written is said in plain words, without the
-// program's own paths.
+// A file that cannot be written is said in plain words, the disk's own,
+// without the program's own paths.
 TEST_F(FTPClientTest, AFileThatCannotBeWrittenIsSaidInPlainWords)
 {
     server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF");
@@ -194,7 +194,8 @@ TEST_F(FTPClientTest, AFileThatCannotBeWrittenIsSaidInPlainWords)
     s.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"),
                    local.filePath(QStringLiteral("no such folder/Hotlist.pdf")));
     ASSERT_TRUE(r.waitFor(2));
-    EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk."));
+    EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk: No such file "
+                                   "or directory."));
 }
 
 // A text file is written as it arrives and then rewritten with the local
@@ -246,7 +247,8 @@ TEST_F(FTPClientTest, ATextFileTheDiskHasNoRoomToRewriteFailsAndLeavesNoFile)
                       QStringList{QStringLiteral("Hotels.txt")});
         } else {
             EXPECT_EQ(r.events[1], QStringLiteral("protocolError Wha"));
-            EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk."));
+            EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk: No "
+                                           "space left on device."));
             EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         }
     }

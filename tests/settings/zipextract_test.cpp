@@ -17,6 +17,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
+#include "support/fusedisk.h"
 #include "ziparchive.h"
 
 namespace {
@@ -469,3 +470,114 @@ TEST_F(ZipExtract, DecompZipHandlesNamesWithBlanks)
 }
 
 } // namespace
+
+namespace {
+
+// A file as velktest::filesUnder lists it.
+QString file(const char *name, const QByteArray &bytes)
+{
+    return QString::fromLatin1(name) + u'=' + QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+// On a disk that fills at any byte of any entry, or whose syncs fail (a full
+// NFS server), the entry fails with the disk's own reason, no file bears its
+// name (an older one stays whole), the entries before it are whole, and
+// nothing of the entries after it is written; with room for all, all are
+// written.
+TEST(ZipExtractOnAFullDisk, AnEntryTheDiskCannotTakeWholeLeavesNoFileAndFailsTheExtraction)
+{
+    QTemporaryDir here;
+    const QString archive = here.filePath(QStringLiteral("package.zip"));
+    const QByteArray ps(1000, 'P');
+    const QByteArray trips(3000, 'T');
+    const QByteArray support("ATLCPA support file of 31 bytes");
+    makeZip(archive, {{"PS", ps}, {"sub/TRIPS", trips}, {"ATLCPA.TXT", support}});
+    // An older TRIPS is on the disk first: 9 bytes of its room.
+    const QByteArray older("old trips");
+    const qint64 before = older.size();
+    const struct
+    {
+        const char *name;
+        velktest::FuseDisk::Sync sync;
+        qint64 room;        // bytes the disk takes in all
+        const char *failed; // the entry that fails; empty when none does
+        QStringList left;   // the files under the target afterwards
+    } cases[] = {
+        {"full before PS",
+         velktest::FuseDisk::Sync::Writes,
+         before,
+         "PS",
+         {file("sub/TRIPS", older)}},
+        {"full in the middle of PS",
+         velktest::FuseDisk::Sync::Writes,
+         before + 500,
+         "PS",
+         {file("sub/TRIPS", older)}},
+        {"full at the last byte of PS",
+         velktest::FuseDisk::Sync::Writes,
+         before + 999,
+         "PS",
+         {file("sub/TRIPS", older)}},
+        {"full before TRIPS",
+         velktest::FuseDisk::Sync::Writes,
+         before + 1000,
+         "sub/TRIPS",
+         {file("PS", ps), file("sub/TRIPS", older)}},
+        {"full in the middle of TRIPS",
+         velktest::FuseDisk::Sync::Writes,
+         before + 2500,
+         "sub/TRIPS",
+         {file("PS", ps), file("sub/TRIPS", older)}},
+        {"full at the last byte of TRIPS",
+         velktest::FuseDisk::Sync::Writes,
+         before + 3999,
+         "sub/TRIPS",
+         {file("PS", ps), file("sub/TRIPS", older)}},
+        {"full before the support file",
+         velktest::FuseDisk::Sync::Writes,
+         before + 4000,
+         "ATLCPA.TXT",
+         {file("PS", ps), file("sub/TRIPS", trips)}},
+        {"full in the middle of the support file",
+         velktest::FuseDisk::Sync::Writes,
+         before + 4015,
+         "ATLCPA.TXT",
+         {file("PS", ps), file("sub/TRIPS", trips)}},
+        {"full at the last byte of the support file",
+         velktest::FuseDisk::Sync::Writes,
+         before + 4030,
+         "ATLCPA.TXT",
+         {file("PS", ps), file("sub/TRIPS", trips)}},
+        {"room for every entry",
+         velktest::FuseDisk::Sync::Writes,
+         before + 4031,
+         "",
+         {file("ATLCPA.TXT", support), file("PS", ps), file("sub/TRIPS", trips)}},
+        {"every sync fails",
+         velktest::FuseDisk::Sync::FailsAsFull,
+         -1,
+         "PS",
+         {file("sub/TRIPS", older)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::FuseDisk disk(c.sync, c.room);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString target = disk.path() + QStringLiteral("/target");
+        velktest::writeFile(target + QStringLiteral("/sub/TRIPS"), older);
+        const velk::ZipExtraction result = velk::extractZip(archive, target);
+        if (*c.failed) {
+            EXPECT_EQ(result.status, velk::ZipExtraction::Status::WriteFailed);
+            EXPECT_EQ(velk::extractionFailureText(result),
+                      QStringLiteral("Extraction of \"%1\" failed: No space left on device")
+                          .arg(QString::fromLatin1(c.failed)));
+        } else {
+            EXPECT_EQ(result.status, velk::ZipExtraction::Status::Done);
+        }
+        // No copy is left beside the files.
+        EXPECT_EQ(velktest::filesUnder(target), c.left);
+    }
+}

@@ -8,7 +8,36 @@
 
 namespace velktest {
 
-FuseDisk::FuseDisk(Sync sync, qint64 fullAfter)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter) : FuseDisk(sync, fullAfter, false) {}
+
+FuseDisk FuseDisk::noting(Sync sync)
+{
+    return FuseDisk(sync, -1, true);
+}
+
+QList<FuseDisk::Written> FuseDisk::written() const
+{
+    QList<Written> files;
+    QFile log(m_log);
+    if (m_log.isEmpty() || !log.open(QIODevice::ReadOnly))
+        return files;
+    qint64 total = 0;
+    while (!log.atEnd()) {
+        const QString line = QString::fromUtf8(log.readLine()).chopped(1);
+        const QString path = line.section(u'\t', 0, -2);
+        const qint64 bytes = line.section(u'\t', -1).toLongLong();
+        qsizetype i = files.size() - 1;
+        while (i >= 0 && files[i].path != path)
+            --i;
+        if (i < 0)
+            files.append({path, total, 0});
+        files[i < 0 ? files.size() - 1 : i].bytes += bytes;
+        total += bytes;
+    }
+    return files;
+}
+
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -28,6 +57,10 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter)
         arguments.append(QStringLiteral("--sync-fails"));
     if (fullAfter >= 0)
         arguments << QStringLiteral("--full-after") << QString::number(fullAfter);
+    if (noting) {
+        m_log = m_base.filePath(QStringLiteral("written"));
+        arguments << QStringLiteral("--log") << m_log;
+    }
     m_process.start(python, arguments + QStringList{backing, mountPoint});
     // The tool says so once the disk answers.
     if (m_process.waitForStarted(10000)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,6 +22,19 @@ public:
     // a file cut shorter or removed frees nothing (a full NFS server, a
     // copy-on-write disk). Negative: it never fills.
     explicit FuseDisk(Sync sync = Sync::Writes, qint64 fullAfter = -1);
+
+    // One file the disk took bytes for, in the order it first took them.
+    struct Written
+    {
+        QString path;  // from the disk's top folder, "/Velk/PS"
+        qint64 before; // the bytes the disk had taken in all before its first
+        qint64 bytes;  // the bytes it took for the file in all
+    };
+    // The same disk that also notes every file it takes bytes for (see
+    // written()).
+    static FuseDisk noting(Sync sync = Sync::Writes);
+    // The files it took bytes for so far, when it notes them.
+    QList<Written> written() const;
     ~FuseDisk();
     Q_DISABLE_COPY_MOVE(FuseDisk)
 
@@ -30,10 +44,13 @@ public:
     QString whyNone() const { return m_whyNone; }
 
 private:
+    FuseDisk(Sync sync, qint64 fullAfter, bool noting);
+
     QTemporaryDir m_base;
     QProcess m_process;
     QString m_path;
     QString m_whyNone;
+    QString m_log;
 };
 
 } // namespace velktest

@@ -1,0 +1,51 @@
+#include "support/nextstart.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/app.h"
+#include "framework/files.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "mainwindow/mainwindow.h"
+#include "model/bidmonth.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+
+namespace velktest {
+
+NextStart startAgain(app &application, const QString &lastPackage)
+{
+    {
+        velk::plist settings(velk::preferencesFolder() + QStringLiteral("/Velk.plist"));
+        settings.root().SetString(QStringLiteral("lastBidFileOpened"), lastPackage);
+        settings.Save();
+    }
+    velk::Messages::takeShown();
+    velk::Network::setTest([] { return false; });
+    application.Event_Open();
+    NextStart start;
+    if (MainWindow *main = MainWindow::openInstance()) {
+        start.month = main->folderName;
+        start.lines = main->month().AllLines.size();
+        if (main->hotelHeader) {
+            for (const auto &[key, value] : *main->hotelHeader)
+                start.hotelHeader.append(key + u'=' + value);
+        }
+    }
+    for (const velk::Message &m : velk::Messages::takeShown())
+        start.said.append(m.text);
+    velk::Network::setTest({});
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->parentWidget())
+            windows.append(w);
+    }
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return start;
+}
+
+} // namespace velktest
