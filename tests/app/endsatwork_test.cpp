@@ -284,37 +284,45 @@ struct AtWork
     int signal;
 };
 
+void PrintTo(const AtWork &at, std::ostream *os)
+{
+    *os << at.name;
+}
+
+class WindowAtWork : public MonthAtWork, public ::testing::WithParamInterface<AtWork>
+{
+};
+
 } // namespace
 
 // A window that waits for its work refuses to close; a request from outside
 // still ends Velk: the bid order is saved as Quit saves it, the work stops
 // as its Cancel stops it.
-TEST_F(MonthAtWork, WhileAWindowWaitsForItsWorkVelkSavesAndEnds)
+TEST_P(WindowAtWork, VelkSavesAndEnds)
 {
-    const AtWork cases[] = {
-        {"New Bid logging on, a shutdown", "newbid", SIGTERM},
-        {"Submit Bid logging on, a closed terminal", "submitbid", SIGHUP},
-        {"the hotel data unpacking, Ctrl+C", "hotel", SIGINT},
-    };
-    for (const AtWork &c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(sortOrder);
-        const std::unique_ptr<RunningVelk> velk = start(QString::fromLatin1(c.work));
-        if (QLatin1String(c.work) == QLatin1String("hotel")) {
-            ASSERT_EQ(velk->waitForLine(QStringLiteral("unpacking")), QStringLiteral("unpacking"))
-                << velk->printed();
-        } else {
-            ASSERT_TRUE(within([this] { return service.isHolding(QStringLiteral("LOGON")); }))
-                << velk->printed();
-        }
-        velk->send(c.signal);
-        EXPECT_TRUE(velk->endedWell()) << velk->printed();
-        EXPECT_TRUE(editOnDisk());
-        velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
-        EXPECT_FALSE(settings.error);
-        EXPECT_TRUE(settings.root().Exists(QStringLiteral("MainWindow")));
+    const AtWork &c = GetParam();
+    const std::unique_ptr<RunningVelk> velk = start(QString::fromLatin1(c.work));
+    if (QLatin1String(c.work) == QLatin1String("hotel")) {
+        ASSERT_EQ(velk->waitForLine(QStringLiteral("unpacking")), QStringLiteral("unpacking"))
+            << velk->printed();
+    } else {
+        ASSERT_TRUE(within([this] { return service.isHolding(QStringLiteral("LOGON")); }))
+            << velk->printed();
     }
+    velk->send(c.signal);
+    EXPECT_TRUE(velk->endedWell()) << velk->printed();
+    EXPECT_TRUE(editOnDisk());
+    velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
+    EXPECT_FALSE(settings.error);
+    EXPECT_TRUE(settings.root().Exists(QStringLiteral("MainWindow")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWait, WindowAtWork,
+    ::testing::Values(AtWork{"NewBidLoggingOnAtAShutdown", "newbid", SIGTERM},
+                      AtWork{"SubmitBidLoggingOnAtAClosedTerminal", "submitbid", SIGHUP},
+                      AtWork{"HotelDataUnpackingAtCtrlC", "hotel", SIGINT}),
+    [](const ::testing::TestParamInfo<AtWork> &info) { return std::string(info.param.name); });
 
 // The work does not stop (a disk that stopped answering holds the
 // unpacking): the first request saves the bid order, and a second one ends
