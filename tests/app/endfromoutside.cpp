@@ -10,7 +10,9 @@
 // password typed and OK or Submit clicked: the connection logs on to the web
 // bid service the settings name), "hotel" (the same move, then Download
 // Hotel Data; the unpacking of the download is held until its window hides,
-// as its Cancel hides it, a minute at most), "stuckhotel" (the same, the
+// as its Cancel hides it, a minute at most), "update" (the same move, then
+// Check for Updates, Download and Install, the unpacking held the same
+// way), "stuckhotel" (the same as "hotel", the
 // unpacking held five minutes whatever happens: a disk that stopped
 // answering).
 // It prints "started" once the first window is open, "asked <text>" for
@@ -30,6 +32,7 @@
 #include "app/app.h"
 #include "app/programrun.h"
 #include "downloads/hotelprogress.h"
+#include "downloads/updateprogress.h"
 #include "framework/messagebox.h"
 #include "framework/messages.h"
 #include "framework/network.h"
@@ -58,7 +61,8 @@ class HideWatch final : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide && qobject_cast<hotelProgress *>(watched)) {
+        if (event->type() == QEvent::Hide &&
+            (qobject_cast<hotelProgress *>(watched) || qobject_cast<updateProgress *>(watched))) {
             const std::lock_guard lock(s_mutex);
             s_windowHidden = true;
             s_hidden.notify_all();
@@ -135,6 +139,8 @@ private:
                     m_app.dispatch(QStringLiteral("FileSubmitBid"));
                 else if (m_work.endsWith(QLatin1String("hotel")))
                     m_app.dispatch(QStringLiteral("FileDownloadHotel"));
+                else if (m_work == QLatin1String("update"))
+                    m_app.dispatch(QStringLiteral("helpCheckForUpdates"));
             }
         } else if (m_step == 1) {
             bool done = true;
@@ -149,13 +155,33 @@ private:
                     done = logOnIn(fo, fo->EditField1(), fo->EditField2(), fo->submit());
                 else
                     done = false;
+            } else if (m_work == QLatin1String("update")) {
+                done = clickWhenShown(&updateProgress::downloadPushbutton);
             }
             if (done) {
+                ++m_step;
+                if (m_work != QLatin1String("update"))
+                    m_timer.stop();
+            }
+        } else if (m_step == 2) {
+            if (clickWhenShown(&updateProgress::installButton)) {
                 ++m_step;
                 m_timer.stop();
             }
         }
         m_busy = false;
+    }
+
+    // Clicks the update window's button once it is shown.
+    static bool clickWhenShown(QPushButton *updateProgress::*button)
+    {
+        if (!updateProgress::exists())
+            return false;
+        updateProgress *window = updateProgress::instance();
+        if (!window->isVisible() || !(window->*button)->isVisible())
+            return false;
+        (window->*button)->click();
+        return true;
     }
 
     app &m_app;

@@ -25,6 +25,7 @@
 #include "plist/plistdict.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
+#include "ziparchive.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ namespace {
 
 // A profile with a month open and the services it reaches on this machine:
 // the web bid service, which holds every logon until it stops, and the
-// maker's FTP server with the month's hotel data.
+// maker's FTP server with the month's hotel data and an update.
 class MonthAtWork : public ::testing::Test
 {
 protected:
@@ -238,6 +239,10 @@ protected:
                                  QStringLiteral("127.0.0.1:%1").arg(ftp.port()));
         ASSERT_TRUE(prepared.failure.isEmpty()) << prepared.failure.toStdString();
         copyTree(profile.filePath(QStringLiteral("ftp")), ftp.root());
+        QString why;
+        ftp.put(QStringLiteral("Velk/assets/Velk.zip"),
+                ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
         velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
         velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
@@ -302,7 +307,8 @@ TEST_P(WindowAtWork, VelkSavesAndEnds)
 {
     const AtWork &c = GetParam();
     const std::unique_ptr<RunningVelk> velk = start(QString::fromLatin1(c.work));
-    if (QLatin1String(c.work) == QLatin1String("hotel")) {
+    if (QLatin1String(c.work) == QLatin1String("hotel") ||
+        QLatin1String(c.work) == QLatin1String("update")) {
         ASSERT_EQ(velk->waitForLine(QStringLiteral("unpacking")), QStringLiteral("unpacking"))
             << velk->printed();
     } else {
@@ -321,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryWait, WindowAtWork,
     ::testing::Values(AtWork{"NewBidLoggingOnAtAShutdown", "newbid", SIGTERM},
                       AtWork{"SubmitBidLoggingOnAtAClosedTerminal", "submitbid", SIGHUP},
-                      AtWork{"HotelDataUnpackingAtCtrlC", "hotel", SIGINT}),
+                      AtWork{"HotelDataUnpackingAtCtrlC", "hotel", SIGINT},
+                      AtWork{"UpdateUnpackingAtAShutdown", "update", SIGTERM}),
     [](const ::testing::TestParamInfo<AtWork> &info) { return std::string(info.param.name); });
 
 // The work does not stop (a disk that stopped answering holds the
