@@ -18,7 +18,7 @@
 // It prints "started" once the first window is open, "asked <text>" for
 // each question shown, "moved <index>" with the line's index once it is at
 // the top, and "unpacking" while an unpacking is held. It ends as the
-// program ends.
+// program ends, but for the last window closed, which ends nothing.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -205,6 +205,10 @@ int main(int argc, char **argv)
         say(QStringLiteral("asked ") + message.text);
         return velk::showMessageBox(message);
     });
+    // An end must come from the request itself: that the last window
+    // happens to close ends nothing here, whatever order the windows close
+    // in.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     // The services are on this machine, whatever its other interfaces.
     velk::Network::setTest([] { return true; });
     HideWatch watch;
