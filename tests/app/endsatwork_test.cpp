@@ -18,7 +18,6 @@
 
 #include "demoprofile.h"
 #include "downloads/ftpserver.h"
-#include "framework/files.h"
 #include "model/sortorderfile.h"
 #include "packagegen.h"
 #include "plist/plist.h"
