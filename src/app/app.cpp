@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -13,6 +14,7 @@
 
 #include "aboutwindow.h"
 #include "disclaimerwindow.h"
+#include "endrequests.h"
 #include "framework/files.h"
 #include "framework/messages.h"
 #include "framework/network.h"
@@ -79,6 +81,7 @@ void app::Event_Open()
     // behind; none of it ever took a package's place.
     velk::removeLeftStagingFolders(velk::dataRoot());
     openFirstWindow();
+    m_firstWindowOpen = true;
 }
 
 void app::loadSettings()
@@ -242,6 +245,29 @@ void app::saveForSession()
     }
     if (prefs)
         prefsModule::savePrefs(*prefs);
+}
+
+void app::endFromOutside(EndRequests &requests)
+{
+    if (!m_firstWindowOpen || m_endingFromOutside)
+        EndRequests::endNow();
+    m_endingFromOutside = true;
+    saveForSession();
+    requests.endAtOnceFromNowOn();
+    // Every event loop ends, a question's or a connection's wait as well,
+    // and one entered from here on returns at once: nothing waits for the
+    // pilot's answer.
+    QCoreApplication::exit(0);
+    // Each window runs its close sequence. One that refuses to close has
+    // been told to stop its work as its Cancel does; the wait for that work
+    // returns once it has stopped, and the program ends.
+    QList<QPointer<QWidget>> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        open.append(w);
+    for (const QPointer<QWidget> &w : open) {
+        if (w && w->isVisible() && w->windowType() != Qt::Desktop)
+            w->close();
+    }
 }
 
 bool app::EditPreferences_Action()

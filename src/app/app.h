@@ -11,6 +11,7 @@ namespace velk {
 class plist;
 }
 
+class EndRequests;
 class LinesSorter;
 class MenuBar1;
 class MenuHandlers;
@@ -96,6 +97,14 @@ public:
     // taking a checkpoint only, or the pilot may cancel his logout; the
     // session ends Velk afterwards if it ends.
     void saveForSession();
+    // A request from outside to end Velk (a shutdown, a logout, a closed
+    // terminal, Ctrl+C), which always ends it. Until the first window is
+    // open nothing is unsaved, and Velk ends at once, a start-up question
+    // unanswered. Later the work is saved as Quit saves it, and every
+    // window closes; one that refuses (a logon, an unpacking) stops its
+    // work as its Cancel does, and no question holds the end. A request
+    // after that ends Velk at once.
+    void endFromOutside(EndRequests &requests);
 
     // The application's menu handlers.
     bool EditPreferences_Action();
@@ -124,6 +133,8 @@ private:
     WindowList *m_windows;
     MenuBar1 *m_menuBar;
     MenuHandlers *m_handlers;
+    bool m_firstWindowOpen = false;
+    bool m_endingFromOutside = false;
 };
 
 // The application object; valid while one exists.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,14 +18,28 @@ constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
 // byte into [1], the loop reads [0]. Nothing else may happen in a handler.
 int s_pipe[2] = {-1, -1};
 std::array<struct sigaction, kSignals.size()> s_former{};
+// Set once the work is on disk: the handler itself ends the program.
+volatile std::sig_atomic_t s_atOnce = 0;
 
 void onSignal(int)
 {
+    if (s_atOnce)
+        ::_exit(0);
     const int saved = errno;
     const char byte = 1;
     // A full pipe already holds a request: the byte may be dropped.
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
     errno = saved;
+}
+
+// Takes the requests waiting in the pipe; whether there were any.
+bool takeWaiting()
+{
+    bool any = false;
+    char bytes[64];
+    while (::read(s_pipe[0], bytes, sizeof bytes) > 0)
+        any = true;
+    return any;
 }
 
 } // namespace
@@ -48,6 +64,7 @@ EndRequests::~EndRequests()
         return;
     for (size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &s_former[i], nullptr);
+    s_atOnce = 0;
     delete m_notifier;
     ::close(s_pipe[0]);
     ::close(s_pipe[1]);
@@ -63,18 +80,24 @@ void EndRequests::listen(std::function<void()> end)
     }
 }
 
-void EndRequests::takeSignals()
+void EndRequests::endAtOnceFromNowOn()
 {
-    char bytes[64];
-    while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {
-    }
-    requested();
+    if (!m_catching)
+        return;
+    s_atOnce = 1;
+    if (takeWaiting())
+        endNow();
 }
 
-void EndRequests::requested()
+void EndRequests::endNow()
 {
-    if (m_ended || !m_end)
-        return;
-    m_ended = true;
-    m_end();
+    // What the program printed reaches its reader; nothing else is written.
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+void EndRequests::takeSignals()
+{
+    if (takeWaiting() && m_end)
+        m_end();
 }

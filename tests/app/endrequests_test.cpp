@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include "app/endrequests.h"
 #include "appfixture.h"
@@ -148,8 +147,7 @@ protected:
         EXPECT_EQ(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
     }
 
-    // Listens to the requests as Velk does: the first one quits, counted in
-    // `ends`.
+    // Listens to the requests: each one quits, counted in `ends`.
     void listen()
     {
         requests.emplace();
@@ -180,7 +178,7 @@ protected:
 
 } // namespace
 
-TEST_F(EndRequestsTest, ASignalEndsVelkOnceAsQuitDoesWithTheEditsOnDisk)
+TEST_F(EndRequestsTest, ASignalEndsVelkAsQuitDoesWithTheEditsOnDiskAndNoneIsDropped)
 {
     ASSERT_NO_FATAL_FAILURE(editMonth());
 
@@ -190,13 +188,14 @@ TEST_F(EndRequestsTest, ASignalEndsVelkOnceAsQuitDoesWithTheEditsOnDisk)
     main->installEventFilter(&hangUp);
     raiseAndRun(SIGTERM);
     EXPECT_FALSE(main && main->isVisible());
-    EXPECT_EQ(ends, 1);
     expectEditsOnDisk();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 2);
 
-    // Later requests change nothing.
+    // A later request reaches the end as well.
     std::raise(SIGINT);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends, 3);
 }
 
 // The desktop session's request to save comes before a logout the pilot may
@@ -224,19 +223,6 @@ TEST_F(EndRequestsTest, TheSessionsRequestToSaveWritesTheEditsAndLeavesVelkOpen)
 
 namespace {
 
-// Whether a process catches a signal, as the system tells it.
-bool catches(qint64 pid, int signal)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
 struct OutsideCase
 {
     const char *name;
@@ -246,8 +232,8 @@ struct OutsideCase
 } // namespace
 
 // A Velk on the demo profile, its month opened and ranked for the first
-// time: ended from outside, it ends as Quit does and leaves the bid order on
-// screen and its settings on disk.
+// time: ended from outside once its window is open, it ends as Quit does and
+// leaves the bid order on screen and its settings on disk.
 TEST(EndFromOutside, AVelkEndedFromOutsideWritesItsBidOrderAndSettings)
 {
     const OutsideCase cases[] = {
@@ -285,14 +271,14 @@ TEST(EndFromOutside, AVelkEndedFromOutsideWritesItsBidOrderAndSettings)
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         velk.setProcessEnvironment(environment);
         velk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        velk.start(QStringLiteral(VELK_EXECUTABLE), {});
+        velk.start(QStringLiteral(VELK_ENDFROMOUTSIDE), {QStringLiteral("start")});
         ASSERT_TRUE(velk.waitForStarted());
-        // Until Velk is ready for them the signals would end it at once.
-        QDeadlineTimer ready(30000);
-        while (!(catches(velk.processId(), SIGTERM) && catches(velk.processId(), SIGHUP) &&
-                 catches(velk.processId(), SIGINT)) &&
-               !ready.hasExpired() && velk.state() == QProcess::Running)
-            QThread::msleep(5);
+        // During the start-up nothing is unsaved, and a request ends Velk
+        // at once: the requests come once the window is open.
+        QDeadlineTimer ready(60000);
+        while (!velk.canReadLine() && !ready.hasExpired() && velk.state() == QProcess::Running)
+            velk.waitForReadyRead(int(std::max<qint64>(ready.remainingTime(), 1)));
+        ASSERT_EQ(velk.readLine().trimmed(), QByteArray("started"));
         for (const int signal : c.sent)
             ::kill(pid_t(velk.processId()), signal);
         ASSERT_TRUE(velk.waitForFinished(60000));

@@ -1,0 +1,224 @@
+// A Velk that runs as the program runs (its requests to end from outside and
+// all) on the profile its environment names, and does one piece of work in
+// which a shutdown may find it.
+//
+//   endfromoutside <work>
+//
+// <work>: "start" (nothing more: a question of the start-up waits for the
+// pilot in a real message box), "newbid" and "submitbid" (the open month's
+// last line moved to the top, then New Bid or Submit Bid, the user ID and
+// password typed and OK or Submit clicked: the connection logs on to the web
+// bid service the settings name), "hotel" (the same move, then Download
+// Hotel Data; the unpacking of the download is held until its window hides,
+// as its Cancel hides it, a minute at most), "update" (the same move, then
+// Check for Updates, Download and Install, the unpacking held the same
+// way), "stuckhotel" (the same as "hotel", the
+// unpacking held five minutes whatever happens: a disk that stopped
+// answering).
+// It prints "started" once the first window is open, "asked <text>" for
+// each question shown, "moved <index>" with the line's index once it is at
+// the top, and "unpacking" while an unpacking is held. It ends as the
+// program ends, but for the last window closed, which ends nothing.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/app.h"
+#include "app/programrun.h"
+#include "downloads/hotelprogress.h"
+#include "downloads/updateprogress.h"
+#include "framework/messagebox.h"
+#include "framework/messages.h"
+#include "framework/network.h"
+#include "linelist/brixlistbox.h"
+#include "mainwindow/mainwindow.h"
+#include "settings/zipextract.h"
+#include "webbid/newbid.h"
+#include "webbid/submitbids.h"
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+// The held unpacking goes on once the download's window has hidden.
+std::mutex s_mutex;
+std::condition_variable s_hidden;
+bool s_windowHidden = false;
+bool s_stuck = false;
+
+class HideWatch final : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide &&
+            (qobject_cast<hotelProgress *>(watched) || qobject_cast<updateProgress *>(watched))) {
+            const std::lock_guard lock(s_mutex);
+            s_windowHidden = true;
+            s_hidden.notify_all();
+        }
+        return false;
+    }
+};
+
+void holdUnpackings()
+{
+    velk::setExtractionEndedForTest([] {
+        say(QStringLiteral("unpacking"));
+        std::unique_lock lock(s_mutex);
+        if (s_stuck)
+            s_hidden.wait_for(lock, std::chrono::minutes(5), [] { return false; });
+        else
+            s_hidden.wait_for(lock, std::chrono::minutes(1), [] { return s_windowHidden; });
+    });
+}
+
+// The last line of the open month to the top of the bid order.
+bool moveLastLineToTop(app &application)
+{
+    MainWindow *main = MainWindow::openInstance();
+    if (!main || main->ListBox1->ListCount() < 2)
+        return false;
+    const int last = main->ListBox1->ListCount() - 1;
+    const qint32 index = main->ListBox1->RowTag(last);
+    main->ListBox1->setListIndex(last);
+    application.dispatch(QStringLiteral("LinesMoveToTop"));
+    if (main->ListBox1->RowTag(0) != index)
+        return false;
+    say(QStringLiteral("moved %1").arg(index));
+    return true;
+}
+
+// Types the credentials into a shown dialog and clicks its OK.
+bool logOnIn(QWidget *dialog, QLineEdit *userID, QLineEdit *password, QPushButton *ok)
+{
+    if (!dialog || !dialog->isVisible())
+        return false;
+    userID->setText(QStringLiteral("e123456"));
+    password->setText(QStringLiteral("secret"));
+    ok->click();
+    return true;
+}
+
+// The steps of the work, taken one at a time from a timer that also runs
+// in the waits the work enters.
+class Work final : public QObject
+{
+public:
+    Work(app &application, QString work) : m_app(application), m_work(std::move(work))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start(10);
+    }
+
+private:
+    void step()
+    {
+        if (m_busy)
+            return;
+        m_busy = true;
+        if (m_step == 0) {
+            if (!moveLastLineToTop(m_app)) {
+                say(QStringLiteral("no month to edit"));
+                m_timer.stop();
+            } else {
+                ++m_step;
+                if (m_work == QLatin1String("newbid"))
+                    m_app.dispatch(QStringLiteral("FileNewBid"));
+                else if (m_work == QLatin1String("submitbid"))
+                    m_app.dispatch(QStringLiteral("FileSubmitBid"));
+                else if (m_work.endsWith(QLatin1String("hotel")))
+                    m_app.dispatch(QStringLiteral("FileDownloadHotel"));
+                else if (m_work == QLatin1String("update"))
+                    m_app.dispatch(QStringLiteral("helpCheckForUpdates"));
+            }
+        } else if (m_step == 1) {
+            bool done = true;
+            if (m_work == QLatin1String("newbid")) {
+                newBid *dialog = newBid::openInstance();
+                done = dialog && logOnIn(dialog, dialog->userIDEditField(),
+                                         dialog->passwordEditField(), dialog->OK());
+            } else if (m_work == QLatin1String("submitbid")) {
+                if (submitBidsCapt *capt = submitBidsCapt::openInstance())
+                    done = logOnIn(capt, capt->EditField1(), capt->EditField2(), capt->submit());
+                else if (submitBidsFO *fo = submitBidsFO::openInstance())
+                    done = logOnIn(fo, fo->EditField1(), fo->EditField2(), fo->submit());
+                else
+                    done = false;
+            } else if (m_work == QLatin1String("update")) {
+                done = clickWhenShown(&updateProgress::downloadPushbutton);
+            }
+            if (done) {
+                ++m_step;
+                if (m_work != QLatin1String("update"))
+                    m_timer.stop();
+            }
+        } else if (m_step == 2) {
+            if (clickWhenShown(&updateProgress::installButton)) {
+                ++m_step;
+                m_timer.stop();
+            }
+        }
+        m_busy = false;
+    }
+
+    // Clicks the update window's button once it is shown.
+    static bool clickWhenShown(QPushButton *updateProgress::*button)
+    {
+        if (!updateProgress::exists())
+            return false;
+        updateProgress *window = updateProgress::instance();
+        if (!window->isVisible() || !(window->*button)->isVisible())
+            return false;
+        (window->*button)->click();
+        return true;
+    }
+
+    app &m_app;
+    QString m_work;
+    QTimer m_timer;
+    int m_step = 0;
+    bool m_busy = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velk"));
+    const QString work = QString::fromLocal8Bit(argv[1]);
+    velk::Messages::setPresenter([](const velk::Message &message) {
+        say(QStringLiteral("asked ") + message.text);
+        return velk::showMessageBox(message);
+    });
+    // An end must come from the request itself: that the last window
+    // happens to close ends nothing here, whatever order the windows close
+    // in.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The services are on this machine, whatever its other interfaces.
+    velk::Network::setTest([] { return true; });
+    HideWatch watch;
+    qtApplication.installEventFilter(&watch);
+    s_stuck = work == QLatin1String("stuckhotel");
+    holdUnpackings();
+    std::unique_ptr<Work> steps;
+    return runVelk([&](app &application) {
+        say(QStringLiteral("started"));
+        if (work != QLatin1String("start"))
+            steps = std::make_unique<Work>(application, work);
+    });
+}

@@ -1,0 +1,345 @@
+// Velk asked to end from outside while it waits: for the pilot's answer to a
+// start-up question, for the web bid service's answer to a logon, for an
+// unpacking to end. It always ends, with the bid order the pilot left on
+// disk, and a second request is never dropped.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <signal.h>
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "demoprofile.h"
+#include "downloads/ftpserver.h"
+#include "model/sortorderfile.h"
+#include "packagegen.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "support/testsupport.h"
+#include "webbidservice.h"
+#include "ziparchive.h"
+
+namespace {
+
+// A bound on each wait for the program, never reached when it works.
+constexpr int kBound = 60000;
+
+// A Velk of the endfromoutside program on a profile of its own, doing one
+// piece of work.
+class RunningVelk
+{
+public:
+    RunningVelk(const QString &profile, const QString &work)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), profile);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile + "/config");
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile + "/data");
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setReadChannel(QProcess::StandardOutput);
+        m_process.start(QStringLiteral(VELK_ENDFROMOUTSIDE), {work});
+        m_process.waitForStarted();
+    }
+
+    ~RunningVelk()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // The first line it printed that starts with `start`; empty when it
+    // printed none before it ended or the bound ran out.
+    QString waitForLine(const QString &start)
+    {
+        QDeadlineTimer bound(kBound);
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_printed.append(line);
+                if (line.startsWith(start))
+                    return line;
+            }
+            if (bound.hasExpired() || m_process.state() != QProcess::Running)
+                return {};
+            m_process.waitForReadyRead(int(std::max<qint64>(bound.remainingTime(), 1)));
+        }
+    }
+
+    void send(int signal) { ::kill(pid_t(m_process.processId()), signal); }
+    // Whether it ended, within the bound, as a program ends well.
+    bool endedWell()
+    {
+        return m_process.waitForFinished(kBound) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // What it printed so far, for a failure's message.
+    std::string printed() const { return m_printed.join(u'\n').toStdString(); }
+
+private:
+    QProcess m_process;
+    QStringList m_printed;
+};
+
+// Runs until the condition holds or the bound runs out.
+bool within(const std::function<bool()> &condition)
+{
+    QDeadlineTimer bound(kBound);
+    while (!condition()) {
+        if (bound.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        velktest::writeFile(to + path.mid(from.size()), velktest::readFile(path));
+    }
+}
+
+// The first line of the bid order in the month's "Sort Order", if it can
+// be read.
+std::optional<qint32> firstInSortOrder(const QString &file)
+{
+    if (!QFile::exists(file))
+        return std::nullopt;
+    const std::optional<velk::SortOrderContents> written =
+        velk::decodeSortOrder(velktest::readFile(file));
+    if (!written || written->order.isEmpty())
+        return std::nullopt;
+    return written->order.first();
+}
+
+// Whether a process catches a signal, as the system tells it.
+bool catches(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// The program itself, asked to end at any moment of a start-up that asks
+// the pilot about his damaged settings: it ends at once.
+TEST(EndAtWork, TheProgramEndsDuringItsStartUp)
+{
+    QTemporaryDir profile;
+    velktest::writeFile(profile.filePath(QStringLiteral("config/Velk.plist")),
+                        "<?xml version=\"1.0\"?><plist><dict><key>");
+    QProcess velk;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), profile.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path() + "/config");
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.path() + "/data");
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    velk.setProcessEnvironment(environment);
+    velk.setProcessChannelMode(QProcess::ForwardedChannels);
+    velk.start(QStringLiteral(VELK_EXECUTABLE), {});
+    ASSERT_TRUE(velk.waitForStarted());
+    ASSERT_TRUE(within([&velk] {
+        return velk.state() != QProcess::Running ||
+               (catches(velk.processId(), SIGTERM) && catches(velk.processId(), SIGHUP) &&
+                catches(velk.processId(), SIGINT));
+    }));
+    ::kill(pid_t(velk.processId()), SIGTERM);
+    EXPECT_TRUE(velk.waitForFinished(kBound));
+    EXPECT_EQ(velk.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velk.exitCode(), 0);
+    velk.kill();
+    velk.waitForFinished();
+}
+
+// A question of the start-up is up, waiting for the pilot: a request from
+// outside ends Velk at once, the question unanswered.
+TEST(EndAtWork, AtAStartUpQuestionVelkEndsAtOnce)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList files; // the profile's, "path=contents"
+        QString question;  // how the question begins
+    };
+    const Case cases[] = {
+        {"a damaged settings file",
+         {QStringLiteral("config/Velk.plist=<?xml version=\"1.0\"?><plist><dict><key>")},
+         QStringLiteral("Your settings file could not be read whole")},
+        {"items in the Velk folder and no month opened before",
+         {QStringLiteral("data/Velk/Hotlist.pdf=his hotel list"),
+          QStringLiteral("data/Velk/temp/notes.txt=his notes")},
+         QStringLiteral("Would you like to open an existing bid month or new month?")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir profile;
+        velktest::putFiles(profile.path(), c.files);
+        RunningVelk velk(profile.path(), QStringLiteral("start"));
+        ASSERT_TRUE(velk.waitForLine(QStringLiteral("asked "))
+                        .startsWith(QStringLiteral("asked ") + c.question))
+            << velk.printed();
+        velk.send(SIGTERM);
+        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        // What the pilot had stays as it was.
+        for (const QString &file : c.files) {
+            if (file.startsWith(QStringLiteral("config/")))
+                continue;
+            EXPECT_EQ(velktest::readFile(profile.path() + u'/' + file.section(u'=', 0, 0)),
+                      file.section(u'=', 1).toUtf8());
+        }
+    }
+}
+
+namespace {
+
+// A profile with a month open and the services it reaches on this machine:
+// the web bid service, which holds every logon until it stops, and the
+// maker's FTP server with the month's hotel data and an update.
+class MonthAtWork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+        PackageGen::Options options;
+        options.pairings = 12;
+        options.lines = 8;
+        options.month = month.month;
+        options.year = month.year;
+        const PackageGen::Package package = PackageGen::generate(options);
+        service.setPackageSize(12, 8);
+        service.setFault(QStringLiteral("LOGON"), WebBidService::Fault::Hold);
+        const std::optional<QString> failed = service.start();
+        ASSERT_FALSE(failed.has_value()) << failed->toStdString();
+        ASSERT_TRUE(ftp.started());
+        const DemoProfile::Outcome prepared =
+            DemoProfile::prepare(package, month.year, month.month, profile.path(),
+                                 QStringLiteral("127.0.0.1:%1").arg(ftp.port()));
+        ASSERT_TRUE(prepared.failure.isEmpty()) << prepared.failure.toStdString();
+        copyTree(profile.filePath(QStringLiteral("ftp")), ftp.root());
+        QString why;
+        ftp.put(QStringLiteral("Velk/assets/Velk.zip"),
+                ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
+        velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
+        velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
+        services.SetString(QStringLiteral("updateServerAccount"),
+                           QLatin1String(velktest::FtpServer::kUser));
+        services.SetString(QStringLiteral("updateServerPassword"),
+                           QLatin1String(velktest::FtpServer::kPassword));
+        services.SetString(QStringLiteral("webBidHost"), service.host());
+        services.SetString(QStringLiteral("webBidCAFile"), service.certificateFile());
+        settings.Save();
+        ASSERT_FALSE(settings.error);
+        sortOrder = profile.filePath(QStringLiteral("data/Velk/") + package.packageId +
+                                     QStringLiteral("/Sort Order"));
+        QFile::remove(sortOrder);
+    }
+
+    void TearDown() override { service.release(); }
+
+    // Runs the work until the line the pilot moved to the top is known.
+    std::unique_ptr<RunningVelk> start(const QString &work)
+    {
+        auto velk = std::make_unique<RunningVelk>(profile.path(), work);
+        const QString moved = velk->waitForLine(QStringLiteral("moved "));
+        bool ok = false;
+        movedLine = moved.section(u' ', 1).toInt(&ok);
+        EXPECT_TRUE(ok) << velk->printed();
+        return velk;
+    }
+
+    bool editOnDisk() const { return firstInSortOrder(sortOrder) == movedLine; }
+
+    QTemporaryDir serviceFolder;
+    WebBidService::Server service{serviceFolder.path()};
+    velktest::FtpServer ftp;
+    QTemporaryDir profile;
+    QString sortOrder;
+    qint32 movedLine = -1;
+};
+
+struct AtWork
+{
+    const char *name;
+    const char *work;
+    int signal;
+};
+
+void PrintTo(const AtWork &at, std::ostream *os)
+{
+    *os << at.name;
+}
+
+class WindowAtWork : public MonthAtWork, public ::testing::WithParamInterface<AtWork>
+{
+};
+
+} // namespace
+
+// A window that waits for its work refuses to close; a request from outside
+// still ends Velk: the bid order is saved as Quit saves it, the work stops
+// as its Cancel stops it.
+TEST_P(WindowAtWork, VelkSavesAndEnds)
+{
+    const AtWork &c = GetParam();
+    const std::unique_ptr<RunningVelk> velk = start(QString::fromLatin1(c.work));
+    if (QLatin1String(c.work) == QLatin1String("hotel") ||
+        QLatin1String(c.work) == QLatin1String("update")) {
+        ASSERT_EQ(velk->waitForLine(QStringLiteral("unpacking")), QStringLiteral("unpacking"))
+            << velk->printed();
+    } else {
+        ASSERT_TRUE(within([this] { return service.isHolding(QStringLiteral("LOGON")); }))
+            << velk->printed();
+    }
+    velk->send(c.signal);
+    EXPECT_TRUE(velk->endedWell()) << velk->printed();
+    EXPECT_TRUE(editOnDisk());
+    velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
+    EXPECT_FALSE(settings.error);
+    EXPECT_TRUE(settings.root().Exists(QStringLiteral("MainWindow")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWait, WindowAtWork,
+    ::testing::Values(AtWork{"NewBidLoggingOnAtAShutdown", "newbid", SIGTERM},
+                      AtWork{"SubmitBidLoggingOnAtAClosedTerminal", "submitbid", SIGHUP},
+                      AtWork{"HotelDataUnpackingAtCtrlC", "hotel", SIGINT},
+                      AtWork{"UpdateUnpackingAtAShutdown", "update", SIGTERM}),
+    [](const ::testing::TestParamInfo<AtWork> &info) { return std::string(info.param.name); });
+
+// The work does not stop (a disk that stopped answering holds the
+// unpacking): the first request saves the bid order, and a second one ends
+// Velk at once.
+TEST_F(MonthAtWork, ASecondRequestEndsVelkWhoseWorkDoesNotStop)
+{
+    const std::unique_ptr<RunningVelk> velk = start(QStringLiteral("stuckhotel"));
+    ASSERT_EQ(velk->waitForLine(QStringLiteral("unpacking")), QStringLiteral("unpacking"))
+        << velk->printed();
+    velk->send(SIGTERM);
+    ASSERT_TRUE(within([this] { return editOnDisk(); })) << velk->printed();
+    velk->send(SIGTERM);
+    EXPECT_TRUE(velk->endedWell()) << velk->printed();
+}
