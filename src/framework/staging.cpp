@@ -23,6 +23,8 @@
 #include "cidict.h"
 #include "files.h"
 #include "noreplace.h"
+#include "setaside.h"
+#include "unheld.h"
 
 namespace velk {
 
@@ -31,9 +33,6 @@ namespace {
 // A staging folder's own lock file lies beside it, under the folder's name
 // and this ending: the folder itself becomes the package.
 constexpr char kLockEnding[] = ".lock";
-// A staging folder that cannot be held bears a name of this pattern, which
-// the sweep never takes for a left one.
-constexpr char kUnheldPattern[] = ".velk-unheld-XXXXXX";
 // A left folder the sweep holds is renamed to such a name of its own, and
 // followed by six letters or digits, before anything in it is removed.
 constexpr char kRemovalPrefix[] = ".velk-removing-";
@@ -86,6 +85,9 @@ struct LockFile
 constexpr auto kPause = std::chrono::milliseconds(5);
 constexpr int kMakeTries = 200;
 constexpr int kSweepTries = 20;
+// A swap waits longer: the sweep holds the root while it settles a left
+// folder's items, which may take a few renames on a slow disk.
+constexpr int kSwapTries = 1000;
 
 // Opens the lock file `name` in the folder `dir`, making it when missing
 // (for its owner only, never through a link), and locks it; while another
@@ -403,8 +405,7 @@ void StagingFolder::makeHeld(const QString &root, int dir)
 
 void StagingFolder::makeUnheld(const QString &root)
 {
-    m_folder =
-        std::make_unique<QTemporaryDir>(QDir(root).filePath(QLatin1StringView(kUnheldPattern)));
+    m_folder = std::make_unique<QTemporaryDir>(QDir(root).filePath(unheldPattern()));
     if (m_folder->isValid() && stagingMade())
         stagingMade()(m_folder->path());
 }
@@ -436,6 +437,26 @@ void StagingFolder::setAutoRemove(bool remove)
 {
     if (m_folder)
         m_folder->setAutoRemove(remove);
+}
+
+DataRootHold::DataRootHold(const QString &root)
+{
+    const int dir = openFolder(root);
+    if (dir < 0)
+        return;
+    const LockFile hold = holdLockFile(dir, kDownloadsLock, kSwapTries);
+    ::close(dir);
+    m_busy = hold.hold == Hold::Busy;
+    if (hold.hold == Hold::Held)
+        m_fd = hold.fd;
+    else if (hold.fd >= 0)
+        ::close(hold.fd);
+}
+
+DataRootHold::~DataRootHold()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void discardInBackground(std::unique_ptr<StagingFolder> folder)
@@ -485,13 +506,15 @@ namespace {
 
 // What the sweep holds of one left folder: the folder with its lock and a
 // descriptor of the folder itself, through which it is removed; a lock
-// file whose folder is gone; or a folder left by a sweep that was removing
-// it, which needs no lock.
+// file whose folder is gone; a folder left by a sweep that was removing
+// it, which needs no lock; or a folder made unheld whose maker has ended.
 struct Left
 {
     QString name; // the folder's
     int lock = -1;
     int folder = -1; // -1 where only the lock file was left
+    bool unheld = false;
+    LeftAside aside; // what it set aside and still holds
 };
 
 const QRegularExpression &leftFolderName()
@@ -522,38 +545,52 @@ QStringList leftIn(const QString &root)
     QStringList matching;
     for (const QString &name : itemsOf(root)) {
         if (leftFolderName().match(name).hasMatch() || leftLockName().match(name).hasMatch() ||
-            removalName().match(name).hasMatch())
+            removalName().match(name).hasMatch() || unheldMakerGone(name))
             matching.append(name);
     }
     return matching;
 }
 
 // Holds, while the root's lock file is held, up to `room` left items of the
-// root not yet in `tried`, and adds them there. Nothing when the root
-// cannot be held: nothing then tells a left folder from one in use.
+// root not yet in `tried`, adds them there, and settles what each left
+// folder set aside. Where the root cannot be held, nothing tells a left
+// folder from one in use: only the folders made unheld whose maker has ended
+// are taken then; none while another Velk holds the root.
 QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizetype room)
 {
     const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
-    if (rootHold.hold != Hold::Held) {
+    const auto release = qScopeGuard([&rootHold] {
         if (rootHold.fd >= 0)
             ::close(rootHold.fd);
+    });
+    if (rootHold.hold == Hold::Busy)
         return {};
-    }
+    const bool rootHeld = rootHold.hold == Hold::Held;
     QList<Left> held;
     for (const QString &name : leftIn(root)) {
         if (held.size() >= room)
             break;
         if (tried.contains(name))
             continue;
+        const bool unheld = unheldMakerGone(name);
+        if (!rootHeld && !unheld)
+            continue;
         tried.insert(name);
         const auto openFolderAt = [dir](const QString &folder) {
             return ::openat(dir, QFile::encodeName(folder).constData(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         };
+        if (unheld) {
+            const int opened = openFolderAt(name);
+            if (opened >= 0)
+                held.append(
+                    {name, -1, opened, true, settleSetAside(root, QDir(root).filePath(name))});
+            continue;
+        }
         if (removalName().match(name).hasMatch()) {
             const int opened = openFolderAt(name);
             if (opened >= 0)
-                held.append({name, -1, opened});
+                held.append({name, -1, opened, false, {}});
             continue;
         }
         struct stat info
@@ -578,20 +615,36 @@ QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizety
             ::close(hold.fd);
             continue;
         }
-        held.append({folder, hold.fd, opened});
+        held.append(
+            {folder, hold.fd, opened, false,
+             opened >= 0 ? settleSetAside(root, QDir(root).filePath(folder)) : LeftAside{}});
     }
-    ::close(rootHold.fd);
     return held;
+}
+
+// Whether a left folder still holds anything set aside once its packages
+// for the Trash were given to `trash`.
+bool keepsSetAside(const Left &each, const QString &root, const TrashSetAside &trash)
+{
+    bool keeps = each.aside.unsettled;
+    for (const QString &item : each.aside.toTrash) {
+        if (!trash || !trash(item, root))
+            keeps = true;
+    }
+    return keeps;
 }
 
 // Removes what the sweep holds of one left folder; answers whether a folder
 // went. A left folder is first renamed to a removal name of the sweep's
-// own, and only then emptied.
-bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &tried)
+// own, and only then emptied; one that still holds anything set aside stays.
+bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &tried,
+                const TrashSetAside &trash)
 {
     const QByteArray name = QFile::encodeName(each.name);
     bool gone = false;
-    if (each.folder >= 0 && each.lock < 0) {
+    if (each.folder >= 0 && keepsSetAside(each, root, trash)) {
+        // Nothing goes: the folder and its lock file stay for a later start.
+    } else if (each.folder >= 0 && each.lock < 0) {
         gone = removeHeldFolder(dir, name, each.folder);
     } else if (each.folder >= 0) {
         if (sweepHeld())
@@ -618,7 +671,7 @@ bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &t
 
 } // namespace
 
-QStringList removeLeftStagingFolders(const QString &root)
+QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash)
 {
     // A data root that no download ever used is left as it is.
     if (leftIn(root).isEmpty())
@@ -636,7 +689,7 @@ QStringList removeLeftStagingFolders(const QString &root)
         if (held.isEmpty())
             break;
         for (const Left &each : held) {
-            if (removeLeft(dir, root, each, tried))
+            if (removeLeft(dir, root, each, tried, trash))
                 removed.append(each.name);
         }
     }
