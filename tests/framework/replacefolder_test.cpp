@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include "framework/noreplace.h"
 #include "framework/replacefolder.h"
 #include "framework/staging.h"
 #include "support/testsupport.h"
@@ -31,7 +34,12 @@ TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOthe
         {velk::OtherItems::Go, {kRootLock, "temp/Velk.app/velk=new"}},
         {velk::OtherItems::Stay, {kRootLock, "temp/Velk.app/velk=new", "temp/notes.txt=his"}},
     };
-    for (const auto &c : cases) {
+    // Also on a disk that cannot rename without the risk of replacing.
+    for (const auto &[c, refusesNoReplace] :
+         {std::pair{cases[0], false}, std::pair{cases[1], false}, std::pair{cases[0], true},
+          std::pair{cases[1], true}}) {
+        velk::setNoReplaceRefusedForTest(refusesNoReplace);
+        const auto restore = qScopeGuard([] { velk::setNoReplaceRefusedForTest(false); });
         QTemporaryDir root;
         velktest::putFiles(root.path(), {"temp/Velk.app/velk=old", "temp/Velk.app/was=old only",
                                          "temp/notes.txt=his", "temp.old/notes.txt=his backup"});
@@ -45,7 +53,7 @@ TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOthe
         QStringList after = c.after;
         after.append(QStringLiteral("temp.old/notes.txt=his backup"));
         after.sort();
-        EXPECT_EQ(velktest::filesUnder(root.path()), after);
+        EXPECT_EQ(velktest::filesUnder(root.path()), after) << refusesNoReplace;
     }
     // A new folder that cannot take the place leaves the old one there, and
     // a file of that name is never replaced.
