@@ -28,6 +28,7 @@
 #include "downloads/updateprogress.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "killatcall.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -125,6 +126,9 @@ int main(int argc, char **argv)
         done = true;
     }
     const long calls = KillAtCall::disarm();
+    // As the program does before it ends: the folders being removed on a
+    // worker go whole, with their lock files.
+    velk::waitForDiscardedFolders();
     for (const velk::Message &told : velk::Messages::takeShown())
         std::printf("told: %s | %s\n", qPrintable(told.text), qPrintable(told.detail));
     std::printf("calls=%ld\n", calls);
