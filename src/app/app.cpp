@@ -77,9 +77,6 @@ void app::Event_Open()
 {
     loadSettings();
     finishLeftWork();
-    // A download that a Velk ended before it was whole leaves its folder
-    // behind; none of it ever took a package's place.
-    velk::removeLeftStagingFolders(velk::dataRoot());
     openFirstWindow();
     m_firstWindowOpen = true;
 }

@@ -1,13 +1,15 @@
 // What a Velk that ended midway left in the pilot's folders, settled at the
-// next start as the work would have gone on.
+// next start as the work would have gone on: only what a Velk made under
+// names of its own or set aside in its own staging folder, never a folder
+// the pilot named.
 #include <QDir>
 #include <QFileInfo>
 
 #include "app/app.h"
-#include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
 #include "framework/files.h"
 #include "framework/messages.h"
+#include "framework/staging.h"
 #include "framework/trash.h"
 #include "packages/packagescan.h"
 #include "packages/replacedpackages.h"
@@ -23,9 +25,14 @@ void app::finishLeftWork()
     // First the notes of moves that never ended, so that the moves below
     // find the Trash as its own items leave it.
     velk::removeLeftNotes(root);
-    for (const velk::Message &told : ReplacedPackages::finish(root))
-        velk::Messages::show(told);
-    hotelProgress::finishLeftWork();
+    // The staging folders left midway, with what their work set aside: a
+    // package New Bid replaced goes back or to the Trash, as New Bid would
+    // have moved it.
+    velk::removeLeftStagingFolders(root, [](const QString &item, const QString &folder) {
+        const ReplacedPackages::Settled settled = ReplacedPackages::trashLeft(item, folder);
+        velk::Messages::show(settled.told);
+        return settled.left;
+    });
     updateProgress::finishLeftWork();
     // Those of each package's bid order and overlap data, and of the
     // calendars.

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 
@@ -279,7 +278,7 @@ void hotelProgress::unZip()
             std::rename(
                 QFile::encodeName(m_hotlist).constData(),
                 QFile::encodeName(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")).constData());
-        placed = velk::replaceFolder(staging, target, velk::OtherItems::Go);
+        placed = velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path());
     }
     closeInstance();
     if (!placed) {
@@ -290,24 +289,6 @@ void hotelProgress::unZip()
     messageWindow::instance()->setMessageText(QStringLiteral("Hotel files have been downloaded."));
     if (hotelDataArrived)
         hotelDataArrived(getHotelDatFile());
-}
-
-void hotelProgress::finishLeftWork()
-{
-    static const QRegularExpression left(QRegularExpression::anchoredPattern(
-        QStringLiteral("([A-Za-z]{3}[0-9]{2}DrevDatFiles)(\\.old|\\.download)")));
-    const QString root = velk::dataRoot();
-    const QStringList names =
-        QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : names) {
-        const QRegularExpressionMatch match = left.match(name);
-        if (!match.hasMatch() || QFileInfo(QDir(root).filePath(name)).isSymLink())
-            continue;
-        if (match.captured(2) == QLatin1String(".old"))
-            velk::finishReplacing(QDir(root).filePath(match.captured(1)), velk::OtherItems::Go);
-        else
-            QDir(QDir(root).filePath(name)).removeRecursively();
-    }
 }
 
 QString hotelProgress::monthFromFolderName(const QString &packageId)

@@ -41,11 +41,6 @@ public:
     void startManualDownload();
     void startAutomaticDownload();
 
-    // Settles what hotel data downloads left in the data root when Velk
-    // ended midway: a month's hotel data set aside goes back or goes, and
-    // the folders that earlier versions downloaded into go.
-    static void finishLeftWork();
-
     // The month's hotel file in its hotel data folder, or empty when the
     // data root or the folder is missing.
     static QString getHotelDatFile();

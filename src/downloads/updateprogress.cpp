@@ -478,7 +478,6 @@ void updateProgress::downloadPushbutton_Action()
 
 void updateProgress::finishLeftWork()
 {
-    velk::finishReplacing(updateFolder(), velk::OtherItems::Stay);
     // The name the FTP client gives a file while it arrives.
     velk::removeLeftFile(velk::dataRoot(), archiveName() + QStringLiteral(".download"));
 }
@@ -488,11 +487,6 @@ void updateProgress::finishLeftWork()
 void updateProgress::installButton_Action()
 {
     const QString folder = updateFolder();
-    // An earlier update left set aside goes back first: "temp" is made only
-    // where there is none. (replaceFolder settles it too, but only once the
-    // unpacking succeeded: a Cancel or a failure would leave the update set
-    // aside beside an empty "temp".)
-    velk::finishReplacing(folder, velk::OtherItems::Stay);
     QDir().mkpath(folder);
     if (zipFile.isEmpty())
         return;
@@ -523,7 +517,7 @@ void updateProgress::installButton_Action()
     if (result.status == velk::ZipExtraction::Status::Done) {
         // The whole folder takes the place of "temp" and what else "temp"
         // held joins it; what it replaces (an earlier update) goes.
-        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay)) {
+        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay, staging->path())) {
             closeInstance();
             velk::Messages::msgBox(QStringLiteral("The new version could not be put into \"") +
                                    QDir::toNativeSeparators(folder) +

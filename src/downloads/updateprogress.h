@@ -44,10 +44,10 @@ public:
     static velk::Version runningVersion();
     // The remote name of the update archive.
     static QString archiveName() { return QStringLiteral("Velk.zip"); }
-    // Settles what an update download or install left in the data root
-    // when Velk ended midway: an earlier update set aside goes back into
-    // "temp" or goes, and a part of the archive that no running Velk is
-    // writing goes.
+    // Settles what an update download left in the data root when Velk
+    // ended midway: a part of the archive that no running Velk is writing
+    // goes. (An install's "temp" set aside is settled with the staging
+    // folder that holds it.)
     static void finishLeftWork();
 
     void checkVersion(const QString &name);

@@ -37,6 +37,14 @@ NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, 
 // disk can, else through a reservation as above.
 NoReplace moveFolderNoReplace(int fromFolder, const char *from, int toFolder, const char *to);
 
+// Moves the item at the path `from` to the path `to` in one rename that
+// never takes the place of another item; where the disk cannot rename on
+// that condition, the new name is looked up first and the item then renamed
+// by a plain rename (which could only take the place of an empty folder put
+// there in between), so that no empty folder is ever left behind. False,
+// with errno, when it did not move.
+bool moveNoReplace(const QString &from, const QString &to);
+
 // While set, renames act as on a disk that cannot rename without the risk
 // of replacing, so that tests reach those paths on any disk.
 void setNoReplaceRefusedForTest(bool refused);

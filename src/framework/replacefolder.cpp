@@ -4,45 +4,42 @@
 #include <QFileInfo>
 
 #include "files.h"
+#include "noreplace.h"
+#include "setaside.h"
 #include "staging.h"
 
 namespace velk {
 
-QString setAsideName(const QString &name)
-{
-    return name + QStringLiteral(".old");
-}
-
-bool finishReplacing(const QString &target, OtherItems others)
+bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
+                   const QString &staging)
 {
     const QFileInfo place(target);
-    const QString aside = QDir(place.path()).filePath(setAsideName(place.fileName()));
-    const QFileInfo left(aside);
-    if (!left.isDir() || left.isSymLink())
-        return !left.exists() && !left.isSymLink();
-    const QString now = findInFolder(place.path(), place.fileName());
-    if (now.isEmpty())
-        return QDir().rename(aside, target);
-    if (others == OtherItems::Stay && QFileInfo(now).isDir() && !QFileInfo(now).isSymLink())
-        moveBeside(aside, now);
-    return QDir(aside).removeRecursively();
-}
-
-bool replaceFolder(const QString &fresh, const QString &target, OtherItems others)
-{
-    if (!finishReplacing(target, others))
-        return false;
-    const QFileInfo place(target);
-    const QString aside = QDir(place.path()).filePath(setAsideName(place.fileName()));
-    const QString old = findInFolder(place.path(), place.fileName());
-    if (!old.isEmpty() && !QDir().rename(old, aside))
-        return false;
-    if (!QDir().rename(fresh, target)) {
-        if (!old.isEmpty())
-            QDir().rename(aside, old);
-        return false;
+    const QString folder =
+        setAsideFolder(staging, others == OtherItems::Go ? SetAside::Go : SetAside::Stay);
+    QString old;
+    QString aside;
+    {
+        const DataRootHold hold(place.path());
+        if (hold.busy())
+            return false;
+        old = findInFolder(place.path(), place.fileName());
+        if (!old.isEmpty()) {
+            // Only a folder is replaced: a file or a link by its name is
+            // none of the data this replaces.
+            if (!QFileInfo(old).isDir() || QFileInfo(old).isSymLink())
+                return false;
+            aside = folder + u'/' + QFileInfo(old).fileName();
+            if (!QDir().mkpath(folder) || !moveNoReplace(old, aside))
+                return false;
+        }
+        if (!moveNoReplace(fresh, target)) {
+            if (!aside.isEmpty())
+                moveNoReplace(aside, old);
+            return false;
+        }
     }
-    finishReplacing(target, others);
+    if (others == OtherItems::Stay && !aside.isEmpty())
+        moveBeside(aside, target);
     return true;
 }
 

@@ -22,7 +22,10 @@
 
 #include "cidict.h"
 #include "files.h"
+#include "heldremoval.h"
 #include "noreplace.h"
+#include "setaside.h"
+#include "unheld.h"
 
 namespace velk {
 
@@ -31,9 +34,6 @@ namespace {
 // A staging folder's own lock file lies beside it, under the folder's name
 // and this ending: the folder itself becomes the package.
 constexpr char kLockEnding[] = ".lock";
-// A staging folder that cannot be held bears a name of this pattern, which
-// the sweep never takes for a left one.
-constexpr char kUnheldPattern[] = ".velk-unheld-XXXXXX";
 // A left folder the sweep holds is renamed to such a name of its own, and
 // followed by six letters or digits, before anything in it is removed.
 constexpr char kRemovalPrefix[] = ".velk-removing-";
@@ -86,6 +86,9 @@ struct LockFile
 constexpr auto kPause = std::chrono::milliseconds(5);
 constexpr int kMakeTries = 200;
 constexpr int kSweepTries = 20;
+// A swap waits longer: the sweep holds the root while it settles a left
+// folder's items, which may take a few renames on a slow disk.
+constexpr int kSwapTries = 1000;
 
 // Opens the lock file `name` in the folder `dir`, making it when missing
 // (for its owner only, never through a link), and locks it; while another
@@ -133,134 +136,10 @@ bool statAt(int dir, const QString &name, struct stat &info)
     return ::fstatat(dir, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// How deep the sweep goes into a left folder at once: a folder deeper than
-// this is lifted up into the folder being removed and removed from there,
-// so that one descriptor is open for each level on the way down, however
-// deep the folder is. A folder that cannot be entered for want of a
-// descriptor is lifted up too, so that the sweep works on with whatever
-// few descriptors the process has left.
-constexpr int kDeepest = 16;
 // How many left folders one sweep removes, and holds at once (two
 // descriptors each); a root that holds more has the rest swept at the next
 // start.
 constexpr qsizetype kMostSwept = 100;
-
-// Moves the folder `name` of the open folder `from` into `top` under a new
-// name of the sweep's own; false when it could not.
-bool liftUp(int from, const QByteArray &name, int top)
-{
-    for (int tries = 0; tries < 10; ++tries) {
-        const NoReplace moved = moveFolderNoReplace(from, name.constData(), top,
-                                                    (".velk-deeper-" + randomTail()).constData());
-        if (moved != NoReplace::Taken)
-            return moved == NoReplace::Done;
-    }
-    return false;
-}
-
-// Whether the last call failed for want of a descriptor.
-bool outOfDescriptors()
-{
-    return errno == EMFILE || errno == ENFILE;
-}
-
-// Removes all that the folder `folder` (a descriptor) holds, through
-// descriptors only: each folder inside is entered by a descriptor opened
-// without following a link, and a link is removed itself, never what it
-// points at. A folder deeper than kDeepest, or one that cannot be entered
-// or listed for want of a descriptor, is lifted up into `top`, and counted
-// in `lifted`. Answers false when `folder` itself could not be listed for
-// want of a descriptor.
-bool emptyFolder(int folder, int depth, int top, int &lifted)
-{
-    const int listing = ::dup(folder);
-    if (listing < 0)
-        return !outOfDescriptors();
-    DIR *entries = ::fdopendir(listing);
-    if (!entries) {
-        const bool wanting = outOfDescriptors();
-        ::close(listing);
-        return !wanting;
-    }
-    ::rewinddir(entries);
-    // Listed whole before anything goes, so that a folder being emptied is
-    // never read from meanwhile, and only one listing is open at a time.
-    std::vector<QByteArray> names;
-    while (const dirent *entry = ::readdir(entries)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(entries);
-    for (const QByteArray &name : names) {
-        struct stat info
-        {
-        };
-        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (!S_ISDIR(info.st_mode)) {
-            ::unlinkat(folder, name.constData(), 0);
-            continue;
-        }
-        if (depth >= kDeepest) {
-            if (liftUp(folder, name, top))
-                ++lifted;
-            continue;
-        }
-        const int inner =
-            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0) {
-            // Out of descriptors here: the folder is removed from the top,
-            // where the next pass needs fewer of them to reach it.
-            if (outOfDescriptors() && folder != top && liftUp(folder, name, top))
-                ++lifted;
-            continue;
-        }
-        const bool listed = emptyFolder(inner, depth + 1, top, lifted);
-        ::close(inner);
-        if (!listed && folder != top && liftUp(folder, name, top)) {
-            ++lifted;
-            continue;
-        }
-        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
-    }
-    return true;
-}
-
-// Whether `name` in the folder `dir` is the very folder held by `held`
-// (never a link or another folder put in its place).
-bool namesHeldFolder(int dir, const QByteArray &name, int held)
-{
-    struct stat folder
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(held, &folder) == 0 &&
-           ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(named.st_mode) && named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
-}
-
-// Removes the folder held by the descriptor `held`, named `name` in the
-// folder `dir`: all it holds, then its name, only while that name still
-// stands for the very folder held. Each pass empties what lies within
-// reach and lifts up what lies deeper; a pass that lifts nothing is the
-// last. Answers whether it is gone.
-bool removeHeldFolder(int dir, const QByteArray &name, int held)
-{
-    for (;;) {
-        int lifted = 0;
-        emptyFolder(held, 1, held, lifted);
-        if (lifted == 0)
-            break;
-    }
-    if (namesHeldFolder(dir, name, held))
-        ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
-    struct stat info
-    {
-    };
-    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-}
 
 // Renames the left folder `name` of `dir`, held by `held`, to a removal
 // name of the sweep's own, never replacing, while the name still stands for
@@ -403,8 +282,7 @@ void StagingFolder::makeHeld(const QString &root, int dir)
 
 void StagingFolder::makeUnheld(const QString &root)
 {
-    m_folder =
-        std::make_unique<QTemporaryDir>(QDir(root).filePath(QLatin1StringView(kUnheldPattern)));
+    m_folder = std::make_unique<QTemporaryDir>(QDir(root).filePath(unheldPattern()));
     if (m_folder->isValid() && stagingMade())
         stagingMade()(m_folder->path());
 }
@@ -436,6 +314,26 @@ void StagingFolder::setAutoRemove(bool remove)
 {
     if (m_folder)
         m_folder->setAutoRemove(remove);
+}
+
+DataRootHold::DataRootHold(const QString &root)
+{
+    const int dir = openFolder(root);
+    if (dir < 0)
+        return;
+    const LockFile hold = holdLockFile(dir, kDownloadsLock, kSwapTries);
+    ::close(dir);
+    m_busy = hold.hold == Hold::Busy;
+    if (hold.hold == Hold::Held)
+        m_fd = hold.fd;
+    else if (hold.fd >= 0)
+        ::close(hold.fd);
+}
+
+DataRootHold::~DataRootHold()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void discardInBackground(std::unique_ptr<StagingFolder> folder)
@@ -485,13 +383,15 @@ namespace {
 
 // What the sweep holds of one left folder: the folder with its lock and a
 // descriptor of the folder itself, through which it is removed; a lock
-// file whose folder is gone; or a folder left by a sweep that was removing
-// it, which needs no lock.
+// file whose folder is gone; a folder left by a sweep that was removing
+// it, which needs no lock; or a folder made unheld whose maker has ended.
 struct Left
 {
     QString name; // the folder's
     int lock = -1;
     int folder = -1; // -1 where only the lock file was left
+    bool unheld = false;
+    LeftAside aside; // what it set aside and still holds
 };
 
 const QRegularExpression &leftFolderName()
@@ -522,38 +422,52 @@ QStringList leftIn(const QString &root)
     QStringList matching;
     for (const QString &name : itemsOf(root)) {
         if (leftFolderName().match(name).hasMatch() || leftLockName().match(name).hasMatch() ||
-            removalName().match(name).hasMatch())
+            removalName().match(name).hasMatch() || unheldMakerGone(name))
             matching.append(name);
     }
     return matching;
 }
 
 // Holds, while the root's lock file is held, up to `room` left items of the
-// root not yet in `tried`, and adds them there. Nothing when the root
-// cannot be held: nothing then tells a left folder from one in use.
+// root not yet in `tried`, adds them there, and settles what each left
+// folder set aside. Where the root cannot be held, nothing tells a left
+// folder from one in use: only the folders made unheld whose maker has ended
+// are taken then; none while another Velk holds the root.
 QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizetype room)
 {
     const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
-    if (rootHold.hold != Hold::Held) {
+    const auto release = qScopeGuard([&rootHold] {
         if (rootHold.fd >= 0)
             ::close(rootHold.fd);
+    });
+    if (rootHold.hold == Hold::Busy)
         return {};
-    }
+    const bool rootHeld = rootHold.hold == Hold::Held;
     QList<Left> held;
     for (const QString &name : leftIn(root)) {
         if (held.size() >= room)
             break;
         if (tried.contains(name))
             continue;
+        const bool unheld = unheldMakerGone(name);
+        if (!rootHeld && !unheld)
+            continue;
         tried.insert(name);
         const auto openFolderAt = [dir](const QString &folder) {
             return ::openat(dir, QFile::encodeName(folder).constData(),
                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         };
+        if (unheld) {
+            const int opened = openFolderAt(name);
+            if (opened >= 0)
+                held.append(
+                    {name, -1, opened, true, settleSetAside(root, QDir(root).filePath(name))});
+            continue;
+        }
         if (removalName().match(name).hasMatch()) {
             const int opened = openFolderAt(name);
             if (opened >= 0)
-                held.append({name, -1, opened});
+                held.append({name, -1, opened, false, {}});
             continue;
         }
         struct stat info
@@ -578,20 +492,36 @@ QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizety
             ::close(hold.fd);
             continue;
         }
-        held.append({folder, hold.fd, opened});
+        held.append(
+            {folder, hold.fd, opened, false,
+             opened >= 0 ? settleSetAside(root, QDir(root).filePath(folder)) : LeftAside{}});
     }
-    ::close(rootHold.fd);
     return held;
+}
+
+// Whether a left folder still holds anything set aside once its packages
+// for the Trash were given to `trash`.
+bool keepsSetAside(const Left &each, const QString &root, const TrashSetAside &trash)
+{
+    bool keeps = each.aside.unsettled;
+    for (const QString &item : each.aside.toTrash) {
+        if (!trash || !trash(item, root))
+            keeps = true;
+    }
+    return keeps;
 }
 
 // Removes what the sweep holds of one left folder; answers whether a folder
 // went. A left folder is first renamed to a removal name of the sweep's
-// own, and only then emptied.
-bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &tried)
+// own, and only then emptied; one that still holds anything set aside stays.
+bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &tried,
+                const TrashSetAside &trash)
 {
     const QByteArray name = QFile::encodeName(each.name);
     bool gone = false;
-    if (each.folder >= 0 && each.lock < 0) {
+    if (each.folder >= 0 && keepsSetAside(each, root, trash)) {
+        // Nothing goes: the folder and its lock file stay for a later start.
+    } else if (each.folder >= 0 && each.lock < 0) {
         gone = removeHeldFolder(dir, name, each.folder);
     } else if (each.folder >= 0) {
         if (sweepHeld())
@@ -618,7 +548,7 @@ bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &t
 
 } // namespace
 
-QStringList removeLeftStagingFolders(const QString &root)
+QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash)
 {
     // A data root that no download ever used is left as it is.
     if (leftIn(root).isEmpty())
@@ -636,7 +566,7 @@ QStringList removeLeftStagingFolders(const QString &root)
         if (held.isEmpty())
             break;
         for (const Left &each : held) {
-            if (removeLeft(dir, root, each, tried))
+            if (removeLeft(dir, root, each, tried, trash))
                 removed.append(each.name);
         }
     }

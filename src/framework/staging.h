@@ -27,8 +27,10 @@ inline constexpr char kDownloadsLock[] = ".velk-download.lock";
 // not valid when the data root is missing, the folder could not be made, or
 // another Velk kept the data root's lock file for long. Where a lock file
 // cannot be held (the file system locks nothing, or this user cannot open it
-// for writing), it serves unheld, named ".velk-unheld-XXXXXX", which the
-// start-up sweep never takes for a left folder.
+// for writing), it serves unheld, under a name that says which Velk made it
+// (see unheld.h): the start-up sweep takes it for a left folder only once
+// that Velk has ended. What an operation sets aside while it swaps an item
+// of the data root lies in it (see setaside.h).
 class StagingFolder final
 {
 public:
@@ -52,6 +54,28 @@ private:
     void makeUnheld(const QString &root);
 };
 
+// The data root's lock file, held while this lives: the renames of a Velk
+// that swap an item of the data root (the old one set aside, the new one put
+// in place, the old one put back) and those of a start that settles a left
+// folder's items exclude each other. It waits a few seconds for another Velk
+// to let it go. Where the disk locks nothing, or the file cannot be opened
+// for writing, it holds nothing and the work goes on unheld.
+class DataRootHold final
+{
+public:
+    explicit DataRootHold(const QString &root);
+    ~DataRootHold();
+    DataRootHold(const DataRootHold &) = delete;
+    DataRootHold &operator=(const DataRootHold &) = delete;
+
+    // Another Velk kept it all that while: no swap begins.
+    bool busy() const { return m_busy; }
+
+private:
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
 // Ends a staging folder on a worker: its removal (unless it was kept) and
 // its lock file's, so that no window waits for a slow disk. The
 // application waits for such removals before it ends.
@@ -71,21 +95,28 @@ bool moveBeside(const QString &apart, const QString &folder,
 // the middle of a join); an empty one runs nothing.
 void setJoinedOneForTest(std::function<void()> hook);
 
+// Moves a package that a left staging folder set aside for the Trash (the
+// path `item`) out of it: to the Trash, or into the data root `root` where
+// the Trash cannot take it. Answers whether it left the staging folder.
+using TrashSetAside = std::function<bool(const QString &item, const QString &root)>;
+
 // Removes the staging folders that a Velk which ended mid-download left in
 // the data root: only folders named ".velk-download-" and six letters or
 // digits, lying in `root` itself, that no running Velk holds, with their
-// lock files, and the lock files whose folder is gone. A folder held is
-// first renamed, in the root and never replacing, to a removal name of the
-// sweep's own (".velk-removing-" and six letters or digits), and emptied only
-// once that rename succeeded, through the descriptor it is held by: links
-// inside are removed, never followed, folders of any depth go, and its name
-// goes only while it still stands for that folder. A folder that a Velk
-// put in place meanwhile, or a link of either name, is left as it is.
-// Folders of a removal name left by a sweep that ended are removed too. At
-// most 100 folders go at one start (those that could not be removed do not
-// count). Where the file system locks nothing, nothing is removed. Answers
+// lock files, the lock files whose folder is gone, and the folders made
+// unheld whose maker has ended. What such a folder set aside is settled
+// first, while the data root is held (see settleSetAside), and the packages
+// for the Trash are given to `trash`; a folder that still holds anything
+// set aside stays for a later start. A folder held is then renamed, in the root and never
+// replacing, to a removal name of the sweep's own (".velk-removing-" and six letters or digits),
+// and emptied only once that rename succeeded, through the descriptor it is held by: links inside
+// are removed, never followed, folders of any depth go, and its name goes only while it still
+// stands for that folder. A folder that a Velk put in place meanwhile, or a link of either name, is
+// left as it is. Folders of a removal name left by a sweep that ended are removed too. At most 100
+// folders go at one start (those that could not be removed do not count). Where the file system
+// locks nothing, only folders made unheld whose maker has ended are settled and removed. Answers
 // the names of the folders removed.
-QStringList removeLeftStagingFolders(const QString &root);
+QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash = {});
 
 // Runs `hook` with the path of each left folder the sweep holds, before it
 // renames it for removal (tests put it in place as a package then, or swap

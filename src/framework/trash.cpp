@@ -179,6 +179,7 @@ struct Entry
     QString path;   // as the caller named it
     QString folder; // the folder it is in, as the caller named it
     QByteArray name;
+    QString noted; // where its note says it came from, as the caller named it
     Folder opened;
     mode_t mode = 0; // its type and permissions when it was checked
 };
@@ -535,7 +536,7 @@ TrashMove moveToHomeTrash(const Entry &entry, const Folder &home, int homeError)
         return move;
     }
     return putIntoTrash(home.fd(), trash, "Trash", PartRules{.ofHisOwn = false, .writable = false},
-                        entry, entry.path);
+                        entry, entry.noted);
 }
 
 // A Trash of the entry's own disk, at the top of its mount: the shared
@@ -554,7 +555,13 @@ TrashMove moveToDiskTrash(const Entry &entry, const Volume &volume)
     const QString real = QFile::decodeName(resolved);
     std::free(resolved);
     const QString top = topOf(real, volume);
-    const QString origin = QDir(top).relativeFilePath(real + u'/' + QFile::decodeName(entry.name));
+    char *notedFolder =
+        ::realpath(native(QFileInfo(entry.noted).absolutePath()).constData(), nullptr);
+    const QString origin =
+        notedFolder ? QDir(top).relativeFilePath(QFile::decodeName(notedFolder) + u'/' +
+                                                 QFileInfo(entry.noted).fileName())
+                    : QDir(top).relativeFilePath(real + u'/' + QFile::decodeName(entry.name));
+    std::free(notedFolder);
     const Folder topFolder = openFolder(AT_FDCWD, native(top).constData(), true);
     if (!topFolder.isOpen()) {
         move.reason = failure(errno, shown(top) + QStringLiteral(" cannot be reached"));
@@ -621,12 +628,14 @@ QString trashFolder()
     return dataHome() + QStringLiteral("/Trash");
 }
 
-TrashMove moveToTrash(const QString &path)
+TrashMove moveToTrash(const QString &path, const QString &notedAs)
 {
     TrashMove move;
     const QString source = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     Entry entry;
     entry.path = source;
+    entry.noted =
+        notedAs.isEmpty() ? source : QDir::cleanPath(QFileInfo(notedAs).absoluteFilePath());
     entry.folder = QFileInfo(source).absolutePath();
     entry.name = native(QFileInfo(source).fileName());
     if (!mayLeave(entry, move.reason))

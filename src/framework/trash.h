@@ -33,8 +33,11 @@ QString trashFolder();
 // old name only while that still is the file. The Trash is checked
 // first and every step is tried once: when no Trash of its disk can take
 // it, the entry stays where it is and the reason is answered; nothing is
-// copied between disks. It never waits and never retries without end.
-TrashMove moveToTrash(const QString &path);
+// copied between disks. It never waits and never retries without end. The
+// note says the entry came from `notedAs` where one is given (a free place
+// on the same disk that a restore can use, for an entry that lies in a
+// folder of Velk's own), else from `path`.
+TrashMove moveToTrash(const QString &path, const QString &notedAs = {});
 
 // Removes what moves of items of `folder` left in the Trash of its disk
 // when Velk ended midway: the notes that say they came from `folder`, of

@@ -1,28 +1,35 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include "framework/messages.h"
 
-// The packages New Bid set aside ("<id> (replaced <date and time>)") when
-// it replaced them, as a Velk that ended midway left them in the data root.
+// The package New Bid replaces: set aside in its staging folder while the
+// new one takes its place, then moved to the Trash.
 namespace ReplacedPackages {
 
-// Settles them as New Bid would have: where the data root holds no package
-// of the id, the newest one set aside takes its id again (it was set aside
-// and the new one never came); every other one goes to the Trash, as New
-// Bid moves the package it replaced, and where the Trash cannot take it, it
-// stays. Answers what the pilot is told: for each package moved to the
-// Trash or left in the data root, one message.
-QList<velk::Message> finish(const QString &root);
+// What became of a package set aside.
+struct Settled
+{
+    velk::Message told;
+    bool left = false; // it left the staging folder
+};
 
-// Moves the package that New Bid replaced, at `path`, to the Trash and
-// answers what the pilot is told: that "The earlier package " and `named`,
-// with its bid order when its folder holds one, was moved to the Trash (the
-// detail `movedDetail`), or could not be and is kept in the Velk folder (the
-// detail its path and the reason).
-velk::Message trashReplaced(const QString &path, const QString &named,
-                            const QString &movedDetail = {});
+// Moves the package that New Bid replaced, set aside at `item` (in a staging
+// folder of the data root `root`, named as it is kept aside: "<id>
+// (replaced <date and time>)"), to the Trash, its note naming that name in
+// the data root, where a restore puts it back; where the Trash cannot take
+// it, it goes into the data root under that name, never replacing. Answers
+// what the pilot is told: that "The earlier package " and `named`, with its
+// bid order when its folder holds one, was moved to the Trash (the detail
+// `movedDetail`), or could not be and is kept in the Velk folder (the detail
+// where and the reason).
+Settled trashReplaced(const QString &item, const QString &root, const QString &named,
+                      const QString &movedDetail = {});
+
+// Settles a package that a Velk which ended midway left set aside for the
+// Trash at `item`, as New Bid would have: trashReplaced, the pilot told
+// that Velk ended before it had moved it there.
+Settled trashLeft(const QString &item, const QString &root);
 
 } // namespace ReplacedPackages

@@ -17,6 +17,8 @@
 #include "framework/files.h"
 #include "framework/httpssocket.h"
 #include "framework/messages.h"
+#include "framework/noreplace.h"
+#include "framework/setaside.h"
 #include "framework/staging.h"
 #include "model/packagenames.h"
 #include "packagecheck.h"
@@ -40,6 +42,13 @@ QString partFileIn(const QString &folder)
     if (!file.open())
         return {};
     return file.fileName();
+}
+
+// The folder of the staging folder `staging` that the package is built in:
+// the staging folder itself holds what the install sets aside.
+QString builtPackage(const QString &staging)
+{
+    return staging + QStringLiteral("/package");
 }
 
 // Replaces `target` by `source` in one rename, keeping the old file until
@@ -67,7 +76,7 @@ void connectWindow::downloadDataFiles()
     const QString root = velk::dataRoot();
     if (QDir().mkpath(root))
         m_staging = std::make_unique<velk::StagingFolder>(root);
-    if (!m_staging || !m_staging->isValid()) {
+    if (!m_staging || !m_staging->isValid() || !QDir().mkdir(builtPackage(m_staging->path()))) {
         m_staging.reset();
         velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
                                QStringLiteral("."));
@@ -76,7 +85,7 @@ void connectWindow::downloadDataFiles()
     }
     // The package arrives and is unpacked beside the data root's folders; an
     // older package of the same id stays untouched until it is whole.
-    newZipBidData = QDir(m_staging->path()).filePath(id);
+    newZipBidData = QDir(builtPackage(m_staging->path())).filePath(id);
     m_staticText1->setText(QStringLiteral("Requesting data files..."));
     await(newBidDataSocket, QStringLiteral("Downloading data files..."),
           [this](const Ended &ended) { processDataFiles(ended); });
@@ -104,7 +113,7 @@ void connectWindow::processDataFiles(const Ended &ended)
     // replaces the one on disk; a damaged one only when the pilot says so.
     const QString id = VelkGlobals::newBidFolderName;
     const WebBid::PackageCheck check =
-        WebBid::checkPackage(m_staging->path(), id,
+        WebBid::checkPackage(builtPackage(m_staging->path()), id,
                              PackageNames::bidYearFor(PackageNames::monthFromFolder(id),
                                                       velk::Clock::current().now().date()));
     if (!check.incomplete.isEmpty() || !check.otherMonth.isEmpty()) {
@@ -159,7 +168,7 @@ void connectWindow::processSupportFiles(const Ended &ended)
     // that a Cancel pressed meanwhile keeps the package on disk.
     const QString archive = newZipTextPacket;
     const QString apart = QFileInfo(archive).absolutePath();
-    const QString package = m_staging->path();
+    const QString package = builtPackage(m_staging->path());
     bool joined = false;
     if (!unpack(archive, QStringLiteral("the support files"), [&] {
             QFile::remove(archive);
@@ -213,35 +222,45 @@ bool connectWindow::installPackage()
     const QString root = velk::dataRoot();
     const QString id = VelkGlobals::newBidFolderName;
     const QString target = QDir(root).filePath(id);
-    // An older folder of the id (in any letter case) is set aside under a
-    // name the pilot can tell in the Trash, and put back when the new one
-    // cannot take its place.
-    const QString old = velk::findInFolder(root, id);
-    QString asideName;
-    if (!old.isEmpty()) {
-        asideName =
-            PackageScan::keptAsideName(QFileInfo(old).fileName(), QDateTime::currentDateTime());
-        if (!QDir().rename(old, QDir(root).filePath(asideName))) {
+    const QString staging = m_staging->path();
+    // An older folder of the id (in any letter case) is set aside in the
+    // staging folder, under a name the pilot can tell in the Trash, and put
+    // back when the new one cannot take its place; the data root is held
+    // meanwhile, so that no start settles anything in it halfway.
+    QString old;
+    QString aside;
+    {
+        const velk::DataRootHold hold(root);
+        old = hold.busy() ? QString() : velk::findInFolder(root, id);
+        if (!old.isEmpty()) {
+            const QString folder = velk::setAsideFolder(staging, velk::SetAside::ToTrash);
+            aside =
+                folder + u'/' +
+                PackageScan::keptAsideName(QFileInfo(old).fileName(), QDateTime::currentDateTime());
+            if (!QDir().mkpath(folder) || !velk::moveNoReplace(old, aside)) {
+                velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
+                                       QStringLiteral(" on disk cannot be replaced."));
+                return false;
+            }
+        }
+        if (hold.busy() || !velk::moveNoReplace(builtPackage(staging), target)) {
+            if (!aside.isEmpty())
+                velk::moveNoReplace(aside, old);
             velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
-                                   QStringLiteral(" on disk cannot be replaced."));
+                                   QStringLiteral(" cannot be stored in ") + root +
+                                   QStringLiteral("."));
             return false;
         }
     }
-    if (!QDir().rename(m_staging->path(), target)) {
-        if (!asideName.isEmpty())
-            QDir().rename(QDir(root).filePath(asideName), old);
-        velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
-                               QStringLiteral(" cannot be stored in ") + root +
-                               QStringLiteral("."));
-        return false;
-    }
-    m_staging->setAutoRemove(false);
-    m_staging.reset();
-    if (!asideName.isEmpty()) {
+    if (!aside.isEmpty()) {
         // The earlier package, with the pilot's bid order, receipts and
         // awards, goes where Delete Old Files puts old packages.
-        m_replacedTold = ReplacedPackages::trashReplaced(QDir(root).filePath(asideName),
-                                                         QFileInfo(old).fileName());
+        const ReplacedPackages::Settled settled =
+            ReplacedPackages::trashReplaced(aside, root, QFileInfo(old).fileName());
+        m_replacedTold = settled.told;
+        // What stays set aside keeps its folder for a later start.
+        if (!settled.left)
+            m_staging->setAutoRemove(false);
     }
     return true;
 }

@@ -2,14 +2,17 @@
 // starts, and then does one piece of work on the pilot's disk: killed by
 // KillAtCall just before the chosen call, or to its end.
 //
-//   interruptedwork <work> <call>
+//   interruptedwork <work> <call> [stop | trace]
 //
 // <work>: "newbid" (New Bid of the open month's package from the web bid
 // service the settings name), "save" (a line moved to the top, then File >
 // Save), "quit" (the same move, then Quit), "update" (Check for Updates,
-// Download, Install), "hotel" (Download Hotel Data). <call>: the call to die
-// before, 0 for none. At the end it prints "calls=<n>", the calls the work
-// made, and exits 0; 2 when the work did not end as it should.
+// Download, Install), "hotel" (Download Hotel Data), "start" (nothing but
+// the start). <call>: the call to die before, 0 for none; with "stop", the
+// call to stop before (SIGSTOP) and go on from once continued. With
+// "trace", each call is written to the standard error. At the end it prints
+// each message shown ("told: <text> | <detail>") and "calls=<n>", the calls
+// the work made, and exits 0; 2 when the work did not end as it should.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +28,7 @@
 #include "downloads/updateprogress.h"
 #include "framework/messages.h"
 #include "framework/network.h"
+#include "framework/staging.h"
 #include "killatcall.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -89,8 +93,9 @@ bool hotelData()
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
+    const QByteArray how = argc == 4 ? QByteArray(argv[3]) : QByteArray();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
@@ -102,7 +107,8 @@ int main(int argc, char **argv)
     installProgramParts(application);
     application.Event_Open();
 
-    KillAtCall::arm(call);
+    KillAtCall::arm(call, how == "stop" ? KillAtCall::At::Stop : KillAtCall::At::Kill,
+                    how == "trace");
     bool done = false;
     if (work == QLatin1String("newbid")) {
         done = newBid();
@@ -116,8 +122,15 @@ int main(int argc, char **argv)
         done = update();
     } else if (work == QLatin1String("hotel")) {
         done = hotelData();
+    } else if (work == QLatin1String("start")) {
+        done = true;
     }
     const long calls = KillAtCall::disarm();
+    // As the program does before it ends: the folders being removed on a
+    // worker go whole, with their lock files.
+    velk::waitForDiscardedFolders();
+    for (const velk::Message &told : velk::Messages::takeShown())
+        std::printf("told: %s | %s\n", qPrintable(told.text), qPrintable(told.detail));
     std::printf("calls=%ld\n", calls);
     std::fflush(stdout);
     // Nothing more is written: what the windows would save as they close

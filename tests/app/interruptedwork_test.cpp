@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDirIterator>
@@ -15,6 +19,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "app/programparts.h"
 #include "appfixture.h"
@@ -426,3 +431,232 @@ INSTANTIATE_TEST_SUITE_P(
                            {{QStringLiteral("data/Velk/<hotels>"), Compare::Whole},
                             {QStringLiteral("data/Velk/Hotlist.pdf"), Compare::EachFile}}}),
     [](const ::testing::TestParamInfo<Work> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// One call of a work's trace: its number, what it does ("rename", "open",
+// ...) and the path or paths it names.
+struct Call
+{
+    long number = 0;
+    QString what;
+    QString from; // the path, or where a rename takes it from
+    QString to;   // where a rename puts it
+};
+
+QList<Call> callsOf(const QString &trace)
+{
+    QList<Call> calls;
+    for (const QString &line : trace.split(u'\n')) {
+        const QStringList words = line.split(u' ');
+        if (words.size() < 4 || words[0] != QLatin1String("call"))
+            continue;
+        Call call{words[1].toLong(), words[2], words.mid(3).join(u' '), {}};
+        const qsizetype arrow = call.from.indexOf(QStringLiteral(" -> "));
+        if (arrow >= 0) {
+            call.to = call.from.mid(arrow + 4);
+            call.from.truncate(arrow);
+        }
+        calls.append(call);
+    }
+    return calls;
+}
+
+// A Velk doing a work, stopped just before the call `call` and continued
+// later; its standard output goes to a file.
+class StoppedVelk
+{
+public:
+    StoppedVelk(const QString &work, long call, const QString &output)
+    {
+        const QByteArray program(VELK_INTERRUPTEDWORK);
+        const QByteArray name = work.toLocal8Bit();
+        const QByteArray number = QByteArray::number(qlonglong(call));
+        const QByteArray out = QFile::encodeName(output);
+        char *const args[] = {
+            const_cast<char *>(program.constData()), const_cast<char *>(name.constData()),
+            const_cast<char *>(number.constData()), const_cast<char *>("stop"), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        if (::posix_spawn(&m_pid, program.constData(), &actions, nullptr, args, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~StoppedVelk()
+    {
+        if (m_pid > 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    StoppedVelk(const StoppedVelk &) = delete;
+    StoppedVelk &operator=(const StoppedVelk &) = delete;
+
+    // Waits until it stopped (true) or ended, a minute at most.
+    bool waitUntilStopped() { return wait(WUNTRACED) && !m_ended; }
+    // Lets it go on and waits until it ended, a minute at most; answers
+    // whether it ended as it should.
+    bool goOnToItsEnd()
+    {
+        ::kill(m_pid, SIGCONT);
+        return wait(0) && m_ended && WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0;
+    }
+
+private:
+    bool wait(int flags)
+    {
+        for (int tries = 0; m_pid > 0 && tries < 6000; ++tries) {
+            const pid_t answered = ::waitpid(m_pid, &m_status, flags | WNOHANG);
+            if (answered == m_pid) {
+                m_ended = !WIFSTOPPED(m_status);
+                return true;
+            }
+            if (answered < 0)
+                return false;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    pid_t m_pid = -1;
+    int m_status = 0;
+    bool m_ended = false;
+};
+
+// The messages a run said it showed.
+QStringList toldIn(const QString &output)
+{
+    QStringList told;
+    for (const QString &line : output.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("told: ")))
+            told.append(line.mid(6));
+    }
+    return told;
+}
+
+struct SwapWork
+{
+    const char *name;
+    const char *place; // what the swap replaces, from the data root
+};
+
+void PrintTo(const SwapWork &work, std::ostream *os)
+{
+    *os << work.name;
+}
+
+class TwoVelks : public ::testing::TestWithParam<SwapWork>
+{
+protected:
+    static void SetUpTestSuite() { setting = std::make_unique<Setting>(); }
+    static void TearDownTestSuite() { setting.reset(); }
+
+    static std::unique_ptr<Setting> setting;
+};
+
+std::unique_ptr<Setting> TwoVelks::setting;
+
+} // namespace
+
+// A second Velk started on the same profile while the first is at any step
+// of New Bid's install or of the hotel data's swap (stopped there, and then
+// let go on) takes nothing from it: the first puts the new package or data
+// in place, the package it replaced lies in the Trash whole, nothing is left
+// behind, and neither tells anything untrue.
+TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
+{
+    const SwapWork &work = GetParam();
+    ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+    const QString id = setting->id();
+    const QString root = profile() + QStringLiteral("/data/Velk/");
+    const QString place = QString::fromLatin1(work.place)
+                              .replace(QStringLiteral("<id>"), id)
+                              .replace(QStringLiteral("<hotels>"), setting->hotels());
+    const QString dataRoot = QStringLiteral("data/Velk/");
+
+    // The calls of the work, traced: its steps from the one that sets the old
+    // item aside to the last that puts it in the Trash or the new one in place.
+    restoreProfile(setting->before());
+    const Tree before = treeOf(profile());
+    QProcess traced;
+    traced.start(QStringLiteral(VELK_INTERRUPTEDWORK),
+                 {QString::fromLatin1(work.name), QStringLiteral("0"), QStringLiteral("trace")});
+    ASSERT_TRUE(traced.waitForFinished(180000));
+    ASSERT_EQ(traced.exitCode(), 0) << traced.readAllStandardOutput().toStdString();
+    const Tree after = treeOf(profile());
+    const QList<Call> calls = callsOf(QString::fromLocal8Bit(traced.readAllStandardError()));
+    long first = 0;
+    long last = 0;
+    for (const Call &call : calls) {
+        if (call.what == QLatin1String("rename") && call.from == root + place && first == 0)
+            first = call.number;
+        if (first != 0 &&
+            (call.to == root + place || call.from.contains(QStringLiteral("/Trash/")) ||
+             call.to.contains(QStringLiteral("/Trash/"))))
+            last = call.number;
+    }
+    ASSERT_GT(first, 0) << "no rename sets " << place.toStdString() << " aside";
+    ASSERT_GE(last, first);
+
+    QTemporaryDir outputs;
+    for (long call = first - 1; call <= last + 1; ++call) {
+        SCOPED_TRACE(
+            QStringLiteral("stopped before call %1 of %2").arg(call).arg(work.name).toStdString());
+        restoreProfile(setting->before());
+        const QString output = outputs.filePath(QStringLiteral("first-%1").arg(call));
+        StoppedVelk working(QString::fromLatin1(work.name), call, output);
+        ASSERT_TRUE(working.waitUntilStopped());
+        const Ended second = runWork(QStringLiteral("start"), 0);
+        ASSERT_TRUE(second.finished) << second.output.toStdString();
+        ASSERT_TRUE(working.goOnToItsEnd()) << velktest::readFile(output).toStdString();
+        const Tree found = treeOf(profile());
+
+        // The new one is in place, whole.
+        EXPECT_EQ(within(found, dataRoot + place), within(after, dataRoot + place))
+            << shown(within(found, dataRoot + place)).toStdString();
+        // The package replaced is in the Trash whole, once.
+        const QStringList entries = trashed(found, QStringLiteral("files"));
+        if (QLatin1String(work.name) == QLatin1String("newbid")) {
+            EXPECT_EQ(entries.size(), 1) << entries.join(u' ').toStdString();
+            if (entries.size() == 1) {
+                const QString entry = QStringLiteral("data/Trash/files/") + entries[0];
+                Tree old;
+                const Tree inTrash = within(found, entry);
+                for (auto it = inTrash.cbegin(); it != inTrash.cend(); ++it)
+                    old.insert(dataRoot + id + it.key().mid(entry.size()), it.value());
+                EXPECT_EQ(old, within(before, dataRoot + id));
+            }
+        } else {
+            EXPECT_TRUE(entries.isEmpty()) << entries.join(u' ').toStdString();
+        }
+        // Nothing is left that was neither there before nor after.
+        QStringList left;
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            if (!before.contains(it.key()) && !after.contains(it.key()) &&
+                !it.key().startsWith(QStringLiteral("data/Trash/")) &&
+                it.key() != dataRoot + QStringLiteral(".velk-download.lock"))
+                left.append(it.key());
+        }
+        EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
+        // Neither tells anything untrue.
+        const QStringList saidFirst = toldIn(QString::fromLocal8Bit(velktest::readFile(output)));
+        for (const QString &said : saidFirst) {
+            for (const char *untrue : {"cannot be stored", "cannot be replaced",
+                                       "could not be moved to the Trash", "failed to unZip"})
+                EXPECT_FALSE(said.contains(QLatin1String(untrue))) << said.toStdString();
+        }
+        for (const QString &said : toldIn(second.output))
+            EXPECT_FALSE(said.contains(QStringLiteral("Velk ended before"))) << said.toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, TwoVelks,
+                         ::testing::Values(SwapWork{"newbid", "<id>"},
+                                           SwapWork{"hotel", "<hotels>"}),
+                         [](const ::testing::TestParamInfo<SwapWork> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -25,6 +25,8 @@ namespace {
 std::atomic<bool> armed{false};
 std::atomic<long> counted{0};
 long killAt = 0;
+KillAtCall::At atCall = KillAtCall::At::Kill;
+bool tracing = false;
 std::string dataHome;
 std::string settingsFolder;
 
@@ -64,13 +66,20 @@ std::string pathOf(int fd)
     return linkTarget("/proc/self/fd/" + std::to_string(fd));
 }
 
-// One call that changes what lies at `path` (or in the file open there).
-void beforeCall(const std::string &path)
+// One call `what` that changes what lies at `path` (or in the file open
+// there); `shown` is what the trace says of it, where not the path.
+void beforeCall(const std::string &path, const char *what = "write", const std::string &shown = {})
 {
     if (!armed.load() || !(within(path, dataHome) || within(path, settingsFolder)))
         return;
-    if (++counted == killAt)
-        ::kill(::getpid(), SIGKILL);
+    const long call = ++counted;
+    if (tracing) {
+        const std::string line = "call " + std::to_string(call) + ' ' + what + ' ' +
+                                 (shown.empty() ? path : shown) + '\n';
+        ::syscall(SYS_write, 2, line.data(), line.size());
+    }
+    if (call == killAt)
+        ::kill(::getpid(), atCall == KillAtCall::At::Kill ? SIGKILL : SIGSTOP);
 }
 
 bool writes(int flags)
@@ -82,7 +91,7 @@ bool writes(int flags)
 int openAt(int dir, const char *path, int flags, mode_t mode)
 {
     if (writes(flags))
-        beforeCall(pathAt(dir, path));
+        beforeCall(pathAt(dir, path), "open");
     return int(::syscall(SYS_openat, dir, path, flags, mode));
 }
 
@@ -96,8 +105,10 @@ mode_t modeOf(int flags, va_list args)
 
 namespace KillAtCall {
 
-void arm(long call)
+void arm(long call, At at, bool trace)
 {
+    atCall = at;
+    tracing = trace;
     const char *data = std::getenv("XDG_DATA_HOME");
     const char *config = std::getenv("XDG_CONFIG_HOME");
     dataHome = data ? data : "";
@@ -146,13 +157,13 @@ int creat(const char *path, mode_t mode)
 
 int mkdir(const char *path, mode_t mode) noexcept
 {
-    beforeCall(pathAt(AT_FDCWD, path));
+    beforeCall(pathAt(AT_FDCWD, path), "mkdir");
     return int(::syscall(SYS_mkdirat, AT_FDCWD, path, mode));
 }
 
 int mkdirat(int dir, const char *path, mode_t mode) noexcept
 {
-    beforeCall(pathAt(dir, path));
+    beforeCall(pathAt(dir, path), "mkdir");
     return int(::syscall(SYS_mkdirat, dir, path, mode));
 }
 
@@ -160,7 +171,8 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
 {
     const std::string source = pathAt(fromDir, from);
     const std::string target = pathAt(toDir, to);
-    beforeCall(within(target, dataHome) || within(target, settingsFolder) ? target : source);
+    beforeCall(within(target, dataHome) || within(target, settingsFolder) ? target : source,
+               "rename", source + " -> " + target);
     return int(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
 }
 
@@ -176,7 +188,7 @@ int rename(const char *from, const char *to) noexcept
 
 int linkat(int fromDir, const char *from, int toDir, const char *to, int flags) noexcept
 {
-    beforeCall(pathAt(toDir, to));
+    beforeCall(pathAt(toDir, to), "link");
     return int(::syscall(SYS_linkat, fromDir, from, toDir, to, flags));
 }
 
@@ -187,7 +199,7 @@ int link(const char *from, const char *to) noexcept
 
 int symlinkat(const char *target, int dir, const char *path) noexcept
 {
-    beforeCall(pathAt(dir, path));
+    beforeCall(pathAt(dir, path), "symlink");
     return int(::syscall(SYS_symlinkat, target, dir, path));
 }
 
@@ -198,7 +210,7 @@ int symlink(const char *target, const char *path) noexcept
 
 int unlinkat(int dir, const char *path, int flags) noexcept
 {
-    beforeCall(pathAt(dir, path));
+    beforeCall(pathAt(dir, path), "unlink");
     return int(::syscall(SYS_unlinkat, dir, path, flags));
 }
 

@@ -514,26 +514,29 @@ TEST_F(StartupTest, TheFolderOfADownloadLeftUnfinishedIsRemovedAtTheNextStart)
 }
 
 // What a Velk killed midway left is settled at the next start as the work
-// would have gone on: hotel data and an earlier update set aside go back
-// where nothing took their place, or go where the new ones did (a file of
-// the pilot's in "temp" staying); the part of an update archive and the
-// copies of files being saved go, but not one a running Velk is writing.
-// The pilot's own files that only look like these stay.
+// would have gone on: hotel data and an earlier update set aside in its
+// staging folder go back where nothing took their place, or go where the new
+// ones did (a file of the pilot's in "temp" staying); a package set aside
+// goes to the Trash where the new one took its place; the part of an update
+// archive and the copies of files being saved go, but not one a running Velk
+// is writing. The pilot's own files that only look like these stay.
 TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
 {
     const QString root = velk::dataRoot();
     const QString settings = velk::preferencesFolder();
     const QStringList before = {
         // Set aside, and nothing took the place.
-        "Mar11DrevDatFiles.old/PATL03.dat=old hotels",
+        ".velk-download-Ab12Cd/set-aside-to-go/Mar11DrevDatFiles/PATL03.dat=old hotels",
         // Set aside, and the new data took the place.
-        "May11DrevDatFiles.old/PATL05.dat=old hotels",
+        ".velk-download-Cd34Ef/set-aside-to-go/May11DrevDatFiles/PATL05.dat=old hotels",
         "May11DrevDatFiles/PATL05.dat=new hotels",
-        "temp.old/Velk.app/velk=old program",
-        "temp.old/notes.txt=his notes",
+        ".velk-download-Ef56Gh/set-aside-to-join/temp/Velk.app/velk=old program",
+        ".velk-download-Ef56Gh/set-aside-to-join/temp/notes.txt=his notes",
         "temp/Velk.app/velk=new program",
-        // The folder an earlier Velk downloaded hotel data into.
-        "Apr11DrevDatFiles.download/Apr11DrevDatFiles.zip.download=part",
+        // A package set aside, and the new one took its place.
+        ".velk-download-Gh78Ij/set-aside-for-trash/CDATL2.737 (replaced 2026-01-02 "
+        "10.00.00)/Sort Order=replaced",
+        "CDATL2.737/PS=new",
         // Parts of files being written, one of them by a running Velk.
         "Velk.zip.download=part",
         "CDATL3.737/.Sort Order.velk-save-Ab12Cd=copy",
@@ -566,6 +569,8 @@ TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
 
     EXPECT_EQ(velktest::filesUnder(root),
               (QStringList{
+                  ".velk-download.lock=",
+                  "CDATL2.737/PS=new",
                   "CDATL3.737/.Overlap Data.velk-save-Writes=being written",
                   "CDATL3.737/Sort Order.backup=his",
                   "CDATL3.737/Sort Order.velk-save-Ab12Cd=his",
@@ -578,10 +583,67 @@ TEST_F(StartupTest, AStartSettlesWhatAVelkEndedMidwayLeftAndNothingElse)
                   "temp/Velk.app/velk=new program",
                   "temp/notes.txt=his notes",
               }));
+    EXPECT_TRUE(shownTexts().contains(
+        QStringLiteral("The earlier package CDATL2.737 that New Bid replaced, with its bid order, "
+                       "was moved to the Trash.")));
     // Besides the settings file this first start made.
     EXPECT_EQ(velktest::filesUnder(settings).filter(QStringLiteral("Velk.plist.")),
               QStringList{"Velk.plist.backup=copy"});
     QFile::remove(settings + QStringLiteral("/Velk.plist.backup"));
+    QDir(velk::trashFolder()).removeRecursively();
+}
+
+// The pilot's own folders under the names a Velk once set things aside
+// under come through a start whole and under their names, and nothing is
+// said of them: his backup of a month's hotel data beside it or alone, his
+// "temp.old" beside "temp", a folder of his ending in ".download", a copy of
+// a package he kept or restored from the Trash, beside the package or alone.
+TEST_F(StartupTest, ThePilotsFoldersOfNamesVelkOnceSetThingsAsideUnderComeThroughAStartWhole)
+{
+    const struct
+    {
+        const char *name;
+        QStringList files;
+    } cases[] = {
+        {"a backup of hotel data beside it",
+         {"Feb27DrevDatFiles.old/PATL02.dat=his backup", "Feb27DrevDatFiles/PATL02.dat=now"}},
+        {"a backup of hotel data alone", {"Feb27DrevDatFiles.old/PATL02.dat=his backup"}},
+        {"temp.old beside temp",
+         {"temp.old/notes.txt=his old notes", "temp.old/only.txt=only there",
+          "temp/notes.txt=his notes"}},
+        {"a folder of hotel data ending in .download",
+         {"Apr27DrevDatFiles.download/PATL04.dat=his",
+          "Apr27DrevDatFiles.download/Apr27DrevDatFiles.zip.download=his"}},
+        {"a package kept aside beside the package",
+         {"CDATL2.737 (replaced 2026-01-02 10.00.00)/Sort Order=kept",
+          "CDATL2.737/Sort Order=now"}},
+        {"a package kept aside alone",
+         {"CDATL2.737 (replaced 2026-01-02 10.00.00)/Sort Order=kept"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QDir(velk::trashFolder()).removeRecursively();
+        const QString root = velk::dataRoot();
+        velktest::putFiles(root, c.files);
+
+        application->Event_Open();
+
+        QStringList files = c.files;
+        files.sort();
+        EXPECT_EQ(velktest::filesUnder(root), files);
+        EXPECT_FALSE(QFileInfo::exists(velk::trashFolder() + QStringLiteral("/files")));
+        for (const velk::Message &told : velk::Messages::takeShown()) {
+            for (const QString &said : {told.text, told.detail}) {
+                EXPECT_FALSE(said.contains(QStringLiteral("replaced")) ||
+                             said.contains(QStringLiteral("Trash")) ||
+                             said.contains(QStringLiteral("DrevDatFiles")) ||
+                             said.contains(QStringLiteral("temp")))
+                    << said.toStdString();
+            }
+        }
+    }
 }
 
 // The calendars folder is found in any letter case, as the calendar export

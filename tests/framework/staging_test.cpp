@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "framework/noreplace.h"
@@ -431,4 +432,99 @@ TEST(StagingFolderTest, FoldersTheSweepCannotRemoveDoNotCountTowardItsLimit)
     EXPECT_FALSE(QFileInfo::exists(last));
     // The folders that could not go are still there, each with its file.
     EXPECT_EQ(keptFiles().size(), stuck);
+}
+
+namespace {
+
+QString firstLineOf(const QString &path)
+{
+    return QString::fromLatin1(velktest::readFile(path)).section(u'\n', 0, 0).trimmed();
+}
+
+// When the process `pid` started, in clock ticks since the boot: the 22nd
+// field of /proc/<pid>/stat, the 20th after the name in parentheses.
+QString startOfProcess(qint64 pid)
+{
+    const QString stat = firstLineOf(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.mid(stat.lastIndexOf(u')') + 2).split(u' ').value(19);
+}
+
+} // namespace
+
+// A download's folder made where it could not be held says which Velk made
+// it: a start settles and removes it once that Velk has ended (made in
+// another boot of this host, or by a process of its number that no longer
+// runs or started at another time), whether the disk locks or not, and
+// leaves one of a Velk still running, of another host, or of no known
+// maker.
+TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverBefore)
+{
+    const QString host = QSysInfo::machineHostName();
+    ASSERT_FALSE(host.isEmpty());
+    ASSERT_FALSE(host.contains(u'_') || host.contains(u'%') || host.contains(u' '))
+        << "a host name of plain letters, digits, dots and dashes";
+    const QString boot =
+        firstLineOf(QStringLiteral("/proc/sys/kernel/random/boot_id")).remove(u'-');
+    ASSERT_EQ(boot.size(), 32);
+    const qint64 pid = ::getpid();
+    const QString start = startOfProcess(pid);
+    ASSERT_FALSE(start.isEmpty());
+    const auto named = [](const QString &maker, const char *tail) {
+        return QStringLiteral(".velk-unheld-") + maker + u'.' + QLatin1StringView(tail);
+    };
+    const auto maker = [](const QString &onHost, const QString &inBoot, qint64 process,
+                          const QString &started) {
+        return onHost + u'_' + inBoot + u'_' + QString::number(process) + u'_' + started;
+    };
+    QString otherBoot = boot;
+    otherBoot[0] = boot[0] == u'0' ? u'1' : u'0';
+    const QStringList ended = {
+        named(maker(host, otherBoot, pid, start), "Ab12Cd"),
+        named(maker(host, boot, pid, start + u'1'), "Bc23De"),
+        // No process has a number above the largest the kernel gives.
+        named(maker(host, boot, 4194305, start), "Cd34Ef"),
+    };
+    const QStringList running = {
+        named(maker(QStringLiteral("another-host"), otherBoot, pid, start), "De45Fg"),
+        named(maker(host, boot, pid, start), "Ef56Gh"),
+        QStringLiteral(".velk-unheld-Fg67Hi"),
+    };
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a disk that locks" : "a disk that locks nothing");
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        // This Velk's own, made where it cannot be held, records this Velk.
+        std::optional<velk::StagingFolder> own;
+        {
+            const velktest::LocksRefused refused(Where::Everywhere);
+            own.emplace(root.path());
+        }
+        ASSERT_TRUE(own->isValid());
+        EXPECT_TRUE(nameOf(own->path()).startsWith(named(maker(host, boot, pid, start), "")))
+            << nameOf(own->path()).toStdString();
+        velktest::writeFile(own->path() + QStringLiteral("/CDATL3.737"), "the archive arriving");
+        for (const QString &name : ended + running)
+            velktest::writeFile(root.filePath(name + QStringLiteral("/CDATL3.737")), "part");
+        // One ended with the month's hotel data set aside: it goes back.
+        velktest::writeFile(
+            root.filePath(ended[0] + QStringLiteral("/set-aside-to-go/Mar11DrevDatFiles/"
+                                                    "PATL03.dat")),
+            "old hotels");
+
+        std::optional<velktest::LocksRefused> refused;
+        if (!locks)
+            refused.emplace(Where::Everywhere);
+        EXPECT_EQ(sorted(velk::removeLeftStagingFolders(root.path())), sorted(ended));
+        refused.reset();
+
+        QStringList expected = running;
+        expected.append(nameOf(own->path()));
+        expected.append(QStringLiteral("Mar11DrevDatFiles"));
+        expected.append(kRootLock);
+        EXPECT_EQ(entriesOf(root.path()), sorted(expected));
+        EXPECT_EQ(velktest::readFile(root.filePath(QStringLiteral("Mar11DrevDatFiles/PATL03.dat"))),
+                  QByteArray("old hotels"));
+        EXPECT_EQ(velktest::readFile(own->path() + QStringLiteral("/CDATL3.737")),
+                  QByteArray("the archive arriving"));
+    }
 }

@@ -1,12 +1,15 @@
-// The packages New Bid set aside, as a Velk that ended midway left them:
-// settled at the next start as New Bid would have gone on.
+// The packages New Bid set aside in its staging folder, as a Velk that ended
+// midway left them: settled at the next start as New Bid would have gone
+// on. The pilot's own "(replaced …)" folders are never touched.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include "framework/staging.h"
 #include "packages/replacedpackages.h"
 #include "support/testsupport.h"
 
@@ -24,6 +27,24 @@ void clearTrash()
     QDir(trash()).removeRecursively();
 }
 
+// The start-up sweep of `root`, as the start runs it; answers what the
+// pilot is told.
+QStringList sweep(const QString &root, QStringList *details = nullptr)
+{
+    QStringList told;
+    velk::removeLeftStagingFolders(root, [&](const QString &item, const QString &folder) {
+        const ReplacedPackages::Settled settled = ReplacedPackages::trashLeft(item, folder);
+        told.append(settled.told.text);
+        if (details)
+            details->append(settled.told.detail);
+        return settled.left;
+    });
+    return told;
+}
+
+const QString kAside = QStringLiteral(".velk-download-L3ft00/set-aside-for-trash/");
+const QString kRootLock = QStringLiteral(".velk-download.lock=");
+
 } // namespace
 
 TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldHaveMovedIt)
@@ -37,37 +58,27 @@ TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldH
         QStringList told;
     } cases[] = {
         {"set aside, the new one never came",
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=older",
-          "CDATL3.737 (replaced 2026-01-03 09.00.00)/Sort Order=his"},
+         {kAside + "CDATL3.737 (replaced 2026-01-03 09.00.00)/Sort Order=his",
+          ".velk-download-L3ft00/package/PS=new"},
          {"CDATL3.737/Sort Order=his"},
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=older"},
-         {"The earlier package CDATL3.737 that New Bid replaced, with its bid order, was moved "
-          "to the Trash."}},
+         {},
+         {}},
         {"the new one in place",
-         {"cdatl3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his", "CDATL3.737/PS=new"},
+         {kAside + "cdatl3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his", "CDATL3.737/PS=new"},
          {"CDATL3.737/PS=new"},
          {"cdatl3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his"},
          {"The earlier package cdatl3.737 that New Bid replaced, with its bid order, was moved "
           "to the Trash."}},
         {"set aside without a bid order, the new one in place",
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/PS=fresh", "CDATL3.737/PS=new"},
+         {kAside + "CDATL3.737 (replaced 2026-01-02 10.00.00)/PS=fresh", "CDATL3.737/PS=new"},
          {"CDATL3.737/PS=new"},
          {"CDATL3.737 (replaced 2026-01-02 10.00.00)/PS=fresh"},
          {"The earlier package CDATL3.737 that New Bid replaced was moved to the Trash."}},
-        {"a file in the package's place",
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his", "CDATL3.737=a file"},
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his", "CDATL3.737=a file"},
-         {},
-         {}},
-        {"names that only look alike",
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00/Sort Order=his",
-          "CDATL3.737 replaced (2026-01-02 10.00.00)/Sort Order=his",
-          "XDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his",
-          "CDATL3.737 (replaced 2026-01-02 10.00.00)=a file"},
-         {"CDATL3.737 (replaced 2026-01-02 10.00.00)=a file",
-          "CDATL3.737 (replaced 2026-01-02 10.00.00/Sort Order=his",
-          "CDATL3.737 replaced (2026-01-02 10.00.00)/Sort Order=his",
-          "XDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his"},
+        {"the pilot's own copies, beside the package and alone",
+         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=kept", "CDATL3.737/PS=now",
+          "CDATL4.737 (replaced 2026-01-02 10.00.00)/Sort Order=kept"},
+         {"CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=kept", "CDATL3.737/PS=now",
+          "CDATL4.737 (replaced 2026-01-02 10.00.00)/Sort Order=kept"},
          {},
          {}},
     };
@@ -75,34 +86,47 @@ TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldH
         clearTrash();
         QTemporaryDir root;
         velktest::putFiles(root.path(), c.before);
-        QStringList told;
-        for (const velk::Message &message : ReplacedPackages::finish(root.path()))
-            told.append(message.text);
-        EXPECT_EQ(told, c.told) << c.name;
-        EXPECT_EQ(velktest::filesUnder(root.path()), c.after) << c.name;
+        EXPECT_EQ(sweep(root.path()), c.told) << c.name;
+        QStringList after = c.after;
+        if (c.before.join(u' ').contains(QStringLiteral(".velk-download-")))
+            after.prepend(kRootLock);
+        EXPECT_EQ(velktest::filesUnder(root.path()), after) << c.name;
         EXPECT_EQ(velktest::filesUnder(trash() + QStringLiteral("/files")), c.trashed) << c.name;
+        // The note names the package kept aside in the data root, where a
+        // restore can put it back.
+        for (const QString &entry : QDir(trash() + QStringLiteral("/files"))
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray note = velktest::readFile(trash() + QStringLiteral("/info/") + entry +
+                                                       QStringLiteral(".trashinfo"));
+            EXPECT_TRUE(
+                note.contains("Path=" + QUrl::toPercentEncoding(root.filePath(entry), "/") + '\n'))
+                << note.toStdString();
+        }
     }
     clearTrash();
 }
 
-// Where the Trash cannot take it, the package set aside stays in the Velk
-// folder, and the pilot is told where and why.
-TEST(ReplacedPackages, APackageTheTrashCannotTakeStaysAndThePilotIsToldWhere)
+// Where the Trash cannot take it, the package set aside goes into the Velk
+// folder as New Bid keeps it aside, and the pilot is told where and why.
+TEST(ReplacedPackages, APackageTheTrashCannotTakeIsKeptInTheVelkFolderAndThePilotIsToldWhere)
 {
     clearTrash();
     velktest::writeFile(trash(), "not a folder");
     QTemporaryDir root;
-    const QString aside =
-        root.filePath(QStringLiteral("CDATL3.737 (replaced 2026-01-02 10.00.00)"));
-    velktest::writeFile(aside + QStringLiteral("/Sort Order"), "his");
+    const QString name = QStringLiteral("CDATL3.737 (replaced 2026-01-02 10.00.00)");
+    velktest::writeFile(root.filePath(kAside + name + QStringLiteral("/Sort Order")), "his");
     velktest::writeFile(root.filePath(QStringLiteral("CDATL3.737/PS")), "new");
-    const QList<velk::Message> told = ReplacedPackages::finish(root.path());
+    QStringList details;
+    const QStringList told = sweep(root.path(), &details);
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told[0].text, QStringLiteral("The earlier package CDATL3.737 that New Bid replaced, "
-                                           "with its bid order, could not be moved to the Trash. "
-                                           "It is kept in the Velk folder."));
-    EXPECT_TRUE(told[0].detail.startsWith(QDir::toNativeSeparators(aside) + QStringLiteral(": ")))
-        << told[0].detail.toStdString();
-    EXPECT_EQ(velktest::readFile(aside + QStringLiteral("/Sort Order")), QByteArray("his"));
+    EXPECT_EQ(told[0], QStringLiteral("The earlier package CDATL3.737 that New Bid replaced, "
+                                      "with its bid order, could not be moved to the Trash. "
+                                      "It is kept in the Velk folder."));
+    const QString kept = root.filePath(name);
+    EXPECT_TRUE(details[0].startsWith(QDir::toNativeSeparators(kept) + QStringLiteral(": ")))
+        << details[0].toStdString();
+    EXPECT_EQ(velktest::filesUnder(root.path()),
+              (QStringList{kRootLock, "CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his",
+                           "CDATL3.737/PS=new"}));
     clearTrash();
 }

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/viewtextwindow.h"
 #include "framework/files.h"
@@ -116,6 +118,15 @@ TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo
         for (const QString &name : c.files)
             EXPECT_EQ(velktest::readFile(trashFiles() + u'/' + trashed[0] + u'/' + name),
                       name.toUtf8() + " of before");
+        // Its note names a free place in the Velk folder, where a restore
+        // puts it back, never the download's own folder it left from.
+        const QByteArray note =
+            velktest::readFile(QFileInfo(trashFiles()).path() + QStringLiteral("/info/") +
+                               trashed[0] + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(note.contains(
+            "\nPath=" + QUrl::toPercentEncoding(QDir(velk::dataRoot()).filePath(trashed[0]), "/") +
+            '\n'))
+            << note.toStdString();
         EXPECT_EQ(shownTexts(), QStringList{c.said});
     }
 }

@@ -1,0 +1,145 @@
+#include "heldremoval.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "files.h"
+#include "noreplace.h"
+
+namespace velk {
+
+namespace {
+
+// How deep the sweep goes into a left folder at once: a folder deeper than
+// this is lifted up into the folder being removed and removed from there,
+// so that one descriptor is open for each level on the way down, however
+// deep the folder is. A folder that cannot be entered for want of a
+// descriptor is lifted up too, so that the sweep works on with whatever
+// few descriptors the process has left.
+constexpr int kDeepest = 16;
+
+// Moves the folder `name` of the open folder `from` into `top` under a new
+// name of the sweep's own; false when it could not.
+bool liftUp(int from, const QByteArray &name, int top)
+{
+    for (int tries = 0; tries < 10; ++tries) {
+        const NoReplace moved = moveFolderNoReplace(from, name.constData(), top,
+                                                    (".velk-deeper-" + randomTail()).constData());
+        if (moved != NoReplace::Taken)
+            return moved == NoReplace::Done;
+    }
+    return false;
+}
+
+// Whether the last call failed for want of a descriptor.
+bool outOfDescriptors()
+{
+    return errno == EMFILE || errno == ENFILE;
+}
+
+// Removes all that the folder `folder` (a descriptor) holds, through
+// descriptors only: each folder inside is entered by a descriptor opened
+// without following a link, and a link is removed itself, never what it
+// points at. A folder deeper than kDeepest, or one that cannot be entered
+// or listed for want of a descriptor, is lifted up into `top`, and counted
+// in `lifted`. Answers false when `folder` itself could not be listed for
+// want of a descriptor.
+bool emptyFolder(int folder, int depth, int top, int &lifted)
+{
+    const int listing = ::dup(folder);
+    if (listing < 0)
+        return !outOfDescriptors();
+    DIR *entries = ::fdopendir(listing);
+    if (!entries) {
+        const bool wanting = outOfDescriptors();
+        ::close(listing);
+        return !wanting;
+    }
+    ::rewinddir(entries);
+    // Listed whole before anything goes, so that a folder being emptied is
+    // never read from meanwhile, and only one listing is open at a time.
+    std::vector<QByteArray> names;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const QByteArray &name : names) {
+        struct stat info
+        {
+        };
+        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(info.st_mode)) {
+            ::unlinkat(folder, name.constData(), 0);
+            continue;
+        }
+        if (depth >= kDeepest) {
+            if (liftUp(folder, name, top))
+                ++lifted;
+            continue;
+        }
+        const int inner =
+            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0) {
+            // Out of descriptors here: the folder is removed from the top,
+            // where the next pass needs fewer of them to reach it.
+            if (outOfDescriptors() && folder != top && liftUp(folder, name, top))
+                ++lifted;
+            continue;
+        }
+        const bool listed = emptyFolder(inner, depth + 1, top, lifted);
+        ::close(inner);
+        if (!listed && folder != top && liftUp(folder, name, top)) {
+            ++lifted;
+            continue;
+        }
+        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    }
+    return true;
+}
+
+} // namespace
+
+// Whether `name` in the folder `dir` is the very folder held by `held`
+// (never a link or another folder put in its place).
+bool namesHeldFolder(int dir, const QByteArray &name, int held)
+{
+    struct stat folder
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(held, &folder) == 0 &&
+           ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(named.st_mode) && named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+}
+
+// Removes the folder held by the descriptor `held`, named `name` in the
+// folder `dir`: all it holds, then its name, only while that name still
+// stands for the very folder held. Each pass empties what lies within
+// reach and lifts up what lies deeper; a pass that lifts nothing is the
+// last. Answers whether it is gone.
+bool removeHeldFolder(int dir, const QByteArray &name, int held)
+{
+    for (;;) {
+        int lifted = 0;
+        emptyFolder(held, 1, held, lifted);
+        if (lifted == 0)
+            break;
+    }
+    if (namesHeldFolder(dir, name, held))
+        ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
+    struct stat info
+    {
+    };
+    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+} // namespace velk

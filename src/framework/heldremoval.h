@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+// The removal of a folder held open by a descriptor: what the start-up sweep
+// removes of a left download folder, through descriptors only, so that a
+// link inside is removed and never followed, and a folder put in its place
+// meanwhile is never emptied.
+namespace velk {
+
+// Whether `name` in the folder `dir` is the very folder held by `held`
+// (never a link or another folder put in its place).
+bool namesHeldFolder(int dir, const QByteArray &name, int held);
+
+// Removes the folder held by the descriptor `held`, named `name` in the
+// folder `dir`: all it holds, however deep and with few descriptors, then
+// its name, only while that name still stands for the very folder held.
+// Answers whether it is gone.
+bool removeHeldFolder(int dir, const QByteArray &name, int held);
+
+} // namespace velk

@@ -1,0 +1,85 @@
+#include "setaside.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "files.h"
+#include "noreplace.h"
+#include "staging.h"
+
+namespace velk {
+
+namespace {
+
+// What a package's name becomes when it is kept aside, after its own name.
+const QString kReplaced = QStringLiteral(" (replaced ");
+
+bool isRealFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+} // namespace
+
+QString setAsideFolder(const QString &staging, SetAside kind)
+{
+    switch (kind) {
+    case SetAside::ToTrash:
+        return staging + QStringLiteral("/set-aside-for-trash");
+    case SetAside::Go:
+        return staging + QStringLiteral("/set-aside-to-go");
+    case SetAside::Stay:
+        return staging + QStringLiteral("/set-aside-to-join");
+    }
+    return {};
+}
+
+QString placeOfSetAside(SetAside kind, const QString &name)
+{
+    if (kind != SetAside::ToTrash)
+        return name;
+    const qsizetype at = name.indexOf(kReplaced);
+    return at > 0 ? name.left(at) : name;
+}
+
+LeftAside settleSetAside(const QString &root, const QString &left)
+{
+    LeftAside rest;
+    for (const SetAside kind : {SetAside::ToTrash, SetAside::Go, SetAside::Stay}) {
+        const QString folder = setAsideFolder(left, kind);
+        // Only Velk makes these folders: anything else by their names is
+        // removed with the left folder, never followed.
+        if (!isRealFolder(folder))
+            continue;
+        const QStringList names = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names) {
+            const QString item = folder + u'/' + name;
+            const QString place = placeOfSetAside(kind, name);
+            const QString now = findInFolder(root, place);
+            if (now.isEmpty() && !QFileInfo(QDir(root).filePath(place)).isSymLink()) {
+                // Set aside, and the new item never came: it goes back.
+                if (!moveNoReplace(item, QDir(root).filePath(place)))
+                    rest.unsettled = true;
+                continue;
+            }
+            switch (kind) {
+            case SetAside::ToTrash:
+                rest.toTrash.append(item);
+                break;
+            case SetAside::Go:
+                break;
+            case SetAside::Stay:
+                // Only into a real folder; what cannot join stays for a later
+                // start rather than going.
+                if (!isRealFolder(now) || !isRealFolder(item) || !moveBeside(item, now))
+                    rest.unsettled = true;
+                break;
+            }
+        }
+    }
+    return rest;
+}
+
+} // namespace velk
