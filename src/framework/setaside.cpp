@@ -82,4 +82,25 @@ LeftAside settleSetAside(const QString &root, const QString &left)
     return rest;
 }
 
+bool holdsUnsettled(const QString &staging)
+{
+    const QString root = QFileInfo(staging).path();
+    for (const SetAside kind : {SetAside::ToTrash, SetAside::Go, SetAside::Stay}) {
+        const QString folder = setAsideFolder(staging, kind);
+        if (!isRealFolder(folder))
+            continue;
+        const QStringList names = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names) {
+            if (kind == SetAside::ToTrash)
+                return true;
+            const QString place = placeOfSetAside(kind, name);
+            if (findInFolder(root, place).isEmpty() &&
+                !QFileInfo(QDir(root).filePath(place)).isSymLink())
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace velk

@@ -46,4 +46,10 @@ struct LeftAside
 // answered.
 LeftAside settleSetAside(const QString &root, const QString &left);
 
+// Whether the staging folder `staging` still holds something its operation
+// never settled: a package for the Trash, or an item whose place in the
+// data root is free (it could not be put back). Such a folder is kept for
+// the next start, which settles it, rather than removed with the item.
+bool holdsUnsettled(const QString &staging);
+
 } // namespace velk

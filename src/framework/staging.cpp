@@ -289,6 +289,12 @@ void StagingFolder::makeUnheld(const QString &root)
 
 StagingFolder::~StagingFolder()
 {
+    // An old item its operation set aside and could not put back (or a
+    // package not yet in the Trash) never goes with the folder: the next
+    // start settles it.
+    if (m_folder && m_folder->isValid() && m_folder->autoRemove() &&
+        holdsUnsettled(m_folder->path()))
+        m_folder->setAutoRemove(false);
     if (m_folder && m_folder->isValid() && m_folder->autoRemove() && stagingRemoval())
         stagingRemoval()(m_folder->path());
     // The folder goes first, its lock file after it while still held: a

@@ -528,3 +528,48 @@ TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverB
                   QByteArray("the archive arriving"));
     }
 }
+
+// A download folder whose old item was set aside and could not be put back,
+// or that still holds a package on its way to the Trash, is kept when its
+// operation ends, so the pilot's item never goes with it; one whose old
+// item was replaced by the new one goes whole.
+TEST(StagingFolderTest, AFolderStillHoldingAnUnsettledItemIsKeptWhenItsOperationEnds)
+{
+    struct Case
+    {
+        const char *kind;   // the set-aside folder
+        const char *item;   // the item set aside
+        const char *placed; // what the data root holds, or nullptr
+        bool kept;
+    };
+    const Case cases[] = {
+        {"set-aside-to-go", "Mar11DrevDatFiles", nullptr, true},
+        {"set-aside-to-go", "Mar11DrevDatFiles", "MAR11DrevDatFiles", false},
+        {"set-aside-to-join", "temp", nullptr, true},
+        {"set-aside-to-join", "temp", "temp", false},
+        {"set-aside-for-trash", "CDATL3.737 (replaced 2026-12-15 10.00.00)", "CDATL3.737", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.item);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        if (c.placed) {
+            ASSERT_TRUE(QDir(root.path()).mkdir(QLatin1StringView(c.placed)));
+        }
+        QString path;
+        {
+            velk::StagingFolder staging(root.path());
+            ASSERT_TRUE(staging.isValid());
+            path = staging.path();
+            velktest::writeFile(path + u'/' + QLatin1StringView(c.kind) + u'/' +
+                                    QLatin1StringView(c.item) + QStringLiteral("/Sort Order"),
+                                "1\n2\n");
+        }
+        EXPECT_EQ(QFileInfo::exists(path), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(velktest::readFile(path + u'/' + QLatin1StringView(c.kind) + u'/' +
+                                         QLatin1StringView(c.item) + QStringLiteral("/Sort Order")),
+                      QByteArray("1\n2\n"));
+        }
+    }
+}
