@@ -14,19 +14,12 @@
 #include "framework/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/windows.h"
 
 void deleteAllWindows()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const auto tops = QApplication::topLevelWidgets();
-    QList<QPointer<QWidget>> owned;
-    for (QWidget *w : tops) {
-        if (!w->parentWidget())
-            owned.append(w);
-    }
-    for (const QPointer<QWidget> &w : owned)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velktest::deleteTopLevelWindows();
 }
 
 QString settingsFile()

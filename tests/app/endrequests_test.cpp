@@ -34,6 +34,7 @@
 #include "monthfixture.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "processprofile.h"
 #include "sortprefs/sortprefs.h"
 
 namespace {
@@ -263,13 +264,7 @@ TEST(EndFromOutside, AVelkEndedFromOutsideWritesItsBidOrderAndSettings)
         ASSERT_FALSE(velk::plist(settings).root().Exists(QStringLiteral("MainWindow")));
 
         QProcess velk;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), profile.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path() + "/config");
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.path() + "/data");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        velk.setProcessEnvironment(environment);
+        velk.setProcessEnvironment(velktest::profileEnvironment(profile.path()));
         velk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         velk.start(QStringLiteral(VELK_ENDFROMOUTSIDE), {QStringLiteral("start")});
         ASSERT_TRUE(velk.waitForStarted());

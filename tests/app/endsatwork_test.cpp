@@ -22,6 +22,7 @@
 #include "packagegen.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "processprofile.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
 #include "ziparchive.h"
@@ -38,13 +39,7 @@ class RunningVelk
 public:
     RunningVelk(const QString &profile, const QString &work)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), profile);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile + "/config");
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), profile + "/data");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        m_process.setProcessEnvironment(environment);
+        m_process.setProcessEnvironment(velktest::profileEnvironment(profile));
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
         m_process.start(QStringLiteral(VELK_ENDFROMOUTSIDE), {work});
@@ -149,13 +144,7 @@ TEST(EndAtWork, TheProgramEndsDuringItsStartUp)
     velktest::writeFile(profile.filePath(QStringLiteral("config/Velk.plist")),
                         "<?xml version=\"1.0\"?><plist><dict><key>");
     QProcess velk;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), profile.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.path() + "/config");
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.path() + "/data");
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    velk.setProcessEnvironment(environment);
+    velk.setProcessEnvironment(velktest::profileEnvironment(profile.path()));
     velk.setProcessChannelMode(QProcess::ForwardedChannels);
     velk.start(QStringLiteral(VELK_EXECUTABLE), {});
     ASSERT_TRUE(velk.waitForStarted());
@@ -222,12 +211,7 @@ protected:
     void SetUp() override
     {
         const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
-        PackageGen::Options options;
-        options.pairings = 12;
-        options.lines = 8;
-        options.month = month.month;
-        options.year = month.year;
-        const PackageGen::Package package = PackageGen::generate(options);
+        const PackageGen::Package package = PackageGen::generate(velktest::demoMonthPackage());
         service.setPackageSize(12, 8);
         service.setFault(QStringLiteral("LOGON"), WebBidService::Fault::Hold);
         const std::optional<QString> failed = service.start();
@@ -243,16 +227,7 @@ protected:
                 ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
-        velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
-        velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
-        services.SetString(QStringLiteral("updateServerAccount"),
-                           QLatin1String(velktest::FtpServer::kUser));
-        services.SetString(QStringLiteral("updateServerPassword"),
-                           QLatin1String(velktest::FtpServer::kPassword));
-        services.SetString(QStringLiteral("webBidHost"), service.host());
-        services.SetString(QStringLiteral("webBidCAFile"), service.certificateFile());
-        settings.Save();
-        ASSERT_FALSE(settings.error);
+        ASSERT_TRUE(velktest::useLocalServices(profile.path(), service));
         sortOrder = profile.filePath(QStringLiteral("data/Velk/") + package.packageId +
                                      QStringLiteral("/Sort Order"));
         QFile::remove(sortOrder);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,8 +32,7 @@
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "packagegen.h"
-#include "plist/plist.h"
-#include "plist/plistdict.h"
+#include "processprofile.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -200,15 +200,10 @@ public:
         m_failure = prepared.failure;
         if (!m_failure.isEmpty())
             return;
-        velk::plist settings(m_before.filePath(QStringLiteral("config/Velk.plist")));
-        velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
-        services.SetString(QStringLiteral("updateServerAccount"),
-                           QLatin1String(velktest::FtpServer::kUser));
-        services.SetString(QStringLiteral("updateServerPassword"),
-                           QLatin1String(velktest::FtpServer::kPassword));
-        services.SetString(QStringLiteral("webBidHost"), m_service.host());
-        services.SetString(QStringLiteral("webBidCAFile"), m_service.certificateFile());
-        settings.Save();
+        if (!velktest::useLocalServices(m_before.path(), m_service)) {
+            m_failure = QStringLiteral("the settings could not be saved");
+            return;
+        }
         // What the pilot has besides: his receipt, the hotel list, an
         // earlier update beside a file of his own in "temp".
         const QString data = m_before.filePath(QStringLiteral("data/Velk/"));
@@ -253,12 +248,7 @@ public:
 private:
     static PackageGen::Package makePackage()
     {
-        const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
-        PackageGen::Options options;
-        options.pairings = 12;
-        options.lines = 8;
-        options.month = month.month;
-        options.year = month.year;
+        PackageGen::Options options = velktest::demoMonthPackage();
         // Not the package the service gives: the old and the new differ.
         options.seed = 2;
         return PackageGen::generate(options);
@@ -274,16 +264,47 @@ private:
     QString m_failure;
 };
 
-class InterruptedWork : public ::testing::TestWithParam<Work>
+// Tests of one work each, on a setting made once for their suite.
+template <typename Param> class OnSetting : public ::testing::TestWithParam<Param>
 {
 protected:
     static void SetUpTestSuite() { setting = std::make_unique<Setting>(); }
     static void TearDownTestSuite() { setting.reset(); }
 
-    static std::unique_ptr<Setting> setting;
+    static inline std::unique_ptr<Setting> setting;
 };
 
-std::unique_ptr<Setting> InterruptedWork::setting;
+class InterruptedWork : public OnSetting<Work>
+{
+};
+
+// The entry of the Trash named `entry`, as it stood at `place` (a path from
+// the profile) before it went there.
+Tree fromTrash(const Tree &found, const QString &entry, const QString &place)
+{
+    const QString path = QStringLiteral("data/Trash/files/") + entry;
+    Tree old;
+    const Tree inTrash = within(found, path);
+    for (auto it = inTrash.cbegin(); it != inTrash.cend(); ++it)
+        old.insert(place + it.key().mid(path.size()), it.value());
+    return old;
+}
+
+// What is found that was neither there before nor after the work, but the
+// Trash's, the lock file that downloads share and what `kept` keeps.
+QStringList leftBehind(const Tree &found, const Tree &before, const Tree &after,
+                       const std::function<bool(const QString &, const QByteArray &)> &kept)
+{
+    QStringList left;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (!before.contains(it.key()) && !after.contains(it.key()) &&
+            !it.key().startsWith(QStringLiteral("data/Trash/")) &&
+            it.key() != QStringLiteral("data/Velk/.velk-download.lock") &&
+            !kept(it.key(), it.value()))
+            left.append(it.key());
+    }
+    return left;
+}
 
 QString shown(const Tree &tree)
 {
@@ -391,12 +412,7 @@ TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind
         if (work.name == QLatin1String("newbid") &&
             within(found, package) != within(before, package)) {
             ASSERT_EQ(entries.size(), 1);
-            const QString entry = QStringLiteral("data/Trash/files/") + entries[0];
-            Tree old;
-            const Tree inTrash = within(found, entry);
-            for (auto it = inTrash.cbegin(); it != inTrash.cend(); ++it)
-                old.insert(package + it.key().mid(entry.size()), it.value());
-            EXPECT_EQ(old, within(before, package));
+            EXPECT_EQ(fromTrash(found, entries[0], package), within(before, package));
         } else {
             EXPECT_TRUE(entries.isEmpty()) << entries.join(u' ').toStdString();
         }
@@ -404,15 +420,10 @@ TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind
         // Nothing is found that was neither there before nor after the
         // work, but the Trash's, the lock file that downloads share and an
         // update archive that arrived whole and was not yet unpacked.
-        QStringList left;
-        for (auto it = found.cbegin(); it != found.cend(); ++it) {
-            if (!before.contains(it.key()) && !after.contains(it.key()) &&
-                !it.key().startsWith(QStringLiteral("data/Trash/")) &&
-                it.key() != dataRoot + QStringLiteral(".velk-download.lock") &&
-                (it.key() != dataRoot + QStringLiteral("Velk.zip") ||
-                 it.value() != setting->update()))
-                left.append(it.key());
-        }
+        const QStringList left =
+            leftBehind(found, before, after, [&](const QString &path, const QByteArray &bytes) {
+                return path == dataRoot + QStringLiteral("Velk.zip") && bytes == setting->update();
+            });
         EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
         if (HasFailure())
             break;
@@ -547,16 +558,9 @@ void PrintTo(const SwapWork &work, std::ostream *os)
     *os << work.name;
 }
 
-class TwoVelks : public ::testing::TestWithParam<SwapWork>
+class TwoVelks : public OnSetting<SwapWork>
 {
-protected:
-    static void SetUpTestSuite() { setting = std::make_unique<Setting>(); }
-    static void TearDownTestSuite() { setting.reset(); }
-
-    static std::unique_ptr<Setting> setting;
 };
-
-std::unique_ptr<Setting> TwoVelks::setting;
 
 } // namespace
 
@@ -621,24 +625,15 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
         if (QLatin1String(work.name) == QLatin1String("newbid")) {
             EXPECT_EQ(entries.size(), 1) << entries.join(u' ').toStdString();
             if (entries.size() == 1) {
-                const QString entry = QStringLiteral("data/Trash/files/") + entries[0];
-                Tree old;
-                const Tree inTrash = within(found, entry);
-                for (auto it = inTrash.cbegin(); it != inTrash.cend(); ++it)
-                    old.insert(dataRoot + id + it.key().mid(entry.size()), it.value());
-                EXPECT_EQ(old, within(before, dataRoot + id));
+                EXPECT_EQ(fromTrash(found, entries[0], dataRoot + id),
+                          within(before, dataRoot + id));
             }
         } else {
             EXPECT_TRUE(entries.isEmpty()) << entries.join(u' ').toStdString();
         }
         // Nothing is left that was neither there before nor after.
-        QStringList left;
-        for (auto it = found.cbegin(); it != found.cend(); ++it) {
-            if (!before.contains(it.key()) && !after.contains(it.key()) &&
-                !it.key().startsWith(QStringLiteral("data/Trash/")) &&
-                it.key() != dataRoot + QStringLiteral(".velk-download.lock"))
-                left.append(it.key());
-        }
+        const QStringList left = leftBehind(
+            found, before, after, [](const QString &, const QByteArray &) { return false; });
         EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
         // Neither tells anything untrue.
         const QStringList saidFirst = toldIn(QString::fromLocal8Bit(velktest::readFile(output)));

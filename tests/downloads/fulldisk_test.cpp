@@ -26,6 +26,7 @@
 #include "framework/network.h"
 #include "framework/staging.h"
 #include "ftpserver.h"
+#include "hotelwindows.h"
 #include "packagegen.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -34,6 +35,8 @@
 #include "support/nextstart.h"
 #include "ziparchive.h"
 
+using velktest::DataHomeOnDisk;
+using velktest::errorWindow;
 using velktest::FtpServer;
 using velktest::FuseDisk;
 
@@ -48,14 +51,6 @@ const QByteArray kOtherHotels("header\nwhich=Boston\n");
 const QByteArray kNewList("%PDF-1.4 the hotel list of March, new");
 const QString kDiskFailed =
     QStringLiteral("What arrived could not be written to the disk: No space left on device.");
-
-FTPErrorWindow *errorWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
-            return e;
-    return nullptr;
-}
 
 QString file(const QString &name, const QByteArray &bytes)
 {
@@ -90,11 +85,7 @@ protected:
 
     void TearDown() override
     {
-        hotelProgress::closeInstance();
-        if (messageWindow::exists())
-            messageWindow::instance()->close();
-        while (FTPErrorWindow *e = errorWindow())
-            e->close();
+        velktest::closeHotelWindows();
         QCoreApplication::processEvents();
         application.reset();
         velk::Network::setTest({});
@@ -186,18 +177,15 @@ TEST_F(HotelFullDiskTest,
     // notes every file it writes, in order.
     QList<FuseDisk::Written> written;
     {
-        const FuseDisk disk = FuseDisk::noting();
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const velktest::DataHomeAt home(disk.path());
+        const DataHomeOnDisk home;
+        if (home.disk().path().isEmpty())
+            GTEST_SKIP() << home.disk().whyNone().toStdString();
         layOut();
         download();
         EXPECT_EQ(told(), QStringList{QStringLiteral("Hotel files have been downloaded.")});
         expectTheMonth(true);
-        for (const FuseDisk::Written &w : disk.written()) {
-            if (w.path.startsWith(QStringLiteral("/Velk/.velk-")))
-                written.append(w);
-        }
+        written = home.written(
+            [](const QString &path) { return path.startsWith(QStringLiteral("/Velk/.velk-")); });
     }
     // What the download writes: the hotel list and the archive as they
     // arrive, then each file of the archive.
@@ -224,10 +212,8 @@ TEST_F(HotelFullDiskTest,
         ASSERT_EQ(written[i].bytes, f.bytes) << f.name << ": " << written[i].path.toStdString();
         // The disk full at the file's first byte, in its middle and at its
         // last byte.
-        for (const qint64 at : {qint64(0), f.bytes / 2, f.bytes - 1}) {
-            SCOPED_TRACE(std::string(f.name) + ", full after byte " + std::to_string(at));
-            const FuseDisk disk(FuseDisk::Sync::Writes, written[i].before + at);
-            const velktest::DataHomeAt home(disk.path());
+        for (const qint64 at : DataHomeOnDisk::fillPoints(f.bytes)) {
+            const DataHomeOnDisk home(written[i], at, f.name);
             layOut();
             download();
             EXPECT_EQ(told(), f.said);
@@ -238,8 +224,7 @@ TEST_F(HotelFullDiskTest,
     // would keep: nothing is replaced.
     {
         SCOPED_TRACE("every sync fails");
-        const FuseDisk disk(FuseDisk::Sync::FailsAsFull);
-        const velktest::DataHomeAt home(disk.path());
+        const DataHomeOnDisk home(FuseDisk::Sync::FailsAsFull);
         layOut();
         download();
         EXPECT_EQ(told(), files[0].said);
@@ -296,10 +281,9 @@ TEST(UpdateFullDiskTest, AnUpdateTheDiskCannotUnpackWholeLeavesTheEarlierOneAndS
     // disk notes the files of the update as they are unpacked.
     QList<FuseDisk::Written> written;
     {
-        const FuseDisk disk = FuseDisk::noting();
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const velktest::DataHomeAt home(disk.path());
+        const DataHomeOnDisk home;
+        if (home.disk().path().isEmpty())
+            GTEST_SKIP() << home.disk().whyNone().toStdString();
         layOut();
         const QList<velk::Message> shown = install();
         ASSERT_EQ(shown.size(), 1);
@@ -308,10 +292,8 @@ TEST(UpdateFullDiskTest, AnUpdateTheDiskCannotUnpackWholeLeavesTheEarlierOneAndS
         EXPECT_EQ(velktest::filesUnder(temp()),
                   (QStringList{file(QStringLiteral("Velk.app/Info.plist"), info),
                                file(QStringLiteral("Velk.app/velk"), program)}));
-        for (const FuseDisk::Written &w : disk.written()) {
-            if (w.path.contains(QStringLiteral(".velk-save-")))
-                written.append(w);
-        }
+        written = home.written(
+            [](const QString &path) { return path.contains(QStringLiteral(".velk-save-")); });
     }
     const struct
     {
@@ -321,10 +303,8 @@ TEST(UpdateFullDiskTest, AnUpdateTheDiskCannotUnpackWholeLeavesTheEarlierOneAndS
     ASSERT_EQ(written.size(), std::size(entries));
     for (qsizetype i = 0; i < written.size(); ++i) {
         ASSERT_EQ(written[i].bytes, entries[i].bytes) << entries[i].entry;
-        for (const qint64 at : {qint64(0), entries[i].bytes / 2, entries[i].bytes - 1}) {
-            SCOPED_TRACE(std::string(entries[i].entry) + ", full after byte " + std::to_string(at));
-            const FuseDisk disk(FuseDisk::Sync::Writes, written[i].before + at);
-            const velktest::DataHomeAt home(disk.path());
+        for (const qint64 at : DataHomeOnDisk::fillPoints(entries[i].bytes)) {
+            const DataHomeOnDisk home(written[i], at, entries[i].entry);
             layOut();
             const QList<velk::Message> shown = install();
             ASSERT_EQ(shown.size(), 1);
@@ -341,7 +321,7 @@ TEST(UpdateFullDiskTest, AnUpdateTheDiskCannotUnpackWholeLeavesTheEarlierOneAndS
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             names.removeOne(QLatin1String(velk::kDownloadsLock));
             EXPECT_EQ(names, QStringList{QStringLiteral("temp")});
-            EXPECT_FALSE(QFileInfo::exists(disk.path() + QStringLiteral("/Trash")));
+            EXPECT_FALSE(QFileInfo::exists(home.disk().path() + QStringLiteral("/Trash")));
         }
     }
 }

@@ -19,11 +19,13 @@
 #include "framework/network.h"
 #include "framework/staging.h"
 #include "ftpserver.h"
+#include "hotelwindows.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 #include "ziparchive.h"
 
+using velktest::errorWindow;
 using velktest::FtpServer;
 using velktest::waitUntil;
 
@@ -69,14 +71,6 @@ bool unpackingHotels()
     return false;
 }
 
-FTPErrorWindow *errorWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<FTPErrorWindow *>(w); e && e->isVisible())
-            return e;
-    return nullptr;
-}
-
 class HotelDownloadTest : public testing::Test
 {
 protected:
@@ -106,11 +100,7 @@ protected:
 
     void TearDown() override
     {
-        hotelProgress::closeInstance();
-        if (messageWindow::exists())
-            messageWindow::instance()->close();
-        while (FTPErrorWindow *e = errorWindow())
-            e->close();
+        velktest::closeHotelWindows();
         hotelProgress::hotelDataArrived = nullptr;
         velk::Network::setTest({});
         QCoreApplication::processEvents();

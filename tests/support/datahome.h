@@ -1,7 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include "support/fusedisk.h"
 
 namespace velktest {
 
@@ -20,6 +29,49 @@ public:
 
 private:
     QByteArray m_before;
+};
+
+// While it lives, the data home is a FUSE disk of its own (disk().path() is
+// empty when none could be mounted: skip the test).
+class DataHomeOnDisk
+{
+public:
+    // A disk with room for all that notes every file it takes bytes for.
+    DataHomeOnDisk() : m_disk(FuseDisk::noting()) {}
+    // A disk with room for all that answers a sync as `sync` says.
+    explicit DataHomeOnDisk(FuseDisk::Sync sync) : m_disk(sync) {}
+    // A disk that fills `at` bytes into `file`, one that a disk with room for
+    // all took; what fails while it lives is traced by `name` and `at`.
+    DataHomeOnDisk(const FuseDisk::Written &file, qint64 at, const std::string &name)
+        : m_trace(std::in_place, __FILE__, __LINE__,
+                  name + ", full after byte " + std::to_string(at)),
+          m_disk(FuseDisk::Sync::Writes, file.before + at)
+    {
+    }
+    DataHomeOnDisk(const DataHomeOnDisk &) = delete;
+    DataHomeOnDisk &operator=(const DataHomeOnDisk &) = delete;
+
+    // Where a disk is made to fill in a file of `bytes` bytes: at its first
+    // byte, in its middle and at its last byte.
+    static QList<qint64> fillPoints(qint64 bytes) { return {0, bytes / 2, bytes - 1}; }
+
+    const FuseDisk &disk() const { return m_disk; }
+    // The files the disk took bytes for whose path from its top folder
+    // `picked` picks, in the order it first took them.
+    QList<FuseDisk::Written> written(const std::function<bool(const QString &)> &picked) const
+    {
+        QList<FuseDisk::Written> files;
+        for (const FuseDisk::Written &w : m_disk.written()) {
+            if (picked(w.path))
+                files.append(w);
+        }
+        return files;
+    }
+
+private:
+    std::optional<::testing::ScopedTrace> m_trace;
+    FuseDisk m_disk;
+    DataHomeAt m_home{m_disk.path()};
 };
 
 } // namespace velktest

@@ -1,9 +1,5 @@
 #include "support/nextstart.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
-
 #include "app/app.h"
 #include "framework/files.h"
 #include "framework/messages.h"
@@ -12,6 +8,7 @@
 #include "model/bidmonth.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "support/windows.h"
 
 namespace velktest {
 
@@ -37,14 +34,7 @@ NextStart startAgain(app &application, const QString &lastPackage)
     for (const velk::Message &m : velk::Messages::takeShown())
         start.said.append(m.text);
     velk::Network::setTest({});
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->parentWidget())
-            windows.append(w);
-    }
-    for (const QPointer<QWidget> &w : windows)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deleteTopLevelWindows();
     return start;
 }
 

@@ -16,6 +16,7 @@
 #include "support/nextstart.h"
 #include "support/testsupport.h"
 
+using velktest::DataHomeOnDisk;
 using velktest::FuseDisk;
 
 namespace {
@@ -93,10 +94,9 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
     QList<FuseDisk::Written> written;
     QList<FuseDisk::Written> notes; // the Trash's note of the earlier package
     {
-        const FuseDisk disk = FuseDisk::noting();
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const velktest::DataHomeAt home(disk.path());
+        const DataHomeOnDisk home;
+        if (home.disk().path().isEmpty())
+            GTEST_SKIP() << home.disk().whyNone().toStdString();
         layOut();
         download();
         EXPECT_EQ(theOneMessage().text,
@@ -108,7 +108,7 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
         const velktest::NextStart start = velktest::startAgain(*application, kId);
         EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
         EXPECT_EQ(start.lines, 8);
-        for (const FuseDisk::Written &w : disk.written()) {
+        for (const FuseDisk::Written &w : home.disk().written()) {
             if (w.path.startsWith(QStringLiteral("/Velk/.velk-")))
                 written.append(w);
             else if (w.path.startsWith(QStringLiteral("/Trash/info/")))
@@ -148,10 +148,8 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
                     {}};
         // The disk full at the file's first byte, in its middle and at its
         // last byte.
-        for (const qint64 at : {qint64(0), w.bytes / 2, w.bytes - 1}) {
-            SCOPED_TRACE(names[i].toStdString() + ", full after byte " + std::to_string(at));
-            const FuseDisk disk(FuseDisk::Sync::Writes, w.before + at);
-            const velktest::DataHomeAt home(disk.path());
+        for (const qint64 at : DataHomeOnDisk::fillPoints(w.bytes)) {
+            const DataHomeOnDisk home(w, at, names[i].toStdString());
             const QMap<QString, QByteArray> before = layOut();
             download();
             const velk::Message shown = theOneMessage();
@@ -164,10 +162,8 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
     // goes to the Trash: its note cannot be written, and the earlier package
     // stays whole in the Velk folder, where the pilot is told it is.
     ASSERT_EQ(notes.size(), 1);
-    for (const qint64 at : {qint64(0), notes[0].bytes / 2, notes[0].bytes - 1}) {
-        SCOPED_TRACE("the Trash's note, full after byte " + std::to_string(at));
-        const FuseDisk disk(FuseDisk::Sync::Writes, notes[0].before + at);
-        const velktest::DataHomeAt home(disk.path());
+    for (const qint64 at : DataHomeOnDisk::fillPoints(notes[0].bytes)) {
+        const DataHomeOnDisk home(notes[0], at, "the Trash's note");
         const QMap<QString, QByteArray> before = layOut();
         download();
         const velk::Message shown = theOneMessage();
@@ -181,7 +177,7 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
         EXPECT_EQ(shown.detail,
                   QDir::toNativeSeparators(QDir(velk::dataRoot()).filePath(entries[1])) +
                       QStringLiteral(": ") +
-                      QDir::toNativeSeparators(disk.path() + QStringLiteral("/Trash/info")) +
+                      QDir::toNativeSeparators(home.disk().path() + QStringLiteral("/Trash/info")) +
                       QStringLiteral(" cannot be written (No space left on device)"));
         EXPECT_EQ(contentsOf(QDir(velk::dataRoot()).filePath(entries[1])), before);
         EXPECT_EQ(opened, QList<bool>{true});
@@ -193,8 +189,7 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
     // would keep.
     {
         SCOPED_TRACE("every sync fails");
-        const FuseDisk disk(FuseDisk::Sync::FailsAsFull);
-        const velktest::DataHomeAt home(disk.path());
+        const DataHomeOnDisk home(FuseDisk::Sync::FailsAsFull);
         const QMap<QString, QByteArray> before = layOut();
         download();
         const velk::Message shown = theOneMessage();

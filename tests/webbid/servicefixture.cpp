@@ -1,13 +1,11 @@
 #include "servicefixture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWidget>
 
 #include "framework/files.h"
 #include "framework/messages.h"
@@ -17,6 +15,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "support/windows.h"
 #include "webbid/connectwindow.h"
 #include "webbid/webbid.h"
 #include "webbid/webbidrules.h"
@@ -126,14 +125,7 @@ void ServiceTest::TearDown()
     server->release();
     server->stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->parentWidget())
-            windows.append(w);
-    }
-    for (const QPointer<QWidget> &w : windows)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velktest::deleteTopLevelWindows();
     application.reset();
     velk::Network::setTest({});
 }

@@ -1,0 +1,47 @@
+#include "processprofile.h"
+
+#include <QDate>
+
+#include "demoprofile.h"
+#include "downloads/ftpserver.h"
+#include "plist/plist.h"
+#include "plist/plistdict.h"
+#include "webbidservice.h"
+
+namespace velktest {
+
+PackageGen::Options demoMonthPackage()
+{
+    const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+    PackageGen::Options options;
+    options.pairings = 12;
+    options.lines = 8;
+    options.month = month.month;
+    options.year = month.year;
+    return options;
+}
+
+QProcessEnvironment profileEnvironment(const QString &profile)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), profile);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
+bool useLocalServices(const QString &profile, const WebBidService::Server &service)
+{
+    velk::plist settings(profile + QStringLiteral("/config/Velk.plist"));
+    velk::plistDict &services = settings.root().child(QStringLiteral("makerServices"));
+    services.SetString(QStringLiteral("updateServerAccount"), QLatin1String(FtpServer::kUser));
+    services.SetString(QStringLiteral("updateServerPassword"), QLatin1String(FtpServer::kPassword));
+    services.SetString(QStringLiteral("webBidHost"), service.host());
+    services.SetString(QStringLiteral("webBidCAFile"), service.certificateFile());
+    settings.Save();
+    return !settings.error;
+}
+
+} // namespace velktest

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include "packagegen.h"
+
+namespace WebBidService {
+class Server;
+}
+
+namespace velktest {
+
+// A package of the demo month of today, of the size the web bid service
+// gives: 12 pairings, 8 lines.
+PackageGen::Options demoMonthPackage();
+
+// The environment of a Velk run as a program of its own on the profile at
+// `profile`: its home, settings and data there, no screen, no leak report.
+QProcessEnvironment profileEnvironment(const QString &profile);
+
+// Points the maker's services in the settings of the profile at `profile`
+// at this machine's: the FTP server's account and the web bid service.
+// Answers whether the settings were saved.
+bool useLocalServices(const QString &profile, const WebBidService::Server &service);
+
+} // namespace velktest
