@@ -20,6 +20,25 @@ bool isRealFolder(const QString &path)
     return info.isDir() && !info.isSymLink();
 }
 
+// The names of what the set-aside folder `folder` holds. Only Velk makes
+// these folders: anything else by their names holds nothing set aside, is
+// removed with the staging folder and never followed.
+QStringList itemsSetAside(const QString &folder)
+{
+    if (!isRealFolder(folder))
+        return {};
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Whether the place `place` of the data root `root` is free: nothing bears
+// its name in any letter case, not even a link to nothing.
+bool placeIsFree(const QString &root, const QString &place)
+{
+    return findInFolder(root, place).isEmpty() &&
+           !QFileInfo(QDir(root).filePath(place)).isSymLink();
+}
+
 } // namespace
 
 QString setAsideFolder(const QString &staging, SetAside kind)
@@ -48,17 +67,11 @@ LeftAside settleSetAside(const QString &root, const QString &left)
     LeftAside rest;
     for (const SetAside kind : {SetAside::ToTrash, SetAside::Go, SetAside::Stay}) {
         const QString folder = setAsideFolder(left, kind);
-        // Only Velk makes these folders: anything else by their names is
-        // removed with the left folder, never followed.
-        if (!isRealFolder(folder))
-            continue;
-        const QStringList names = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &name : names) {
+        for (const QString &name : itemsSetAside(folder)) {
             const QString item = folder + u'/' + name;
             const QString place = placeOfSetAside(kind, name);
             const QString now = findInFolder(root, place);
-            if (now.isEmpty() && !QFileInfo(QDir(root).filePath(place)).isSymLink()) {
+            if (placeIsFree(root, place)) {
                 // Set aside, and the new item never came: it goes back.
                 if (!moveNoReplace(item, QDir(root).filePath(place)))
                     rest.unsettled = true;
@@ -86,17 +99,8 @@ bool holdsUnsettled(const QString &staging)
 {
     const QString root = QFileInfo(staging).path();
     for (const SetAside kind : {SetAside::ToTrash, SetAside::Go, SetAside::Stay}) {
-        const QString folder = setAsideFolder(staging, kind);
-        if (!isRealFolder(folder))
-            continue;
-        const QStringList names = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &name : names) {
-            if (kind == SetAside::ToTrash)
-                return true;
-            const QString place = placeOfSetAside(kind, name);
-            if (findInFolder(root, place).isEmpty() &&
-                !QFileInfo(QDir(root).filePath(place)).isSymLink())
+        for (const QString &name : itemsSetAside(setAsideFolder(staging, kind))) {
+            if (kind == SetAside::ToTrash || placeIsFree(root, placeOfSetAside(kind, name)))
                 return true;
         }
     }

@@ -507,6 +507,11 @@ public:
 
     // Waits until it stopped (true) or ended, a minute at most.
     bool waitUntilStopped() { return wait(WUNTRACED) && !m_ended; }
+    // Whether it ended, as it should, without stopping.
+    bool endedAsItShould() const
+    {
+        return m_ended && WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0;
+    }
     // Lets it go on and waits until it ended, a minute at most; answers
     // whether it ended as it should.
     bool goOnToItsEnd()
@@ -611,10 +616,18 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
         restoreProfile(setting->before());
         const QString output = outputs.filePath(QStringLiteral("first-%1").arg(call));
         StoppedVelk working(QString::fromLatin1(work.name), call, output);
-        ASSERT_TRUE(working.waitUntilStopped());
+        // A download arrives in as many writes as the network hands it over,
+        // so a run may make a call or two fewer than the traced one: one that
+        // ended whole before the call is followed by the start instead.
+        const bool stopped = working.waitUntilStopped();
+        if (!stopped) {
+            ASSERT_TRUE(working.endedAsItShould()) << velktest::readFile(output).toStdString();
+        }
         const Ended second = runWork(QStringLiteral("start"), 0);
         ASSERT_TRUE(second.finished) << second.output.toStdString();
-        ASSERT_TRUE(working.goOnToItsEnd()) << velktest::readFile(output).toStdString();
+        if (stopped) {
+            ASSERT_TRUE(working.goOnToItsEnd()) << velktest::readFile(output).toStdString();
+        }
         const Tree found = treeOf(profile());
 
         // The new one is in place, whole.
