@@ -85,24 +85,28 @@ NoReplace moveFolderNoReplace(int fromFolder, const char *from, int toFolder, co
     return renameOntoReservation(fromFolder, from, toFolder, to);
 }
 
-bool moveNoReplace(const QString &from, const QString &to)
+bool moveItemNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (renameNoReplace(AT_FDCWD, source.constData(), AT_FDCWD, target.constData()) == 0)
+    if (renameNoReplace(fromFolder, from, toFolder, to) == 0)
         return true;
     if (errno != EINVAL)
         return false;
     struct stat taken
     {
     };
-    if (::fstatat(AT_FDCWD, target.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(toFolder, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
     if (errno != ENOENT)
         return false;
-    return ::renameat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData()) == 0;
+    return ::renameat(fromFolder, from, toFolder, to) == 0;
+}
+
+bool moveNoReplace(const QString &from, const QString &to)
+{
+    return moveItemNoReplace(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                             QFile::encodeName(to).constData());
 }
 
 void setNoReplaceRefusedForTest(bool refuses)

@@ -44,6 +44,9 @@ NoReplace moveFolderNoReplace(int fromFolder, const char *from, int toFolder, co
 // there in between), so that no empty folder is ever left behind. False,
 // with errno, when it did not move.
 bool moveNoReplace(const QString &from, const QString &to);
+// The same for the item `from` of the open folder `fromFolder`, to `to` in
+// `toFolder`.
+bool moveItemNoReplace(int fromFolder, const char *from, int toFolder, const char *to);
 
 // While set, renames act as on a disk that cannot rename without the risk
 // of replacing, so that tests reach those paths on any disk.

@@ -167,24 +167,6 @@ QByteArray renameForRemoval(int dir, const QByteArray &name, int held)
     return {};
 }
 
-// Moves the item `name` of the folder `from` into the folder `to` under the
-// same name, in one rename that never takes the place of an item there.
-// Where the file system cannot rename on that condition, the name is
-// looked up first, as a rename of a file by its path would.
-bool moveUnder(int from, int to, const QByteArray &name)
-{
-    if (renameNoReplace(from, name.constData(), to, name.constData()) == 0)
-        return true;
-    if (errno != EINVAL)
-        return false;
-    struct stat taken
-    {
-    };
-    if (::fstatat(to, name.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-        return false;
-    return ::renameat(from, name.constData(), to, name.constData()) == 0;
-}
-
 // Everything directly in a folder, hidden items and links included.
 QStringList itemsOf(const QString &folder)
 {
@@ -374,7 +356,8 @@ bool moveBeside(const QString &apart, const QString &folder, const std::function
             return false;
         if (there.hasKey(name))
             continue;
-        if (!moveUnder(from, to, QFile::encodeName(name))) {
+        const QByteArray native = QFile::encodeName(name);
+        if (!moveItemNoReplace(from, native.constData(), to, native.constData())) {
             all = false;
             continue;
         }
