@@ -13,13 +13,13 @@
 
 #include "bidorder/bidordereditor.h"
 #include "computedmonth.h"
-#include "framework/messages.h"
 #include "guiprofile.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

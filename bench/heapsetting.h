@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/heap.h"
+#include "app/heap.h"
 
 namespace velkbench {
 

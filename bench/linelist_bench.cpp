@@ -11,7 +11,6 @@
 
 #include "benchmonth.h"
 #include "benchrun.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "linepass.h"
@@ -19,6 +18,7 @@
 #include "packagegen.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "benchmonth.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "guiprofile.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -23,6 +22,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "framework/date.h"
 #include "heapsetting.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "text/date.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 #include "benchmonth.h"
-#include "framework/records.h"
 #include "model/bidmonth.h"
 #include "packagegen.h"
+#include "text/records.h"
 
 namespace {
 

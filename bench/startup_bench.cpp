@@ -16,10 +16,10 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "guiprofile.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

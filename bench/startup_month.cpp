@@ -27,12 +27,11 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
+#include "app/heap.h"
 #include "app/programparts.h"
+#include "app/version.h"
 #include "benchmonth.h"
-#include "framework/files.h"
-#include "framework/heap.h"
-#include "framework/messages.h"
-#include "framework/version.h"
+#include "disk/files.h"
 #include "freshprocess.h"
 #include "guiprofile.h"
 #include "linelist/brixlistbox.h"
@@ -41,6 +40,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

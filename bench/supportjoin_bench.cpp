@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 
 #include "benchrun.h"
-#include "framework/staging.h"
+#include "disk/staging.h"
 #include "freshprocess.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The maker's FTP server's answers: a directory listing (as the FTP client
 // decodes it), then every name in it as the update check and the hotel
 // download judge it: update-info version, text or binary transfer, lookup.
-#include "framework/ftplisting.h"
 #include "fuzzsupport.h"
+#include "net/ftplisting.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,10 +1,10 @@
 // The settings file, XML or binary: read, every entry asked through every
 // typed getter, the settings loader run over it, then saved and read again.
-#include "framework/messages.h"
 #include "fuzzsupport.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

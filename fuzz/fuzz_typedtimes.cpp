@@ -3,8 +3,6 @@
 // sort preferences' four-digit time fields, the vacation periods and the
 // FFDO start date. The input's lines are the texts of one sitting.
 #include "calendar/vacationperiods.h"
-#include "framework/date.h"
-#include "framework/textvalue.h"
 #include "fuzzsupport.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -13,6 +11,8 @@
 #include "settings/prefsmodule.h"
 #include "sorting/overlapconstraint.h"
 #include "sortprefs/timefields.h"
+#include "text/date.h"
+#include "text/textvalue.h"
 
 namespace {
 

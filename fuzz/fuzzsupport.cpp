@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "framework/messages.h"
+#include "widgets/messages.h"
 
 namespace velkfuzz {
 

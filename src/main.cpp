@@ -1,9 +1,9 @@
 #include <QApplication>
 
+#include "app/heap.h"
 #include "app/programrun.h"
-#include "framework/heap.h"
-#include "framework/messagebox.h"
-#include "framework/version.h"
+#include "app/version.h"
+#include "widgets/messagebox.h"
 
 int main(int argc, char *argv[])
 {

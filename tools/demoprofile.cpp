@@ -8,14 +8,14 @@
 #include <QMap>
 #include <QSet>
 
-#include "framework/files.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "model/hotelfile.h"
 #include "model/packagenames.h"
 #include "model/sortorderfile.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/downloadnames.h"
+#include "text/textvalue.h"
 #include "textpdf.h"
 #include "ziparchive.h"
 

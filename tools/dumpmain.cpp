@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "framework/textvalue.h"
 #include "monthdump.h"
 #include "plist/plist.h"
 #include "scoring/vacation.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/textvalue.h"
 
 namespace {
 

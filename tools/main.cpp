@@ -8,10 +8,10 @@
 #include <QTextStream>
 
 #include "demoprofile.h"
-#include "framework/clock.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
+#include "text/clock.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include "framework/clock.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "model/packagenames.h"
@@ -19,6 +18,7 @@
 #include "sorting/constraintpasses.h"
 #include "sorting/groupingsort.h"
 #include "sorting/linessorter.h"
+#include "text/clock.h"
 
 namespace MonthDump {
 

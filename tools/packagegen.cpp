@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/packagenames.h"
 #include "model/stations.h"
 

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "demoprofile.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
 #include "webbidcertificate.h"

@@ -9,8 +9,8 @@
 #include <QShortcut>
 
 #include "app.h"
-#include "framework/version.h"
-#include "framework/windowframe.h"
+#include "app/version.h"
+#include "widgets/windowframe.h"
 #include "windowlist.h"
 #include "windowplacement.h"
 

@@ -6,14 +6,14 @@
 #include <QFileInfo>
 
 #include "app/app.h"
+#include "disk/files.h"
+#include "disk/staging.h"
+#include "disk/trash.h"
 #include "downloads/updateprogress.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/staging.h"
-#include "framework/trash.h"
 #include "packages/packagescan.h"
 #include "packages/replacedpackages.h"
 #include "printexport/calendarstore.h"
+#include "widgets/messages.h"
 
 void app::finishLeftWork()
 {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/cidict.h"
+#include "text/cidict.h"
 
 // The menu handlers of one window or of the application, registered under
 // menu item names. Names match without regard to case, so the handler

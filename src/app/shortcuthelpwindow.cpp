@@ -6,10 +6,10 @@
 #include <QShortcut>
 
 #include "app.h"
-#include "framework/anchor.h"
 #include "menubar1.h"
 #include "plist/plist.h"
 #include "plist/plistwidgets.h"
+#include "widgets/anchor.h"
 #include "windowlist.h"
 #include "windowplacement.h"
 

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
 
 namespace textEditing {
 

@@ -7,16 +7,16 @@
 #include <QPointer>
 
 #include "app.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/records.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "menubar1.h"
 #include "menuhandlers.h"
 #include "plist/plist.h"
 #include "settings/prefsmodule.h"
 #include "shortcuthelpwindow.h"
+#include "text/records.h"
+#include "text/textvalue.h"
 #include "viewtextwindow.h"
+#include "widgets/messages.h"
 #include "windowlist.h"
 #include "windowplacement.h"
 

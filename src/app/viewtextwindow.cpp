@@ -7,11 +7,11 @@
 #include <QTextEdit>
 
 #include "app.h"
-#include "framework/messages.h"
-#include "framework/records.h"
-#include "framework/textvalue.h"
 #include "menubar1.h"
 #include "settings/velkglobals.h"
+#include "text/records.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 #include "windowlist.h"
 #include "windowplacement.h"
 

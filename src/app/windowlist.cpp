@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "framework/windowframe.h"
+#include "widgets/windowframe.h"
 
 namespace {
 

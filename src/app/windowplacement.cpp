@@ -5,11 +5,11 @@
 #include <QRect>
 #include <QWidget>
 
-#include "framework/anchor.h"
-#include "framework/fixedfont.h"
-#include "framework/windowframe.h"
 #include "plist/plistdict.h"
 #include "plist/plistwidgets.h"
+#include "widgets/anchor.h"
+#include "widgets/fixedfont.h"
+#include "widgets/windowframe.h"
 
 namespace {
 

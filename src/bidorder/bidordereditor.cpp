@@ -9,12 +9,12 @@
 #include <QSignalBlocker>
 
 #include "bidorder/bidorderrules.h"
-#include "framework/messages.h"
-#include "framework/textvalue.h"
 #include "linelist/linecolumns.h"
 #include "linelist/linelist.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 using bidorder::BlockMove;
 

@@ -4,9 +4,9 @@
 
 #include <QSet>
 
-#include "framework/checked.h"
-#include "framework/textvalue.h"
 #include "model/lines.h"
+#include "text/checked.h"
+#include "text/textvalue.h"
 
 namespace bidorder {
 

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QString>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // One entry shown in a day cell of a month calendar: a duty day's time or
 // station, or one flight leg. Besides its text it carries the pairing its

@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 
-#include "framework/messages.h"
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 namespace {
 

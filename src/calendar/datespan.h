@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // A span of two dates that counts the days between them. A day is one step
 // of the date type, so a daylight-saving change never makes one day short.

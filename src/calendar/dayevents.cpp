@@ -1,7 +1,7 @@
 #include "calendar/dayevents.h"
 
 #include "calendar/legtext.h"
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
 
 QColor eventColour(CalendarKind kind, const velk::Date &from, int shownMonth)
 {

@@ -7,7 +7,7 @@
 #include <QTime>
 
 #include "calendar/calendarstyle.h"
-#include "framework/date.h"
+#include "text/date.h"
 
 // The grid's pitch as the last drawing left it; all 0 before the first one.
 struct GridGeometry

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "framework/textvalue.h"
 #include "pairingview/hoteltext.h"
+#include "text/textvalue.h"
 
 void LegTextFields::convertEventText(const QString &text)
 {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "framework/cidict.h"
+#include "text/cidict.h"
 
 // The columns of one leg text: flight number, departure station and time,
 // arrival station and time run together, optionally behind a four-character

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/cidict.h"
-#include "framework/date.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 class BidMonth;
 class CalendarEventList;

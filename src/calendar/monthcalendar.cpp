@@ -15,10 +15,10 @@
 #include "calendar/dayevents.h"
 #include "calendar/legtext.h"
 #include "calendar/vacationperiods.h"
-#include "framework/messages.h"
 #include "plist/plist.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "calendar/hittest.h"
 #include "calendar/legtext.h"
 #include "calendar/monthgrid.h"
-#include "framework/date.h"
+#include "text/date.h"
 
 class QPainter;
 

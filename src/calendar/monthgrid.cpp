@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
 
 namespace {
 

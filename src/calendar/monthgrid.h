@@ -12,7 +12,7 @@
 
 #include "calendar/calendarstyle.h"
 #include "calendar/textmeasure.h"
-#include "framework/date.h"
+#include "text/date.h"
 
 // The month on show: its first and last days and the last day of the
 // month before, each at the time of day of the date they were taken from.

@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "calendar/legtext.h"
-#include "framework/fixedfont.h"
-#include "framework/textvalue.h"
 #include "settings/prefsmodule.h"
+#include "text/textvalue.h"
+#include "widgets/fixedfont.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "calendar/monthcalendar.h"
-#include "framework/cidict.h"
+#include "text/cidict.h"
 
 // The printed month of a line: drawn onto a page by the print window, by
 // duty days (three texts a day) or by legs (a small table of legs a day,

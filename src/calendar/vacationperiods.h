@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // The pilot's five vacation periods, each a start and an end date typed as
 // text, expanded into single calendar days.

@@ -2,13 +2,13 @@
 
 #include <QDir>
 
+#include "disk/files.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 void installUpdateCheck(app::Neighbours &neighbours)
 {

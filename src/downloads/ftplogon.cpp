@@ -1,6 +1,6 @@
 #include "downloads/ftplogon.h"
 
-#include "framework/ftpclient.h"
+#include "net/ftpclient.h"
 #include "settings/prefsmodule.h"
 
 void logOnToMakerServer(velk::FTPSocket &socket)

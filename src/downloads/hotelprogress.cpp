@@ -14,15 +14,15 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "disk/files.h"
+#include "disk/replacefolder.h"
+#include "disk/staging.h"
 #include "downloads/ftplogon.h"
 #include "downloads/transferwindows.h"
-#include "framework/files.h"
-#include "framework/ftpclient.h"
-#include "framework/messages.h"
-#include "framework/replacefolder.h"
-#include "framework/staging.h"
+#include "net/ftpclient.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

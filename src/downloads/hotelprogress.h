@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "framework/ftplisting.h"
+#include "net/ftplisting.h"
 #include "settings/zipextract.h"
 
 class QLabel;

@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "downloads/updateprogress.h"
-#include "framework/progresswheel.h"
+#include "widgets/progresswheel.h"
 
 namespace {
 

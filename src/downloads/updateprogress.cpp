@@ -17,19 +17,19 @@
 #include <QTextEdit>
 
 #include "app/aboutwindow.h"
+#include "app/version.h"
+#include "disk/files.h"
+#include "disk/replacefolder.h"
+#include "disk/staging.h"
+#include "disk/trash.h"
 #include "downloads/ftplogon.h"
 #include "downloads/transferwindows.h"
-#include "framework/files.h"
-#include "framework/ftpclient.h"
-#include "framework/messages.h"
-#include "framework/records.h"
-#include "framework/replacefolder.h"
-#include "framework/staging.h"
-#include "framework/trash.h"
-#include "framework/version.h"
+#include "net/ftpclient.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
+#include "text/records.h"
+#include "widgets/messages.h"
 
 namespace {
 

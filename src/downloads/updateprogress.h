@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "framework/ftplisting.h"
+#include "net/ftplisting.h"
 #include "settings/zipextract.h"
 
 class QLabel;

@@ -9,11 +9,11 @@
 #include "app/windowlist.h"
 #include "ffdopairingwindow.h"
 #include "ffdoshell.h"
-#include "framework/date.h"
-#include "framework/maskedfield.h"
-#include "framework/messages.h"
 #include "pairingview/openpairing.h"
 #include "settings/velkglobals.h"
+#include "text/date.h"
+#include "widgets/maskedfield.h"
+#include "widgets/messages.h"
 
 namespace {
 

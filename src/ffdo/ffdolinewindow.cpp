@@ -12,11 +12,11 @@
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
 #include "ffdotext.h"
-#include "framework/textvalue.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
+#include "text/textvalue.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "framework/anchor.h"
-#include "framework/fixedfont.h"
+#include "widgets/anchor.h"
+#include "widgets/fixedfont.h"
 
 namespace {
 

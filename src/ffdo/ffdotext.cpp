@@ -1,9 +1,9 @@
 #include "ffdotext.h"
 
-#include "framework/textvalue.h"
 #include "model/legs.h"
 #include "model/lines.h"
 #include "model/trips.h"
+#include "text/textvalue.h"
 
 namespace ffdo {
 

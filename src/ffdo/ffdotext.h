@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "framework/cidict.h"
-#include "framework/date.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 class Legs;
 class Lines;

@@ -10,9 +10,9 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 
-#include "framework/checked.h"
-#include "framework/messages.h"
 #include "linelist/brixlistmodel.h"
+#include "text/checked.h"
+#include "widgets/messages.h"
 
 class BrixListbox::ChangeBatch
 {

@@ -5,9 +5,9 @@
 #include <QHeaderView>
 #include <QStyle>
 
-#include "framework/viewwidth.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/brixlistmodel.h"
+#include "widgets/viewwidth.h"
 
 namespace {
 

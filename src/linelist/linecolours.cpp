@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-#include "framework/textvalue.h"
 #include "model/lines.h"
+#include "text/textvalue.h"
 
 namespace linelist {
 

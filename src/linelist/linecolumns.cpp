@@ -2,12 +2,12 @@
 
 #include <QHeaderView>
 
-#include "framework/checked.h"
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "linelist/brixlistbox.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
+#include "text/checked.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 namespace linelist {
 

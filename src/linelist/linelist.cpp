@@ -5,10 +5,7 @@
 #include <QSignalBlocker>
 
 #include "app/sortingprogress.h"
-#include "framework/checked.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/textpool.h"
+#include "disk/files.h"
 #include "linelist/linecolumns.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
@@ -16,6 +13,9 @@
 #include "settings/velkglobals.h"
 #include "sorting/constraintpasses.h"
 #include "sorting/linessorter.h"
+#include "text/checked.h"
+#include "text/textpool.h"
+#include "widgets/messages.h"
 
 using linelist::LineArray;
 

@@ -2,9 +2,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
-#include "framework/textvalue.h"
 #include "linelist/linecolours.h"
 #include "linelist/linelist.h"
+#include "text/textvalue.h"
 
 void LineList::ListBox1_Open()
 {

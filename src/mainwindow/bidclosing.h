@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // The company clock and the countdown to the close of bidding. Bidding is
 // open from 12:00 company time on the 4th to 12:00 company time on the 9th

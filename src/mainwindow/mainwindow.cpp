@@ -20,8 +20,6 @@
 #include "app/windowplacement.h"
 #include "bidorder/bidordereditor.h"
 #include "calendar/monthcalendar.h"
-#include "framework/date.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linecolours.h"
 #include "linelist/linelist.h"
@@ -37,6 +35,8 @@
 #include "sorting/overlapdata.h"
 #include "sorting/sortcommands.h"
 #include "sortprefs/sortprefs.h"
+#include "text/date.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "calendar/linecalendar.h"
-#include "framework/cidict.h"
-#include "framework/date.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 class BidMonth;
 class BidOrderEditor;

@@ -4,14 +4,14 @@
 
 #include "calendar/linecalendar.h"
 #include "calendar/monthcalendar.h"
-#include "framework/date.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linecolours.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "settings/prefsmodule.h"
+#include "text/date.h"
+#include "widgets/messages.h"
 
 const QString &MainWindow::corruptBidData()
 {

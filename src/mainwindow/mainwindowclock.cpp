@@ -4,10 +4,10 @@
 #include <QPalette>
 #include <QTimer>
 
-#include "framework/clock.h"
 #include "mainwindow/bidclosing.h"
 #include "mainwindow/mainwindow.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "app/app.h"
 #include "app/menuhandlers.h"
 #include "app/windowlist.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "printexport/calendarexportwindow.h"
 #include "printexport/calendarstore.h"
 #include "printexport/exporthooks.h"
+#include "widgets/messages.h"
 
 void MainWindow::addExportHandlers()
 {

@@ -1,8 +1,8 @@
 #include "app/menuhandlers.h"
 #include "ffdo/ffdohooks.h"
 #include "ffdo/ffdolinewindow.h"
-#include "framework/messages.h"
 #include "mainwindow.h"
+#include "widgets/messages.h"
 
 void MainWindow::addFFDOHandlers()
 {

@@ -3,10 +3,10 @@
 // start-up checks that follow the first opening.
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
-#include "framework/textvalue.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "text/textvalue.h"
 #include "webbid/webbid.h"
 
 bool MainWindow::FileSave_Action()

@@ -6,12 +6,12 @@
 #include <QSignalBlocker>
 #include <QStringListModel>
 
-#include "framework/messages.h"
-#include "framework/textvalue.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 void MainWindow::connectPairingFinder()
 {

@@ -15,10 +15,10 @@
 #include <QRect>
 
 #include "calendar/monthcalendar.h"
-#include "framework/anchor.h"
-#include "framework/windowframe.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
+#include "widgets/anchor.h"
+#include "widgets/windowframe.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
-#include "framework/messages.h"
 #include "mainwindow.h"
 #include "model/bidmonth.h"
 #include "pairingview/pairingwindow.h"
+#include "widgets/messages.h"
 
 void MainWindow::loadListbox3PairingWindow(const QString &name,
                                            const std::optional<velk::Date> &start)

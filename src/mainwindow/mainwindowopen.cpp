@@ -13,10 +13,8 @@
 
 #include "app/app.h"
 #include "calendar/monthcalendar.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/records.h"
-#include "framework/staging.h"
+#include "disk/files.h"
+#include "disk/staging.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -31,6 +29,8 @@
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/records.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QLabel>
 
-#include "framework/messages.h"
 #include "mainwindow/mainwindow.h"
+#include "widgets/messages.h"
 
 bool MainWindow::savePackageFilesOrTell()
 {

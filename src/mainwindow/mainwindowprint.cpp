@@ -3,12 +3,12 @@
 #include <QPrinter>
 
 #include "app/menuhandlers.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "printexport/pagesetup.h"
 #include "printexport/printcalendarwindow.h"
+#include "widgets/messages.h"
 
 void MainWindow::addPrintHandlers()
 {

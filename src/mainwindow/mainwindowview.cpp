@@ -8,12 +8,12 @@
 
 #include "app/app.h"
 #include "app/viewtextwindow.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "settings/prefsmodule.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/records.h"
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/packagenames.h"
 #include "model/tripsfile.h"
+#include "text/records.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 BidMonth::BidMonth() = default;
 

@@ -7,11 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/cidict.h"
-#include "framework/date.h"
 #include "model/lines.h"
 #include "model/packagedamage.h"
 #include "model/trips.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 // The open bid month: its pairings and lines, its year and month, and its
 // package folder. The main window owns one and delegates its readers to it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/date.h"
+#include "text/date.h"
 
 class BidMonth;
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "framework/date.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "scoring/points.h"
 #include "scoring/pointsbydate.h"
 #include "scoring/vacation.h"
 #include "sorting/lineprefetch.h"
+#include "text/date.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "framework/files.h"
-#include "framework/records.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "model/packagenames.h"
 #include "settings/velkglobals.h"
+#include "text/records.h"
+#include "text/textvalue.h"
 
 namespace HotelFile {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "framework/cidict.h"
+#include "text/cidict.h"
 
 // The month's hotel data: one file per domicile and month inside the month's
 // hotel-data folder under the data root ("Mar11DrevDatFiles/PATL03.dat").

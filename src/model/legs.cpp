@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/timetexts.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 using velk::midView;
 using velk::valInt;

@@ -6,14 +6,14 @@
 
 #include <QVarLengthArray>
 
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/bidmonthdates.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <QVarLengthArray>
 
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/pairingnames.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 using velk::format;
 using velk::midView;

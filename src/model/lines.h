@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <QStringView>
 
-#include "framework/cidict.h"
-#include "framework/date.h"
 #include "model/datepay.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 class BidMonth;
 class PairingNames;

@@ -1,9 +1,9 @@
 // Reading the lines file "PS" into the bid month's lines.
-#include "framework/records.h"
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/pairingnames.h"
+#include "text/records.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 void BidMonth::readPSFile(const QString &path)
 {

@@ -2,12 +2,12 @@
 // changes, legs, deadheads and time away from base.
 #include <algorithm>
 
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/bidmonthdates.h"
 #include "model/lines.h"
 #include "model/trips.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 void Lines::ampm()
 {

@@ -2,9 +2,9 @@
 
 #include <QDate>
 
-#include "framework/messages.h"
-#include "framework/textvalue.h"
 #include "settings/velkglobals.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 namespace PackageNames {
 

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // Decoding of a package folder's name (its package id: seat, bid round,
 // domicile, month character, ".737") and the month arithmetic around it.

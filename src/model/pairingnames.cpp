@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "framework/textpool.h"
+#include "text/textpool.h"
 
 PairingNames::PairingNames(const velk::CaseInsensitiveDict<std::shared_ptr<Trips>> &allTrips)
 {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringView>
 
-#include "framework/cidict.h"
-#include "framework/textpool.h"
+#include "text/cidict.h"
+#include "text/textpool.h"
 
 class Trips;
 

@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
 #include "settings/velkglobals.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 namespace {
 

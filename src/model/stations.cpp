@@ -1,7 +1,7 @@
 #include "model/stations.h"
 
-#include "framework/textvalue.h"
 #include "settings/prefsmodule.h"
+#include "text/textvalue.h"
 
 namespace Stations {
 

@@ -6,10 +6,10 @@
 
 #include <QVarLengthArray>
 
-#include "framework/checked.h"
-#include "framework/textpool.h"
-#include "framework/textvalue.h"
 #include "model/timetexts.h"
+#include "text/checked.h"
+#include "text/textpool.h"
+#include "text/textvalue.h"
 
 using velk::checkedAt;
 using velk::midView;

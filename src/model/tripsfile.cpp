@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/checked.h"
-#include "framework/records.h"
-#include "framework/textvalue.h"
+#include "text/checked.h"
+#include "text/records.h"
+#include "text/textvalue.h"
 
 namespace tripsfile {
 

@@ -7,11 +7,11 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
-#include "framework/clock.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "packages/packagecommands.h"
 #include "packages/packagescan.h"
+#include "text/clock.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -10,9 +10,7 @@
 #include <QRadioButton>
 
 #include "app/app.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "model/packagenames.h"
 #include "packages/packagecommands.h"
 #include "packages/packagescan.h"
@@ -21,8 +19,10 @@
 #include "plist/plistwidgets.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/textvalue.h"
 #include "webbid/newbid.h"
 #include "webbid/webbidrules.h"
+#include "widgets/messages.h"
 
 namespace {
 

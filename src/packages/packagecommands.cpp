@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "packages/deleteoldfiles.h"
 #include "packages/openexistingbid.h"

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "framework/files.h"
-#include "framework/textvalue.h"
-#include "framework/trash.h"
+#include "disk/files.h"
+#include "disk/trash.h"
 #include "model/packagenames.h"
+#include "text/textvalue.h"
 
 namespace PackageScan {
 

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "framework/files.h"
-#include "framework/noreplace.h"
-#include "framework/setaside.h"
-#include "framework/trash.h"
+#include "disk/files.h"
+#include "disk/noreplace.h"
+#include "disk/setaside.h"
+#include "disk/trash.h"
 
 namespace ReplacedPackages {
 

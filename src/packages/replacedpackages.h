@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "framework/messages.h"
+#include "widgets/messages.h"
 
 // The package New Bid replaces: set aside in its staging folder while the
 // new one takes its place, then moved to the Trash.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
 
 namespace listboxprintout {
 

@@ -1,7 +1,7 @@
 #include "listboxrows.h"
 
-#include "framework/textvalue.h"
 #include "model/trips.h"
+#include "text/textvalue.h"
 
 namespace listboxrows {
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 class Trips;
 

@@ -5,9 +5,9 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
-#include "framework/textvalue.h"
 #include "pairingwindow.h"
 #include "pairingwindowstyled.h"
+#include "text/textvalue.h"
 
 namespace openpairing {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/date.h"
 #include "model/trips.h"
+#include "text/date.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "pairingdates.h"
 
-#include "framework/date.h"
 #include "model/packagenames.h"
+#include "text/date.h"
 
 namespace pairingdates {
 

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/trips.h"
 
 namespace pairingevents {

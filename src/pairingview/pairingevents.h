@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 class Trips;
 

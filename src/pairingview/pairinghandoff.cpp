@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "pairingevents.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace pairinghandoff {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/date.h"
 #include "model/trips.h"
+#include "text/date.h"
 
 // What both kinds of pairing window (the grid and the list box) hand their
 // pairing to, the calendar export and the FFDO copy, and the work of their

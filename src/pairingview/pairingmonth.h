@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/cidict.h"
 #include "model/trips.h"
+#include "text/cidict.h"
 
 // What the pairing windows read of the open bid month: its pairings by name
 // and its hotel dictionaries (none until a hotel file has been read).

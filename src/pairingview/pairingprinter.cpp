@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "framework/fixedfont.h"
+#include "widgets/fixedfont.h"
 
 namespace pairingprinter {
 

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-#include "framework/cidict.h"
-#include "framework/date.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 class Trips;
 

@@ -10,13 +10,13 @@
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
-#include "framework/textvalue.h"
 #include "listboxprintout.h"
 #include "listboxrows.h"
 #include "model/trips.h"
 #include "openpairing.h"
 #include "pairingmonth.h"
 #include "pairingprinter.h"
+#include "text/textvalue.h"
 
 namespace {
 

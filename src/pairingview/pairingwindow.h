@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "framework/date.h"
 #include "pairinghandoff.h"
+#include "text/date.h"
 
 class QPushButton;
 class QTableWidget;

@@ -8,13 +8,13 @@
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
-#include "framework/messages.h"
 #include "openpairing.h"
 #include "pairingprinter.h"
 #include "pairingprintout.h"
 #include "plist/plist.h"
 #include "settings/prefsmodule.h"
 #include "stylegrid.h"
+#include "widgets/messages.h"
 
 namespace {
 

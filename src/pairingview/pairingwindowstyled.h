@@ -7,11 +7,11 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "framework/date.h"
 #include "model/trips.h"
 #include "pairingevents.h"
 #include "pairinghandoff.h"
 #include "pairingmonth.h"
+#include "text/date.h"
 
 class QPushButton;
 class StyleGrid;

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "framework/files.h"
-#include "framework/records.h"
-#include "framework/textvalue.h"
+#include "disk/files.h"
 #include "plist/linesource.h"
 #include "plist/plistdict.h"
+#include "text/records.h"
+#include "text/textvalue.h"
 
 namespace velk {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/messages.h"
-#include "framework/textvalue.h"
 #include "plist/plist.h"
 #include "plist/plistentry.h"
+#include "text/textvalue.h"
+#include "widgets/messages.h"
 
 namespace velk {
 

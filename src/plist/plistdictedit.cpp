@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "framework/textvalue.h"
 #include "plist/plistdict.h"
 #include "plist/plistentry.h"
+#include "text/textvalue.h"
 
 namespace velk {
 

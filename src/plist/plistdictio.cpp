@@ -1,10 +1,10 @@
 // The node's reader and writer: property-list lines in, property-list lines
 // (or the dump's text) out.
 
-#include "framework/textvalue.h"
 #include "plist/linesource.h"
 #include "plist/plistdict.h"
 #include "plist/plistentry.h"
+#include "text/textvalue.h"
 
 namespace velk {
 

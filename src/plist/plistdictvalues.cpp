@@ -6,9 +6,9 @@
 
 #include <QRegularExpression>
 
-#include "framework/textvalue.h"
 #include "plist/plistdict.h"
 #include "plist/plistentry.h"
+#include "text/textvalue.h"
 
 namespace velk {
 

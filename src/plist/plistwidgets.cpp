@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "framework/textvalue.h"
-#include "framework/windowframe.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "text/textvalue.h"
+#include "widgets/windowframe.h"
 
 namespace velk {
 

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "columnchoices.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "prefswindow.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

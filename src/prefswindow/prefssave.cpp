@@ -6,7 +6,6 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
@@ -20,6 +19,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "webbid/submitbids.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -15,8 +15,6 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
-#include "framework/maskedfield.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
@@ -26,6 +24,8 @@
 #include "sortprefs/captionfit.h"
 #include "sortprefs/controlfactory.h"
 #include "webbid/submitbids.h"
+#include "widgets/maskedfield.h"
+#include "widgets/messages.h"
 
 using namespace prefsform;
 

@@ -16,8 +16,7 @@
 #include "app/app.h"
 #include "app/windowlist.h"
 #include "app/windowplacement.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -27,6 +26,7 @@
 #include "printexport/placecontrol.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "printexport/calendarshape.h"
 
 namespace calendarstore {

@@ -7,12 +7,12 @@
 #include <QRegularExpression>
 #include <QShortcut>
 
-#include "framework/date.h"
-#include "framework/maskedfield.h"
-#include "framework/messages.h"
 #include "pairingview/openpairing.h"
 #include "printexport/placecontrol.h"
 #include "settings/velkglobals.h"
+#include "text/date.h"
+#include "widgets/maskedfield.h"
+#include "widgets/messages.h"
 
 namespace {
 

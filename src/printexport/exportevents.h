@@ -3,8 +3,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "framework/date.h"
 #include "printexport/calendarstore.h"
+#include "text/date.h"
 
 // The days a line or a pairing sends to the calendar, as the main window and
 // the pairing windows hold them: three parallel lists by day.

@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/windowlist.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "pairingview/pairinghandoff.h"
 #include "printexport/calendarexportwindow.h"
 #include "printexport/calendarstore.h"

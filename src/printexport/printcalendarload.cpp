@@ -2,11 +2,11 @@
 
 #include "calendar/calendarevent.h"
 #include "calendar/legtext.h"
-#include "framework/date.h"
 #include "model/bidmonth.h"
 #include "model/legs.h"
 #include "model/lines.h"
 #include "model/trips.h"
+#include "text/date.h"
 
 namespace printcalendarload {
 

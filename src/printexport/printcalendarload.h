@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "framework/cidict.h"
+#include "text/cidict.h"
 
 class BidMonth;
 class CalendarEventList;

@@ -8,7 +8,6 @@
 #include <QShortcut>
 
 #include "calendar/printcalendar.h"
-#include "framework/messages.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "model/packagenames.h"
@@ -17,6 +16,7 @@
 #include "printexport/placecontrol.h"
 #include "printexport/printcalendarload.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "scoring/awardedline.h"
 
-#include "framework/messages.h"
 #include "model/lines.h"
+#include "widgets/messages.h"
 
 namespace scoring {
 

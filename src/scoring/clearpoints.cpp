@@ -1,9 +1,9 @@
 #include "scoring/clearpoints.h"
 
-#include "framework/messages.h"
 #include "model/lines.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace scoring {
 

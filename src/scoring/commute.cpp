@@ -1,12 +1,12 @@
 #include "scoring/commute.h"
 
-#include "framework/checked.h"
-#include "framework/date.h"
-#include "framework/textvalue.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "scoring/pointsum.h"
 #include "settings/prefsmodule.h"
+#include "text/checked.h"
+#include "text/date.h"
+#include "text/textvalue.h"
 
 namespace scoring {
 

@@ -3,13 +3,13 @@
 #include <QDate>
 #include <QHash>
 
-#include "framework/date.h"
-#include "framework/textvalue.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "scoring/commute.h"
 #include "scoring/pointsum.h"
 #include "sorting/lineprefetch.h"
+#include "text/date.h"
+#include "text/textvalue.h"
 
 namespace scoring {
 

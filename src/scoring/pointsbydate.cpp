@@ -1,7 +1,7 @@
 #include "scoring/pointsbydate.h"
 
-#include "framework/date.h"
 #include "scoring/monthgrid.h"
+#include "text/date.h"
 
 namespace scoring {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
 
 namespace scoring {
 

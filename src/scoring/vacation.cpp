@@ -1,8 +1,8 @@
 #include "scoring/vacation.h"
 
-#include "framework/date.h"
 #include "model/lines.h"
 #include "settings/velkglobals.h"
+#include "text/date.h"
 
 namespace scoring {
 

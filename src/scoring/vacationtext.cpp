@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "framework/textvalue.h"
 #include "model/packagenames.h"
+#include "text/textvalue.h"
 
 namespace scoring {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // The pilot's vacation dates as he types them (month/day/year in a field
 // masked "##/##/####") and as the settings keep them. The preferences

@@ -1,8 +1,8 @@
 #include "downloadnames.h"
 
-#include "framework/textvalue.h"
 #include "model/packagenames.h"
 #include "prefsmodule.h"
+#include "text/textvalue.h"
 #include "velkglobals.h"
 
 namespace DownloadNames {

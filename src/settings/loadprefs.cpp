@@ -10,13 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "framework/messages.h"
-#include "framework/textvalue.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefschecks.h"
 #include "prefsmodule.h"
+#include "text/textvalue.h"
 #include "velkglobals.h"
+#include "widgets/messages.h"
 
 namespace prefsModule {
 

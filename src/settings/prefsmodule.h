@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/cidict.h"
-#include "framework/date.h"
-#include "framework/transferlimits.h"
+#include "net/transferlimits.h"
+#include "text/cidict.h"
+#include "text/date.h"
 
 namespace velk {
 class plist;

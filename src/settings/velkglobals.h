@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 // Run-time values that windows hand to each other: a window writes a member
 // just before it shows the window that reads it. Nothing here survives a

@@ -14,11 +14,11 @@
 #include <QThread>
 
 #include "cguiutilities.h"
-#include "framework/files.h"
-#include "framework/ftplisting.h"
-#include "framework/messages.h"
+#include "disk/files.h"
+#include "net/ftplisting.h"
 #include "prefsmodule.h"
 #include "velkglobals.h"
+#include "widgets/messages.h"
 
 namespace velk {
 

@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/checked.h"
 #include "sorting/arraysorter.h"
+#include "text/checked.h"
 
 namespace velk {
 

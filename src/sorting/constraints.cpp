@@ -1,10 +1,10 @@
 #include "sorting/constraints.h"
 
-#include "framework/date.h"
-#include "framework/textvalue.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "settings/prefsmodule.h"
+#include "text/date.h"
+#include "text/textvalue.h"
 
 namespace constraints {
 

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "framework/checked.h"
-#include "framework/textvalue.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
 #include "sorting/linessorter.h"
+#include "text/checked.h"
+#include "text/textvalue.h"
 
 namespace linelist {
 

@@ -5,13 +5,13 @@
 
 #include <QDate>
 
-#include "framework/date.h"
-#include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "sorting/constraints.h"
+#include "text/date.h"
+#include "text/textvalue.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QIODevice>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"

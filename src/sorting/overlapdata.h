@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 class BidMonth;
 

@@ -1,7 +1,7 @@
 #include "sorting/sortcommands.h"
 
-#include "framework/messages.h"
 #include "sorting/resets.h"
+#include "widgets/messages.h"
 
 namespace resets {
 

@@ -15,7 +15,7 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 
-#include "framework/viewwidth.h"
+#include "widgets/viewwidth.h"
 
 namespace sortprefsform {
 

@@ -8,12 +8,12 @@
 #include <QTableWidget>
 
 #include "captionfit.h"
-#include "framework/checked.h"
-#include "framework/messages.h"
 #include "handlerguard.h"
 #include "settingbindings.h"
 #include "settings/prefsmodule.h"
 #include "sortprefs.h"
+#include "text/checked.h"
+#include "widgets/messages.h"
 
 using namespace sortprefs;
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include "framework/messages.h"
+#include "widgets/messages.h"
 
 namespace sortprefs {
 

@@ -1,10 +1,10 @@
 #include "monthnames.h"
 
-#include "framework/textvalue.h"
 #include "model/packagenames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "sortprefs.h"
+#include "text/textvalue.h"
 
 namespace sortprefs {
 

@@ -10,10 +10,10 @@
 #include <QTableWidget>
 
 #include "captionfit.h"
-#include "framework/textvalue.h"
 #include "handlerguard.h"
 #include "settingbindings.h"
 #include "sortprefs.h"
+#include "text/textvalue.h"
 
 using namespace sortprefs;
 

@@ -10,10 +10,10 @@
 #include <QRadioButton>
 
 #include "captionfit.h"
-#include "framework/checked.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "sortprefs.h"
+#include "text/checked.h"
 
 namespace sortprefs {
 

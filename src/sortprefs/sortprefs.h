@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QStringList>
 
-#include "framework/date.h"
+#include "text/date.h"
 
 class QKeyEvent;
 class QLabel;

@@ -13,7 +13,6 @@
 #include "app/app.h"
 #include "app/viewlinestextwindow.h"
 #include "calendar/monthcalendar.h"
-#include "framework/messages.h"
 #include "handlerguard.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
@@ -25,6 +24,7 @@
 #include "settings/velkglobals.h"
 #include "sortprefs.h"
 #include "timefields.h"
+#include "widgets/messages.h"
 
 using namespace sortprefs;
 

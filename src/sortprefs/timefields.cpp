@@ -1,6 +1,6 @@
 #include "timefields.h"
 
-#include "framework/textvalue.h"
+#include "text/textvalue.h"
 
 namespace sortprefs {
 

@@ -6,14 +6,14 @@
 #include <QPushButton>
 
 #include "credentialsdialog.h"
-#include "framework/curlrun.h"
-#include "framework/httpssocket.h"
-#include "framework/messages.h"
-#include "framework/network.h"
-#include "framework/staging.h"
+#include "disk/staging.h"
+#include "net/curlrun.h"
+#include "net/httpssocket.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "webbidanswers.h"
 #include "webbidrules.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <QDialog>
 
-#include "framework/messages.h"
 #include "settings/zipextract.h"
 #include "webbidrules.h"
+#include "widgets/messages.h"
 
 class QLabel;
 class QProgressBar;

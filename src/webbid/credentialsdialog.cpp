@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "connectwindow.h"
-#include "framework/messages.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "webbidrules.h"
+#include "widgets/messages.h"
 
 CredentialsDialog::CredentialsDialog(const QString &userIDName, const QString &passwordName,
                                      const QString &cancelName, const QString &okName,

@@ -11,14 +11,14 @@
 
 #include "app/app.h"
 #include "connectwindow.h"
-#include "framework/clock.h"
-#include "framework/messages.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
 #include "webbidrules.h"
+#include "widgets/messages.h"
 
 namespace {
 

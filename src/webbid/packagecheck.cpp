@@ -1,10 +1,10 @@
 #include "packagecheck.h"
 
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/packagedamage.h"
 #include "model/packagenames.h"
+#include "widgets/messages.h"
 
 namespace WebBid {
 

@@ -2,14 +2,14 @@
 
 #include "app/app.h"
 #include "app/viewlinestextwindow.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
 #include "newbid.h"
 #include "settings/prefsmodule.h"
 #include "submitbids.h"
 #include "userid.h"
 #include "webbidrules.h"
+#include "widgets/messages.h"
 
 namespace WebBid {
 

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "framework/records.h"
+#include "text/records.h"
 #include "webbidrules.h"
 
 namespace WebBid {

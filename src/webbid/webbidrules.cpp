@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 

@@ -19,11 +19,11 @@
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 class AppCommandsTest : public AppTest
 {

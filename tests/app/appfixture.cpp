@@ -9,12 +9,12 @@
 #include "app/menubar1.h"
 #include "app/windowlist.h"
 #include "app/windowmi.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
+#include "disk/files.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/windows.h"
+#include "widgets/messages.h"
 
 void deleteAllWindows()
 {

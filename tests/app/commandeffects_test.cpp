@@ -14,11 +14,11 @@
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "printexport/pagesetup.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

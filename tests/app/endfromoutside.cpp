@@ -33,14 +33,14 @@
 #include "app/programrun.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
-#include "framework/messagebox.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
 #include "settings/zipextract.h"
 #include "webbid/newbid.h"
 #include "webbid/submitbids.h"
+#include "widgets/messagebox.h"
+#include "widgets/messages.h"
 
 namespace {
 

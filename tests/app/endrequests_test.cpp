@@ -23,8 +23,7 @@
 #include "app/endrequests.h"
 #include "appfixture.h"
 #include "demoprofile.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "linelist/brixlistbox.h"
 #include "linelisttestsupport.h"
 #include "mainwindow/mainwindow.h"
@@ -36,6 +35,7 @@
 #include "plist/plistdict.h"
 #include "processprofile.h"
 #include "sortprefs/sortprefs.h"
+#include "widgets/messages.h"
 
 namespace {
 

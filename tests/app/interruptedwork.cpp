@@ -23,19 +23,19 @@
 
 #include "app/app.h"
 #include "app/programparts.h"
+#include "disk/staging.h"
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
-#include "framework/messages.h"
-#include "framework/network.h"
-#include "framework/staging.h"
 #include "killatcall.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "webbid/connectwindow.h"
 #include "webbid/webbidrules.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -25,12 +25,11 @@
 #include "app/programparts.h"
 #include "appfixture.h"
 #include "demoprofile.h"
+#include "disk/files.h"
 #include "downloads/ftpserver.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
 #include "packagegen.h"
 #include "processprofile.h"
 #include "settings/downloadnames.h"
@@ -38,6 +37,7 @@
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
+#include "widgets/messages.h"
 #include "ziparchive.h"
 
 namespace {

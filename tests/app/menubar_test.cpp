@@ -15,9 +15,9 @@
 #include "app/menuhandlers.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
+#include "widgets/messages.h"
 
 namespace {
 

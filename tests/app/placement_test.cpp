@@ -18,10 +18,10 @@
 #include "app/shortcuthelpwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/windowframe.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "widgets/windowframe.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/messages.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 class SortResetsTest : public AppTest
 {

@@ -18,11 +18,10 @@
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/noreplace.h"
-#include "framework/staging.h"
-#include "framework/trash.h"
+#include "disk/files.h"
+#include "disk/noreplace.h"
+#include "disk/staging.h"
+#include "disk/trash.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
@@ -30,6 +29,7 @@
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

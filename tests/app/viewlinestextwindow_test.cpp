@@ -17,11 +17,11 @@
 #include "app/viewtextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

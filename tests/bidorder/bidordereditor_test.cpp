@@ -11,13 +11,13 @@
 
 #include "bidnotation.h"
 #include "bidorder/bidordereditor.h"
-#include "framework/checked.h"
-#include "framework/messages.h"
 #include "linelist/linelist.h"
 #include "linelisttestsupport.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
+#include "text/checked.h"
+#include "widgets/messages.h"
 
 namespace {
 

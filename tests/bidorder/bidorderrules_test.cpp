@@ -8,8 +8,8 @@
 
 #include "bidnotation.h"
 #include "bidorder/bidorderrules.h"
-#include "framework/checked.h"
 #include "model/lines.h"
+#include "text/checked.h"
 
 using bidtest::Bid;
 

@@ -23,7 +23,6 @@
 #include "calendar/monthcalendar.h"
 #include "calendar/monthgrid.h"
 #include "ffdo/ffdolinewindow.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "linelisttestsupport.h"
@@ -33,6 +32,7 @@
 #include "model/sortorderfile.h"
 #include "monthfixture.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "calendar/datespan.h"
-#include "framework/messages.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <QTemporaryDir>
 
 #include "demoprofile.h"
+#include "disk/files.h"
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/transferwindows.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "ftpserver.h"
 #include "model/hotelfile.h"
+#include "net/network.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/pdftext.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
 {

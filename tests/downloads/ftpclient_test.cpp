@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "downloads/ftplogon.h"
-#include "framework/ftpclient.h"
 #include "ftpserver.h"
+#include "net/ftpclient.h"
 #include "support/fusedisk.h"
 #include "support/testsupport.h"
 

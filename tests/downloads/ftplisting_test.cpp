@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/ftplisting.h"
+#include "net/ftplisting.h"
 #include "support/testsupport.h"
 
 using velk::FTPListing;

@@ -16,23 +16,23 @@
 #include <QPushButton>
 
 #include "app/app.h"
+#include "disk/files.h"
+#include "disk/staging.h"
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/transferwindows.h"
 #include "downloads/updateprogress.h"
-#include "framework/clock.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
-#include "framework/staging.h"
 #include "ftpserver.h"
 #include "hotelwindows.h"
+#include "net/network.h"
 #include "packagegen.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/datahome.h"
 #include "support/fusedisk.h"
 #include "support/nextstart.h"
+#include "text/clock.h"
+#include "widgets/messages.h"
 #include "ziparchive.h"
 
 using velktest::DataHomeOnDisk;

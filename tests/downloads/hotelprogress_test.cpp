@@ -10,19 +10,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include "disk/files.h"
+#include "disk/staging.h"
 #include "downloads/downloadcommands.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/transferwindows.h"
-#include "framework/files.h"
-#include "framework/ftpclient.h"
-#include "framework/messages.h"
-#include "framework/network.h"
-#include "framework/staging.h"
 #include "ftpserver.h"
 #include "hotelwindows.h"
+#include "net/ftpclient.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 #include "ziparchive.h"
 
 using velktest::errorWindow;

@@ -17,19 +17,19 @@
 #include <QWindow>
 
 #include "app/app.h"
+#include "disk/files.h"
+#include "disk/staging.h"
 #include "downloads/downloadcommands.h"
 #include "downloads/transferwindows.h"
 #include "downloads/updateprogress.h"
-#include "framework/files.h"
-#include "framework/ftpclient.h"
-#include "framework/messages.h"
-#include "framework/network.h"
-#include "framework/staging.h"
 #include "ftpserver.h"
+#include "net/ftpclient.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
 #include "support/textsfit.h"
+#include "widgets/messages.h"
 #include "ziparchive.h"
 
 using velktest::FtpServer;

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-#include "framework/cidict.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "pairingfixtures.h"
+#include "text/cidict.h"
 #include "tripsfixture.h"
 
 // Pairings for the FFDO listings, written in the pairings file's layout and

@@ -14,10 +14,9 @@
 
 #include "app/windowlist.h"
 #include "appfixture.h"
+#include "disk/files.h"
 #include "ffdo/ffdolinewindow.h"
 #include "ffdo/ffdotext.h"
-#include "framework/files.h"
-#include "framework/textvalue.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
@@ -27,6 +26,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "text/textvalue.h"
 
 class FFDOLineWindowTest : public AppTest
 {

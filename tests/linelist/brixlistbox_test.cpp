@@ -14,10 +14,10 @@
 #include <QStyle>
 #include <QTest>
 
-#include "framework/checked.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelisttestsupport.h"
+#include "text/checked.h"
+#include "widgets/messages.h"
 
 using velktest::ListDriver;
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "framework/checked.h"
 #include "linelisttestsupport.h"
 #include "model/lines.h"
 #include "sorting/groupingsort.h"
+#include "text/checked.h"
 
 using linelist::GroupingOptions;
 using linelist::LineArray;

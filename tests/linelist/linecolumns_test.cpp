@@ -9,13 +9,13 @@
 #include <QHeaderView>
 #include <QStyle>
 
-#include "framework/checked.h"
-#include "framework/textpool.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linecolumns.h"
 #include "linelisttestsupport.h"
 #include "model/lines.h"
 #include "settings/prefsmodule.h"
+#include "text/checked.h"
+#include "text/textpool.h"
 
 using namespace linelist;
 

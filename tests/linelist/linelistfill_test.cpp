@@ -10,12 +10,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "framework/messages.h"
 #include "linelist/linelist.h"
 #include "linelisttestsupport.h"
 #include "model/bidmonth.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

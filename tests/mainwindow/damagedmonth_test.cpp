@@ -8,13 +8,13 @@
 #include <functional>
 
 #include "appfixture.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "monthfixture.h"
 #include "packagetext.h"
 #include "settings/prefsmodule.h"
 #include "webbid/packagecheck.h"
+#include "widgets/messages.h"
 
 namespace {
 

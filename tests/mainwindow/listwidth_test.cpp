@@ -17,7 +17,6 @@
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "calendar/monthcalendar.h"
-#include "framework/clock.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "monthfixture.h"
@@ -27,6 +26,7 @@
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 #include "appfixture.h"
 #include "calendar/monthcalendar.h"
-#include "framework/clock.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -18,6 +16,8 @@
 #include "monthfixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <QTimer>
 
 #include "appfixture.h"
-#include "framework/clock.h"
-#include "framework/date.h"
 #include "mainwindow/bidclosing.h"
 #include "mainwindow/mainwindow.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
+#include "text/date.h"
 
 TEST(DaylightSavingPeriod, RunsFromTheSecondSundayOfMarchToTheFirstSundayOfNovemberInAnyYear)
 {

@@ -20,11 +20,9 @@
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "demoprofile.h"
+#include "disk/files.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/transferwindows.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
 #include "ftpserver.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -33,8 +31,10 @@
 #include "model/hotelfile.h"
 #include "model/sortorderfile.h"
 #include "monthfixture.h"
+#include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 #include "ziparchive.h"
 
 class MainWindowCommandsTest : public AppTest

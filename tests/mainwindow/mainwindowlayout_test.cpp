@@ -18,9 +18,9 @@
 #include "app/menuhandlers.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "app/menuhandlers.h"
 #include "appfixture.h"
 #include "bidorder/bidordereditor.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -26,6 +25,7 @@
 #include "printexport/exportevents.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "framework/files.h"
+#include "disk/files.h"
 
 PackageGen::Package writeMonth(int month, int lines)
 {

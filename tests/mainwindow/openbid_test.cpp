@@ -21,10 +21,7 @@
 
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/clock.h"
-#include "framework/files.h"
-#include "framework/messagebox.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -40,6 +37,9 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "text/clock.h"
+#include "widgets/messagebox.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "framework/records.h"
-#include "framework/textvalue.h"
 #include "model/bidmonth.h"
 #include "model/tripsfile.h"
 #include "support/testsupport.h"
+#include "text/records.h"
+#include "text/textvalue.h"
 #include "tripsfixture.h"
 
 using tripsfixture::Pairing;

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "framework/checked.h"
 #include "linepass.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -15,6 +14,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "text/checked.h"
 
 // A whole generated month: the month's dates, trip mix and carried pay as the
 // generated pairings make them, and its bid order kept on disk.

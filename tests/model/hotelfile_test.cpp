@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/hotelfile.h"
 #include "settings/velkglobals.h"
 

@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "framework/records.h"
 #include "linepass.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
@@ -11,6 +10,7 @@
 #include "packagetext.h"
 #include "settings/prefsmodule.h"
 #include "support/testsupport.h"
+#include "text/records.h"
 
 using namespace velktest;
 

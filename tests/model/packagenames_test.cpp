@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "framework/messages.h"
 #include "model/bidmonth.h"
 #include "model/packagenames.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 using namespace PackageNames;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "framework/cidict.h"
 #include "model/pairingnames.h"
 #include "model/trips.h"
 #include "support/craftednames.h"
 #include "support/testsupport.h"
+#include "text/cidict.h"
 
 TEST(PairingNames, NamesCrowdedOnOneSlotSpreadOverTheTable)
 {

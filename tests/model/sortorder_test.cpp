@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "model/sortorderfile.h"
 #include "packagefixture.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 using namespace velktest;
 

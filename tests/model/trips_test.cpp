@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "framework/checked.h"
 #include "model/trips.h"
 #include "support/testsupport.h"
+#include "text/checked.h"
 #include "tripsfixture.h"
 
 using tripsfixture::descriptor;

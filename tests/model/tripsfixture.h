@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "framework/checked.h"
 #include "model/trips.h"
+#include "text/checked.h"
 
 // Writes pairings in the pairings file's layout: 80-column records, each
 // beginning with the pairing name, fields at their columns.

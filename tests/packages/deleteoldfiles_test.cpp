@@ -15,13 +15,13 @@
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "packages/deleteoldfiles.h"
 #include "packagesfixture.h"
 #include "settings/prefsmodule.h"
 #include "support/otherdisk.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
-#include "framework/messages.h"
 #include "mainwindow/mainwindow.h"
 #include "packages/openexistingbid.h"
 #include "packagesfixture.h"
@@ -18,6 +17,7 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -12,8 +12,7 @@
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
@@ -22,6 +21,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

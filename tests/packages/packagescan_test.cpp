@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "packages/packagescan.h"
 #include "support/testsupport.h"
 

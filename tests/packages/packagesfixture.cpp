@@ -5,13 +5,13 @@
 #include <QGroupBox>
 #include <QStandardPaths>
 
-#include "framework/clock.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "packagegen.h"
 #include "packages/loadingbiddata.h"
 #include "packages/packagecommands.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "text/clock.h"
 
 void PackagesTest::SetUp()
 {

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "framework/staging.h"
+#include "disk/staging.h"
 #include "packages/replacedpackages.h"
 #include "support/testsupport.h"
 

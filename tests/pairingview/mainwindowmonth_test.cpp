@@ -9,7 +9,7 @@
 
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
 #include "monthfixture.h"

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "framework/cidict.h"
 #include "model/trips.h"
+#include "text/cidict.h"
 #include "tripsfixture.h"
 
 // The pairings the pairing view's tests show, written in the pairings file's

@@ -16,7 +16,7 @@
 
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "pairingfixtures.h"
 #include "pairingview/pairingprinter.h"
 #include "pairingview/pairingwindowstyled.h"

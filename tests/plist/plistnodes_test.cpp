@@ -3,10 +3,10 @@
 // GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
-#include "framework/messages.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "plisttestsupport.h"
+#include "widgets/messages.h"
 
 using velk::plist;
 using velk::plistDict;

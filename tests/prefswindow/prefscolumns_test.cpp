@@ -8,12 +8,12 @@
 #include <QSet>
 #include <QTest>
 
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelisttestsupport.h"
 #include "prefsfixture.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
+#include "widgets/messages.h"
 
 namespace {
 

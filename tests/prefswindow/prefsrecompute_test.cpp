@@ -15,8 +15,6 @@
 
 #include "app/menubar1.h"
 #include "app/windowlist.h"
-#include "framework/clock.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "linelisttestsupport.h"
@@ -31,7 +29,9 @@
 #include "scoring/vacationtext.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
 #include "webbid/submitbids.h"
+#include "widgets/messages.h"
 
 namespace {
 

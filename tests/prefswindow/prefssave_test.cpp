@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "plist/plistdict.h"
 #include "prefsfixture.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

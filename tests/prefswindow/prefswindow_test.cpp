@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "app/windowlist.h"
-#include "framework/messages.h"
 #include "linelist/brixlistbox.h"
 #include "plist/plistdict.h"
 #include "prefsfixture.h"
@@ -22,6 +21,7 @@
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
 #include "webbid/submitbids.h"
+#include "widgets/messages.h"
 
 namespace {
 

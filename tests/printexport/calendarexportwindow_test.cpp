@@ -15,8 +15,7 @@
 
 #include "app/windowlist.h"
 #include "appfixture.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "icalread.h"
 #include "pairingfixtures.h"
 #include "pairingview/pairingwindow.h"
@@ -30,6 +29,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "widgets/messages.h"
 
 using namespace pairingfixtures;
 using Kind = CalendarExportWindow::Kind;

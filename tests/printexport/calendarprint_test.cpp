@@ -17,7 +17,6 @@
 #include "appfixture.h"
 #include "calendar/legtext.h"
 #include "calendar/printcalendar.h"
-#include "framework/clock.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
@@ -31,6 +30,7 @@
 #include "settings/velkglobals.h"
 #include "support/pdftext.h"
 #include "support/textsfit.h"
+#include "text/clock.h"
 
 namespace {
 

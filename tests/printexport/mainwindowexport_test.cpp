@@ -13,8 +13,7 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "framework/clock.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "icalread.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -24,6 +23,7 @@
 #include "printexport/calendarstore.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
 
 class MainWindowExportTest : public AppTest
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "framework/messages.h"
 #include "model/lines.h"
 #include "scoring/awardedline.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "framework/checked.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
 #include "scoring/monthgrid.h"
@@ -8,6 +7,7 @@
 #include "scoringfixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/checked.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "framework/messages.h"
 #include "model/lines.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "scoring/clearpoints.h"
 #include "settings/prefsmodule.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "framework/checked.h"
 #include "model/lines.h"
 #include "scoring/monthgrid.h"
 #include "scoring/points.h"
 #include "scoring/pointsbydate.h"
 #include "scoringfixture.h"
 #include "settings/prefsmodule.h"
+#include "text/checked.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "framework/messages.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "framework/messages.h"
 #include "settings/cguiutilities.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "settings/zipextract.h"
 #include "support/fusedisk.h"
+#include "widgets/messages.h"
 #include "ziparchive.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <QMap>
 
-#include "framework/textvalue.h"
 #include "generatedlines.h"
 #include "model/lines.h"
 #include "model/stations.h"
 #include "model/trips.h"
 #include "settings/prefsmodule.h"
 #include "sorting/constraintpasses.h"
+#include "text/textvalue.h"
 
 using namespace constraints;
 

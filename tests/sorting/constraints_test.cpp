@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "framework/textvalue.h"
 #include "model/lines.h"
 #include "model/trips.h"
 #include "packagefixture.h"
 #include "settings/prefsmodule.h"
 #include "sorting/constraints.h"
+#include "text/textvalue.h"
 
 using namespace constraints;
 using velk::Date;

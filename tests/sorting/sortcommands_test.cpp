@@ -4,12 +4,12 @@
 
 #include <QTemporaryDir>
 
-#include "framework/messages.h"
 #include "plist/plist.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "sorting/resets.h"
 #include "sorting/sortcommands.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <QPushButton>
 
-#include "framework/messages.h"
 #include "sortprefs/handlerguard.h"
+#include "widgets/messages.h"
 
 namespace {
 

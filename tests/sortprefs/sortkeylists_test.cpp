@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "linelist/brixlistbox.h"
 #include "linelisttestsupport.h"
 #include "plist/plist.h"

@@ -1,14 +1,14 @@
 #include "support/nextstart.h"
 
 #include "app/app.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
+#include "net/network.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "support/windows.h"
+#include "widgets/messages.h"
 
 namespace velktest {
 

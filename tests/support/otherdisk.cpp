@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "framework/files.h"
+#include "disk/files.h"
 
 namespace velktest {
 

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #endif
 
-#include "framework/messages.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 int main(int argc, char **argv)
 {

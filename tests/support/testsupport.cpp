@@ -17,7 +17,7 @@
 #include <QObject>
 #include <QThread>
 
-#include "framework/staging.h"
+#include "disk/staging.h"
 #include "settings/zipextract.h"
 
 namespace velktest {

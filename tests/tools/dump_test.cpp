@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "framework/clock.h"
 #include "model/packagetext.h"
 #include "model/sortorderfile.h"
 #include "monthdump.h"
@@ -15,6 +14,7 @@
 #include "plist/plistdict.h"
 #include "scoring/scoringfixture.h"
 #include "support/testsupport.h"
+#include "text/clock.h"
 
 namespace {
 

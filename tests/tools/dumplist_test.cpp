@@ -12,8 +12,7 @@
 #include <QSet>
 
 #include "appfixture.h"
-#include "framework/clock.h"
-#include "framework/files.h"
+#include "disk/files.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
 #include "model/bidmonth.h"
@@ -22,6 +21,7 @@
 #include "packagegen.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "text/clock.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "framework/textvalue.h"
 #include "model/packagenames.h"
 #include "packagegen.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "support/testsupport.h"
+#include "text/textvalue.h"
 
 using PackageGen::Options;
 using PackageGen::Package;

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "framework/files.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/hotelfile.h"
 #include "model/packagenames.h"

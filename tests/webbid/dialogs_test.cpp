@@ -12,22 +12,22 @@
 #include <QRadioButton>
 
 #include "app/viewlinestextwindow.h"
-#include "framework/clock.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
+#include "net/network.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "text/clock.h"
 #include "webbid/connectwindow.h"
 #include "webbid/newbid.h"
 #include "webbid/submitbids.h"
 #include "webbid/userid.h"
 #include "webbid/webbid.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include <QDir>
 #include <QMap>
 
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "packagegen.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
@@ -15,6 +14,7 @@
 #include "support/fusedisk.h"
 #include "support/nextstart.h"
 #include "support/testsupport.h"
+#include "widgets/messages.h"
 
 using velktest::DataHomeOnDisk;
 using velktest::FuseDisk;

@@ -16,9 +16,8 @@
 #include <QUrl>
 
 #include "app/viewtextwindow.h"
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/staging.h"
+#include "disk/files.h"
+#include "disk/staging.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -26,6 +25,7 @@
 #include "webbid/connectwindow.h"
 #include "webbid/webbid.h"
 #include "webbid/webbidrules.h"
+#include "widgets/messages.h"
 
 using WebBidService::Fault;
 

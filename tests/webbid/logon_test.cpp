@@ -6,13 +6,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "framework/messages.h"
-#include "framework/network.h"
+#include "net/network.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "webbid/connectwindow.h"
 #include "webbid/webbidrules.h"
+#include "widgets/messages.h"
 
 using WebBidService::Fault;
 

@@ -10,15 +10,15 @@
 #include <QMap>
 #include <QStandardPaths>
 
-#include "framework/clock.h"
-#include "framework/files.h"
-#include "framework/messages.h"
+#include "disk/files.h"
 #include "model/bidmonth.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/otherdisk.h"
 #include "support/testsupport.h"
+#include "text/clock.h"
+#include "widgets/messages.h"
 
 using WebBidService::Fault;
 

@@ -7,10 +7,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "framework/files.h"
-#include "framework/messages.h"
-#include "framework/network.h"
-#include "framework/staging.h"
+#include "disk/files.h"
+#include "disk/staging.h"
+#include "net/network.h"
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
@@ -19,6 +18,7 @@
 #include "webbid/connectwindow.h"
 #include "webbid/webbid.h"
 #include "webbid/webbidrules.h"
+#include "widgets/messages.h"
 
 bool waitUntil(const std::function<bool()> &condition)
 {

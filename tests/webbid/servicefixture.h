@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
-#include "framework/messages.h"
 #include "webbidservice.h"
+#include "widgets/messages.h"
 
 class connectWindow;
 

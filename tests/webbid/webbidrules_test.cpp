@@ -1,7 +1,7 @@
 // Naming, receipts, answers and jobs of the web bid service client.
 #include <gtest/gtest.h>
 
-#include "framework/httpssocket.h"
+#include "net/httpssocket.h"
 #include "settings/downloadnames.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"

@@ -1,0 +1,10 @@
+#include "app/version.h"
+
+namespace velk {
+
+QString versionText()
+{
+    return QStringLiteral(VELK_VERSION);
+}
+
+} // namespace velk

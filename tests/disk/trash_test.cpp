@@ -1,0 +1,559 @@
+// Moves into the pilot's Trash and the Trash of another disk: where they
+// land, the note of where they came from, taken names, and a Trash that
+// cannot take them, with the reason.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "disk/staging.h"
+#include "disk/trash.h"
+#include "support/otherdisk.h"
+#include "support/testsupport.h"
+#include "trashfixture.h"
+
+namespace {
+
+using velktest::dataHome;
+using velktest::namesIn;
+using velktest::uid;
+
+// The permission bits of a file or folder, its link itself for a link.
+unsigned modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+bool setMode(const QString &path, unsigned mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// While it lives, this thread is held to the folders' permissions even when
+// it runs as root, who may otherwise look into and write any folder.
+class HeldToPermissions final
+{
+public:
+    HeldToPermissions()
+    {
+        if (::geteuid() != 0)
+            return;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct held[2] = {m_saved[0], m_saved[1]};
+        held[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, held) == 0;
+    }
+    ~HeldToPermissions()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    Q_DISABLE_COPY_MOVE(HeldToPermissions)
+
+    bool held() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+} // namespace
+
+TEST_F(TrashTest, AnEntryMovesWholeWithANoteOfWhereItCameFromAndATakenNameGetsANumber)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString entry = folder.filePath(QStringLiteral("CDATL3.737 (replaced 2026-01-02)"));
+    for (const char *expected :
+         {"CDATL3.737 (replaced 2026-01-02)", "CDATL3.737 (replaced 2026-01-02)-0001",
+          "CDATL3.737 (replaced 2026-01-02)-0002"}) {
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), expected);
+        const velk::TrashMove move = velk::moveToTrash(entry);
+        EXPECT_TRUE(move.moved) << move.reason.toStdString();
+        EXPECT_EQ(move.name, QString::fromLatin1(expected));
+        EXPECT_FALSE(QFileInfo::exists(entry));
+        EXPECT_EQ(velktest::readFile(trash + QStringLiteral("/files/") + move.name +
+                                     QStringLiteral("/Sort Order")),
+                  QByteArray(expected));
+        // The note a desktop's Trash reads to put the entry back: its path
+        // with blanks and parentheses escaped, and the time it was moved.
+        const QByteArray note = velktest::readFile(trash + QStringLiteral("/info/") + move.name +
+                                                   QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(folder.path()) +
+                                    "/CDATL3.737%20%28replaced%202026-01-02%29\nDeletionDate="))
+            << note.constData();
+    }
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")).size(), 3);
+}
+
+TEST_F(TrashTest, ATrashThatCannotTakeTheEntryLeavesItWhereItIsAndSaysWhy)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const auto plainFile = [](const QString &path) {
+        return [path] {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            velktest::writeFile(path, "not a folder");
+        };
+    };
+    // A folder laid out as a Trash, where a link in the Trash would lead.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+    const auto aLink = [](const QString &target, const QString &path) {
+        return [target, path] {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ASSERT_TRUE(QFile::link(target, path));
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> layOut;
+        const char *reasonEnd;
+    };
+    QList<Case> cases = {
+        {"the Trash is a file", plainFile(trash), "/Trash is not a folder"},
+        {"its files folder is a file", plainFile(trash + QStringLiteral("/files")),
+         "/Trash/files is not a folder"},
+        {"its info folder is a file", plainFile(trash + QStringLiteral("/info")),
+         "/Trash/info is not a folder"},
+        // No folder of the Trash is ever a link, not even one to a folder.
+        {"the Trash is a link to a folder", aLink(elsewhere, trash), "/Trash is a link"},
+        {"its files folder is a link to a folder",
+         aLink(elsewhere + QStringLiteral("/files"), trash + QStringLiteral("/files")),
+         "/Trash/files is a link"},
+        {"its info folder is a link to a folder",
+         aLink(elsewhere + QStringLiteral("/info"), trash + QStringLiteral("/info")),
+         "/Trash/info is a link"},
+        {"its info folder is a link to nothing",
+         aLink(folder.filePath(QStringLiteral("nowhere")), trash + QStringLiteral("/info")),
+         "/Trash/info is a link"},
+    };
+    // Only a user other than root is stopped by a folder's permissions.
+    if (::geteuid() != 0)
+        cases.append({"its info folder cannot be written",
+                      [trash] {
+                          QDir().mkpath(trash + QStringLiteral("/info"));
+                          QFile(trash + QStringLiteral("/info"))
+                              .setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                      },
+                      "/Trash/info cannot be written (Permission denied)"});
+    for (const Case &c : cases) {
+        clearTrash();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(elsewhere + QStringLiteral("/files"));
+        QDir().mkpath(elsewhere + QStringLiteral("/info"));
+        c.layOut();
+        const QString entry = folder.filePath(QStringLiteral("CDATL3.737"));
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        const QString here = QDir::currentPath();
+        const QStringList hereBefore = namesIn(here);
+
+        const velk::TrashMove move = velk::moveToTrash(entry);
+        EXPECT_FALSE(move.moved) << c.name;
+        EXPECT_TRUE(move.reason.endsWith(QString::fromLatin1(c.reasonEnd)))
+            << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")),
+                  QByteArray("bid order"))
+            << c.name;
+        // Nothing lands beside the program instead, nor where a link leads.
+        EXPECT_EQ(namesIn(here), hereBefore) << c.name;
+        EXPECT_EQ(namesIn(elsewhere + QStringLiteral("/files")), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(elsewhere + QStringLiteral("/info")), QStringList()) << c.name;
+        QDir(entry).removeRecursively();
+    }
+}
+
+TEST_F(TrashTest, ALinkToNothingIsNotMoved)
+{
+    const QString link = folder.filePath(QStringLiteral("CDATL4.737"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone")), link));
+    const velk::TrashMove move = velk::moveToTrash(link);
+    EXPECT_FALSE(move.moved);
+    EXPECT_EQ(move.reason, QStringLiteral("it is no longer there"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A name too long to go with its note (".trashinfo" added, 255 bytes at
+// most) is cut short in the Trash between two characters, with room for
+// the number of a taken name; the note keeps the whole name.
+TEST_F(TrashTest, ANameTooLongForItsNoteIsShortenedInTheTrashAndTheNoteKeepsItWhole)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString euro = QStringLiteral("\u20AC"); // three bytes in UTF-8
+    const struct
+    {
+        const char *name;
+        QString entryName;
+        QByteArray inNote; // its name in the note's Path
+        QString first;     // its name in the Trash
+        QString second;    // the name of a second entry of that name
+    } cases[] = {
+        {"245 bytes fit whole", QString(245, u'a'), QByteArray(245, 'a'), QString(245, u'a'),
+         QString(240, u'a') + QStringLiteral("-0001")},
+        {"246 bytes are one too many", QString(246, u'a'), QByteArray(246, 'a'), QString(245, u'a'),
+         QString(240, u'a') + QStringLiteral("-0001")},
+        // 1 + 84 x 3 = 253 bytes; 245 and 240 bytes both end inside a
+        // character, so the cut falls before it: 1 + 81 x 3 and 1 + 79 x 3.
+        {"a cut inside a character", QStringLiteral("N") + euro.repeated(84),
+         "N" + QByteArray("%E2%82%AC").repeated(84), QStringLiteral("N") + euro.repeated(81),
+         QStringLiteral("N") + euro.repeated(79) + QStringLiteral("-0001")},
+    };
+    for (const auto &c : cases) {
+        clearTrash();
+        const QString entry = folder.filePath(c.entryName);
+        for (const QString &expected : {c.first, c.second}) {
+            velktest::writeFile(entry + QStringLiteral("/Sort Order"), expected.toUtf8());
+            const velk::TrashMove move = velk::moveToTrash(entry);
+            EXPECT_TRUE(move.moved) << c.name << ": " << move.reason.toStdString();
+            EXPECT_EQ(move.name, expected) << c.name;
+            EXPECT_FALSE(QFileInfo::exists(entry)) << c.name;
+            EXPECT_EQ(velktest::readFile(trash + QStringLiteral("/files/") + expected +
+                                         QStringLiteral("/Sort Order")),
+                      expected.toUtf8())
+                << c.name;
+            const QByteArray note = velktest::readFile(trash + QStringLiteral("/info/") + expected +
+                                                       QStringLiteral(".trashinfo"));
+            EXPECT_TRUE(note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(folder.path()) +
+                                        '/' + c.inNote + "\nDeletionDate="))
+                << c.name << ": " << note.constData();
+        }
+        QStringList names = namesIn(trash + QStringLiteral("/files"));
+        QStringList expected{c.first, c.second};
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.name;
+    }
+}
+
+// Each step that stands in the way is named: a folder that cannot be looked
+// into holds no "too many entries", and a folder that cannot be written is
+// named as the one that failed, not the Trash.
+TEST_F(TrashTest, AMoveThatCannotBeMadeSaysWhatStoodInTheWay)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString velkFolder = folder.filePath(QStringLiteral("Velk"));
+    const QString entry = velkFolder + QStringLiteral("/CDATL3.737");
+    const struct
+    {
+        const char *name;
+        QString blocked;
+        unsigned mode;
+        QString reasonEnd;
+    } cases[] = {
+        {"its files folder can be read and written, not looked into",
+         trash + QStringLiteral("/files"), 0600,
+         QStringLiteral("/Trash/files cannot be looked into (Permission denied)")},
+        {"its files folder can only be written", trash + QStringLiteral("/files"), 0200,
+         QStringLiteral("/Trash/files cannot be looked into (Permission denied)")},
+        {"the Trash cannot be looked into", trash, 0600,
+         QStringLiteral("/Trash cannot be looked into (Permission denied)")},
+        {"the folder the entry is in cannot be written", velkFolder, 0500,
+         QDir::toNativeSeparators(velkFolder) +
+             QStringLiteral(" cannot be written (Permission denied)")},
+        {"the entry is a folder that cannot be written", entry, 0500,
+         QStringLiteral("it cannot be written (Permission denied)")},
+    };
+    for (const auto &c : cases) {
+        clearTrash();
+        QDir().mkpath(trash + QStringLiteral("/files"));
+        QDir().mkpath(trash + QStringLiteral("/info"));
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        ASSERT_TRUE(setMode(c.blocked, c.mode)) << c.name;
+        velk::TrashMove move;
+        {
+            const HeldToPermissions held;
+            if (!held.held())
+                GTEST_SKIP() << "root's permission to every folder cannot be set aside here";
+            move = velk::moveToTrash(entry);
+        }
+        setMode(c.blocked, 0700);
+        EXPECT_FALSE(move.moved) << c.name;
+        EXPECT_TRUE(move.reason.endsWith(c.reasonEnd))
+            << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order") << c.name;
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList()) << c.name;
+    }
+}
+
+// --- Another disk -----------------------------------------------------------------
+
+// A package on another disk, reached directly or through a link from the
+// home disk, goes to that disk's own Trash (made for the user alone), never
+// to the pilot's Trash it cannot be renamed into; the note names its path
+// from the disk's top.
+TEST_F(TrashTest, AnEntryOnAnotherDiskGoesToTheTrashOfThatDisk)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    // The test's folder as seen from the top of the disk ("" on a disk of its own).
+    const QString fromTop = disk.ownDisk() ? QString() : QFileInfo(disk.path()).fileName() + u'/';
+    const QString velkFolder = disk.path() + QStringLiteral("/Velk");
+    const QString link = folder.filePath(QStringLiteral("Velk"));
+    ASSERT_TRUE(QFile::link(velkFolder, link));
+    const QString diskTrash = disk.top() + QStringLiteral("/.Trash-") + uid();
+    const struct
+    {
+        QString path;
+        QString nameInTrash;
+    } cases[] = {
+        {velkFolder + QStringLiteral("/CDATL3.737"), QStringLiteral("CDATL3.737")},
+        {link + QStringLiteral("/CDATL3.737"), QStringLiteral("CDATL3.737-0001")},
+        {link + QStringLiteral("/Nov09DrevDatFiles"), QStringLiteral("Nov09DrevDatFiles")},
+    };
+    for (const auto &c : cases) {
+        velktest::writeFile(c.path + QStringLiteral("/Sort Order"), c.nameInTrash.toUtf8());
+        const velk::TrashMove move = velk::moveToTrash(c.path);
+        EXPECT_TRUE(move.moved) << c.path.toStdString() << ": " << move.reason.toStdString();
+        EXPECT_EQ(move.name, c.nameInTrash);
+        EXPECT_FALSE(QFileInfo::exists(c.path));
+        EXPECT_EQ(velktest::readFile(diskTrash + QStringLiteral("/files/") + c.nameInTrash +
+                                     QStringLiteral("/Sort Order")),
+                  c.nameInTrash.toUtf8());
+        const QByteArray note = velktest::readFile(diskTrash + QStringLiteral("/info/") +
+                                                   c.nameInTrash + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(note.startsWith("[Trash Info]\nPath=" + fromTop.toUtf8() + "Velk/" +
+                                    QFileInfo(c.path).fileName().toUtf8() + "\nDeletionDate="))
+            << note.constData();
+    }
+    EXPECT_EQ(namesIn(dataHome() + QStringLiteral("/Trash/files")), QStringList());
+    if (disk.ownDisk()) {
+        for (const QString &part : {QString(), QStringLiteral("/files"), QStringLiteral("/info")})
+            EXPECT_EQ(modeOf(diskTrash + part), 0700U) << part.toStdString();
+    }
+}
+
+// On another disk the shared ".Trash" is used only when it is a real folder
+// with the sticky bit, and the user's folder in it a real folder of his;
+// else his own ".Trash-<uid>".
+TEST_F(TrashTest, OnAnotherDiskTheSharedTrashServesOnlyAsARealFolderWithTheStickyBit)
+{
+    const velktest::OtherDisk disk;
+    if (!disk.ownDisk())
+        GTEST_SKIP() << "the top of a disk of the test's own is needed: "
+                     << disk.whyNone().toStdString();
+    const QString top = disk.top();
+    const QString shared = top + QStringLiteral("/.Trash");
+    const QString elsewhere = top + QStringLiteral("/elsewhere");
+    const auto sharedFolder = [shared](unsigned mode) {
+        return [shared, mode] {
+            QDir().mkpath(shared);
+            setMode(shared, mode);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        QString trash;           // from the top
+        QStringList sharedHolds; // what the shared Trash holds afterwards
+    } cases[] = {
+        {"a shared Trash with the sticky bit",
+         sharedFolder(01777),
+         QStringLiteral(".Trash/") + uid(),
+         {uid()}},
+        {"a shared Trash without the sticky bit",
+         sharedFolder(0777),
+         QStringLiteral(".Trash-") + uid(),
+         {}},
+        {"a shared Trash that is a link",
+         [&] {
+             QDir().mkpath(elsewhere);
+             setMode(elsewhere, 01777);
+             QFile::link(elsewhere, shared);
+         },
+         QStringLiteral(".Trash-") + uid(),
+         {}},
+        {"a shared Trash whose folder of the user is a link",
+         [&] {
+             sharedFolder(01777)();
+             QDir().mkpath(elsewhere);
+             QFile::link(elsewhere, shared + u'/' + uid());
+         },
+         QStringLiteral(".Trash-") + uid(),
+         {uid()}},
+    };
+    for (const auto &c : cases) {
+        for (const QString &name : namesIn(top)) {
+            QFile::remove(top + u'/' + name);
+            QDir(top + u'/' + name).removeRecursively();
+        }
+        c.layOut();
+        const QString entry = top + QStringLiteral("/Velk/CDATL3.737");
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        const velk::TrashMove move = velk::moveToTrash(entry);
+        EXPECT_TRUE(move.moved) << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(top + u'/' + c.trash +
+                                     QStringLiteral("/files/CDATL3.737/Sort Order")),
+                  "bid order")
+            << c.name;
+        EXPECT_TRUE(
+            velktest::readFile(top + u'/' + c.trash + QStringLiteral("/info/CDATL3.737.trashinfo"))
+                .startsWith("[Trash Info]\nPath=Velk/CDATL3.737\n"))
+            << c.name;
+        EXPECT_EQ(modeOf(top + u'/' + c.trash), 0700U) << c.name;
+        // Nothing went through a link, and a shared Trash that was refused
+        // was not written into.
+        EXPECT_EQ(namesIn(elsewhere), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(shared), c.sharedHolds) << c.name;
+    }
+}
+
+// A Trash of another disk that is a link, a file or someone else's, or a
+// disk that cannot be written, takes nothing: the entry stays whole where it
+// is, nothing is copied to the pilot's Trash, and the reason names what
+// stood in the way.
+TEST_F(TrashTest, OnAnotherDiskATrashThatIsNoRealFolderOfTheUsersTakesNothingAndSaysWhy)
+{
+    velktest::OtherDisk disk;
+    if (!disk.ownDisk())
+        GTEST_SKIP() << "the top of a disk of the test's own is needed: "
+                     << disk.whyNone().toStdString();
+    const QString top = disk.top();
+    const QString own = top + QStringLiteral("/.Trash-") + uid();
+    const QString elsewhere = top + QStringLiteral("/elsewhere");
+    const QString shown = QDir::toNativeSeparators(own);
+    const auto aLink = [elsewhere](const QString &path) {
+        return [elsewhere, path] {
+            QDir().mkpath(elsewhere);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile::link(elsewhere, path);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        QString reasonEnd;
+    } cases[] = {
+        {"its Trash is a link", aLink(own), shown + QStringLiteral(" is a link")},
+        {"its Trash is a file", [own] { velktest::writeFile(own, "not a folder"); },
+         shown + QStringLiteral(" is not a folder")},
+        {"its Trash belongs to another user",
+         [own] {
+             QDir().mkpath(own);
+             ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+         },
+         shown + QStringLiteral(" belongs to another user")},
+        {"its files folder is a link", aLink(own + QStringLiteral("/files")),
+         shown + QStringLiteral("/files is a link")},
+        {"the shared Trash and its own are links",
+         [&] {
+             aLink(top + QStringLiteral("/.Trash"))();
+             aLink(own)();
+         },
+         QDir::toNativeSeparators(top) + QStringLiteral("/.Trash is a link; ") + shown +
+             QStringLiteral(" is a link")},
+    };
+    const QString entry = top + QStringLiteral("/Velk/CDATL3.737");
+    for (const auto &c : cases) {
+        for (const QString &name : namesIn(top)) {
+            QFile::remove(top + u'/' + name);
+            QDir(top + u'/' + name).removeRecursively();
+        }
+        c.layOut();
+        velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+        const velk::TrashMove move = velk::moveToTrash(entry);
+        EXPECT_FALSE(move.moved) << c.name;
+        EXPECT_TRUE(move.reason.endsWith(c.reasonEnd))
+            << c.name << ": " << move.reason.toStdString();
+        EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order") << c.name;
+        EXPECT_EQ(namesIn(elsewhere), QStringList()) << c.name;
+        EXPECT_EQ(namesIn(dataHome() + QStringLiteral("/Trash/files")), QStringList()) << c.name;
+    }
+
+    // A disk that cannot be written keeps what is on it.
+    for (const QString &name : namesIn(top)) {
+        QFile::remove(top + u'/' + name);
+        QDir(top + u'/' + name).removeRecursively();
+    }
+    velktest::writeFile(entry + QStringLiteral("/Sort Order"), "bid order");
+    ASSERT_TRUE(disk.makeReadOnly());
+    const velk::TrashMove move = velk::moveToTrash(entry);
+    EXPECT_FALSE(move.moved);
+    EXPECT_EQ(move.reason, QDir::toNativeSeparators(top) +
+                               QStringLiteral("/Velk cannot be written (Read-only file system)"));
+    EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order");
+}
+
+// A move that ended between its note and its entry leaves a note without
+// entry: the next start removes it when it says it came from the folder
+// settled, and no other note: not one with its entry, not one of another
+// folder (not even of a folder whose name begins like it), not one that
+// says nothing, and not one a running move holds. Where the disk locks
+// nothing, none goes.
+TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QByteArray from = QFile::encodeName(folder.path());
+    const auto note = [&trash](const char *name, const QByteArray &path) {
+        velktest::writeFile(
+            trash + QStringLiteral("/info/") + QLatin1String(name) + QStringLiteral(".trashinfo"),
+            path.isNull() ? QByteArray()
+                          : "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
+    };
+    note("CDATL3.737 (replaced 2026-01-02 10.00.00)",
+         from + "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29");
+    note("Mar11DrevDatFiles", from + "/Mar11DrevDatFiles");
+    note("with its entry", from + "/with%20its%20entry");
+    velktest::writeFile(trash + QStringLiteral("/files/with its entry"), "entry");
+    note("of another folder", "/elsewhere/of%20another%20folder");
+    note("of a folder named alike", from + "x/of%20a%20folder%20named%20alike");
+    note("saying nothing", QByteArray());
+    note("held", from + "/held");
+    const QString held = trash + QStringLiteral("/info/held.trashinfo");
+    const int hold = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(hold, 0);
+    ASSERT_EQ(velk::lockWholeFile(hold), 0);
+    const QStringList all = namesIn(trash + QStringLiteral("/info"));
+
+    {
+        const velktest::LocksRefused refused(velktest::LocksRefused::Where::Everywhere);
+        EXPECT_TRUE(velk::removeLeftNotes(folder.path()).isEmpty());
+    }
+    EXPECT_EQ(velk::removeLeftNotes(folder.path()),
+              (QStringList{"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo",
+                           "Mar11DrevDatFiles.trashinfo"}));
+    ::close(hold);
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), all.mid(2));
+    EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{"with its entry"});
+}
+
+// On another disk the notes name their entries' paths from the disk's top:
+// those of the Velk folder there, reached through a link from the home
+// disk, go from that disk's Trash; no other does.
+TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
+{
+    const velktest::OtherDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QByteArray fromTop =
+        disk.ownDisk() ? QByteArray() : QFile::encodeName(QFileInfo(disk.path()).fileName()) + '/';
+    const QString velkFolder = disk.path() + QStringLiteral("/Velk");
+    ASSERT_TRUE(QDir().mkpath(velkFolder));
+    const QString link = folder.filePath(QStringLiteral("Velk"));
+    ASSERT_TRUE(QFile::link(velkFolder, link));
+    const QString info = disk.top() + QStringLiteral("/.Trash-") + uid() + QStringLiteral("/info");
+    for (const auto &[name, path] :
+         {std::pair<const char *, QByteArray>{"CDATL3.737", fromTop + "Velk/CDATL3.737"},
+          {"Other", fromTop + "Other/CDATL3.737"}})
+        velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
+                            "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
+    EXPECT_EQ(velk::removeLeftNotes(link), QStringList{"CDATL3.737.trashinfo"});
+    EXPECT_EQ(namesIn(info), QStringList{"Other.trashinfo"});
+}
