@@ -15,6 +15,7 @@
 #include "connectwindow.h"
 #include "disk/files.h"
 #include "disk/noreplace.h"
+#include "disk/replacefolder.h"
 #include "disk/setaside.h"
 #include "disk/staging.h"
 #include "model/packagenames.h"
@@ -242,6 +243,8 @@ bool connectWindow::installPackage()
                                        QStringLiteral(" on disk cannot be replaced."));
                 return false;
             }
+            // The new package has the permissions the pilot gave the old.
+            velk::keepFolderPermissions(aside, builtPackage(staging));
         }
         if (hold.busy() || !velk::moveNoReplace(builtPackage(staging), target)) {
             if (!aside.isEmpty())
