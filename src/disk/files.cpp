@@ -28,7 +28,8 @@ struct AttributeSource
 
     ssize_t list(char *names, size_t size) const
     {
-        return fd >= 0 ? ::flistxattr(fd, names, size) : ::llistxattr(path.constData(), names, size);
+        return fd >= 0 ? ::flistxattr(fd, names, size)
+                       : ::llistxattr(path.constData(), names, size);
     }
     ssize_t get(const char *name, void *value, size_t size) const
     {
@@ -102,8 +103,7 @@ bool isKernelsOwn(const QByteArray &name)
 }
 
 // Reads a list or a value whose size may change between the two calls.
-template<typename Read>
-std::optional<QByteArray> readGrowing(Read read)
+template <typename Read> std::optional<QByteArray> readGrowing(Read read)
 {
     for (int tried = 0; tried < 10; ++tried) {
         const ssize_t size = read(nullptr, 0);
@@ -166,6 +166,20 @@ int keepAttributes(const AttributeSource &from, int to,
     return 0;
 }
 
+// Gives the open file `to` the owner and group of `old`: the owner only
+// root may give; the group its owner may give where he belongs to it. What
+// this user may not give stays his.
+void keepOwner(int to, const struct stat &old)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(to, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(to, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(to, uid_t(-1), old.st_gid);
+}
+
 // The mode an item is given before its access control list: without the
 // group's bits, which the list's mask then sets, so that an item whose list
 // could not be set gives its group nothing rather than the mask's rights.
@@ -188,6 +202,36 @@ int keepPermissions(int from, int to)
     if (::fchmod(to, modeBeforeList(was, source)) != 0 && !refusedChange(errno))
         return errno;
     return keepAttributes(source, to, isAccessList);
+}
+
+bool keepFileMetadata(const QString &old, const QString &fresh)
+{
+    const QByteArray oldPath = QFile::encodeName(old);
+    AttributeSource was{
+        ::open(oldPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), {}};
+    const int to = ::open(QFile::encodeName(fresh).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const auto close = qScopeGuard([&was, to] {
+        if (was.fd >= 0)
+            ::close(was.fd);
+        if (to >= 0)
+            ::close(to);
+    });
+    struct stat info
+    {
+    };
+    if (was.fd < 0 || ::fstat(was.fd, &info) != 0) {
+        was.fd = -1;
+        was.path = oldPath;
+        if (::lstat(oldPath.constData(), &info) != 0)
+            return true;
+    }
+    if (to < 0 || !S_ISREG(info.st_mode))
+        return true;
+    keepOwner(to, info);
+    if (::fchmod(to, modeBeforeList(info, was)) != 0 && !refusedChange(errno))
+        return false;
+    return keepAttributes(was, to, [](const QByteArray &) { return true; }) == 0;
 }
 
 bool stillNamed(int dir, const char *name, int fd)
@@ -336,24 +380,11 @@ bool WholeFileWriter::makeCopy(mode_t mode)
     return true;
 }
 
-void WholeFileWriter::keepOwner(const struct stat &old)
-{
-    struct stat copy
-    {
-    };
-    if (::fstat(m_fd, &copy) != 0 || (copy.st_uid == old.st_uid && copy.st_gid == old.st_gid))
-        return;
-    // The owner only root may give; the group its owner may give where he
-    // belongs to it. What this user may not give stays his.
-    if (::fchown(m_fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(m_fd, uid_t(-1), old.st_gid);
-}
-
 void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const AttributeSource &was)
 {
     // The owner first: a change of owner takes the set-id bits that the
     // mode then gives back.
-    keepOwner(old);
+    keepOwner(m_fd, old);
     const mode_t mode = modeBeforeList(old, was);
     if (::fchmod(m_fd, mode) != 0) {
         if (!refusedChange(errno)) {
@@ -372,7 +403,7 @@ void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const Attribute
             m_fd = -1;
             if (!makeCopy(mode & 0777))
                 return;
-            keepOwner(old);
+            keepOwner(m_fd, old);
         }
     }
     if (const int error = keepAttributes(was, m_fd, [](const QByteArray &) { return true; }))

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -79,7 +78,6 @@ private:
     void fail(int error);
     // Makes the copy, new, with `mode`, and holds it.
     bool makeCopy(mode_t mode);
-    void keepOwner(const struct stat &old);
     void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was);
 
     int m_dir = -1;
@@ -95,6 +93,14 @@ private:
 // disk that makes no such change (EPERM, ENOTSUP, ENOSYS) keeps its own.
 // Answers 0, or the error of a disk that failed to make it (ENOSPC).
 int keepPermissions(int from, int to);
+
+// Gives the file `fresh`, about to take the place of the file `old` in a
+// rename (a receipt that arrived whole), what `old` was besides its bytes,
+// as a WholeFileWriter gives its copy: owner and group where this user may
+// give them, mode, access control list and extended attributes. Nothing
+// where there is no `old` or it is no file; a link is not followed. False
+// only when the disk failed to store a change it took.
+bool keepFileMetadata(const QString &old, const QString &fresh);
 
 // Writes a file whole or not at all (a WholeFileWriter given all of `bytes`
 // at once); on failure the old file stays and the reason is answered.

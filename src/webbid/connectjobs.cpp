@@ -53,9 +53,11 @@ QString builtPackage(const QString &staging)
 }
 
 // Replaces `target` by `source` in one rename, keeping the old file until
-// the new one is in place.
+// the new one is in place; the new one has what the pilot gave the old
+// (mode, access control list, attributes, owner).
 bool replaceFile(const QString &source, const QString &target)
 {
+    velk::keepFileMetadata(target, source);
     return std::rename(QFile::encodeName(source).constData(),
                        QFile::encodeName(target).constData()) == 0;
 }

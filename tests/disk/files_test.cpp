@@ -185,11 +185,8 @@ TEST(Files, AWholeFileWriteKeepsTheAccessControlList)
     const QString path = dir.filePath(QStringLiteral("Sort Order"));
     velktest::writeFile(path, "his bid order");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    const QByteArray list = aclBytes({{kOwner, 6},
-                                      {kNamedUser, 6, 65534},
-                                      {kGroup, 4},
-                                      {kMask, 6},
-                                      {kOthers, 0}});
+    const QByteArray list =
+        aclBytes({{kOwner, 6}, {kNamedUser, 6, 65534}, {kGroup, 4}, {kMask, 6}, {kOthers, 0}});
     if (!setAttribute(path, "system.posix_acl_access", list))
         GTEST_SKIP() << "the disk of " << dir.path().toStdString()
                      << " keeps no access control lists: " << std::strerror(errno);
@@ -217,7 +214,11 @@ TEST(Files, AWholeFileWriteKeepsTheExtendedAttributes)
         bool rootOnly;
     } attributes[] = {
         {"user.xdg.comment", "June, second try", false},
-        {"user.velk-pilot.tag", QByteArray("\x00\x01binary", 8), false},
+        {"user.velk-pilot.tag",
+         QByteArray("\x00\x01"
+                    "binary",
+                    8),
+         false},
         {"trusted.backup.mark", "keep", true},
     };
     for (const auto &a : attributes) {
@@ -282,6 +283,52 @@ TEST(Files, AWholeFileWriteWorksOnADiskThatRefusesAChangeOfMode)
         EXPECT_EQ(velktest::readFile(path), QByteArray("a new bid order"));
         EXPECT_EQ(statOf(path).st_mode & 0777, 0640U) << std::strerror(refusal);
         EXPECT_EQ(entriesOf(disk.path()), QStringList{QStringLiteral("Sort Order")});
+    }
+}
+
+// A file that arrived whole beside the one it replaces in a rename (a bid
+// receipt) is given first what the pilot gave the old one: mode, access
+// control list, attributes and, run as root, owner and group. With no old
+// file, or a link in its place, it stays as it came.
+TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
+{
+    QTemporaryDir dir;
+    const QString receipt = dir.filePath(QStringLiteral("123456 Bid Receipt "));
+    const QString part = dir.filePath(QStringLiteral(".velk-part-Ab12Cd"));
+    velktest::writeFile(receipt, "the receipt of before");
+    velktest::writeFile(part, "the receipt");
+    const QByteArray list =
+        aclBytes({{kOwner, 6}, {kNamedUser, 4, 65534}, {kGroup, 0}, {kMask, 4}, {kOthers, 4}});
+    ASSERT_EQ(::chmod(QFile::encodeName(receipt).constData(), 0604), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(part).constData(), 0600), 0);
+    const bool lists = setAttribute(receipt, "system.posix_acl_access", list);
+    ASSERT_TRUE(setAttribute(receipt, "user.xdg.comment", "June"));
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(receipt).constData(), 65534, 65534), 0);
+
+    EXPECT_TRUE(velk::keepFileMetadata(receipt, part));
+    const struct stat after = statOf(part);
+    EXPECT_EQ(after.st_mode & 07777, lists ? 0644U : 0604U);
+    if (lists) {
+        EXPECT_EQ(attributeOf(part, "system.posix_acl_access").toHex(), list.toHex());
+    }
+    EXPECT_EQ(attributeOf(part, "user.xdg.comment"), "June");
+    if (::geteuid() == 0) {
+        EXPECT_EQ(after.st_uid, 65534U);
+        EXPECT_EQ(after.st_gid, 65534U);
+    }
+    EXPECT_EQ(velktest::readFile(part), "the receipt");
+
+    // Nothing to take from: no old file, or a link where it was.
+    const QString link = dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(receipt, link));
+    const QString fresh = dir.filePath(QStringLiteral(".velk-part-000000"));
+    velktest::writeFile(fresh, "new");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
+    for (const QString &old : {dir.filePath(QStringLiteral("missing")), link}) {
+        EXPECT_TRUE(velk::keepFileMetadata(old, fresh));
+        EXPECT_EQ(statOf(fresh).st_mode & 07777, 0600U);
+        EXPECT_TRUE(attributeOf(fresh, "user.xdg.comment").isEmpty());
     }
 }
 

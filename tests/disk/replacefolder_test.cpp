@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <utility>
-
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -141,8 +140,7 @@ TEST(ReplaceFolder, TheNewFolderHasTheModeThePilotGaveTheOldOne)
     velktest::putFiles(staging->path(), {"fresh/Velk.app/velk=new"});
     const QString fresh = staging->path() + QStringLiteral("/fresh");
     ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0775), 0);
-    EXPECT_TRUE(
-        velk::replaceFolder(fresh, target, velk::OtherItems::Stay, staging->path()));
+    EXPECT_TRUE(velk::replaceFolder(fresh, target, velk::OtherItems::Stay, staging->path()));
     staging.reset();
     EXPECT_EQ(velktest::readFile(target + QStringLiteral("/notes.txt")), "his");
     EXPECT_EQ(listOf(target, "system.posix_acl_access").toHex(), list.toHex());
