@@ -303,8 +303,9 @@ TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
     ASSERT_EQ(::chmod(QFile::encodeName(part).constData(), 0600), 0);
     const bool lists = setAttribute(receipt, "system.posix_acl_access", list);
     ASSERT_TRUE(setAttribute(receipt, "user.xdg.comment", "June"));
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(receipt).constData(), 65534, 65534), 0);
+    }
 
     EXPECT_TRUE(velk::keepFileMetadata(receipt, part));
     const struct stat after = statOf(part);
