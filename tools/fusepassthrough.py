@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
-    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] FOLDER MOUNTPOINT
+    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE]
+                       [--chmod-refused EPERM|ENOTSUP|ENOSYS] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -14,7 +15,10 @@ all have been written to it: a write then takes what still fits and every
 later one answers ENOSPC; a file cut shorter or removed frees nothing, as on
 a full NFS server or a copy-on-write disk.  With --log, each write that
 takes bytes adds a line to FILE: the file's path on the disk, a tab and
-the bytes taken.  Prints "mounted" once the disk answers, then serves until
+the bytes taken.  With --chmod-refused, every change of mode answers that
+error and changes nothing, as some sshfs and FUSE disks do (an SFTP server
+that denies changes of attributes still makes a file with the mode asked).
+Prints "mounted" once the disk answers, then serves until
 it is unmounted.
 """
 import errno
@@ -25,8 +29,9 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder, sync_fails, full_after, log):
+    def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None):
         self.folder = os.path.realpath(folder)
+        self.chmod_refused = chmod_refused  # the error a change of mode answers; None: none
         self.sync_fails = sync_fails
         self.room = full_after  # bytes still to be written; None: no end
         self.log = log
@@ -66,6 +71,8 @@ class Passthrough(Operations):
         return {name: getattr(st, name) for name in names}
 
     def chmod(self, path, mode):
+        if self.chmod_refused is not None:
+            raise FuseOSError(self.chmod_refused)
         os.chmod(self._path(path), mode, follow_symlinks=False)
 
     def chown(self, path, uid, gid):
@@ -140,12 +147,17 @@ def main():
     sync_fails = False
     full_after = None
     log = None
-    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"]):
+    chmod_refused = None
+    refusals = {"EPERM": errno.EPERM, "ENOTSUP": errno.ENOTSUP, "ENOSYS": errno.ENOSYS}
+    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"]):
         if args[0] == "--sync-fails":
             sync_fails = True
             args = args[1:]
         elif args[0] == "--log" and len(args) > 1:
             log = os.path.realpath(args[1])
+            args = args[2:]
+        elif args[0] == "--chmod-refused" and len(args) > 1 and args[1] in refusals:
+            chmod_refused = refusals[args[1]]
             args = args[2:]
         elif args[0] == "--full-after" and len(args) > 1 and args[1].isdigit():
             full_after = int(args[1])
@@ -156,7 +168,7 @@ def main():
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails, full_after, log), args[1], foreground=True, nothreads=True,
+    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused), args[1], foreground=True, nothreads=True,
          hard_remove=True)
 
 

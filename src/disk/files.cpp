@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,6 +17,26 @@
 #include "staging.h"
 
 namespace velk {
+
+// An item whose extended attributes are read: through its open descriptor,
+// or where it could not be opened for reading (a file only its owner may
+// write), by its path, never following a link there.
+struct AttributeSource
+{
+    int fd = -1;
+    QByteArray path;
+
+    ssize_t list(char *names, size_t size) const
+    {
+        return fd >= 0 ? ::flistxattr(fd, names, size)
+                       : ::llistxattr(path.constData(), names, size);
+    }
+    ssize_t get(const char *name, void *value, size_t size) const
+    {
+        return fd >= 0 ? ::fgetxattr(fd, name, value, size)
+                       : ::lgetxattr(path.constData(), name, value, size);
+    }
+};
 
 namespace {
 
@@ -57,7 +78,161 @@ bool holdAt(int dir, const char *name, int fd)
     return stillNamed(dir, name, fd);
 }
 
+// Whether a disk answered that it does not make such a change at all (some
+// sshfs and FUSE disks for a change of mode), rather than that it failed.
+bool refusedChange(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// The access control lists, whose entries and mask make an item's
+// permissions with its mode.
+constexpr char kAccessList[] = "system.posix_acl_access";
+constexpr char kDefaultList[] = "system.posix_acl_default";
+
+bool isAccessList(const QByteArray &name)
+{
+    return name == kAccessList || name == kDefaultList;
+}
+
+// Attributes the kernel keeps of a file's bytes itself (their measure and
+// its signature): one copied would be false for the new bytes.
+bool isKernelsOwn(const QByteArray &name)
+{
+    return name == "security.ima" || name == "security.evm";
+}
+
+// Reads a list or a value whose size may change between the two calls.
+template <typename Read> std::optional<QByteArray> readGrowing(Read read)
+{
+    for (int tried = 0; tried < 10; ++tried) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray bytes(size, '\0');
+        const ssize_t got = read(bytes.data(), size_t(bytes.size()));
+        if (got >= 0)
+            return bytes.left(got);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The names of the extended attributes of `from`; none where the disk keeps
+// none.
+QList<QByteArray> attributeNames(const AttributeSource &from)
+{
+    const std::optional<QByteArray> names =
+        readGrowing([&from](char *buffer, size_t size) { return from.list(buffer, size); });
+    QList<QByteArray> list;
+    if (!names)
+        return list;
+    for (const QByteArray &name : names->split('\0')) {
+        if (!name.isEmpty())
+            list.append(name);
+    }
+    return list;
+}
+
+// Gives the open item `to` the extended attributes of `from` that `wanted`
+// takes, and takes from it the access control lists `from` lacks (one `to`
+// had from its folder's default list). One the kernel or the disk refuses
+// this user (a trusted.* one as another user than root, or a list on a disk
+// without them) is left out. A disk that took the change and failed to
+// store it (ENOSPC, EDQUOT, EIO) is answered for a list only: one left out
+// gives the group less, never more (see modeBeforeList).
+int keepAttributes(const AttributeSource &from, int to,
+                   const std::function<bool(const QByteArray &name)> &wanted)
+{
+    const QList<QByteArray> names = attributeNames(from);
+    for (const char *list : {kAccessList, kDefaultList}) {
+        if (!names.contains(list) && wanted(list))
+            ::fremovexattr(to, list);
+    }
+    for (const QByteArray &name : names) {
+        if (isKernelsOwn(name) || !wanted(name))
+            continue;
+        const std::optional<QByteArray> value =
+            readGrowing([&from, &name](char *buffer, size_t size) {
+                return from.get(name.constData(), buffer, size);
+            });
+        if (!value)
+            continue;
+        if (::fsetxattr(to, name.constData(), value->constData(), size_t(value->size()), 0) != 0 &&
+            isAccessList(name) && (errno == ENOSPC || errno == EDQUOT || errno == EIO))
+            return errno;
+    }
+    return 0;
+}
+
+// Gives the open file `to` the owner and group of `old`: the owner only
+// root may give; the group its owner may give where he belongs to it. What
+// this user may not give stays his.
+void keepOwner(int to, const struct stat &old)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(to, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(to, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(to, uid_t(-1), old.st_gid);
+}
+
+// The mode an item is given before its access control list: without the
+// group's bits, which the list's mask then sets, so that an item whose list
+// could not be set gives its group nothing rather than the mask's rights.
+mode_t modeBeforeList(const struct stat &was, const AttributeSource &from)
+{
+    const mode_t mode = was.st_mode & 07777;
+    return attributeNames(from).contains(kAccessList) ? mode & ~mode_t(S_IRWXG) : mode;
+}
+
 } // namespace
+
+int keepPermissions(int from, int to)
+{
+    struct stat was
+    {
+    };
+    if (::fstat(from, &was) != 0)
+        return errno;
+    const AttributeSource source{from, {}};
+    if (::fchmod(to, modeBeforeList(was, source)) != 0 && !refusedChange(errno))
+        return errno;
+    return keepAttributes(source, to, isAccessList);
+}
+
+bool keepFileMetadata(const QString &old, const QString &fresh)
+{
+    const QByteArray oldPath = QFile::encodeName(old);
+    AttributeSource was{
+        ::open(oldPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), {}};
+    const int to = ::open(QFile::encodeName(fresh).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const auto close = qScopeGuard([&was, to] {
+        if (was.fd >= 0)
+            ::close(was.fd);
+        if (to >= 0)
+            ::close(to);
+    });
+    struct stat info
+    {
+    };
+    if (was.fd < 0 || ::fstat(was.fd, &info) != 0) {
+        was.fd = -1;
+        was.path = oldPath;
+        if (::lstat(oldPath.constData(), &info) != 0)
+            return true;
+    }
+    if (to < 0 || !S_ISREG(info.st_mode))
+        return true;
+    keepOwner(to, info);
+    if (::fchmod(to, modeBeforeList(info, was)) != 0 && !refusedChange(errno))
+        return false;
+    return keepAttributes(was, to, [](const QByteArray &) { return true; }) == 0;
+}
 
 bool stillNamed(int dir, const char *name, int fd)
 {
@@ -165,15 +340,33 @@ WholeFileWriter::WholeFileWriter(const QString &path)
         return;
     }
     // The copy is made new, for its owner alone until it has the file's
-    // permissions, and held from the moment it bears its name.
+    // owner and permissions, and held from the moment it bears its name.
+    if (!makeCopy(replacing ? 0600 : 0666) || !replacing)
+        return;
+    // What the file was besides its bytes is read from the file itself.
+    AttributeSource was{::openat(m_dir, m_name.constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
+                        {}};
+    const auto closeWas = qScopeGuard([&was] {
+        if (was.fd >= 0)
+            ::close(was.fd);
+    });
+    if (was.fd < 0 || ::fstat(was.fd, &old) != 0) {
+        was.fd = -1;
+        was.path = QFile::encodeName(file.absoluteFilePath());
+    }
+    keepWhatTheFileWas(old, was);
+}
+
+bool WholeFileWriter::makeCopy(mode_t mode)
+{
     for (int tried = 0; m_fd < 0 && tried < kMostTries; ++tried) {
         m_copy = saveCopyName(m_name);
-        m_fd =
-            ::openat(m_dir, m_copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     replacing ? 0600 : 0666);
+        m_fd = ::openat(m_dir, m_copy.constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST) {
             fail(errno);
-            return;
+            return false;
         }
         if (m_fd >= 0 && !holdAt(m_dir, m_copy.constData(), m_fd)) {
             ::close(m_fd);
@@ -182,10 +375,39 @@ WholeFileWriter::WholeFileWriter(const QString &path)
     }
     if (m_fd < 0) {
         fail(EEXIST);
-        return;
+        return false;
     }
-    if (replacing && ::fchmod(m_fd, old.st_mode & 07777) != 0)
-        fail(errno);
+    return true;
+}
+
+void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const AttributeSource &was)
+{
+    // The owner first: a change of owner takes the set-id bits that the
+    // mode then gives back.
+    keepOwner(m_fd, old);
+    const mode_t mode = modeBeforeList(old, was);
+    if (::fchmod(m_fd, mode) != 0) {
+        if (!refusedChange(errno)) {
+            fail(errno);
+            return;
+        }
+        // A disk that refuses a change of mode may still make a file with
+        // the mode asked (an SFTP server that denies only changes): a copy
+        // is made again with the file's, where the first one's differs.
+        struct stat copy
+        {
+        };
+        if (::fstat(m_fd, &copy) == 0 && (copy.st_mode & 0777) != (mode & 0777)) {
+            ::unlinkat(m_dir, m_copy.constData(), 0);
+            ::close(m_fd);
+            m_fd = -1;
+            if (!makeCopy(mode & 0777))
+                return;
+            keepOwner(m_fd, old);
+        }
+    }
+    if (const int error = keepAttributes(was, m_fd, [](const QByteArray &) { return true; }))
+        fail(error);
 }
 
 WholeFileWriter::~WholeFileWriter()

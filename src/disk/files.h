@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +40,8 @@ QByteArray randomTail();
 // its descriptor: the descriptor, or -1 with errno.
 int openFolder(const QString &path);
 
+struct AttributeSource;
+
 // A file written whole or not at all, in pieces as they come. The bytes go
 // into a copy beside the file (hidden, its name, ".velk-save-" and six
 // letters or digits), held by a lock while it is written; every piece is
@@ -46,7 +50,13 @@ int openFolder(const QString &path);
 // failure the copy goes and the file there before stays as it was; the
 // reason is the disk's own ("No space left on device"). A link is written
 // through: the file it names takes the bytes. A writer that ends without
-// commit() leaves the file as it was.
+// commit() leaves the file as it was. The file keeps what it was given
+// besides its bytes: its mode, its access control list (entries and mask as
+// they were), its extended attributes, and its owner and group where this
+// user may give them (root gives them all); what the kernel refuses this
+// user is left out without failing the write, and so is a change of mode
+// on a disk that makes none (EPERM, ENOTSUP, ENOSYS: some sshfs and FUSE
+// disks).
 class WholeFileWriter final
 {
 public:
@@ -66,6 +76,9 @@ public:
 
 private:
     void fail(int error);
+    // Makes the copy, new, with `mode`, and holds it.
+    bool makeCopy(mode_t mode);
+    void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was);
 
     int m_dir = -1;
     int m_fd = -1;
@@ -73,6 +86,21 @@ private:
     QByteArray m_copy;
     std::optional<QString> m_failure;
 };
+
+// Gives the open item `to` the permissions of the open item `from` (a
+// folder the pilot gave a mode, and the one taking its place): its mode,
+// and its access control lists with their entries and mask as they were. A
+// disk that makes no such change (EPERM, ENOTSUP, ENOSYS) keeps its own.
+// Answers 0, or the error of a disk that failed to make it (ENOSPC).
+int keepPermissions(int from, int to);
+
+// Gives the file `fresh`, about to take the place of the file `old` in a
+// rename (a receipt that arrived whole), what `old` was besides its bytes,
+// as a WholeFileWriter gives its copy: owner and group where this user may
+// give them, mode, access control list and extended attributes. Nothing
+// where there is no `old` or it is no file; a link is not followed. False
+// only when the disk failed to store a change it took.
+bool keepFileMetadata(const QString &old, const QString &fresh);
 
 // Writes a file whole or not at all (a WholeFileWriter given all of `bytes`
 // at once); on failure the old file stays and the reason is answered.

@@ -1,7 +1,12 @@
 #include "replacefolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "files.h"
 #include "noreplace.h"
@@ -9,6 +14,23 @@
 #include "staging.h"
 
 namespace velk {
+
+bool keepFolderPermissions(const QString &old, const QString &fresh)
+{
+    const auto open = [](const QString &path) {
+        return ::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    };
+    const int from = open(old);
+    const int to = open(fresh);
+    const auto close = qScopeGuard([from, to] {
+        if (from >= 0)
+            ::close(from);
+        if (to >= 0)
+            ::close(to);
+    });
+    return from >= 0 && to >= 0 && keepPermissions(from, to) == 0;
+}
 
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
                    const QString &staging)
@@ -31,6 +53,7 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
             aside = folder + u'/' + QFileInfo(old).fileName();
             if (!QDir().mkpath(folder) || !moveNoReplace(old, aside))
                 return false;
+            keepFolderPermissions(aside, fresh);
         }
         if (!moveNoReplace(fresh, target)) {
             if (!aside.isEmpty())

@@ -15,12 +15,20 @@ enum class OtherItems {
     Stay, // they join the new folder
 };
 
+// Gives the folder `fresh`, about to take the place of the folder `old`,
+// the permissions the pilot gave the old one (0700 stays 0700; see
+// keepPermissions in files.h). Neither is followed where it is a link; a
+// disk that makes no change of mode leaves the fresh one as it is. False
+// only when the disk failed to make the change.
+bool keepFolderPermissions(const QString &old, const QString &fresh);
+
 // Puts the folder `fresh` in the place `target` (a path in the data root,
 // the folder that holds the held staging folder `staging`): while the data
 // root is held, the folder there (by that name in any letter case) is set
 // aside into `staging` (see setaside.h) and the fresh one takes the name;
 // then, with OtherItems::Stay, the old folder's items whose names the new
 // one lacks join it. What is left of the old folder goes with `staging`.
+// The fresh folder has the old one's permissions when it takes the place.
 // When the fresh one cannot take the place, the old one is put back and the
 // answer is false.
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,

@@ -15,6 +15,7 @@
 #include "connectwindow.h"
 #include "disk/files.h"
 #include "disk/noreplace.h"
+#include "disk/replacefolder.h"
 #include "disk/setaside.h"
 #include "disk/staging.h"
 #include "model/packagenames.h"
@@ -52,9 +53,11 @@ QString builtPackage(const QString &staging)
 }
 
 // Replaces `target` by `source` in one rename, keeping the old file until
-// the new one is in place.
+// the new one is in place; the new one has what the pilot gave the old
+// (mode, access control list, attributes, owner).
 bool replaceFile(const QString &source, const QString &target)
 {
+    velk::keepFileMetadata(target, source);
     return std::rename(QFile::encodeName(source).constData(),
                        QFile::encodeName(target).constData()) == 0;
 }
@@ -242,6 +245,8 @@ bool connectWindow::installPackage()
                                        QStringLiteral(" on disk cannot be replaced."));
                 return false;
             }
+            // The new package has the permissions the pilot gave the old.
+            velk::keepFolderPermissions(aside, builtPackage(staging));
         }
         if (hold.busy() || !velk::moveNoReplace(builtPackage(staging), target)) {
             if (!aside.isEmpty())

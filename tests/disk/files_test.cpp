@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -106,6 +109,228 @@ TEST(Files, WholeFileWritesKeepTheFilesPermissionsAndLinks)
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"Velk.plist", "link"}));
     EXPECT_TRUE(velk::writeFileWhole(dir.path(), "a folder").has_value());
+}
+
+namespace {
+
+// One entry of an access control list as the kernel keeps it in the
+// "system.posix_acl_access" attribute: its tag, its rights (4 read, 2 write,
+// 1 search) and, for a named user or group, the id.
+struct AclEntry
+{
+    quint16 tag;
+    quint16 rights;
+    quint32 id = 0xFFFFFFFFU;
+};
+
+// The attribute's bytes: version 2, then the entries, little-endian, in
+// the kernel's order (by tag, then id).
+QByteArray aclBytes(std::initializer_list<AclEntry> entries)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    for (const AclEntry &e : entries) {
+        put(e.tag, 2);
+        put(e.rights, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+// The tags of the entries.
+constexpr quint16 kOwner = 0x01, kNamedUser = 0x02, kGroup = 0x04, kMask = 0x10, kOthers = 0x20;
+
+// The value of an extended attribute of `path`; empty with errno where it has none.
+QByteArray attributeOf(const QString &path, const char *name)
+{
+    char value[512];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+bool setAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(),
+                      size_t(value.size()), 0) == 0;
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+// A bid order the pilot shares with one other user through an access
+// control list (user:nobody:rw-, group::r--) keeps it whole through a save:
+// the named user keeps write, the owning group has read only, and the mode
+// shows the list's mask (rw-) as its group's bits, as before.
+TEST(Files, AWholeFileWriteKeepsTheAccessControlList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Sort Order"));
+    velktest::writeFile(path, "his bid order");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray list =
+        aclBytes({{kOwner, 6}, {kNamedUser, 6, 65534}, {kGroup, 4}, {kMask, 6}, {kOthers, 0}});
+    if (!setAttribute(path, "system.posix_acl_access", list))
+        GTEST_SKIP() << "the disk of " << dir.path().toStdString()
+                     << " keeps no access control lists: " << std::strerror(errno);
+    ASSERT_EQ(statOf(path).st_mode & 07777, 0660U);
+
+    EXPECT_EQ(velk::writeFileWhole(path, "a new bid order"), std::nullopt);
+    EXPECT_EQ(velktest::readFile(path), QByteArray("a new bid order"));
+    EXPECT_EQ(attributeOf(path, "system.posix_acl_access").toHex(), list.toHex());
+    EXPECT_EQ(statOf(path).st_mode & 07777, 0660U);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("Sort Order")});
+}
+
+// The extended attributes the pilot (or a tool of his) set on a file come
+// through a save: his own (user.*), and those only root may set when Velk
+// runs as root.
+TEST(Files, AWholeFileWriteKeepsTheExtendedAttributes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velk.plist"));
+    velktest::writeFile(path, "settings");
+    const struct
+    {
+        const char *name;
+        QByteArray value;
+        bool rootOnly;
+    } attributes[] = {
+        {"user.xdg.comment", "June, second try", false},
+        {"user.velk-pilot.tag",
+         QByteArray("\x00\x01"
+                    "binary",
+                    8),
+         false},
+        {"trusted.backup.mark", "keep", true},
+    };
+    for (const auto &a : attributes) {
+        if (a.rootOnly && ::geteuid() != 0)
+            continue;
+        if (!setAttribute(path, a.name, a.value))
+            GTEST_SKIP() << "the disk of " << dir.path().toStdString() << " refuses " << a.name
+                         << ": " << std::strerror(errno);
+    }
+    EXPECT_EQ(velk::writeFileWhole(path, "new settings"), std::nullopt);
+    EXPECT_EQ(velktest::readFile(path), QByteArray("new settings"));
+    for (const auto &a : attributes) {
+        if (!a.rootOnly || ::geteuid() == 0) {
+            EXPECT_EQ(attributeOf(path, a.name), a.value) << a.name;
+        }
+    }
+}
+
+// A Velk run as root on the pilot's profile leaves his files his: owner and
+// group (and a set-group-id bit, which a change of owner takes) come
+// through a save.
+TEST(Files, AWholeFileWriteRunAsRootKeepsTheOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velk.plist"));
+    velktest::writeFile(path, "settings");
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(native.constData(), 02640), 0);
+
+    EXPECT_EQ(velk::writeFileWhole(path, "new settings"), std::nullopt);
+    EXPECT_EQ(velktest::readFile(path), QByteArray("new settings"));
+    const struct stat after = statOf(path);
+    EXPECT_EQ(after.st_uid, 65534U);
+    EXPECT_EQ(after.st_gid, 65534U);
+    EXPECT_EQ(after.st_mode & 07777, 02640U);
+}
+
+// On a disk that makes no change of mode (it answers EPERM, ENOTSUP or
+// ENOSYS, as some sshfs and FUSE disks do) a file is saved again all the
+// same, with the mode it had where the disk makes files with the mode
+// asked, and nothing is left beside it.
+TEST(Files, AWholeFileWriteWorksOnADiskThatRefusesAChangeOfMode)
+{
+    for (const int refusal : {EPERM, ENOTSUP, ENOSYS}) {
+        const velktest::FuseDisk disk = velktest::FuseDisk::refusingChmod(refusal);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString path = disk.path() + QStringLiteral("/Sort Order");
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "his bid order", 13), 13);
+        ::close(fd);
+        ASSERT_NE(::chmod(native.constData(), 0600), 0) << "the disk changed the mode";
+        ASSERT_EQ(statOf(path).st_mode & 0777, 0640U);
+
+        EXPECT_EQ(velk::writeFileWhole(path, "a new bid order"), std::nullopt)
+            << std::strerror(refusal);
+        EXPECT_EQ(velktest::readFile(path), QByteArray("a new bid order"));
+        EXPECT_EQ(statOf(path).st_mode & 0777, 0640U) << std::strerror(refusal);
+        EXPECT_EQ(entriesOf(disk.path()), QStringList{QStringLiteral("Sort Order")});
+    }
+}
+
+// A file that arrived whole beside the one it replaces in a rename (a bid
+// receipt) is given first what the pilot gave the old one: mode, access
+// control list, attributes and, run as root, owner and group. With no old
+// file, or a link in its place, it stays as it came.
+TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
+{
+    QTemporaryDir dir;
+    const QString receipt = dir.filePath(QStringLiteral("123456 Bid Receipt "));
+    const QString part = dir.filePath(QStringLiteral(".velk-part-Ab12Cd"));
+    velktest::writeFile(receipt, "the receipt of before");
+    velktest::writeFile(part, "the receipt");
+    const QByteArray list =
+        aclBytes({{kOwner, 6}, {kNamedUser, 4, 65534}, {kGroup, 0}, {kMask, 4}, {kOthers, 4}});
+    ASSERT_EQ(::chmod(QFile::encodeName(receipt).constData(), 0604), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(part).constData(), 0600), 0);
+    const bool lists = setAttribute(receipt, "system.posix_acl_access", list);
+    ASSERT_TRUE(setAttribute(receipt, "user.xdg.comment", "June"));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(receipt).constData(), 65534, 65534), 0);
+    }
+
+    EXPECT_TRUE(velk::keepFileMetadata(receipt, part));
+    const struct stat after = statOf(part);
+    EXPECT_EQ(after.st_mode & 07777, lists ? 0644U : 0604U);
+    if (lists) {
+        EXPECT_EQ(attributeOf(part, "system.posix_acl_access").toHex(), list.toHex());
+    }
+    EXPECT_EQ(attributeOf(part, "user.xdg.comment"), "June");
+    if (::geteuid() == 0) {
+        EXPECT_EQ(after.st_uid, 65534U);
+        EXPECT_EQ(after.st_gid, 65534U);
+    }
+    EXPECT_EQ(velktest::readFile(part), "the receipt");
+
+    // Nothing to take from: no old file, or a link where it was.
+    const QString link = dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(receipt, link));
+    const QString fresh = dir.filePath(QStringLiteral(".velk-part-000000"));
+    velktest::writeFile(fresh, "new");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
+    for (const QString &old : {dir.filePath(QStringLiteral("missing")), link}) {
+        EXPECT_TRUE(velk::keepFileMetadata(old, fresh));
+        EXPECT_EQ(statOf(fresh).st_mode & 07777, 0600U);
+        EXPECT_TRUE(attributeOf(fresh, "user.xdg.comment").isEmpty());
+    }
 }
 
 // The copies whole-file writes leave when Velk ends before they take their

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <utility>
 
 #include <QDir>
@@ -71,6 +73,78 @@ TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOthe
         staging.reset();
         EXPECT_EQ(velktest::filesUnder(root.path()), (QStringList{kRootLock, his}));
     }
+}
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QByteArray listOf(const QString &path, const char *name)
+{
+    char value[256];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+} // namespace
+
+// The hotel data and "temp" the pilot made his alone (0700), or shared with
+// his group only to read, keep that mode when the new folder takes their
+// place, whatever the new one was made with; on a disk that keeps access
+// control lists, a folder's lists (and so its mask) come back as they were.
+TEST(ReplaceFolder, TheNewFolderHasTheModeThePilotGaveTheOldOne)
+{
+    for (const velk::OtherItems others : {velk::OtherItems::Go, velk::OtherItems::Stay}) {
+        for (const mode_t mode : {mode_t(0700), mode_t(0750), mode_t(0755)}) {
+            QTemporaryDir root;
+            velktest::putFiles(root.path(), {"Mar11DrevDatFiles/PATL03.dat=old"});
+            const QString target = root.filePath(QStringLiteral("Mar11DrevDatFiles"));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+            std::optional<velk::StagingFolder> staging(root.path());
+            ASSERT_TRUE(staging->isValid());
+            velktest::putFiles(staging->path(), {"fresh/PATL03.dat=new"});
+            const QString fresh = staging->path() + QStringLiteral("/fresh");
+            ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0777), 0);
+            EXPECT_TRUE(velk::replaceFolder(fresh, target, others, staging->path()));
+            staging.reset();
+            EXPECT_EQ(velktest::readFile(target + QStringLiteral("/PATL03.dat")), "new");
+            EXPECT_EQ(modeOf(target), mode) << Qt::oct << mode;
+        }
+    }
+
+    // A folder shared with one other user: the list gives him read and
+    // search, the group none, and its mask (r-x) shows as the group's bits.
+    QTemporaryDir root;
+    velktest::putFiles(root.path(), {"temp/notes.txt=his"});
+    const QString target = root.filePath(QStringLiteral("temp"));
+    // Version 2; owner rwx, user 65534 r-x, group ---, mask r-x, others ---.
+    const QByteArray list = QByteArray::fromHex("02000000"
+                                                "01000700ffffffff"
+                                                "02000500feff0000"
+                                                "04000000ffffffff"
+                                                "10000500ffffffff"
+                                                "20000000ffffffff");
+    if (::setxattr(QFile::encodeName(target).constData(), "system.posix_acl_access",
+                   list.constData(), size_t(list.size()), 0) != 0)
+        GTEST_SKIP() << "the disk of " << root.path().toStdString()
+                     << " keeps no access control lists";
+    ASSERT_EQ(modeOf(target), 0750U);
+    std::optional<velk::StagingFolder> staging(root.path());
+    ASSERT_TRUE(staging->isValid());
+    velktest::putFiles(staging->path(), {"fresh/Velk.app/velk=new"});
+    const QString fresh = staging->path() + QStringLiteral("/fresh");
+    ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0775), 0);
+    EXPECT_TRUE(velk::replaceFolder(fresh, target, velk::OtherItems::Stay, staging->path()));
+    staging.reset();
+    EXPECT_EQ(velktest::readFile(target + QStringLiteral("/notes.txt")), "his");
+    EXPECT_EQ(listOf(target, "system.posix_acl_access").toHex(), list.toHex());
+    EXPECT_EQ(modeOf(target), 0750U);
 }
 
 // Ended after the old folder was set aside in the staging folder: the next

@@ -1,5 +1,6 @@
 #include "support/fusedisk.h"
 
+#include <cerrno>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -13,6 +14,11 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter) : FuseDisk(sync, fullAfter, fals
 FuseDisk FuseDisk::noting(Sync sync)
 {
     return FuseDisk(sync, -1, true);
+}
+
+FuseDisk FuseDisk::refusingChmod(int error)
+{
+    return FuseDisk(Sync::Writes, -1, false, error);
 }
 
 QList<FuseDisk::Written> FuseDisk::written() const
@@ -37,7 +43,7 @@ QList<FuseDisk::Written> FuseDisk::written() const
     return files;
 }
 
-FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -57,6 +63,12 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting)
         arguments.append(QStringLiteral("--sync-fails"));
     if (fullAfter >= 0)
         arguments << QStringLiteral("--full-after") << QString::number(fullAfter);
+    if (chmodRefused != 0) {
+        const char *name = chmodRefused == EPERM     ? "EPERM"
+                           : chmodRefused == ENOTSUP ? "ENOTSUP"
+                                                     : "ENOSYS";
+        arguments << QStringLiteral("--chmod-refused") << QString::fromLatin1(name);
+    }
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;

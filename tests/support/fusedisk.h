@@ -33,6 +33,10 @@ public:
     // The same disk that also notes every file it takes bytes for (see
     // written()).
     static FuseDisk noting(Sync sync = Sync::Writes);
+    // The same disk that refuses every change of mode with `error` (EPERM,
+    // ENOTSUP or ENOSYS), as some sshfs and FUSE disks do; a file made on it
+    // still has the mode asked.
+    static FuseDisk refusingChmod(int error);
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -44,7 +48,7 @@ public:
     QString whyNone() const { return m_whyNone; }
 
 private:
-    FuseDisk(Sync sync, qint64 fullAfter, bool noting);
+    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0);
 
     QTemporaryDir m_base;
     QProcess m_process;

@@ -1,6 +1,7 @@
 // What a downloaded package may do to the month on disk: a damaged package
 // replaces it only when the pilot says so, a package of another month never,
 // and an earlier package that the Trash cannot take stays in the Velk folder.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -259,6 +260,26 @@ TEST_F(DownloadTest, AnEarlierPackageTheTrashCannotTakeIsKeptWholeInTheVelkFolde
         EXPECT_EQ(namesIn(here), hereBefore) << c.name;
     }
     EXPECT_EQ(opened.size(), 3);
+}
+
+// A month's package folder the pilot made his alone (0700) is his alone
+// again once New Bid has put the new package in its place.
+TEST_F(DownloadTest, TheNewPackageHasTheModeThePilotGaveTheEarlierOne)
+{
+    const QString folder = earlierPackage(kId);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    download();
+
+    EXPECT_EQ(theOneMessage().text, kMovedToTheTrash);
+    EXPECT_EQ(dataRootEntries(), QStringList{kId});
+    EXPECT_EQ(opened, QList<bool>{true});
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700U);
+    EXPECT_TRUE(filesOf(folder).contains(QStringLiteral("TRIPS")));
 }
 
 // With the Velk folder on another disk, linked from the data home, the
