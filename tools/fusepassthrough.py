@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
-    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] FOLDER MOUNTPOINT
+    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
+                       FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -14,19 +15,23 @@ all have been written to it: a write then takes what still fits and every
 later one answers ENOSPC; a file cut shorter or removed frees nothing, as on
 a full NFS server or a copy-on-write disk.  With --log, each write that
 takes bytes adds a line to FILE: the file's path on the disk, a tab and
-the bytes taken.  Prints "mounted" once the disk answers, then serves until
-it is unmounted.
+the bytes taken.  With --fixed-mode, the disk shows fixed permissions, as
+NTFS or exFAT through FUSE do: every folder 0755 and every file 0644, and
+a change of mode is taken and changes nothing.  Prints "mounted" once the
+disk answers, then serves until it is unmounted.
 """
 import errno
 import os
+import stat
 import sys
 
 from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder, sync_fails, full_after, log):
+    def __init__(self, folder, sync_fails, full_after, log, fixed_mode=False):
         self.folder = os.path.realpath(folder)
+        self.fixed_mode = fixed_mode
         self.sync_fails = sync_fails
         self.room = full_after  # bytes still to be written; None: no end
         self.log = log
@@ -51,7 +56,11 @@ class Passthrough(Operations):
         st = os.lstat(self._path(path))
         names = ("st_atime", "st_ctime", "st_gid", "st_mode", "st_mtime", "st_nlink",
                  "st_size", "st_uid")
-        return {name: getattr(st, name) for name in names}
+        attributes = {name: getattr(st, name) for name in names}
+        if self.fixed_mode and not stat.S_ISLNK(st.st_mode):
+            fixed = 0o755 if stat.S_ISDIR(st.st_mode) else 0o644
+            attributes["st_mode"] = stat.S_IFMT(st.st_mode) | fixed
+        return attributes
 
     def readdir(self, path, fh):
         return [".", ".."] + os.listdir(self._path(path))
@@ -66,6 +75,8 @@ class Passthrough(Operations):
         return {name: getattr(st, name) for name in names}
 
     def chmod(self, path, mode):
+        if self.fixed_mode:
+            return
         os.chmod(self._path(path), mode, follow_symlinks=False)
 
     def chown(self, path, uid, gid):
@@ -140,8 +151,12 @@ def main():
     sync_fails = False
     full_after = None
     log = None
-    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"]):
-        if args[0] == "--sync-fails":
+    fixed_mode = False
+    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--fixed-mode"]):
+        if args[0] == "--fixed-mode":
+            fixed_mode = True
+            args = args[1:]
+        elif args[0] == "--sync-fails":
             sync_fails = True
             args = args[1:]
         elif args[0] == "--log" and len(args) > 1:
@@ -156,8 +171,8 @@ def main():
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails, full_after, log), args[1], foreground=True, nothreads=True,
-         hard_remove=True)
+    FUSE(Passthrough(args[0], sync_fails, full_after, log, fixed_mode), args[1], foreground=True,
+         nothreads=True, hard_remove=True)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,11 @@ FuseDisk FuseDisk::noting(Sync sync)
     return FuseDisk(sync, -1, true);
 }
 
+FuseDisk FuseDisk::fixedMode()
+{
+    return FuseDisk(Sync::Writes, -1, false, true);
+}
+
 QList<FuseDisk::Written> FuseDisk::written() const
 {
     QList<Written> files;
@@ -37,7 +42,7 @@ QList<FuseDisk::Written> FuseDisk::written() const
     return files;
 }
 
-FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, bool fixedMode)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -57,6 +62,8 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting)
         arguments.append(QStringLiteral("--sync-fails"));
     if (fullAfter >= 0)
         arguments << QStringLiteral("--full-after") << QString::number(fullAfter);
+    if (fixedMode)
+        arguments.append(QStringLiteral("--fixed-mode"));
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;

@@ -33,6 +33,10 @@ public:
     // The same disk that also notes every file it takes bytes for (see
     // written()).
     static FuseDisk noting(Sync sync = Sync::Writes);
+    // The same disk showing fixed permissions, as NTFS or exFAT through
+    // FUSE do: every folder 0755, every file 0644, whatever it was made
+    // with; a change of mode is taken and changes nothing.
+    static FuseDisk fixedMode();
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -40,11 +44,14 @@ public:
 
     // The disk's top folder, where it is mounted; empty when it is not.
     QString path() const { return m_path; }
+    // The process that serves the disk (a stopped one leaves every call on
+    // the disk waiting, as a network disk whose server is down).
+    qint64 processId() const { return m_process.processId(); }
     // Why no disk could be mounted, for the skip message.
     QString whyNone() const { return m_whyNone; }
 
 private:
-    FuseDisk(Sync sync, qint64 fullAfter, bool noting);
+    FuseDisk(Sync sync, qint64 fullAfter, bool noting, bool fixedMode = false);
 
     QTemporaryDir m_base;
     QProcess m_process;
