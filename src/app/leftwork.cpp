@@ -41,8 +41,8 @@ void app::finishLeftWork()
     // calendars: the package folders are known by their names alone.
     for (const QString &name : velk::entryNames(root)) {
         if (velk::isPackageId(name))
-            velk::removeLeftSaveCopies(QDir(root).filePath(name),
-                                       {QStringLiteral("Sort Order"), QStringLiteral("Overlap Data")});
+            velk::removeLeftSaveCopies(QDir(root).filePath(name), {QStringLiteral("Sort Order"),
+                                                                   QStringLiteral("Overlap Data")});
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
 }

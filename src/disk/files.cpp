@@ -403,8 +403,12 @@ bool removeLeftFile(const QString &folder, const QString &name,
         return false;
     const auto closeFolder = qScopeGuard([dir] { ::close(dir); });
     const QByteArray native = QFile::encodeName(name);
-    const int fd =
-        ::openat(dir, native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dir, native.constData(), O_RDWR | kFlags);
+    // A file made under a umask that took the owner's write opens for
+    // reading only: no lock can be held on it, and its maker's record tells.
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(dir, native.constData(), O_RDONLY | kFlags);
     if (fd < 0)
         return false;
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });

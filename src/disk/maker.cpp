@@ -93,8 +93,8 @@ QString startOf(const QString &pid, bool &unknown)
     unknown = false;
     QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
     if (!stat.open(QIODevice::ReadOnly)) {
-        unknown = stat.error() != QFileDevice::OpenError ||
-                  QFile::exists(QStringLiteral("/proc/") + pid);
+        unknown =
+            stat.error() != QFileDevice::OpenError || QFile::exists(QStringLiteral("/proc/") + pid);
         return {};
     }
     const QByteArray text = stat.read(4096);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -403,9 +404,8 @@ class MovingRecord final
 {
 public:
     MovingRecord(const TrashFolders &trash, const QString &source, QString &reason)
-        : m_info(trash.info.fd()),
-          m_cannotWrite(shown(trash.path + QStringLiteral("/info")) +
-                        QStringLiteral(" cannot be written"))
+        : m_info(trash.info.fd()), m_cannotWrite(shown(trash.path + QStringLiteral("/info")) +
+                                                 QStringLiteral(" cannot be written"))
     {
         const QString &cannotWrite = m_cannotWrite;
         const QByteArray record = thisMakerRecord().toLatin1();
@@ -423,14 +423,18 @@ public:
             return;
         }
         // Where the disk locks nothing, the record of its maker in its name
-        // serves.
+        // serves; a start opens it to write, whatever the umask took.
+        ::fchmod(m_fd, 0600);
         lockWholeFile(m_fd);
         add(kSourceKey, native(source), reason);
     }
+    // A move left midway by an exception is left as a kill leaves it: the
+    // record stays for the next start to settle what it did.
     ~MovingRecord()
     {
         if (m_fd >= 0) {
-            ::unlinkat(m_info, m_name.constData(), 0);
+            if (std::uncaught_exceptions() == m_exceptions)
+                ::unlinkat(m_info, m_name.constData(), 0);
             ::close(m_fd);
         }
     }
@@ -451,6 +455,7 @@ public:
 
 private:
     int m_info;
+    int m_exceptions = std::uncaught_exceptions();
     QString m_cannotWrite;
     int m_fd = -1;
     QByteArray m_name;

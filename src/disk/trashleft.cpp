@@ -180,9 +180,9 @@ bool settle(int fd, int info, int files, QStringList &removed)
         struct stat inTrash
         {
         };
-        const bool folder = ::fstatat(files, recorded.tried.constData(), &inTrash,
-                                      AT_SYMLINK_NOFOLLOW) == 0 &&
-                            S_ISDIR(inTrash.st_mode);
+        const bool folder =
+            ::fstatat(files, recorded.tried.constData(), &inTrash, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(inTrash.st_mode);
         const bool gone = folder ? removeEmptyFolder(files, recorded.tried.constData())
                                  : ::unlinkat(files, recorded.tried.constData(), 0) == 0;
         if (!gone)

@@ -17,8 +17,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
@@ -33,10 +33,10 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefswindow/prefswindow.h"
+#include "processprofile.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/fusedisk.h"
-#include "processprofile.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -683,17 +683,16 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
     ASSERT_TRUE(QFile::link(kept, settingsFile()));
     writeSettings(QString());
     ASSERT_TRUE(QFileInfo(kept).isFile());
-    velktest::putFiles(dotfiles.path(), {".velk.plist.velk-save-Ab12Cd=copy",
-                                         ".velk.plist.velk-save-Writes=being written",
-                                         ".zshrc.velk-save-Ab12Cd=his", "zshrc=his",
-                                         "mimeapps.list=his",
-                                         ".mimeapps.list.velk-save-Ab12Cd=his"});
+    velktest::putFiles(dotfiles.path(),
+                       {".velk.plist.velk-save-Ab12Cd=copy",
+                        ".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his",
+                        "zshrc=his", "mimeapps.list=his", ".mimeapps.list.velk-save-Ab12Cd=his"});
     // Another program's file linked into the settings folder, and a name
     // there that only looks like a copy of Velk's.
     ASSERT_TRUE(QFile::link(dotfiles.filePath(QStringLiteral("mimeapps.list")),
                             velk::preferencesFolder() + QStringLiteral("/mimeapps.list")));
-    velktest::writeFile(velk::preferencesFolder() + QStringLiteral("/.mimeapps.list.velk-save-Ab12Cd"),
-                        "his");
+    velktest::writeFile(
+        velk::preferencesFolder() + QStringLiteral("/.mimeapps.list.velk-save-Ab12Cd"), "his");
     const QString written = dotfiles.filePath(QStringLiteral(".velk.plist.velk-save-Writes"));
     const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writing, 0);
@@ -702,10 +701,10 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
     application->Event_Open();
     ::close(writing);
 
-    EXPECT_EQ(velktest::filesUnder(dotfiles.path()).filter(QStringLiteral("velk-save")),
-              (QStringList{".mimeapps.list.velk-save-Ab12Cd=his",
-                           ".velk.plist.velk-save-Writes=being written",
-                           ".zshrc.velk-save-Ab12Cd=his"}));
+    EXPECT_EQ(
+        velktest::filesUnder(dotfiles.path()).filter(QStringLiteral("velk-save")),
+        (QStringList{".mimeapps.list.velk-save-Ab12Cd=his",
+                     ".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his"}));
     EXPECT_EQ(velktest::readFile(velk::preferencesFolder() +
                                  QStringLiteral("/.mimeapps.list.velk-save-Ab12Cd")),
               "his");
@@ -791,9 +790,9 @@ TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheS
     const velktest::FuseDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::putFiles(disk.path(), {"dotfiles/mimeapps.list=his",
-                                     "dotfiles/.mimeapps.list.velk-save-Ab12Cd=his",
-                                     "share/notes.txt=his"});
+    velktest::putFiles(disk.path(),
+                       {"dotfiles/mimeapps.list=his",
+                        "dotfiles/.mimeapps.list.velk-save-Ab12Cd=his", "share/notes.txt=his"});
     for (const bool windowOpen : {true, false}) {
         SCOPED_TRACE(windowOpen ? "ended once its window is open" : "ended during its start");
         QTemporaryDir profile;
@@ -819,10 +818,11 @@ TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheS
         });
         QDeadlineTimer bound(kFewSeconds);
         if (windowOpen) {
-            while (!velk.canReadLine() && !bound.hasExpired() &&
-                   velk.state() == QProcess::Running)
+            // Its first window, or the question a first start asks in one.
+            while (!velk.canReadLine() && !bound.hasExpired() && velk.state() == QProcess::Running)
                 velk.waitForReadyRead(int(std::max<qint64>(bound.remainingTime(), 1)));
-            ASSERT_EQ(velk.readLine().trimmed(), QByteArray("started"));
+            const QByteArray first = velk.readLine().trimmed();
+            ASSERT_TRUE(first == "started" || first.startsWith("asked ")) << first.constData();
         } else {
             while (!catchesSignal(velk.processId(), SIGTERM) && !bound.hasExpired())
                 QThread::msleep(10);

@@ -5,8 +5,8 @@
 
 #include <fcntl.h>
 #include <functional>
-#include <optional>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -514,11 +514,10 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
         SCOPED_TRACE(locks ? "a disk that locks" : "a disk that locks nothing");
         clearTrash();
         const auto note = [&info](const char *name, const QByteArray &path) {
-            velktest::writeFile(
-                info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
-                path.isNull() ? QByteArray()
-                              : "[Trash Info]\nPath=" + path +
-                                    "\nDeletionDate=2026-01-02T10:00:00\n");
+            velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
+                                path.isNull() ? QByteArray()
+                                              : "[Trash Info]\nPath=" + path +
+                                                    "\nDeletionDate=2026-01-02T10:00:00\n");
         };
         const auto record = [&info](const QStringList &maker, const char *tail,
                                     const QByteArray &lines) {
@@ -530,8 +529,9 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
         note("CDATL3.737 (replaced 2026-01-02 10.00.00)",
              from + "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29");
         record(ended, "Ab12Cd",
-               "Source=" + from + "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29\n"
-               "Try=CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29\n");
+               "Source=" + from +
+                   "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29\n"
+                   "Try=CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29\n");
         // Killed before its note was written.
         note("Mar11DrevDatFiles", QByteArray());
         record(ended, "Bc23De", "Source=" + from + "/Mar11DrevDatFiles\nTry=Mar11DrevDatFiles\n");
@@ -542,10 +542,10 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
                "Source=" + from + "/Taken\nTry=Taken\nTaken=Taken\nTry=Taken-0001\n");
         // Still moving, held by its Velk.
         note("held", from + "/held");
-        const int hold = ::open(QFile::encodeName(record(running, "De45Fg",
-                                                         "Source=" + from + "/held\nTry=held\n"))
-                                    .constData(),
-                                O_RDWR | O_CLOEXEC);
+        const int hold = ::open(
+            QFile::encodeName(record(running, "De45Fg", "Source=" + from + "/held\nTry=held\n"))
+                .constData(),
+            O_RDWR | O_CLOEXEC);
         ASSERT_GE(hold, 0);
         ASSERT_EQ(velk::lockWholeFile(hold), 0);
         // The pilot's own, and other programs'.
@@ -555,9 +555,8 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
         note("saying nothing", QByteArray());
         note("without a record", from + "/without%20a%20record");
         QStringList kept = namesIn(info);
-        for (const char *gone :
-             {"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo", "Mar11DrevDatFiles.trashinfo",
-              "Taken-0001.trashinfo"})
+        for (const char *gone : {"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo",
+                                 "Mar11DrevDatFiles.trashinfo", "Taken-0001.trashinfo"})
             kept.removeOne(QLatin1String(gone));
         kept = kept.filter(QStringLiteral(".trashinfo"));
         kept.append(QStringLiteral(".velk-moving-") + running.join(u'_') +

@@ -123,10 +123,10 @@ void startOn(const QString &home, bool locks = true)
 
 // The disk a move is killed on, and how.
 enum class Disk {
-    Fuse,          // the older protocol
-    FixedMode,     // and fixed permissions
-    Umask0277,     // the mover's umask takes the owner's write
-    LocksNothing,  // the start finds no lock
+    Fuse,         // the older protocol
+    FixedMode,    // and fixed permissions
+    Umask0277,    // the mover's umask takes the owner's write
+    LocksNothing, // the start finds no lock
 };
 
 // While it lives, this process and those it starts make files with `mask`.
@@ -203,7 +203,8 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
     };
     lay();
     const QStringList whole = wholeOf(entry);
-    ASSERT_EQ(whole.value(0), QString::number(moved.disk == Disk::FixedMode ? 0755 : moved.mode, 8));
+    ASSERT_EQ(whole.value(0),
+              QString::number(moved.disk == Disk::FixedMode ? 0755 : moved.mode, 8));
     const bool locks = moved.disk != Disk::LocksNothing;
     const auto moveKilledAt = [&](long call) {
         std::optional<UmaskOf> mask;
@@ -263,14 +264,15 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCall, TrashKill,
-    ::testing::Values(
-        Moved{"CDATL2.737", 0755, {"Sort Order=order", "PATL02.dat=pairings"}},
-        Moved{"Empty", 0755, {}}, Moved{"Empty700", 0700, {}},
-        Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::FixedMode},
-        Moved{"Empty", 0755, {}, Disk::FixedMode}, Moved{"Empty700", 0700, {}, Disk::FixedMode},
-        Moved{"Empty", 0755, {}, Disk::Umask0277}, Moved{"Empty700", 0700, {}, Disk::Umask0277},
-        Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::LocksNothing},
-        Moved{"Empty", 0755, {}, Disk::LocksNothing}),
+    ::testing::Values(Moved{"CDATL2.737", 0755, {"Sort Order=order", "PATL02.dat=pairings"}},
+                      Moved{"Empty", 0755, {}}, Moved{"Empty700", 0700, {}},
+                      Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::FixedMode},
+                      Moved{"Empty", 0755, {}, Disk::FixedMode},
+                      Moved{"Empty700", 0700, {}, Disk::FixedMode},
+                      Moved{"Empty", 0755, {}, Disk::Umask0277},
+                      Moved{"Empty700", 0700, {}, Disk::Umask0277},
+                      Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::LocksNothing},
+                      Moved{"Empty", 0755, {}, Disk::LocksNothing}),
     [](const ::testing::TestParamInfo<Moved> &info) {
         std::string name = std::string(info.param.name) + nameOf(info.param.disk);
         std::replace(name.begin(), name.end(), '.', '_');
@@ -344,9 +346,12 @@ TEST_F(TrashTest, ThePilotsOwnItemsInTheTrashComeThroughAStart)
         bool noteEmpty;
     };
     const Item items[] = {
-        {"Folder700", 0700, 0600, false}, {"Folder500", 0500, 0600, false},
-        {"Folder755", 0755, 0644, false}, {"EmptyNote", -1, 0600, true},
-        {"EmptyNoteFolder", 0700, 0600, true}, {"NoteAlone", -1, 0600, false},
+        {"Folder700", 0700, 0600, false},
+        {"Folder500", 0500, 0600, false},
+        {"Folder755", 0755, 0644, false},
+        {"EmptyNote", -1, 0600, true},
+        {"EmptyNoteFolder", 0700, 0600, true},
+        {"NoteAlone", -1, 0600, false},
         {"File", 0, 0600, true},
     };
     QStringList files;
@@ -362,8 +367,10 @@ TEST_F(TrashTest, ThePilotsOwnItemsInTheTrashComeThroughAStart)
         }
         if (item.folderMode >= 0)
             files.append(name);
-        const QString notePath = trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
-        velktest::writeFile(notePath, item.noteEmpty ? QByteArray() : noteOf(name, item.folderMode));
+        const QString notePath =
+            trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        velktest::writeFile(notePath,
+                            item.noteEmpty ? QByteArray() : noteOf(name, item.folderMode));
         ASSERT_EQ(::chmod(QFile::encodeName(notePath).constData(), mode_t(item.noteMode)), 0);
         notes.append(name + QStringLiteral(".trashinfo"));
     }
