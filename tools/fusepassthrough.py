@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
-    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE]
+    fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
                        [--chmod-refused EPERM|ENOTSUP|ENOSYS] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
@@ -18,20 +18,24 @@ takes bytes adds a line to FILE: the file's path on the disk, a tab and
 the bytes taken.  With --chmod-refused, every change of mode answers that
 error and changes nothing, as some sshfs and FUSE disks do (an SFTP server
 that denies changes of attributes still makes a file with the mode asked).
-Prints "mounted" once the disk answers, then serves until
-it is unmounted.
+With --fixed-mode, the disk shows fixed permissions, as NTFS or exFAT
+through FUSE do: every folder 0755 and every file 0644, and a change of mode
+is taken and changes nothing.  Prints "mounted" once the disk answers, then
+serves until it is unmounted.
 """
 import errno
 import os
+import stat
 import sys
 
 from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None):
+    def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False):
         self.folder = os.path.realpath(folder)
         self.chmod_refused = chmod_refused  # the error a change of mode answers; None: none
+        self.fixed_mode = fixed_mode
         self.sync_fails = sync_fails
         self.room = full_after  # bytes still to be written; None: no end
         self.log = log
@@ -56,7 +60,11 @@ class Passthrough(Operations):
         st = os.lstat(self._path(path))
         names = ("st_atime", "st_ctime", "st_gid", "st_mode", "st_mtime", "st_nlink",
                  "st_size", "st_uid")
-        return {name: getattr(st, name) for name in names}
+        attributes = {name: getattr(st, name) for name in names}
+        if self.fixed_mode and not stat.S_ISLNK(st.st_mode):
+            fixed = 0o755 if stat.S_ISDIR(st.st_mode) else 0o644
+            attributes["st_mode"] = stat.S_IFMT(st.st_mode) | fixed
+        return attributes
 
     def readdir(self, path, fh):
         return [".", ".."] + os.listdir(self._path(path))
@@ -73,6 +81,8 @@ class Passthrough(Operations):
     def chmod(self, path, mode):
         if self.chmod_refused is not None:
             raise FuseOSError(self.chmod_refused)
+        if self.fixed_mode:
+            return
         os.chmod(self._path(path), mode, follow_symlinks=False)
 
     def chown(self, path, uid, gid):
@@ -149,8 +159,13 @@ def main():
     log = None
     chmod_refused = None
     refusals = {"EPERM": errno.EPERM, "ENOTSUP": errno.ENOTSUP, "ENOSYS": errno.ENOSYS}
-    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"]):
-        if args[0] == "--sync-fails":
+    fixed_mode = False
+    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"],
+                       ["--fixed-mode"]):
+        if args[0] == "--fixed-mode":
+            fixed_mode = True
+            args = args[1:]
+        elif args[0] == "--sync-fails":
             sync_fails = True
             args = args[1:]
         elif args[0] == "--log" and len(args) > 1:
@@ -168,8 +183,8 @@ def main():
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused), args[1], foreground=True, nothreads=True,
-         hard_remove=True)
+    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode), args[1],
+         foreground=True, nothreads=True, hard_remove=True)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,11 @@
 // What a Velk that ended midway left in the pilot's folders, settled at the
 // next start as the work would have gone on: only what a Velk made under
 // names of its own or set aside in its own staging folder, never a folder
-// the pilot named.
+// the pilot named. The start looks only at the files Velk writes: in the
+// settings folder, which other programs share, "Velk.plist" (and, when it is
+// a link, the folder of the file it leads to, for that file's copies); in
+// the data root, its own names. No other entry is looked at and no other
+// link followed, so that no disk where Velk has no file holds the start.
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,7 +14,6 @@
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "downloads/updateprogress.h"
-#include "packages/packagescan.h"
 #include "packages/replacedpackages.h"
 #include "printexport/calendarstore.h"
 #include "widgets/messages.h"
@@ -18,7 +21,7 @@
 void app::finishLeftWork()
 {
     // The copies of the settings file being saved.
-    velk::removeLeftSaveCopies(velk::preferencesFolder());
+    velk::removeLeftSaveCopiesOf(velk::preferencesFolder(), QStringLiteral("Velk.plist"));
     const QString root = velk::dataRoot();
     if (!QFileInfo(root).isDir())
         return;
@@ -35,10 +38,11 @@ void app::finishLeftWork()
     });
     updateProgress::finishLeftWork();
     // Those of each package's bid order and overlap data, and of the
-    // calendars.
-    for (const PackageScan::Entry &entry : PackageScan::listFolder(root)) {
-        if (entry.isFolder && velk::isPackageId(entry.name))
-            velk::removeLeftSaveCopies(QDir(root).filePath(entry.name));
+    // calendars: the package folders are known by their names alone.
+    for (const QString &name : velk::entryNames(root)) {
+        if (velk::isPackageId(name))
+            velk::removeLeftSaveCopies(QDir(root).filePath(name), {QStringLiteral("Sort Order"),
+                                                                   QStringLiteral("Overlap Data")});
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
 }

@@ -1,6 +1,8 @@
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -14,6 +16,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include "maker.h"
 #include "staging.h"
 
 namespace velk {
@@ -47,18 +50,110 @@ constexpr char kSaveCopyMark[] = ".velk-save-";
 constexpr int kMostLinks = 40;
 constexpr int kMostTries = 100;
 
-// The copy's name: hidden, the file's name, the mark and six letters or
-// digits.
+// The longest name a file system here takes, in bytes.
+constexpr qsizetype kLongestName = 255;
+
+// The copy's name: hidden, the file's name, the mark, the record of this
+// Velk (see maker.h) and "_" where the name has room for it, and six
+// letters or digits.
 QByteArray saveCopyName(const QByteArray &name)
 {
-    return '.' + name + kSaveCopyMark + randomTail();
+    const QByteArray plain = '.' + name + kSaveCopyMark;
+    const QByteArray record = thisMakerRecord().toLatin1();
+    const QByteArray tail = randomTail();
+    if (!record.isEmpty() && plain.size() + record.size() + 1 + tail.size() <= kLongestName)
+        return plain + record + '_' + tail;
+    return plain + tail;
 }
 
-bool isSaveCopyName(const QString &name)
+// The ending of a copy's name after the file's: the mark, the record of its
+// maker when there is one (the first capture), and the six letters or
+// digits.
+QString saveCopyEnding()
+{
+    return QStringLiteral("\\.velk-save-(?:(") + makerRecordPattern() +
+           QStringLiteral(")_)?[A-Za-z0-9]{6}");
+}
+
+// The record of its maker a copy's name holds; empty when it holds none
+// (or the name is no copy's).
+QString recordIn(const QRegularExpression &copies, const QString &name)
+{
+    return copies.match(name).captured(1);
+}
+
+const QRegularExpression &anyCopy()
 {
     static const QRegularExpression copy(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\..+\\.velk-save-[A-Za-z0-9]{6}")));
-    return copy.match(name).hasMatch();
+        QRegularExpression::anchoredPattern(QStringLiteral("\\..+") + saveCopyEnding()));
+    return copy;
+}
+
+// The copies of the file `name`.
+QRegularExpression copiesOf(const QString &name)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\.") + QRegularExpression::escape(name) + saveCopyEnding()));
+}
+
+// The names in `folder`, as the folder lists them: nothing else is looked
+// at, so that no link in it is followed and no other disk is asked.
+QStringList namesIn(const QString &folder)
+{
+    QStringList names;
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent *item = ::readdir(listing)) {
+        const QByteArray name(item->d_name);
+        if (name != "." && name != "..")
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(listing);
+    names.sort();
+    return names;
+}
+
+// The file the link `path` leads to, through every link, as a path; empty
+// when `path` is no link or leads to no file.
+QString fileOfLink(const QString &path)
+{
+    struct stat info
+    {
+    };
+    QString at = path;
+    if (::lstat(QFile::encodeName(at).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return {};
+    for (int links = 0; S_ISLNK(info.st_mode); ++links) {
+        if (links >= kMostLinks)
+            return {};
+        const QString target = QFile::symLinkTarget(at);
+        if (target.isEmpty())
+            return {};
+        at = target;
+        if (::lstat(QFile::encodeName(at).constData(), &info) != 0)
+            return {};
+    }
+    return S_ISREG(info.st_mode) ? at : QString();
+}
+
+// Removes the copies left beside the file the link `name` of `folder` leads
+// to: only copies of that very file's name.
+QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
+{
+    QStringList removed;
+    const QString file = fileOfLink(QDir(folder).filePath(name));
+    if (file.isEmpty())
+        return removed;
+    const QFileInfo target(file);
+    const QString beside = target.absolutePath();
+    const QRegularExpression copies = copiesOf(target.fileName());
+    for (const QString &near : namesIn(beside)) {
+        if (copies.match(near).hasMatch() &&
+            removeLeftFile(beside, near, {}, recordIn(copies, near)))
+            removed.append(QDir(beside).filePath(near));
+    }
+    return removed;
 }
 
 // The file a write to `path` goes to: a link is written through, to the
@@ -523,62 +618,74 @@ bool holdWhileWriting(int fd, const QString &path)
 }
 
 bool removeLeftFile(const QString &folder, const QString &name,
-                    const std::function<bool(int fd)> &accept)
+                    const std::function<bool(int fd)> &accept, const QString &maker)
 {
     const int dir = openFolder(folder);
     if (dir < 0)
         return false;
     const auto closeFolder = qScopeGuard([dir] { ::close(dir); });
     const QByteArray native = QFile::encodeName(name);
-    const int fd =
-        ::openat(dir, native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dir, native.constData(), O_RDWR | kFlags);
+    // A file made under a umask that took the owner's write opens for
+    // reading only: no lock can be held on it, and its maker's record tells.
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(dir, native.constData(), O_RDONLY | kFlags);
     if (fd < 0)
         return false;
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat info
     {
     };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
     // Held here, it is held by no running Velk; where nothing can be held,
-    // nothing tells a left file from one being written.
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && lockWholeFile(fd) == 0 &&
-           (!accept || accept(fd)) && stillNamed(dir, native.constData(), fd) &&
+    // only the record of its maker tells a left file from one being
+    // written.
+    if (lockWholeFile(fd) != 0 &&
+        (errno == EAGAIN || errno == EACCES || maker.isEmpty() || !makerRecordEnded(maker)))
+        return false;
+    return (!accept || accept(fd)) && stillNamed(dir, native.constData(), fd) &&
            ::unlinkat(dir, native.constData(), 0) == 0;
 }
 
-QStringList removeLeftSaveCopies(const QString &folder)
+QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)
 {
     QStringList removed;
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = namesIn(folder);
     for (const QString &name : names) {
-        if (isSaveCopyName(name) && removeLeftFile(folder, name))
+        if (anyCopy().match(name).hasMatch() &&
+            removeLeftFile(folder, name, {}, recordIn(anyCopy(), name)))
             removed.append(name);
     }
     // A file written through a link has its copy beside the file the link
     // leads to, which may lie in another folder (a folder of dotfiles):
-    // there only copies of that very file go.
-    const QFileInfoList links = dir.entryInfoList(
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &link : links) {
-        if (!link.isSymLink())
-            continue;
-        const QFileInfo target = writtenFile(link.filePath());
-        const QString beside = target.absolutePath();
-        if (target.isSymLink() || target.isDir() ||
-            QFileInfo(beside).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
-            continue;
-        const QRegularExpression copies(QRegularExpression::anchoredPattern(
-            QStringLiteral("\\.") + QRegularExpression::escape(target.fileName()) +
-            QStringLiteral("\\.velk-save-[A-Za-z0-9]{6}")));
-        const QStringList near = QDir(beside).entryList(
-            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &name : near) {
-            if (copies.match(name).hasMatch() && removeLeftFile(beside, name))
-                removed.append(QDir(beside).filePath(name));
-        }
+    // only the links of Velk's own files are followed.
+    for (const QString &name : names) {
+        const bool written = std::any_of(linked.begin(), linked.end(), [&name](const QString &own) {
+            return own.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (written)
+            removed += removeCopiesBesideLink(folder, name);
     }
     return removed;
+}
+
+QStringList removeLeftSaveCopiesOf(const QString &folder, const QString &name)
+{
+    QStringList removed;
+    const QRegularExpression copies = copiesOf(name);
+    for (const QString &left : namesIn(folder)) {
+        if (copies.match(left).hasMatch() &&
+            removeLeftFile(folder, left, {}, recordIn(copies, left)))
+            removed.append(left);
+    }
+    return removed + removeCopiesBesideLink(folder, name);
+}
+
+QStringList entryNames(const QString &folder)
+{
+    return namesIn(folder);
 }
 
 } // namespace velk

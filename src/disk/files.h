@@ -43,8 +43,9 @@ int openFolder(const QString &path);
 struct AttributeSource;
 
 // A file written whole or not at all, in pieces as they come. The bytes go
-// into a copy beside the file (hidden, its name, ".velk-save-" and six
-// letters or digits), held by a lock while it is written; every piece is
+// into a copy beside the file (hidden, its name, ".velk-save-", the record
+// of this Velk and "_" (see maker.h), and six letters or digits), held by a
+// lock while it is written; every piece is
 // checked for its whole length, and only once the disk has stored them all
 // (a sync) does the copy take the file's place, in one rename. On any
 // failure the copy goes and the file there before stays as it was; the
@@ -137,16 +138,28 @@ bool stillNamed(int dir, const char *name, int fd);
 // Removes the file `name` of `folder` that a Velk left when it ended while
 // writing it: a file, never a link or a folder, that no running Velk holds,
 // and, when `accept` is given, that it accepts (it reads the file open and
-// held). Where the file system locks nothing it stays. True when it was
-// removed.
+// held). Where the file system locks nothing it goes only when `maker`, the
+// record of its maker that its name holds (see maker.h), names a Velk that
+// has surely ended; without one it stays. True when it was removed.
 bool removeLeftFile(const QString &folder, const QString &name,
-                    const std::function<bool(int fd)> &accept = {});
+                    const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
 
-// Removes the copies that whole-file writes left in `folder` when Velk ended
-// before they took their file's place (see writeFileWhole), and, for each
-// link in `folder`, those of the file it leads to, left beside that file
-// (only copies of its own name), and nothing else; none that a running Velk
-// holds. Answers their names, those beside a link's file as whole paths.
-QStringList removeLeftSaveCopies(const QString &folder);
+// Removes the copies that whole-file writes left in `folder`, a folder of
+// Velk's own, when Velk ended before they took their file's place (see
+// writeFileWhole), and, for each of the files `linked` (Velk's own files
+// there, in any letter case) that is a link, those of the file it leads to,
+// left beside that file (only copies of its own name). No other link is
+// followed and no other entry looked at. None that a running Velk holds.
+// Answers their names, those beside a link's file as whole paths.
+QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {});
+
+// The same in a folder shared with other programs (the settings folder):
+// only the copies of the file `name`, and when it is a link, those beside the
+// file it leads to.
+QStringList removeLeftSaveCopiesOf(const QString &folder, const QString &name);
+
+// The names of the entries of `folder`, in name order, as the folder lists
+// them: no entry is looked at, so no link is followed.
+QStringList entryNames(const QString &folder);
 
 } // namespace velk

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 #include "files.h"
+#include "maker.h"
 #include "noreplace.h"
 #include "staging.h"
 #include "trashparts.h"
@@ -280,7 +282,7 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
     }
     if (S_ISDIR(info.st_mode)) {
         switch (renameOntoReservation(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
-                                      name.constData(), reservedMode(entry.mode))) {
+                                      name.constData())) {
         case NoReplace::Done:
             return Placed::Moved;
         case NoReplace::Taken:
@@ -395,41 +397,132 @@ int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteA
     return -1;
 }
 
+// The record of a move under way in the Trash's "info" (see trashparts.h):
+// made new and held, removed when this ends; each line is added whole, or
+// the move stops.
+class MovingRecord final
+{
+public:
+    MovingRecord(const TrashFolders &trash, const QString &source, QString &reason)
+        : m_info(trash.info.fd()), m_cannotWrite(shown(trash.path + QStringLiteral("/info")) +
+                                                 QStringLiteral(" cannot be written"))
+    {
+        const QString &cannotWrite = m_cannotWrite;
+        const QByteArray record = thisMakerRecord().toLatin1();
+        for (int tried = 0; m_fd < 0 && tried < 100; ++tried) {
+            m_name = kMovingMark + (record.isEmpty() ? QByteArray() : record + '_') + randomTail();
+            m_fd = ::openat(m_info, m_name.constData(),
+                            O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd < 0 && errno != EEXIST) {
+                reason = failure(errno, cannotWrite);
+                return;
+            }
+        }
+        if (m_fd < 0) {
+            reason = failure(EEXIST, cannotWrite);
+            return;
+        }
+        // Where the disk locks nothing, the record of its maker in its name
+        // serves; a start opens it to write, whatever the umask took.
+        ::fchmod(m_fd, 0600);
+        lockWholeFile(m_fd);
+        add(kSourceKey, native(source), reason);
+    }
+    // A move left midway by an exception is left as a kill leaves it: the
+    // record stays for the next start to settle what it did.
+    ~MovingRecord()
+    {
+        if (m_fd >= 0) {
+            if (std::uncaught_exceptions() == m_exceptions)
+                ::unlinkat(m_info, m_name.constData(), 0);
+            ::close(m_fd);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(MovingRecord)
+
+    bool isValid() const { return m_fd >= 0; }
+
+    // Adds the line `key` and the name or path `value`, percent-encoded;
+    // false (with the reason) when the disk did not take it whole.
+    bool add(const char *key, const QByteArray &value, QString &reason)
+    {
+        const int error = writeAll(m_fd, key + value.toPercentEncoding("/") + '\n');
+        if (error == 0)
+            return true;
+        reason = failure(error, m_cannotWrite);
+        return false;
+    }
+
+private:
+    int m_info;
+    int m_exceptions = std::uncaught_exceptions();
+    QString m_cannotWrite;
+    int m_fd = -1;
+    QByteArray m_name;
+};
+
+// Whether `name` is free in the open folder `folder`: surely free, that is;
+// `error` is set when it cannot be told.
+bool isFree(int folder, const QByteArray &name, int &error)
+{
+    struct stat taken
+    {
+    };
+    error = 0;
+    if (::fstatat(folder, name.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
+    if (errno != ENOENT)
+        error = errno;
+    return error == 0;
+}
+
 // Moves the entry into a Trash whose folders are open and checked, under
-// its own name or the first numbered one nobody holds. The note is made
-// first and only under a name nobody holds, so that two moves of one name
-// never meet; then the entry follows under that name, and when another
-// program took that name meanwhile, the next one is tried. `origin` is
-// where the note says it came from.
+// its own name or the first numbered one nobody holds. A record of the move
+// is kept first, and names each name before its note is made; the note is
+// made only under a name nobody holds, so that two moves of one name never
+// meet; then the entry follows under that name, and when another program
+// took that name meanwhile, the next one is tried. `origin` is where the
+// note says it came from.
 TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &origin)
 {
     TrashMove move;
     const QString files = trash.path + QStringLiteral("/files");
-    QByteArray note =
+    const QByteArray note =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         '\n';
-    if (S_ISDIR(entry.mode))
-        note += kReservedKey + QByteArray::number(reservedMode(entry.mode), 8) + '\n';
+    MovingRecord record(trash, entry.path, move.reason);
+    if (!record.isValid() || !move.reason.isEmpty())
+        return move;
     for (int clash = 0; clash <= kMostClashes; ++clash) {
         const QByteArray candidate = nameInTrash(entry.name, clash);
-        struct stat taken
-        {
-        };
-        if (::fstatat(trash.files.fd(), candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
-            continue;
+        const QByteArray noteName = candidate + kNoteEnding;
         // Only a name that is surely free is free: a folder that cannot be
         // looked into holds no "too many" entries, it holds unknown ones.
-        if (errno != ENOENT) {
-            move.reason = failure(errno, shown(files) + QStringLiteral(" cannot be looked into"));
+        int error = 0;
+        if (!isFree(trash.files.fd(), candidate, error)) {
+            if (error == 0)
+                continue;
+            move.reason = failure(error, shown(files) + QStringLiteral(" cannot be looked into"));
+            return move;
+        }
+        if (!isFree(trash.info.fd(), noteName, error)) {
+            if (error == 0)
+                continue;
+            move.reason = failure(error, shown(trash.path + QStringLiteral("/info")) +
+                                             QStringLiteral(" cannot be looked into"));
             return move;
         }
         if (beforeMove())
             beforeMove()();
-        const QByteArray noteName = candidate + kNoteEnding;
+        if (!record.add(kTryKey, candidate, move.reason))
+            return move;
         const int held = makeNote(trash, noteName, note, move.reason);
-        if (held < 0 && move.reason.isEmpty())
+        if (held < 0 && move.reason.isEmpty()) {
+            if (!record.add(kTakenKey, candidate, move.reason))
+                return move;
             continue;
+        }
         if (held < 0)
             return move;
         const auto release = qScopeGuard([held] { ::close(held); });
@@ -439,6 +532,8 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
             move.name = QFile::decodeName(candidate);
             return move;
         }
+        if (placed == Placed::NameTaken && !record.add(kUnplacedKey, candidate, move.reason))
+            return move;
         ::unlinkat(trash.info.fd(), noteName.constData(), 0);
         if (placed == Placed::Refused)
             return move;
@@ -656,27 +751,17 @@ QStringList removeLeftNotes(const QString &folder)
         return {};
     const Folder home = openFolder(AT_FDCWD, native(dataHome()).constData(), true);
     const Volume volume = volumeOf(opened.fd(), "", AT_EMPTY_PATH);
-    // The notes name what they came from as moves into that Trash named it.
-    if (takesHomeTrash(volume, home)) {
-        return removeLeftOfMoves(trashFolder(), [&source](const QString &path) {
-            return QDir::cleanPath(path).startsWith(source + u'/');
-        });
-    }
+    if (takesHomeTrash(volume, home))
+        return removeLeftOfMoves(trashFolder());
     char *resolved = ::realpath(native(source).constData(), nullptr);
     if (!resolved)
         return {};
     const QString real = QFile::decodeName(resolved);
     std::free(resolved);
     const QString top = topOf(real, volume);
-    const QString within = QDir(top).relativeFilePath(real);
-    const QString start = within == u"." ? QString() : within + u'/';
-    const auto cameFrom = [&start](const QString &path) {
-        return !QDir::isAbsolutePath(path) && QDir::cleanPath(path).startsWith(start);
-    };
     const QByteArray uid = QByteArray::number(::geteuid());
-    return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
-                             cameFrom) +
-           removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid), cameFrom);
+    return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid)) +
+           removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid));
 }
 
 void setBeforeTrashMoveForTest(std::function<void()> hook)

@@ -39,18 +39,18 @@ QString trashFolder();
 // folder of Velk's own), else from `path`.
 TrashMove moveToTrash(const QString &path, const QString &notedAs = {});
 
-// Removes what moves of items of `folder` left in the Trash of its disk
-// when Velk ended midway: the notes that say they came from `folder`, of
-// entries the Trash does not hold (Velk ended between the note and the
-// entry); the notes a move made and never wrote (empty, of the permissions
-// Velk makes them with), of entries the Trash does not hold; and the empty
-// folder a move made under an entry's name on a disk that cannot rename
-// without the risk of replacing, with its note, when Velk ended before the
-// rename: only while its note, which says it came from `folder`, names the
-// folder's permissions, and the folder is still empty and of those (the
-// folder moved onto it never has them). Only notes that no running Velk
-// holds (a move holds its note until the entry is in); where the file system
-// locks nothing they stay. Answers the notes' names.
+// Settles what moves left in the Trash of the disk of `folder` when a Velk
+// ended midway, by the record each move keeps in the Trash while it goes on
+// (hidden, in "info", naming the Velk that moves, where the entry came from
+// and the name it tries): a note whose entry never arrived goes; the empty
+// folder made to reserve an entry's name on a disk that cannot rename
+// without the risk of replacing goes with its note while the entry is
+// still where it was (and only while that folder is empty); an entry that
+// arrived stays with its note, whatever its permissions, owner or disk.
+// Nothing without such a record is ever touched: an item of the pilot's
+// stays whatever it holds. Only records that no running Velk holds; where
+// the file system locks nothing, those whose Velk has surely ended (see
+// maker.h). Answers the notes' names.
 QStringList removeLeftNotes(const QString &folder);
 
 // Runs `hook` each time a move has opened and checked the Trash's folders

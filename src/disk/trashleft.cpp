@@ -1,5 +1,5 @@
 // What a start settles in a Trash of what moves into it left when Velk
-// ended midway.
+// ended midway, by the records the moves kept (see trashparts.h).
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QRegularExpression>
 
 #include "files.h"
+#include "maker.h"
 #include "trashparts.h"
 
 namespace velk::trashparts {
@@ -37,24 +37,25 @@ private:
     int m_fd = -1;
 };
 
-// The largest note read: a note holds a path and a date.
-constexpr qint64 kLargestNote = 64 * 1024;
+// The largest record read: a path and a few names.
+constexpr qint64 kLargestRecord = 256 * 1024;
 
-// What a note says: where its entry came from (percent-encoded in it;
-// empty when it says nothing), and the permissions of the empty folder a
-// move made under the entry's name (-1: none named).
-struct Noted
+// What the record of a move says: where the entry came from, and the name
+// it was last given in "files" that no other took (empty: none); the names
+// taken by another after the move's note was made.
+struct Recorded
 {
-    QString origin;
-    int reserved = -1;
+    QByteArray source;
+    QByteArray tried;
+    QList<QByteArray> unplaced;
 };
 
-Noted readNote(int note)
+Recorded readRecord(int fd)
 {
-    QByteArray text(kLargestNote, '\0');
+    QByteArray text(kLargestRecord, '\0');
     qsizetype done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::pread(note, text.data() + done, size_t(text.size() - done), done);
+        const ssize_t n = ::pread(fd, text.data() + done, size_t(text.size() - done), done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -62,55 +63,48 @@ Noted readNote(int note)
         done += n;
     }
     text.truncate(done);
-    Noted noted;
+    // Only whole lines count: a line cut short was never acted on.
+    text.truncate(text.lastIndexOf('\n') + 1);
+    Recorded recorded;
+    const auto value = [](const QByteArray &line, const char *key) {
+        return QByteArray::fromPercentEncoding(line.mid(qsizetype(std::strlen(key))));
+    };
     for (const QByteArray &line : text.split('\n')) {
-        if (line.startsWith("Path=") && noted.origin.isEmpty()) {
-            noted.origin = QUrl::fromPercentEncoding(line.mid(5).trimmed());
-        } else if (line.startsWith(kReservedKey)) {
-            bool ok = false;
-            const int mode = line.mid(qsizetype(sizeof(kReservedKey) - 1)).trimmed().toInt(&ok, 8);
-            noted.reserved =
-                ok && (mode == int(kReserved) || mode == int(kReservedElse)) ? mode : -1;
+        if (line.startsWith(kSourceKey) && recorded.source.isEmpty()) {
+            recorded.source = value(line, kSourceKey);
+        } else if (line.startsWith(kTryKey)) {
+            recorded.tried = value(line, kTryKey);
+        } else if (line.startsWith(kTakenKey)) {
+            if (recorded.tried == value(line, kTakenKey))
+                recorded.tried.clear();
+        } else if (line.startsWith(kUnplacedKey)) {
+            const QByteArray name = value(line, kUnplacedKey);
+            recorded.unplaced.append(name);
+            if (recorded.tried == name)
+                recorded.tried.clear();
         }
     }
-    return noted;
+    return recorded;
 }
 
-// Whether the open note is one a move of Velk's made and never wrote: empty,
-// of this user, with the permissions Velk makes notes with.
-bool madeUnwritten(int note)
+// Removes the file `name` of the open folder `dir`: a file, never a link
+// or a folder. True when it went.
+bool removeFile(int dir, const QByteArray &name)
 {
     struct stat info
     {
     };
-    return ::fstat(note, &info) == 0 && info.st_size == 0 && info.st_uid == ::geteuid() &&
-           (info.st_mode & 07777) == kNoteMode;
+    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode) && ::unlinkat(dir, name.constData(), 0) == 0;
 }
 
-// Whether the folder `name` in the open folder `dir` may be the empty folder
-// a move made to reserve the name: a real folder of this user with the
-// permissions `mode` (a cheap look, before its note is read).
-bool looksReserved(int dir, const char *name, mode_t mode)
-{
-    struct stat info
-    {
-    };
-    return ::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::geteuid() && (info.st_mode & 07777) == mode;
-}
-
-// Removes the empty folder `name` of the open folder `dir` that a move made
-// to reserve the name, while it is still that folder with the permissions
-// `mode` and still empty (a folder with anything in it is never removed).
-bool removeReservation(int dir, const char *name, mode_t mode)
+// Removes the folder `name` of the open folder `dir` while it is a real
+// folder and empty: a folder with anything in it is never removed.
+bool removeEmptyFolder(int dir, const char *name)
 {
     const Folder reserved(
         ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    struct stat info
-    {
-    };
-    if (!reserved.isOpen() || ::fstat(reserved.fd(), &info) != 0 || info.st_uid != ::geteuid() ||
-        (info.st_mode & 07777) != mode)
+    if (!reserved.isOpen())
         return false;
     DIR *listing = ::fdopendir(::dup(reserved.fd()));
     if (!listing)
@@ -127,59 +121,115 @@ bool removeReservation(int dir, const char *name, mode_t mode)
            ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
 }
 
-// Removes what moves that never ended left in the Trash `trash`: the notes
-// without an entry that say they came from where `cameFrom` accepts, or that
-// a move made and never wrote; and, with its note, the empty folder a move
-// made under an entry's name when its note names it and says it came from
-// there. Only notes no running Velk holds. Answers the notes' names.
+// How the entry a move last tried stands.
+enum class Entry {
+    Absent,   // nothing in "files" under its name
+    Arrived,  // the entry is there and no longer at its place: the move ended
+    Reserved, // only the empty folder made for its name, or a second name of
+              // the file still at its place: the move never took place
+    Unknown   // anything else: left as it is
+};
+
+Entry entryOf(int files, const QByteArray &name, const QByteArray &source)
+{
+    struct stat inTrash
+    {
+    };
+    if (files < 0)
+        return Entry::Absent;
+    if (::fstatat(files, name.constData(), &inTrash, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Entry::Absent : Entry::Unknown;
+    struct stat atPlace
+    {
+    };
+    if (::lstat(source.constData(), &atPlace) != 0)
+        return errno == ENOENT ? Entry::Arrived : Entry::Unknown;
+    // Still at its place: what is under its name in the Trash is the folder
+    // made to reserve the name (empty; a folder renamed onto it leaves its
+    // place), or the file linked in and not yet gone from its place.
+    if (S_ISDIR(inTrash.st_mode))
+        return Entry::Reserved;
+    if (S_ISREG(inTrash.st_mode) && inTrash.st_dev == atPlace.st_dev &&
+        inTrash.st_ino == atPlace.st_ino)
+        return Entry::Reserved;
+    return Entry::Unknown;
+}
+
+// Settles what the move of the record `fd` left: answers whether the record
+// may go, and adds the notes removed to `removed`.
+bool settle(int fd, int info, int files, QStringList &removed)
+{
+    const Recorded recorded = readRecord(fd);
+    const auto removeNote = [&](const QByteArray &name) {
+        const QByteArray note = name + kNoteEnding;
+        if (removeFile(info, note))
+            removed.append(QFile::decodeName(note));
+    };
+    // A name another took after the note was made: the note is the move's.
+    for (const QByteArray &name : recorded.unplaced)
+        removeNote(name);
+    if (recorded.tried.isEmpty() || recorded.source.isEmpty())
+        return true;
+    switch (entryOf(files, recorded.tried, recorded.source)) {
+    case Entry::Absent:
+        removeNote(recorded.tried);
+        return true;
+    case Entry::Arrived:
+        return true;
+    case Entry::Reserved: {
+        struct stat inTrash
+        {
+        };
+        const bool folder =
+            ::fstatat(files, recorded.tried.constData(), &inTrash, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(inTrash.st_mode);
+        const bool gone = folder ? removeEmptyFolder(files, recorded.tried.constData())
+                                 : ::unlinkat(files, recorded.tried.constData(), 0) == 0;
+        if (!gone)
+            return false;
+        removeNote(recorded.tried);
+        return true;
+    }
+    case Entry::Unknown:
+        break;
+    }
+    return false;
+}
+
+const QRegularExpression &recordName()
+{
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QLatin1StringView(kMovingMark)) + QStringLiteral("(?:(") +
+        makerRecordPattern() + QStringLiteral(")_)?[A-Za-z0-9]{6}")));
+    return name;
+}
+
 } // namespace
 
-QStringList removeLeftOfMoves(const QString &trash,
-                              const std::function<bool(const QString &)> &cameFrom)
+QStringList removeLeftOfMoves(const QString &trash)
 {
-    const QString info = trash + QStringLiteral("/info");
-    const QString files = trash + QStringLiteral("/files");
     QStringList removed;
-    const QStringList notes =
-        QDir(info).entryList({QStringLiteral("*") + QLatin1StringView(kNoteEnding)},
-                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    if (notes.isEmpty())
+    const QString info = trash + QStringLiteral("/info");
+    const QStringList names = entryNames(info).filter(QLatin1StringView(kMovingMark));
+    if (names.isEmpty())
         return removed;
-    const Folder filesFolder(velk::openFolder(files));
-    const bool noFiles = !filesFolder.isOpen() && errno == ENOENT;
-    for (const QString &note : notes) {
-        const QByteArray entry =
-            QFile::encodeName(note.chopped(qsizetype(sizeof(kNoteEnding) - 1)));
-        const auto withoutEntry = [&] {
-            struct stat info
-            {
-            };
-            if (!filesFolder.isOpen())
-                return noFiles;
-            return ::fstatat(filesFolder.fd(), entry.constData(), &info, AT_SYMLINK_NOFOLLOW) !=
-                       0 &&
-                   errno == ENOENT;
-        };
-        if (withoutEntry()) {
-            if (removeLeftFile(info, note, [&](int fd) {
-                    return (madeUnwritten(fd) || cameFrom(readNote(fd).origin)) && withoutEntry();
-                }))
-                removed.append(note);
+    const Folder infoFolder(velk::openFolder(info));
+    const Folder filesFolder(velk::openFolder(trash + QStringLiteral("/files")));
+    if (!infoFolder.isOpen() || (!filesFolder.isOpen() && errno != ENOENT))
+        return removed;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch record = recordName().match(name);
+        if (!record.hasMatch())
             continue;
-        }
-        // Only an empty folder of the two permissions a reservation may
-        // have is worth reading its note for.
-        if (!filesFolder.isOpen() ||
-            !(looksReserved(filesFolder.fd(), entry.constData(), kReserved) ||
-              looksReserved(filesFolder.fd(), entry.constData(), kReservedElse)))
-            continue;
-        if (removeLeftFile(info, note, [&](int fd) {
-                const Noted noted = readNote(fd);
-                return noted.reserved >= 0 && cameFrom(noted.origin) &&
-                       removeReservation(filesFolder.fd(), entry.constData(),
-                                         mode_t(noted.reserved));
-            }))
-            removed.append(note);
+        // Held here, the record is held by no running Velk; where nothing
+        // can be held, the record of its maker in its name tells.
+        removeLeftFile(
+            info, name,
+            [&](int fd) {
+                return settle(fd, infoFolder.fd(), filesFolder.isOpen() ? filesFolder.fd() : -1,
+                              removed);
+            },
+            record.captured(1));
     }
     return removed;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 // What the moves into the Trash and the start that settles what they left
-// share: the marks of a move's note and of the folder it reserves a name
-// with. Inside the disk folder only.
-#include <functional>
+// share: the marks of a move's note and the record of a move under way.
+// Inside the disk folder only.
 #include <sys/types.h>
 
 #include <QString>
@@ -12,31 +11,33 @@
 namespace velk::trashparts {
 
 inline constexpr char kNoteEnding[] = ".trashinfo";
-// Where the disk cannot rename without the risk of replacing, a folder goes
-// onto an empty folder made under its name in "files" first. Its note,
-// written and held before, names the permissions that empty folder is made
-// with, which differ from the moved folder's own: an empty folder of just
-// those under the name is the one Velk made, left by a Velk that ended
-// before the rename, and never the folder moved. The key is Velk's own, which
-// other programs reading the note pass over.
-inline constexpr char kReservedKey[] = "X-Velk-Reserved=";
-inline constexpr mode_t kReserved = 0700;
-inline constexpr mode_t kReservedElse = 0500;
 // A note made where the disk has no files without a name is empty until it
 // is written, and made with these permissions.
 inline constexpr mode_t kNoteMode = 0600;
 
-// The permissions the empty folder reserving a folder's name is made with:
-// never those of the folder moved onto it.
-inline mode_t reservedMode(mode_t moved)
-{
-    return (moved & 07777) == kReserved ? kReservedElse : kReserved;
-}
+// The record a move keeps in the Trash's "info" while it is under way, so
+// that a start after a Velk that ended midway knows what it left by what it
+// wrote, never by permissions a disk may not keep: hidden, this mark, the
+// record of the Velk that moves (see maker.h) and "_" where there is one, and
+// six letters or digits; no other Trash program takes it for a note. It is
+// held by a lock while the move goes on and removed once it ended. Its
+// lines, each written whole before the step it announces:
+inline constexpr char kMovingMark[] = ".velk-moving-";
+// where the entry is moved from, percent-encoded, first;
+inline constexpr char kSourceKey[] = "Source=";
+// a name the move tries in "files", before its note is made;
+inline constexpr char kTryKey[] = "Try=";
+// that name taken by another before its note was made (no note of the move);
+inline constexpr char kTakenKey[] = "Taken=";
+// that name taken by another after its note was made, which goes next.
+inline constexpr char kUnplacedKey[] = "Unplaced=";
 
-// Removes what moves that never ended left in the Trash `trash` (its
-// "files" and "info"), of entries that came from where `cameFrom` accepts;
-// answers the notes' names (see removeLeftNotes).
-QStringList removeLeftOfMoves(const QString &trash,
-                              const std::function<bool(const QString &)> &cameFrom);
+// Settles what moves that never ended left in the Trash `trash` (its "files"
+// and "info"), by their records: a note without its entry, or with the empty
+// folder made to reserve the entry's name while the entry is still where it
+// was, goes; an entry that arrived stays with its note. Only records no
+// running Velk holds, or whose maker has surely ended where the disk locks
+// nothing. Answers the names of the notes removed.
+QStringList removeLeftOfMoves(const QString &trash);
 
 } // namespace velk::trashparts

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
@@ -13,12 +15,16 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "disk/files.h"
+#include "disk/maker.h"
 #include "disk/noreplace.h"
 #include "disk/staging.h"
 #include "disk/trash.h"
@@ -27,8 +33,10 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefswindow/prefswindow.h"
+#include "processprofile.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/fusedisk.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -664,7 +672,10 @@ TEST_F(StartupTest, ASaveCopyLeftInACalendarsFolderOfAnyCaseGoesAtTheNextStart)
 // A settings file kept among the pilot's dotfiles and linked in is saved
 // through the link, its copy beside the file it leads to: a copy a save that
 // never ended left there goes at the next start, and one a running Velk is
-// writing stays, as does every file of his there.
+// writing stays, as does every file of his there. Another program's link in
+// the settings folder is never followed: what lies beside its file stays,
+// even under a name like a copy's, and so does such a name in the settings
+// folder itself.
 TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTheNextStart)
 {
     QTemporaryDir dotfiles;
@@ -672,9 +683,16 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
     ASSERT_TRUE(QFile::link(kept, settingsFile()));
     writeSettings(QString());
     ASSERT_TRUE(QFileInfo(kept).isFile());
-    velktest::putFiles(dotfiles.path(), {".velk.plist.velk-save-Ab12Cd=copy",
-                                         ".velk.plist.velk-save-Writes=being written",
-                                         ".zshrc.velk-save-Ab12Cd=his", "zshrc=his"});
+    velktest::putFiles(dotfiles.path(),
+                       {".velk.plist.velk-save-Ab12Cd=copy",
+                        ".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his",
+                        "zshrc=his", "mimeapps.list=his", ".mimeapps.list.velk-save-Ab12Cd=his"});
+    // Another program's file linked into the settings folder, and a name
+    // there that only looks like a copy of Velk's.
+    ASSERT_TRUE(QFile::link(dotfiles.filePath(QStringLiteral("mimeapps.list")),
+                            velk::preferencesFolder() + QStringLiteral("/mimeapps.list")));
+    velktest::writeFile(
+        velk::preferencesFolder() + QStringLiteral("/.mimeapps.list.velk-save-Ab12Cd"), "his");
     const QString written = dotfiles.filePath(QStringLiteral(".velk.plist.velk-save-Writes"));
     const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writing, 0);
@@ -685,10 +703,139 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
 
     EXPECT_EQ(
         velktest::filesUnder(dotfiles.path()).filter(QStringLiteral("velk-save")),
-        (QStringList{".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his"}));
+        (QStringList{".mimeapps.list.velk-save-Ab12Cd=his",
+                     ".velk.plist.velk-save-Writes=being written", ".zshrc.velk-save-Ab12Cd=his"}));
+    EXPECT_EQ(velktest::readFile(velk::preferencesFolder() +
+                                 QStringLiteral("/.mimeapps.list.velk-save-Ab12Cd")),
+              "his");
     EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
     EXPECT_TRUE(QFileInfo(kept).isFile());
     EXPECT_TRUE(QFileInfo::exists(dotfiles.filePath(QStringLiteral("zshrc"))));
+}
+
+// On a disk that locks nothing, the copies a save leaves say which Velk made
+// them: a start removes those of a Velk that has ended (a process that no
+// longer runs, in this boot, machine and namespace), in the settings folder
+// and in a package folder, and keeps those of a running Velk, of another
+// machine sharing the home, of another pid namespace, and of no known maker.
+TEST_F(StartupTest, OnADiskThatLocksNothingTheSaveCopiesOfAnEndedVelkGoAtTheNextStart)
+{
+    const QStringList running = velk::thisMakerRecord().split(u'_');
+    ASSERT_EQ(running.size(), 5);
+    const auto maker = [&running](int field, const QString &value) {
+        QStringList record = running;
+        record[field] = value;
+        return record.join(u'_');
+    };
+    QString otherMachine = running[0];
+    otherMachine[0] = otherMachine[0] == u'0' ? u'1' : u'0';
+    // No process has a number above the largest the kernel gives.
+    const QString ended = maker(3, QStringLiteral("4194305"));
+    const QString root = velk::dataRoot();
+    const QString settings = velk::preferencesFolder();
+    const QStringList kept = {
+        ".Sort Order.velk-save-" + running.join(u'_') + "_Bc23De=being written",
+        ".Sort Order.velk-save-" + maker(0, otherMachine) + "_Cd34Ef=another machine's",
+        ".Sort Order.velk-save-" + maker(2, running[2] + u'7') + "_De45Fg=a sandbox's",
+        QStringLiteral(".Sort Order.velk-save-Ef56Gh=unknown"),
+        QStringLiteral("Sort Order=order"),
+    };
+    QStringList files = kept;
+    files.append(".Sort Order.velk-save-" + ended + "_Ab12Cd=left");
+    files.append(".Overlap Data.velk-save-" + maker(4, running[4] + u'1') + "_Ab12Cd=left");
+    velktest::putFiles(root + QStringLiteral("/CDATL3.737"), files);
+    const QString settingsCopy = settings + "/.Velk.plist.velk-save-" + ended + "_Fg67Hi";
+    velktest::writeFile(settingsCopy, "left");
+
+    {
+        const velktest::LocksRefused refused(velktest::LocksRefused::Where::Everywhere);
+        application->Event_Open();
+    }
+
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(velktest::filesUnder(root + QStringLiteral("/CDATL3.737")), expected);
+    EXPECT_FALSE(QFileInfo::exists(settingsCopy));
+}
+
+namespace {
+
+// Whether a process catches a signal, as the system tells it.
+bool catchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// The settings folder is shared with other programs: one of them keeps a
+// file there as a link to a disk that no longer answers (its server
+// stopped), and a link to a folder of that disk. Velk never looks at them:
+// its window opens, and one request to end from outside ends it within a
+// few seconds, whether it comes once the window is open or during the
+// start; what lies on that disk stays, a name like a copy's beside the other
+// program's file too.
+TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheStartNorAnEnd)
+{
+    // A start and an end take well under this on a loaded machine; a
+    // disk that does not answer holds them for good.
+    constexpr int kFewSeconds = 20000;
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(),
+                       {"dotfiles/mimeapps.list=his",
+                        "dotfiles/.mimeapps.list.velk-save-Ab12Cd=his", "share/notes.txt=his"});
+    for (const bool windowOpen : {true, false}) {
+        SCOPED_TRACE(windowOpen ? "ended once its window is open" : "ended during its start");
+        QTemporaryDir profile;
+        ASSERT_TRUE(QDir().mkpath(profile.filePath(QStringLiteral("config"))));
+        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/dotfiles/mimeapps.list"),
+                                profile.filePath(QStringLiteral("config/mimeapps.list"))));
+        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
+                                profile.filePath(QStringLiteral("config/netdisk"))));
+        ASSERT_EQ(::kill(pid_t(disk.processId()), SIGSTOP), 0);
+        // Answering again before anything here looks at the disk.
+        const auto answer = qScopeGuard([&disk] { ::kill(pid_t(disk.processId()), SIGCONT); });
+
+        QProcess velk;
+        velk.setProcessEnvironment(velktest::profileEnvironment(profile.path()));
+        velk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        velk.start(QStringLiteral(VELK_ENDFROMOUTSIDE), {QStringLiteral("start")});
+        ASSERT_TRUE(velk.waitForStarted());
+        const auto end = qScopeGuard([&velk] {
+            if (velk.state() != QProcess::NotRunning) {
+                velk.kill();
+                velk.waitForFinished();
+            }
+        });
+        QDeadlineTimer bound(kFewSeconds);
+        if (windowOpen) {
+            // Its first window, or the question a first start asks in one.
+            while (!velk.canReadLine() && !bound.hasExpired() && velk.state() == QProcess::Running)
+                velk.waitForReadyRead(int(std::max<qint64>(bound.remainingTime(), 1)));
+            const QByteArray first = velk.readLine().trimmed();
+            ASSERT_TRUE(first == "started" || first.startsWith("asked ")) << first.constData();
+        } else {
+            while (!catchesSignal(velk.processId(), SIGTERM) && !bound.hasExpired())
+                QThread::msleep(10);
+            ASSERT_TRUE(catchesSignal(velk.processId(), SIGTERM));
+        }
+        ::kill(pid_t(velk.processId()), SIGTERM);
+        EXPECT_TRUE(velk.waitForFinished(kFewSeconds));
+        EXPECT_EQ(velk.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(velk.exitCode(), 0);
+    }
+    EXPECT_EQ(velktest::filesUnder(disk.path()),
+              (QStringList{"dotfiles/.mimeapps.list.velk-save-Ab12Cd=his",
+                           "dotfiles/mimeapps.list=his", "share/notes.txt=his"}));
 }
 
 // A move into the Trash on a disk that cannot rename without the risk of

@@ -409,7 +409,8 @@ TEST(Files, CopiesLeftBesideTheFileALinkLeadsToGoAndNoOthers)
     ASSERT_GE(held, 0);
     ASSERT_EQ(velk::lockWholeFile(held), 0);
 
-    QStringList removed = velk::removeLeftSaveCopies(settings);
+    QStringList removed = velk::removeLeftSaveCopies(
+        settings, {QStringLiteral("Velk.plist"), QStringLiteral("Sort Order")});
     ::close(held);
     removed.sort();
     EXPECT_EQ(removed, left);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -453,41 +454,56 @@ QString startOfProcess(qint64 pid)
 
 // A download's folder made where it could not be held says which Velk made
 // it: a start settles and removes it once that Velk has ended (made in
-// another boot of this host, or by a process of its number that no longer
-// runs or started at another time), whether the disk locks or not, and
-// leaves one of a Velk still running, of another host, or of no known
-// maker.
+// another boot of this machine, or by a process of its number in its pid
+// namespace that no longer runs or started at another time), whether the
+// disk locks or not, and leaves one of a Velk still running, of another
+// machine (whatever its host name), of another pid namespace (a sandbox,
+// whose numbers name other processes here), or of no known maker.
 TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverBefore)
 {
-    const QString host = QSysInfo::machineHostName();
-    ASSERT_FALSE(host.isEmpty());
-    ASSERT_FALSE(host.contains(u'_') || host.contains(u'%') || host.contains(u' '))
-        << "a host name of plain letters, digits, dots and dashes";
+    const QString machine = firstLineOf(QStringLiteral("/etc/machine-id")).left(12);
+    ASSERT_EQ(machine.size(), 12) << "a machine id in /etc/machine-id";
     const QString boot =
-        firstLineOf(QStringLiteral("/proc/sys/kernel/random/boot_id")).remove(u'-');
-    ASSERT_EQ(boot.size(), 32);
+        firstLineOf(QStringLiteral("/proc/sys/kernel/random/boot_id")).remove(u'-').left(12);
+    ASSERT_EQ(boot.size(), 12);
+    struct stat pidSpace
+    {
+    };
+    ASSERT_EQ(::stat("/proc/self/ns/pid", &pidSpace), 0);
+    const QString space = QString::number(pidSpace.st_ino);
     const qint64 pid = ::getpid();
     const QString start = startOfProcess(pid);
     ASSERT_FALSE(start.isEmpty());
     const auto named = [](const QString &maker, const char *tail) {
         return QStringLiteral(".velk-unheld-") + maker + u'.' + QLatin1StringView(tail);
     };
-    const auto maker = [](const QString &onHost, const QString &inBoot, qint64 process,
-                          const QString &started) {
-        return onHost + u'_' + inBoot + u'_' + QString::number(process) + u'_' + started;
+    const auto maker = [](const QString &onMachine, const QString &inBoot, const QString &inSpace,
+                          qint64 process, const QString &started) {
+        return onMachine + u'_' + inBoot + u'_' + inSpace + u'_' + QString::number(process) + u'_' +
+               started;
     };
-    QString otherBoot = boot;
-    otherBoot[0] = boot[0] == u'0' ? u'1' : u'0';
+    const auto other = [](QString id) {
+        id[0] = id[0] == u'0' ? u'1' : u'0';
+        return id;
+    };
     const QStringList ended = {
-        named(maker(host, otherBoot, pid, start), "Ab12Cd"),
-        named(maker(host, boot, pid, start + u'1'), "Bc23De"),
+        named(maker(machine, other(boot), space, pid, start), "Ab12Cd"),
+        named(maker(machine, boot, space, pid, start + u'1'), "Bc23De"),
         // No process has a number above the largest the kernel gives.
-        named(maker(host, boot, 4194305, start), "Cd34Ef"),
+        named(maker(machine, boot, space, 4194305, start), "Cd34Ef"),
     };
     const QStringList running = {
-        named(maker(QStringLiteral("another-host"), otherBoot, pid, start), "De45Fg"),
-        named(maker(host, boot, pid, start), "Ef56Gh"),
+        // Another machine sharing the home, in this boot or another.
+        named(maker(other(machine), other(boot), space, pid, start + u'1'), "De45Fg"),
+        named(maker(other(machine), boot, space, 4194305, start), "Dd45Fg"),
+        // A Velk in a pid namespace of its own: its process 1 is not this
+        // namespace's.
+        named(maker(machine, boot, space + u'7', 1, start), "Ee45Fg"),
+        named(maker(machine, boot, space, pid, start), "Ef56Gh"),
         QStringLiteral(".velk-unheld-Fg67Hi"),
+        // A name of the form an earlier Velk gave, with the host name.
+        named(QStringLiteral("host_") + boot + QStringLiteral("00000000000000000000_1_1"),
+              "Gh78Ij"),
     };
     for (const bool locks : {true, false}) {
         SCOPED_TRACE(locks ? "a disk that locks" : "a disk that locks nothing");
@@ -500,7 +516,8 @@ TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverB
             own.emplace(root.path());
         }
         ASSERT_TRUE(own->isValid());
-        EXPECT_TRUE(nameOf(own->path()).startsWith(named(maker(host, boot, pid, start), "")))
+        EXPECT_TRUE(
+            nameOf(own->path()).startsWith(named(maker(machine, boot, space, pid, start), "")))
             << nameOf(own->path()).toStdString();
         velktest::writeFile(own->path() + QStringLiteral("/CDATL3.737"), "the archive arriving");
         for (const QString &name : ended + running)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "disk/maker.h"
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "support/otherdisk.h"
@@ -491,52 +493,93 @@ TEST_F(TrashTest, OnAnotherDiskATrashThatIsNoRealFolderOfTheUsersTakesNothingAnd
     EXPECT_EQ(velktest::readFile(entry + QStringLiteral("/Sort Order")), "bid order");
 }
 
-// A move that ended between its note and its entry leaves a note without
-// entry: the next start removes it when it says it came from the folder
-// settled, and no other note: not one with its entry, not one of another
-// folder (not even of a folder whose name begins like it), not one that
-// says nothing, and not one a running move holds. Where the disk locks
-// nothing, none goes.
+// A move that ended between its note and its entry leaves its note and the
+// record it kept in the Trash: the next start removes both, also where the
+// disk locks nothing once the Velk of the record has ended, and no other
+// note: not one with its entry, not one of another folder, not one that
+// says nothing, not one without a record (however much it looks like a
+// move's), not one whose name another took first, and not one of a move
+// still running.
 TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
 {
     const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString info = trash + QStringLiteral("/info");
     const QByteArray from = QFile::encodeName(folder.path());
-    const auto note = [&trash](const char *name, const QByteArray &path) {
-        velktest::writeFile(
-            trash + QStringLiteral("/info/") + QLatin1String(name) + QStringLiteral(".trashinfo"),
-            path.isNull() ? QByteArray()
-                          : "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
-    };
-    note("CDATL3.737 (replaced 2026-01-02 10.00.00)",
-         from + "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29");
-    note("Mar11DrevDatFiles", from + "/Mar11DrevDatFiles");
-    note("with its entry", from + "/with%20its%20entry");
-    velktest::writeFile(trash + QStringLiteral("/files/with its entry"), "entry");
-    note("of another folder", "/elsewhere/of%20another%20folder");
-    note("of a folder named alike", from + "x/of%20a%20folder%20named%20alike");
-    note("saying nothing", QByteArray());
-    note("held", from + "/held");
-    const QString held = trash + QStringLiteral("/info/held.trashinfo");
-    const int hold = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(hold, 0);
-    ASSERT_EQ(velk::lockWholeFile(hold), 0);
-    const QStringList all = namesIn(trash + QStringLiteral("/info"));
+    const QStringList running = velk::thisMakerRecord().split(u'_');
+    ASSERT_EQ(running.size(), 5);
+    // No process has a number above the largest the kernel gives.
+    QStringList ended = running;
+    ended[3] = QStringLiteral("4194305");
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a disk that locks" : "a disk that locks nothing");
+        clearTrash();
+        const auto note = [&info](const char *name, const QByteArray &path) {
+            velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
+                                path.isNull() ? QByteArray()
+                                              : "[Trash Info]\nPath=" + path +
+                                                    "\nDeletionDate=2026-01-02T10:00:00\n");
+        };
+        const auto record = [&info](const QStringList &maker, const char *tail,
+                                    const QByteArray &lines) {
+            const QString name =
+                QStringLiteral(".velk-moving-") + maker.join(u'_') + u'_' + QLatin1String(tail);
+            velktest::writeFile(info + u'/' + name, lines);
+            return info + u'/' + name;
+        };
+        note("CDATL3.737 (replaced 2026-01-02 10.00.00)",
+             from + "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29");
+        record(ended, "Ab12Cd",
+               "Source=" + from +
+                   "/CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29\n"
+                   "Try=CDATL3.737%20%28replaced%202026-01-02%2010.00.00%29\n");
+        // Killed before its note was written.
+        note("Mar11DrevDatFiles", QByteArray());
+        record(ended, "Bc23De", "Source=" + from + "/Mar11DrevDatFiles\nTry=Mar11DrevDatFiles\n");
+        // Its name taken by another's note first, then its own note made.
+        note("Taken", from + "/Taken");
+        note("Taken-0001", from + "/Taken");
+        record(ended, "Cd34Ef",
+               "Source=" + from + "/Taken\nTry=Taken\nTaken=Taken\nTry=Taken-0001\n");
+        // Still moving, held by its Velk.
+        note("held", from + "/held");
+        const int hold = ::open(
+            QFile::encodeName(record(running, "De45Fg", "Source=" + from + "/held\nTry=held\n"))
+                .constData(),
+            O_RDWR | O_CLOEXEC);
+        ASSERT_GE(hold, 0);
+        ASSERT_EQ(velk::lockWholeFile(hold), 0);
+        // The pilot's own, and other programs'.
+        note("with its entry", from + "/with%20its%20entry");
+        velktest::writeFile(trash + QStringLiteral("/files/with its entry"), "entry");
+        note("of another folder", "/elsewhere/of%20another%20folder");
+        note("saying nothing", QByteArray());
+        note("without a record", from + "/without%20a%20record");
+        QStringList kept = namesIn(info);
+        for (const char *gone : {"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo",
+                                 "Mar11DrevDatFiles.trashinfo", "Taken-0001.trashinfo"})
+            kept.removeOne(QLatin1String(gone));
+        kept = kept.filter(QStringLiteral(".trashinfo"));
+        kept.append(QStringLiteral(".velk-moving-") + running.join(u'_') +
+                    QStringLiteral("_De45Fg"));
+        kept.sort();
 
-    {
-        const velktest::LocksRefused refused(velktest::LocksRefused::Where::Everywhere);
-        EXPECT_TRUE(velk::removeLeftNotes(folder.path()).isEmpty());
+        std::optional<velktest::LocksRefused> refused;
+        if (!locks)
+            refused.emplace(velktest::LocksRefused::Where::Everywhere);
+        QStringList removed = velk::removeLeftNotes(folder.path());
+        refused.reset();
+        ::close(hold);
+        removed.sort();
+        EXPECT_EQ(removed, (QStringList{"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo",
+                                        "Mar11DrevDatFiles.trashinfo", "Taken-0001.trashinfo"}));
+        EXPECT_EQ(namesIn(info), kept);
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{"with its entry"});
     }
-    EXPECT_EQ(velk::removeLeftNotes(folder.path()),
-              (QStringList{"CDATL3.737 (replaced 2026-01-02 10.00.00).trashinfo",
-                           "Mar11DrevDatFiles.trashinfo"}));
-    ::close(hold);
-    EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), all.mid(2));
-    EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{"with its entry"});
 }
 
-// On another disk the notes name their entries' paths from the disk's top:
-// those of the Velk folder there, reached through a link from the home
-// disk, go from that disk's Trash; no other does.
+// On another disk the moves keep their records in that disk's Trash: a note
+// left there by a move of the Velk folder there, reached through a link from
+// the home disk, goes from that disk's Trash; no other does.
 TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
 {
     const velktest::OtherDisk disk;
@@ -554,6 +597,8 @@ TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
           {"Other", fromTop + "Other/CDATL3.737"}})
         velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
                             "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
+    velktest::writeFile(info + QStringLiteral("/.velk-moving-Ab12Cd"),
+                        "Source=" + QFile::encodeName(link) + "/CDATL3.737\nTry=CDATL3.737\n");
     EXPECT_EQ(velk::removeLeftNotes(link), QStringList{"CDATL3.737.trashinfo"});
     EXPECT_EQ(namesIn(info), QStringList{"Other.trashinfo"});
 }

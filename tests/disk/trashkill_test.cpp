@@ -1,19 +1,24 @@
 // A Velk killed just before each call of a move into the Trash, on a FUSE
 // disk of the older protocol (it cannot rename without the risk of
-// replacing, and has no files without a name), and started again: the entry
-// is where it was or whole in the Trash with its note, nothing else is left
-// in the Trash, and a move after the start takes the entry's own name. An
-// empty folder of the pilot's that Velk moved stays in the Trash.
+// replacing, and has no files without a name), also one that shows fixed
+// permissions, under a umask that takes the owner's write, or with a start
+// where the disk locks nothing, and started again: the entry is where it
+// was or whole in the Trash with its note, nothing else is left in the
+// Trash, and a move after the start takes the entry's own name. An empty
+// folder of the pilot's that Velk moved stays in the Trash whatever its
+// permissions become, and the pilot's own items there are never touched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QUrl>
 
 #include "disk/trash.h"
 #include "support/fusedisk.h"
@@ -105,12 +110,36 @@ private:
 };
 
 // What a Velk starting on the profile of `home` settles of the Trash: what
-// the start settles for the data root.
-void startOn(const QString &home)
+// the start settles for the data root; `locks` false: as on a disk that
+// locks nothing.
+void startOn(const QString &home, bool locks = true)
 {
     const DataHomeAt at(home);
+    std::optional<velktest::LocksRefused> refused;
+    if (!locks)
+        refused.emplace(velktest::LocksRefused::Where::Everywhere);
     velk::removeLeftNotes(home + QStringLiteral("/Velk"));
 }
+
+// The disk a move is killed on, and how.
+enum class Disk {
+    Fuse,         // the older protocol
+    FixedMode,    // and fixed permissions
+    Umask0277,    // the mover's umask takes the owner's write
+    LocksNothing, // the start finds no lock
+};
+
+// While it lives, this process and those it starts make files with `mask`.
+class UmaskOf final
+{
+public:
+    explicit UmaskOf(mode_t mask) : m_was(::umask(mask)) {}
+    ~UmaskOf() { ::umask(m_was); }
+    Q_DISABLE_COPY_MOVE(UmaskOf)
+
+private:
+    mode_t m_was;
+};
 
 // An entry of the pilot's in the data root: a package with its files, or an
 // empty folder of his; the permissions of an empty folder matter, since the
@@ -120,11 +149,27 @@ struct Moved
     const char *name;
     unsigned mode;
     QStringList files;
+    Disk disk = Disk::Fuse;
 };
+
+const char *nameOf(Disk disk)
+{
+    switch (disk) {
+    case Disk::Fuse:
+        return "";
+    case Disk::FixedMode:
+        return "_OnAFixedModeDisk";
+    case Disk::Umask0277:
+        return "_WithUmask0277";
+    case Disk::LocksNothing:
+        return "_WhereNothingLocks";
+    }
+    return "";
+}
 
 void PrintTo(const Moved &moved, std::ostream *os)
 {
-    *os << moved.name;
+    *os << moved.name << nameOf(moved.disk);
 }
 
 class TrashKill : public ::testing::TestWithParam<Moved>
@@ -140,7 +185,8 @@ class TrashKill : public ::testing::TestWithParam<Moved>
 TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheNextStart)
 {
     const Moved &moved = GetParam();
-    const velktest::FuseDisk disk;
+    const velktest::FuseDisk disk =
+        moved.disk == Disk::FixedMode ? velktest::FuseDisk::fixedMode() : velktest::FuseDisk();
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
     const QString home = disk.path() + QStringLiteral("/data");
@@ -157,21 +203,29 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
     };
     lay();
     const QStringList whole = wholeOf(entry);
-    ASSERT_EQ(whole.value(0), QString::number(moved.mode, 8));
+    ASSERT_EQ(whole.value(0),
+              QString::number(moved.disk == Disk::FixedMode ? 0755 : moved.mode, 8));
+    const bool locks = moved.disk != Disk::LocksNothing;
+    const auto moveKilledAt = [&](long call) {
+        std::optional<UmaskOf> mask;
+        if (moved.disk == Disk::Umask0277)
+            mask.emplace(0277);
+        return runMove(home, entry, call);
+    };
 
     bool sawEmptyNote = false;
     bool sawReservation = false;
     for (long call = 1;; ++call) {
         SCOPED_TRACE(QStringLiteral("killed before call %1").arg(call).toStdString());
         lay();
-        const Ended run = runMove(home, entry, call);
+        const Ended run = moveKilledAt(call);
         if (!run.killed) {
             // Past the move's last call: it went in whole, under its name, and
             // a start leaves it there with its note.
             ASSERT_TRUE(run.moved) << run.said.toStdString();
             EXPECT_GT(call, 1);
             EXPECT_EQ(run.said, name);
-            startOn(home);
+            startOn(home, locks);
             EXPECT_EQ(wholeOf(trash + QStringLiteral("/files/") + name), whole);
             EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{name});
             EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList{note});
@@ -184,7 +238,7 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
         if (QFileInfo(entry).isDir() && QFileInfo(trash + QStringLiteral("/files/") + name).isDir())
             sawReservation = true;
 
-        startOn(home);
+        startOn(home, locks);
 
         if (QFileInfo::exists(entry)) {
             EXPECT_EQ(wholeOf(entry), whole);
@@ -192,7 +246,7 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
             EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList{});
             // New Bid, or a later Delete Old Files, moves it again: under its
             // own name, not beside what the killed move left.
-            const Ended again = runMove(home, entry, 0);
+            const Ended again = moveKilledAt(0);
             EXPECT_TRUE(again.moved);
             EXPECT_EQ(again.said, name);
         } else {
@@ -211,9 +265,16 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
 INSTANTIATE_TEST_SUITE_P(
     EveryCall, TrashKill,
     ::testing::Values(Moved{"CDATL2.737", 0755, {"Sort Order=order", "PATL02.dat=pairings"}},
-                      Moved{"Empty", 0755, {}}, Moved{"Empty700", 0700, {}}),
+                      Moved{"Empty", 0755, {}}, Moved{"Empty700", 0700, {}},
+                      Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::FixedMode},
+                      Moved{"Empty", 0755, {}, Disk::FixedMode},
+                      Moved{"Empty700", 0700, {}, Disk::FixedMode},
+                      Moved{"Empty", 0755, {}, Disk::Umask0277},
+                      Moved{"Empty700", 0700, {}, Disk::Umask0277},
+                      Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::LocksNothing},
+                      Moved{"Empty", 0755, {}, Disk::LocksNothing}),
     [](const ::testing::TestParamInfo<Moved> &info) {
-        std::string name = info.param.name;
+        std::string name = std::string(info.param.name) + nameOf(info.param.disk);
         std::replace(name.begin(), name.end(), '.', '_');
         return name;
     });
@@ -221,35 +282,117 @@ INSTANTIATE_TEST_SUITE_P(
 // An empty folder of the pilot's that Velk moved to the Trash, on a disk
 // that renames without replacing and on one that cannot (played here), of
 // any permissions a folder Velk moves may have, stays there with its note
-// at a start.
+// at a start, also once the pilot made it his alone ("chmod -R go-rwx") or
+// read-only.
 TEST_F(TrashTest, AnEmptyFolderOfThePilotsThatVelkMovedStaysInTheTrashAtAStart)
 {
     const QString trash = velktest::dataHome() + QStringLiteral("/Trash");
     const QString root = velktest::dataHome() + QStringLiteral("/Velk");
     for (const bool refuses : {false, true}) {
         for (const unsigned mode : {0755U, 0700U, 0500U}) {
-            SCOPED_TRACE((QStringLiteral("refuses no-replace: %1, permissions %2")
-                              .arg(refuses)
-                              .arg(mode, 0, 8))
-                             .toStdString());
-            clearTrash();
-            const QString name = QStringLiteral("Empty") + QString::number(mode, 8);
-            ASSERT_TRUE(QDir().mkpath(root + u'/' + name));
-            ASSERT_EQ(::chmod(QFile::encodeName(root + u'/' + name).constData(), mode), 0);
-            velk::setTrashDiskRefusesNoReplaceForTest(refuses);
-            const velk::TrashMove move = velk::moveToTrash(root + u'/' + name);
-            velk::setTrashDiskRefusesNoReplaceForTest(false);
-            if (!move.moved && mode == 0500U && ::geteuid() != 0)
-                continue; // only root moves a folder he cannot write
-            ASSERT_TRUE(move.moved) << move.reason.toStdString();
+            for (const unsigned later : {0U, 0700U, 0500U}) {
+                SCOPED_TRACE((QStringLiteral("refuses no-replace: %1, permissions %2, then %3")
+                                  .arg(refuses)
+                                  .arg(mode, 0, 8)
+                                  .arg(later, 0, 8))
+                                 .toStdString());
+                clearTrash();
+                const QString name = QStringLiteral("Empty") + QString::number(mode, 8);
+                ASSERT_TRUE(QDir().mkpath(root + u'/' + name));
+                ASSERT_EQ(::chmod(QFile::encodeName(root + u'/' + name).constData(), mode), 0);
+                velk::setTrashDiskRefusesNoReplaceForTest(refuses);
+                const velk::TrashMove move = velk::moveToTrash(root + u'/' + name);
+                velk::setTrashDiskRefusesNoReplaceForTest(false);
+                if (!move.moved && mode == 0500U && ::geteuid() != 0)
+                    continue; // only root moves a folder he cannot write
+                ASSERT_TRUE(move.moved) << move.reason.toStdString();
+                const QString moved = trash + QStringLiteral("/files/") + name;
+                if (later != 0U) {
+                    ASSERT_EQ(::chmod(QFile::encodeName(moved).constData(), later), 0);
+                }
 
-            EXPECT_EQ(velk::removeLeftNotes(root), QStringList{});
-            EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{name});
-            EXPECT_EQ(namesIn(trash + QStringLiteral("/info")),
-                      QStringList{name + QStringLiteral(".trashinfo")});
-            EXPECT_EQ(wholeOf(trash + QStringLiteral("/files/") + name),
-                      QStringList{QString::number(mode, 8)});
+                EXPECT_EQ(velk::removeLeftNotes(root), QStringList{});
+                EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{name});
+                EXPECT_EQ(namesIn(trash + QStringLiteral("/info")),
+                          QStringList{name + QStringLiteral(".trashinfo")});
+                EXPECT_EQ(wholeOf(moved), QStringList{QString::number(later ? later : mode, 8)});
+                ::chmod(QFile::encodeName(moved).constData(), 0700);
+            }
         }
     }
+    QDir(root).removeRecursively();
+}
+
+// The pilot's own items in the Trash come through a start whole, whatever
+// they look like: his empty folders of any permissions whose note carries
+// a key Velk once wrote, his empty notes with or without an entry, and a
+// note of his without its entry; so does Velk's note of an entry that
+// arrived.
+TEST_F(TrashTest, ThePilotsOwnItemsInTheTrashComeThroughAStart)
+{
+    const QString trash = velktest::dataHome() + QStringLiteral("/Trash");
+    const QString root = velktest::dataHome() + QStringLiteral("/Velk");
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto noteOf = [&root](const QString &name, int mode) {
+        return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(root + u'/' + name, "/") +
+               "\nDeletionDate=2026-01-02T10:00:00\nX-Velk-Reserved=" +
+               QByteArray::number(mode, 8) + '\n';
+    };
+    struct Item
+    {
+        const char *name;
+        int folderMode; // -1: no entry, 0: a file
+        int noteMode;
+        bool noteEmpty;
+    };
+    const Item items[] = {
+        {"Folder700", 0700, 0600, false},
+        {"Folder500", 0500, 0600, false},
+        {"Folder755", 0755, 0644, false},
+        {"EmptyNote", -1, 0600, true},
+        {"EmptyNoteFolder", 0700, 0600, true},
+        {"NoteAlone", -1, 0600, false},
+        {"File", 0, 0600, true},
+    };
+    QStringList files;
+    QStringList notes;
+    for (const Item &item : items) {
+        const QString name = QLatin1StringView(item.name);
+        const QString entry = trash + QStringLiteral("/files/") + name;
+        if (item.folderMode > 0) {
+            ASSERT_TRUE(QDir().mkpath(entry));
+            ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), mode_t(item.folderMode)), 0);
+        } else if (item.folderMode == 0) {
+            velktest::writeFile(entry, "");
+        }
+        if (item.folderMode >= 0)
+            files.append(name);
+        const QString notePath =
+            trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+        velktest::writeFile(notePath,
+                            item.noteEmpty ? QByteArray() : noteOf(name, item.folderMode));
+        ASSERT_EQ(::chmod(QFile::encodeName(notePath).constData(), mode_t(item.noteMode)), 0);
+        notes.append(name + QStringLiteral(".trashinfo"));
+    }
+    velktest::writeFile(root + QStringLiteral("/Moved"), "his");
+    const velk::TrashMove move = velk::moveToTrash(root + QStringLiteral("/Moved"));
+    ASSERT_TRUE(move.moved) << move.reason.toStdString();
+    files.append(QStringLiteral("Moved"));
+    notes.append(QStringLiteral("Moved.trashinfo"));
+    files.sort();
+    notes.sort();
+
+    for (const bool locks : {true, false}) {
+        std::optional<velktest::LocksRefused> refused;
+        if (!locks)
+            refused.emplace(velktest::LocksRefused::Where::Everywhere);
+        EXPECT_EQ(velk::removeLeftNotes(root), QStringList{});
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), files);
+        EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), notes);
+    }
+    for (const Item &item : items)
+        ::chmod(QFile::encodeName(trash + QStringLiteral("/files/") + QLatin1StringView(item.name))
+                    .constData(),
+                0700);
     QDir(root).removeRecursively();
 }

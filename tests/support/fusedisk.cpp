@@ -18,7 +18,12 @@ FuseDisk FuseDisk::noting(Sync sync)
 
 FuseDisk FuseDisk::refusingChmod(int error)
 {
-    return FuseDisk(Sync::Writes, -1, false, error);
+    return FuseDisk(Sync::Writes, -1, false, error, false);
+}
+
+FuseDisk FuseDisk::fixedMode()
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, true);
 }
 
 QList<FuseDisk::Written> FuseDisk::written() const
@@ -43,7 +48,7 @@ QList<FuseDisk::Written> FuseDisk::written() const
     return files;
 }
 
-FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -69,6 +74,8 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused)
                                                      : "ENOSYS";
         arguments << QStringLiteral("--chmod-refused") << QString::fromLatin1(name);
     }
+    if (fixedMode)
+        arguments.append(QStringLiteral("--fixed-mode"));
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;

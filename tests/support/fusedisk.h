@@ -37,6 +37,10 @@ public:
     // ENOTSUP or ENOSYS), as some sshfs and FUSE disks do; a file made on it
     // still has the mode asked.
     static FuseDisk refusingChmod(int error);
+    // The same disk showing fixed permissions, as NTFS or exFAT through
+    // FUSE do: every folder 0755, every file 0644, whatever it was made
+    // with; a change of mode is taken and changes nothing.
+    static FuseDisk fixedMode();
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -44,11 +48,15 @@ public:
 
     // The disk's top folder, where it is mounted; empty when it is not.
     QString path() const { return m_path; }
+    // The process that serves the disk (a stopped one leaves every call on
+    // the disk waiting, as a network disk whose server is down).
+    qint64 processId() const { return m_process.processId(); }
     // Why no disk could be mounted, for the skip message.
     QString whyNone() const { return m_whyNone; }
 
 private:
-    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0);
+    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0,
+             bool fixedMode = false);
 
     QTemporaryDir m_base;
     QProcess m_process;

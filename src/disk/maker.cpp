@@ -1,0 +1,156 @@
+#include "maker.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace velk {
+
+namespace {
+
+// The digits of the machine and boot ids a record keeps: enough to tell
+// apart the machines that share a home, short enough for a file's name.
+constexpr qsizetype kIdDigits = 12;
+
+QByteArray readSmallFile(const char *path, qint64 largest = 4096)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(largest);
+}
+
+// The first digits of a 128-bit id written in hexadecimal (with or without
+// dashes); empty when it is not one.
+QString idDigits(const QByteArray &text)
+{
+    QString id = QString::fromLatin1(text.trimmed()).toLower();
+    id.remove(u'-');
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return hex.match(id).hasMatch() ? id.left(kIdDigits) : QString();
+}
+
+QString thisMachine()
+{
+    QString machine = idDigits(readSmallFile("/etc/machine-id"));
+    if (machine.isEmpty())
+        machine = idDigits(readSmallFile("/var/lib/dbus/machine-id"));
+    return machine;
+}
+
+QString thisBoot()
+{
+    return idDigits(readSmallFile("/proc/sys/kernel/random/boot_id"));
+}
+
+// The inode of this process's pid namespace; empty when it cannot be told.
+QString thisNamespace()
+{
+    struct stat info
+    {
+    };
+    if (::stat("/proc/self/ns/pid", &info) != 0)
+        return {};
+    return QString::number(info.st_ino);
+}
+
+// Whether /proc shows the processes of this process's own namespace: its
+// "self" is this pid. A /proc of another namespace names other processes
+// by these numbers.
+bool procIsOwn()
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self")).section(u'/', -1) ==
+           QString::number(::getpid());
+}
+
+// Whether /proc hides the processes of other users (hidepid): one of
+// theirs that runs then looks ended.
+bool procHidesOthers()
+{
+    for (const QByteArray &line : readSmallFile("/proc/self/mounts", 1024 * 1024).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 3 && fields[1] == "/proc" && fields[2] == "proc") {
+            for (const QByteArray &option : fields[3].split(',')) {
+                if (option.startsWith("hidepid=") && option != "hidepid=0" &&
+                    option != "hidepid=off")
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// When the process `pid` of this namespace started, in clock ticks since
+// the boot: the 22nd field of its stat, counted after the name in
+// parentheses (which may hold blanks). Empty when there is no such process;
+// `unknown` is set when /proc answers otherwise.
+QString startOf(const QString &pid, bool &unknown)
+{
+    unknown = false;
+    QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        unknown =
+            stat.error() != QFileDevice::OpenError || QFile::exists(QStringLiteral("/proc/") + pid);
+        return {};
+    }
+    const QByteArray text = stat.read(4096);
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0) {
+        unknown = true;
+        return {};
+    }
+    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
+    // The fields after the name begin with the 3rd, the state.
+    constexpr qsizetype kStart = 22 - 3;
+    if (fields.size() <= kStart) {
+        unknown = true;
+        return {};
+    }
+    return QString::fromLatin1(fields[kStart]);
+}
+
+} // namespace
+
+QString thisMakerRecord()
+{
+    const QString machine = thisMachine();
+    const QString boot = thisBoot();
+    const QString space = thisNamespace();
+    const QString pid = QString::number(::getpid());
+    bool unknown = false;
+    const QString start = procIsOwn() ? startOf(pid, unknown) : QString();
+    if (machine.isEmpty() || boot.isEmpty() || space.isEmpty() || start.isEmpty())
+        return {};
+    return QStringList{machine, boot, space, pid, start}.join(u'_');
+}
+
+QString makerRecordPattern()
+{
+    return QStringLiteral("[0-9a-f]{12}_[0-9a-f]{12}_[0-9]{1,20}_[0-9]{1,10}_[0-9]{1,20}");
+}
+
+bool makerRecordEnded(QStringView record)
+{
+    static const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(makerRecordPattern()));
+    if (!whole.match(record.toString()).hasMatch())
+        return false;
+    const QList<QStringView> fields = record.split(u'_');
+    const QString machine = thisMachine();
+    const QString boot = thisBoot();
+    if (machine.isEmpty() || boot.isEmpty() || fields[0] != machine)
+        return false;
+    if (fields[1] != boot)
+        return true;
+    if (fields[2] != thisNamespace() || !procIsOwn() || procHidesOthers())
+        return false;
+    bool unknown = false;
+    const QString start = startOf(fields[3].toString(), unknown);
+    return !unknown && start != fields[4];
+}
+
+} // namespace velk
