@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "disk/files.h"
+#include "disk/partfiles.h"
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "downloads/updateprogress.h"
@@ -41,4 +42,6 @@ void app::finishLeftWork()
             velk::removeLeftSaveCopies(QDir(root).filePath(entry.name));
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
+    // The answers of Submit Bid and Retrieve Awards that never arrived whole.
+    velk::removeLeftPartFiles(root);
 }

@@ -11,7 +11,7 @@
 namespace velk {
 
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
-                   const QString &staging)
+                   const QString &staging, bool *busy)
 {
     const QFileInfo place(target);
     const QString folder =
@@ -20,6 +20,8 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
     QString aside;
     {
         const DataRootHold hold(place.path());
+        if (busy)
+            *busy = hold.busy();
         if (hold.busy())
             return false;
         old = findInFolder(place.path(), place.fileName());

@@ -22,8 +22,9 @@ enum class OtherItems {
 // then, with OtherItems::Stay, the old folder's items whose names the new
 // one lacks join it. What is left of the old folder goes with `staging`.
 // When the fresh one cannot take the place, the old one is put back and the
-// answer is false.
+// answer is false; `busy`, when given, then says whether another Velk kept
+// the data root all that while.
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
-                   const QString &staging);
+                   const QString &staging, bool *busy = nullptr);
 
 } // namespace velk

@@ -40,11 +40,15 @@ public:
     StagingFolder &operator=(const StagingFolder &) = delete;
 
     bool isValid() const;
+    // Not valid because another Velk kept the data root's lock file, or a
+    // lock file of the folder's name, all that while.
+    bool busy() const { return m_busy; }
     QString path() const;
     void setAutoRemove(bool remove);
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
+    bool m_busy = false;
     QString m_lockFile;
     int m_hold = -1; // the lock file, locked while this download uses the folder; -1 unheld
 

@@ -24,8 +24,13 @@ Settled trashReplaced(const QString &item, const QString &root, const QString &n
     if (move.moved)
         return {{package + QStringLiteral(" was moved to the Trash."), movedDetail, {}}, true};
     const bool left = velk::moveNoReplace(item, kept);
-    return {{package + QStringLiteral(" could not be moved to the Trash. It is kept in the Velk "
-                                      "folder."),
+    // Where it cannot come out either, it is named where it really lies: in
+    // the hidden folder of the download, which a later start settles again.
+    const QString where = left ? QStringLiteral(" It is kept in the Velk folder.")
+                               : QStringLiteral(" It is kept in the hidden folder \"") +
+                                     QDir::toNativeSeparators(QFileInfo(item).path()) +
+                                     QStringLiteral("\"; Velk tries again at its next start.");
+    return {{package + QStringLiteral(" could not be moved to the Trash.") + where,
              QDir::toNativeSeparators(left ? kept : item) + QStringLiteral(": ") + move.reason,
              {}},
             left};
