@@ -34,6 +34,9 @@ void app::finishLeftWork()
         velk::Messages::show(settled.told);
         return settled.left;
     });
+    // What stays set aside where no start of this user can settle it.
+    for (const velk::Message &told : ReplacedPackages::outOfReach(root))
+        velk::Messages::show(told);
     updateProgress::finishLeftWork();
     // Those of each package's bid order and overlap data, and of the
     // calendars.

@@ -569,6 +569,33 @@ QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &t
     return removed;
 }
 
+QStringList setAsideOutOfReach(const QString &root)
+{
+    QStringList out;
+    const int dir = openFolder(root);
+    if (dir < 0)
+        return out;
+    for (const QString &name : itemsOf(root)) {
+        if (!leftFolderName().match(name).hasMatch())
+            continue;
+        const QByteArray lock = QFile::encodeName(name + QLatin1StringView(kLockEnding));
+        const int fd = ::openat(dir, lock.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            continue;
+        for (const SetAside kind : {SetAside::ToTrash, SetAside::Stay}) {
+            const QString folder = setAsideFolder(QDir(root).filePath(name), kind);
+            for (const QString &item : itemsOf(folder))
+                out.append(folder + u'/' + item);
+        }
+    }
+    ::close(dir);
+    return out;
+}
+
 int lockWholeFile(int fd)
 {
     int locked = 0;

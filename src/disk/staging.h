@@ -122,6 +122,14 @@ using TrashSetAside = std::function<bool(const QString &item, const QString &roo
 // the names of the folders removed.
 QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash = {});
 
+// What left staging folders of `root` (named ".velk-download-" and six
+// letters or digits) hold set aside for the pilot (see setaside.h: the
+// packages for the Trash, the old folders to join) where no start of this
+// user can settle it: the folder's lock file cannot be opened for writing
+// (a Velk run as another user made it). Each a path, for the pilot to be
+// told where it lies.
+QStringList setAsideOutOfReach(const QString &root);
+
 // Runs `hook` with the path of each left folder the sweep holds, before it
 // renames it for removal (tests put it in place as a package then, or swap
 // it); an empty one runs nothing.

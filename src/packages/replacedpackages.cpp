@@ -6,6 +6,7 @@
 #include "disk/files.h"
 #include "disk/noreplace.h"
 #include "disk/setaside.h"
+#include "disk/staging.h"
 #include "disk/trash.h"
 
 namespace ReplacedPackages {
@@ -41,6 +42,26 @@ Settled trashLeft(const QString &item, const QString &root)
     const QString id = velk::placeOfSetAside(velk::SetAside::ToTrash, QFileInfo(item).fileName());
     return trashReplaced(item, root, id + QStringLiteral(" that New Bid replaced"),
                          QStringLiteral("Velk ended before it had moved it there."));
+}
+
+QList<velk::Message> outOfReach(const QString &root)
+{
+    QList<velk::Message> told;
+    for (const QString &item : velk::setAsideOutOfReach(root)) {
+        const QFileInfo info(item);
+        const bool package = info.path().endsWith(QStringLiteral("/set-aside-for-trash"));
+        const QString what =
+            package ? QStringLiteral("The earlier package ") +
+                          velk::placeOfSetAside(velk::SetAside::ToTrash, info.fileName()) +
+                          QStringLiteral(" that New Bid replaced")
+                    : QStringLiteral("The old folder \"") + info.fileName() + u'"';
+        told.append({what + QStringLiteral(" is kept in the hidden folder \"") +
+                         QDir::toNativeSeparators(info.path()) + QStringLiteral("\"."),
+                     QStringLiteral("Velk cannot open that folder's lock file for writing to put "
+                                    "it back; a Velk run as another user may have made it."),
+                     {}});
+    }
+    return told;
 }
 
 } // namespace ReplacedPackages

@@ -33,4 +33,9 @@ Settled trashReplaced(const QString &item, const QString &root, const QString &n
 // that Velk ended before it had moved it there.
 Settled trashLeft(const QString &item, const QString &root);
 
+// What the pilot is told of each item a Velk set aside in a left download
+// folder of the data root `root` that no start of his can settle (see
+// velk::setAsideOutOfReach): where it lies, and why it stays there.
+QList<velk::Message> outOfReach(const QString &root);
+
 } // namespace ReplacedPackages

@@ -205,3 +205,36 @@ TEST(ReplacedPackages, ASetAsidePackageComesBackBesideALockFileVelkCannotWrite)
               QByteArray("its own"));
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("CDATL4.737"))));
 }
+
+// A package set aside in a download folder whose lock file no start of this
+// user can open (a Velk run as root made both) stays there, and the pilot
+// is told where it lies.
+TEST(ReplacedPackages, ASetAsidePackageNoStartCanSettleIsNamedWhereItLies)
+{
+    clearTrash();
+    QTemporaryDir root;
+    const QString rootLock = root.filePath(QStringLiteral(".velk-download.lock"));
+    const QString ownLock = root.filePath(QStringLiteral(".velk-download-L3ft00.lock"));
+    velktest::writeFile(rootLock, "left by root");
+    velktest::writeFile(ownLock, "left by root");
+    const velktest::UnwritableFile rootUnwritable(rootLock);
+    const velktest::UnwritableFile ownUnwritable(ownLock);
+    if (!rootUnwritable.whyNot().isEmpty() || !ownUnwritable.whyNot().isEmpty())
+        GTEST_SKIP() << rootUnwritable.whyNot().toStdString()
+                     << ownUnwritable.whyNot().toStdString();
+    const QString package =
+        root.filePath(kAside + QStringLiteral("CDATL3.737 (replaced 2026-01-03 09.00.00)"));
+    velktest::writeFile(package + QStringLiteral("/Sort Order"), "his");
+    EXPECT_EQ(sweep(root.path()), QStringList{});
+    EXPECT_EQ(velktest::readFile(package + QStringLiteral("/Sort Order")), QByteArray("his"));
+    const QList<velk::Message> told = ReplacedPackages::outOfReach(root.path());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("The earlier package CDATL3.737 that New Bid replaced is kept in the "
+                             "hidden folder \"") +
+                  root.filePath(QStringLiteral(".velk-download-L3ft00/set-aside-for-trash")) +
+                  QStringLiteral("\"."));
+    EXPECT_EQ(told[0].detail,
+              QStringLiteral("Velk cannot open that folder's lock file for writing to put it back; "
+                             "a Velk run as another user may have made it."));
+}
