@@ -40,19 +40,21 @@ bool placeIsFree(const QString &root, const QString &place)
            !QFileInfo(QDir(root).filePath(place)).isSymLink();
 }
 
-// Joins the items of the old folder `item` into the new one `now` under
+// Joins the items of the old folder `item` into the new folder `now` under
 // names it lacks; what cannot join brings the old folder out into the data
 // root `root` under a name the pilot sees. Answers that name's path, empty
-// when all joined; `unsettled` is set when the old folder could not come
-// out either.
+// when all joined; `unsettled` is set when `now` is no real folder (it stays
+// for a later start) or the old folder could not come out.
 QString joinOrKeep(const QString &root, const QString &item, const QString &now, bool &unsettled)
 {
-    if (isRealFolder(now) && isRealFolder(item) && moveBeside(item, now))
-        return {};
-    if (!isRealFolder(item)) {
+    // Only into a real folder; where the new one is none, it stays for a
+    // later start.
+    if (!isRealFolder(now) || !isRealFolder(item)) {
         unsettled = true;
         return {};
     }
+    if (moveBeside(item, now))
+        return {};
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     const QString name = QFileInfo(item).fileName() + QStringLiteral(" (not joined ") + stamp;
@@ -111,8 +113,8 @@ LeftAside settleSetAside(const QString &root, const QString &left)
             case SetAside::Go:
                 break;
             case SetAside::Stay:
-                // Only into a real folder; what cannot join comes out where
-                // the pilot sees it rather than going.
+                // What cannot join a real folder comes out where the pilot
+                // sees it rather than going.
                 joinOrKeep(root, item, now, rest.unsettled);
                 break;
             }
