@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "disk/files.h"
+#include "disk/partfiles.h"
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "downloads/updateprogress.h"
@@ -36,6 +37,9 @@ void app::finishLeftWork()
         velk::Messages::show(settled.told);
         return settled.left;
     });
+    // What stays set aside where no start of this user can settle it.
+    for (const velk::Message &told : ReplacedPackages::outOfReach(root))
+        velk::Messages::show(told);
     updateProgress::finishLeftWork();
     // Those of each package's bid order and overlap data, and of the
     // calendars: the package folders are known by their names alone.
@@ -45,4 +49,6 @@ void app::finishLeftWork()
                                                                    QStringLiteral("Overlap Data")});
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
+    // The answers of Submit Bid and Retrieve Awards that never arrived whole.
+    velk::removeLeftPartFiles(root);
 }

@@ -33,7 +33,7 @@ bool keepFolderPermissions(const QString &old, const QString &fresh)
 }
 
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
-                   const QString &staging)
+                   const QString &staging, bool *busy)
 {
     const QFileInfo place(target);
     const QString folder =
@@ -42,6 +42,8 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
     QString aside;
     {
         const DataRootHold hold(place.path());
+        if (busy)
+            *busy = hold.busy();
         if (hold.busy())
             return false;
         old = findInFolder(place.path(), place.fileName());

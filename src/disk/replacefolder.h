@@ -30,8 +30,9 @@ bool keepFolderPermissions(const QString &old, const QString &fresh);
 // one lacks join it. What is left of the old folder goes with `staging`.
 // The fresh folder has the old one's permissions when it takes the place.
 // When the fresh one cannot take the place, the old one is put back and the
-// answer is false.
+// answer is false; `busy`, when given, then says whether another Velk kept
+// the data root all that while.
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
-                   const QString &staging);
+                   const QString &staging, bool *busy = nullptr);
 
 } // namespace velk

@@ -1,5 +1,6 @@
 #include "setaside.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -37,6 +38,34 @@ bool placeIsFree(const QString &root, const QString &place)
 {
     return findInFolder(root, place).isEmpty() &&
            !QFileInfo(QDir(root).filePath(place)).isSymLink();
+}
+
+// Joins the items of the old folder `item` into the new folder `now` under
+// names it lacks; what cannot join brings the old folder out into the data
+// root `root` under a name the pilot sees. Answers that name's path, empty
+// when all joined; `unsettled` is set when `now` is no real folder (it stays
+// for a later start) or the old folder could not come out.
+QString joinOrKeep(const QString &root, const QString &item, const QString &now, bool &unsettled)
+{
+    // Only into a real folder; where the new one is none, it stays for a
+    // later start.
+    if (!isRealFolder(now) || !isRealFolder(item)) {
+        unsettled = true;
+        return {};
+    }
+    if (moveBeside(item, now))
+        return {};
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString name = QFileInfo(item).fileName() + QStringLiteral(" (not joined ") + stamp;
+    for (int n = 0; n < 100; ++n) {
+        const QString kept = QDir(root).filePath(
+            name + (n == 0 ? QString() : QStringLiteral(" %1").arg(n + 1)) + u')');
+        if (placeIsFree(root, QFileInfo(kept).fileName()) && moveNoReplace(item, kept))
+            return kept;
+    }
+    unsettled = true;
+    return {};
 }
 
 } // namespace
@@ -84,15 +113,31 @@ LeftAside settleSetAside(const QString &root, const QString &left)
             case SetAside::Go:
                 break;
             case SetAside::Stay:
-                // Only into a real folder; what cannot join stays for a later
-                // start rather than going.
-                if (!isRealFolder(now) || !isRealFolder(item) || !moveBeside(item, now))
-                    rest.unsettled = true;
+                // What cannot join a real folder comes out where the pilot
+                // sees it rather than going.
+                joinOrKeep(root, item, now, rest.unsettled);
                 break;
             }
         }
     }
     return rest;
+}
+
+QStringList keepUnjoined(const QString &root, const QString &staging)
+{
+    QStringList kept;
+    const QString folder = setAsideFolder(staging, SetAside::Stay);
+    for (const QString &name : itemsSetAside(folder)) {
+        const QString now = findInFolder(root, name);
+        // One whose place is free is the start's to put back.
+        if (placeIsFree(root, name))
+            continue;
+        bool unsettled = false;
+        const QString item = folder + u'/' + name;
+        if (const QString out = joinOrKeep(root, item, now, unsettled); !out.isEmpty())
+            kept.append(out);
+    }
+    return kept;
 }
 
 bool holdsUnsettled(const QString &staging)

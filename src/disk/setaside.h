@@ -46,6 +46,15 @@ struct LeftAside
 // answered.
 LeftAside settleSetAside(const QString &root, const QString &left);
 
+// Where not all the items of an old folder set aside to join the new one
+// (SetAside::Stay) could join it (a folder the pilot made read-only cannot
+// move into another), the old folder, with what is left in it, comes out of
+// the staging folder `staging` into the data root `root` beside the new one:
+// under its name and " (not joined <date and time>)", never replacing, so
+// that nothing of the pilot's stays hidden. Answers the paths of the folders
+// so kept; empty when every item joined.
+QStringList keepUnjoined(const QString &root, const QString &staging);
+
 // Whether the staging folder `staging` still holds something its operation
 // never settled: a package for the Trash, or an item whose place in the
 // data root is free (it could not be put back). Such a folder is kept for

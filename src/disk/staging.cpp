@@ -225,9 +225,10 @@ StagingFolder::StagingFolder(const QString &root)
     // lock file cannot be held (the file system locks nothing, or this user
     // cannot open it for writing), the folder serves unheld.
     const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kMakeTries);
+    m_busy = rootHold.hold == Hold::Busy;
     if (rootHold.hold == Hold::Held)
         makeHeld(root, dir);
-    else if (rootHold.hold != Hold::Busy)
+    else if (!m_busy)
         makeUnheld(root);
     if (rootHold.fd >= 0)
         ::close(rootHold.fd);
@@ -251,7 +252,8 @@ void StagingFolder::makeHeld(const QString &root, int dir)
         return;
     }
     m_folder.reset();
-    if (hold.hold == Hold::Busy)
+    m_busy = hold.hold == Hold::Busy;
+    if (m_busy)
         return;
     // Its own lock file cannot be held: it goes, and the folder serves
     // unheld under the name of one.
@@ -419,9 +421,12 @@ QStringList leftIn(const QString &root)
 
 // Holds, while the root's lock file is held, up to `room` left items of the
 // root not yet in `tried`, adds them there, and settles what each left
-// folder set aside. Where the root cannot be held, nothing tells a left
+// folder set aside. Where the disk locks nothing, nothing tells a left
 // folder from one in use: only the folders made unheld whose maker has ended
-// are taken then; none while another Velk holds the root.
+// are taken then; none while another Velk holds the root. Where the root's
+// lock file cannot be opened (a Velk run as another user left it), a left
+// folder is still taken once its own lock is held, so that what it set
+// aside (a package with its bid order) comes back.
 QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizetype room)
 {
     const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
@@ -432,6 +437,7 @@ QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizety
     if (rootHold.hold == Hold::Busy)
         return {};
     const bool rootHeld = rootHold.hold == Hold::Held;
+    const bool ownLocksServe = rootHold.hold == Hold::Failed;
     QList<Left> held;
     for (const QString &name : leftIn(root)) {
         if (held.size() >= room)
@@ -439,7 +445,7 @@ QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizety
         if (tried.contains(name))
             continue;
         const bool unheld = unheldMakerGone(name);
-        if (!rootHeld && !unheld)
+        if (!rootHeld && !unheld && (!ownLocksServe || removalName().match(name).hasMatch()))
             continue;
         tried.insert(name);
         const auto openFolderAt = [dir](const QString &folder) {
@@ -561,6 +567,33 @@ QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &t
     }
     ::close(dir);
     return removed;
+}
+
+QStringList setAsideOutOfReach(const QString &root)
+{
+    QStringList out;
+    const int dir = openFolder(root);
+    if (dir < 0)
+        return out;
+    for (const QString &name : itemsOf(root)) {
+        if (!leftFolderName().match(name).hasMatch())
+            continue;
+        const QByteArray lock = QFile::encodeName(name + QLatin1StringView(kLockEnding));
+        const int fd = ::openat(dir, lock.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            continue;
+        for (const SetAside kind : {SetAside::ToTrash, SetAside::Stay}) {
+            const QString folder = setAsideFolder(QDir(root).filePath(name), kind);
+            for (const QString &item : itemsOf(folder))
+                out.append(folder + u'/' + item);
+        }
+    }
+    ::close(dir);
+    return out;
 }
 
 int lockWholeFile(int fd)

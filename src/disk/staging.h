@@ -40,11 +40,15 @@ public:
     StagingFolder &operator=(const StagingFolder &) = delete;
 
     bool isValid() const;
+    // Not valid because another Velk kept the data root's lock file, or a
+    // lock file of the folder's name, all that while.
+    bool busy() const { return m_busy; }
     QString path() const;
     void setAutoRemove(bool remove);
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
+    bool m_busy = false;
     QString m_lockFile;
     int m_hold = -1; // the lock file, locked while this download uses the folder; -1 unheld
 
@@ -117,6 +121,14 @@ using TrashSetAside = std::function<bool(const QString &item, const QString &roo
 // locks nothing, only folders made unheld whose maker has ended are settled and removed. Answers
 // the names of the folders removed.
 QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash = {});
+
+// What left staging folders of `root` (named ".velk-download-" and six
+// letters or digits) hold set aside for the pilot (see setaside.h: the
+// packages for the Trash, the old folders to join) where no start of this
+// user can settle it: the folder's lock file cannot be opened for writing
+// (a Velk run as another user made it). Each a path, for the pilot to be
+// told where it lies.
+QStringList setAsideOutOfReach(const QString &root);
 
 // Runs `hook` with the path of each left folder the sweep holds, before it
 // renames it for removal (tests put it in place as a package then, or swap

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -36,6 +37,19 @@ constexpr int kTimeout = 30;
 const QString kUnpacked = QStringLiteral("unpacked");
 
 QPointer<hotelProgress> theWindow;
+
+const QString kFailedToUnzip =
+    QStringLiteral("Downloaded file failed to unZip. Please try to download again.");
+
+// Said when another Velk kept the Velk folder while this one would store the
+// hotel data in it.
+QString otherVelkAtWork()
+{
+    return QStringLiteral("The hotel data cannot be stored in ") +
+           QDir::toNativeSeparators(velk::dataRoot()) +
+           QStringLiteral(" now: another Velk is at work in the Velk folder. Please try again in "
+                          "a moment.");
+}
 
 QLabel *label(QWidget *parent, const char *name, QRect frame, bool bold)
 {
@@ -218,9 +232,9 @@ void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing
     if (QDir().mkpath(velk::dataRoot()))
         m_staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
     if (!m_staging || !m_staging->isValid() || !QDir(m_staging->path()).mkdir(kUnpacked)) {
+        const bool busy = m_staging && m_staging->busy();
         closeInstance();
-        velk::Messages::msgBox(
-            QStringLiteral("Downloaded file failed to unZip. Please try to download again."));
+        velk::Messages::msgBox(busy ? otherVelkAtWork() : kFailedToUnzip);
         return;
     }
     const QString staging = m_staging->path();
@@ -271,19 +285,35 @@ void hotelProgress::unZip()
                               {}});
         return;
     }
+    // A hotel folder that is a link (the pilot keeps his hotel data
+    // elsewhere) is not Velk's to replace: nothing of the download goes in.
+    const QString found = velk::findInFolder(velk::dataRoot(), monthFolderName());
+    const QString before = found.isEmpty() ? target : found;
+    if (unpacked && QFileInfo(before).isSymLink()) {
+        closeInstance();
+        velk::Messages::show(
+            {QStringLiteral("The hotel data folder \"") + QDir::toNativeSeparators(before) +
+                 QStringLiteral("\" is a link, which Velk does not replace."),
+             QStringLiteral("Nothing of this download was put in place. The hotel data there "
+                            "were kept."),
+             {}});
+        return;
+    }
     bool placed = false;
+    bool busy = false;
     if (unpacked) {
-        // The hotel list takes the place of the one before in one rename.
-        if (!m_hotlist.isEmpty())
+        placed =
+            velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path(), &busy);
+        // The hotel list takes the place of the one before in one rename,
+        // once the hotel data it goes with are in place.
+        if (placed && !m_hotlist.isEmpty())
             std::rename(
                 QFile::encodeName(m_hotlist).constData(),
                 QFile::encodeName(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")).constData());
-        placed = velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path());
     }
     closeInstance();
     if (!placed) {
-        velk::Messages::msgBox(
-            QStringLiteral("Downloaded file failed to unZip. Please try to download again."));
+        velk::Messages::msgBox(busy ? otherVelkAtWork() : kFailedToUnzip);
         return;
     }
     messageWindow::instance()->setMessageText(QStringLiteral("Hotel files have been downloaded."));

@@ -20,6 +20,7 @@
 #include "app/version.h"
 #include "disk/files.h"
 #include "disk/replacefolder.h"
+#include "disk/setaside.h"
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "downloads/ftplogon.h"
@@ -524,12 +525,24 @@ void updateProgress::installButton_Action()
                                    QStringLiteral("\". Please try to download again."));
             return;
         }
+        // What of the old "temp" could not join the new one stays where the
+        // pilot sees it, and he hears where.
+        const QStringList kept = velk::keepUnjoined(velk::dataRoot(), staging->path());
         VelkGlobals::newDownload = folder + QStringLiteral("/Velk.app");
         QFile::remove(zipFile);
         closeInstance();
-        velk::Messages::msgBox(QStringLiteral("The new version has been unpacked into \"") +
+        velk::Message told{QStringLiteral("The new version has been unpacked into \"") +
                                QDir::toNativeSeparators(folder) +
-                               QStringLiteral("\". Install it from there; Velk keeps running."));
+                               QStringLiteral("\". Install it from there; Velk keeps running."),
+                           {},
+                           {}};
+        for (const QString &each : kept)
+            told.detail += (told.detail.isEmpty() ? QString() : QStringLiteral(" ")) +
+                           QStringLiteral("Items of the old \"") + QFileInfo(folder).fileName() +
+                           QStringLiteral("\" folder could not join the new one. They are kept in "
+                                          "\"") +
+                           QDir::toNativeSeparators(each) + QStringLiteral("\".");
+        velk::Messages::show(told);
         return;
     }
     if (result.status == velk::ZipExtraction::Status::WriteFailed) {

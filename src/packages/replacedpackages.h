@@ -22,8 +22,9 @@ struct Settled
 // it, it goes into the data root under that name, never replacing. Answers
 // what the pilot is told: that "The earlier package " and `named`, with its
 // bid order when its folder holds one, was moved to the Trash (the detail
-// `movedDetail`), or could not be and is kept in the Velk folder (the detail
-// where and the reason).
+// `movedDetail`), or could not be and is kept in the Velk folder, or where
+// it cannot leave the staging folder either, in that hidden folder (the
+// detail where and the reason).
 Settled trashReplaced(const QString &item, const QString &root, const QString &named,
                       const QString &movedDetail = {});
 
@@ -31,5 +32,10 @@ Settled trashReplaced(const QString &item, const QString &root, const QString &n
 // Trash at `item`, as New Bid would have: trashReplaced, the pilot told
 // that Velk ended before it had moved it there.
 Settled trashLeft(const QString &item, const QString &root);
+
+// What the pilot is told of each item a Velk set aside in a left download
+// folder of the data root `root` that no start of his can settle (see
+// velk::setAsideOutOfReach): where it lies, and why it stays there.
+QList<velk::Message> outOfReach(const QString &root);
 
 } // namespace ReplacedPackages

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
@@ -34,15 +33,13 @@
 
 namespace {
 
-// A file name in `folder` that nothing else uses, for an answer that is
-// still arriving; empty when none can be made.
-QString partFileIn(const QString &folder)
+// Said when another Velk kept the Velk folder `root` while this one would
+// store a package in it.
+QString otherVelkAtWork(const QString &root)
 {
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".velk-part-XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    return file.fileName();
+    return QStringLiteral("The bid package cannot be stored in ") + root +
+           QStringLiteral(" now: another Velk is at work in the Velk folder. Please try again in "
+                          "a moment.");
 }
 
 // The folder of the staging folder `staging` that the package is built in:
@@ -80,9 +77,11 @@ void connectWindow::downloadDataFiles()
     if (QDir().mkpath(root))
         m_staging = std::make_unique<velk::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid() || !QDir().mkdir(builtPackage(m_staging->path()))) {
+        const bool busy = m_staging && m_staging->busy();
         m_staging.reset();
-        velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") + root +
-                               QStringLiteral("."));
+        velk::Messages::msgBox(busy ? otherVelkAtWork(root)
+                                    : QStringLiteral("The bid package cannot be stored in ") +
+                                          root + QStringLiteral("."));
         closeWindow();
         return;
     }
@@ -248,7 +247,11 @@ bool connectWindow::installPackage()
             // The new package has the permissions the pilot gave the old.
             velk::keepFolderPermissions(aside, builtPackage(staging));
         }
-        if (hold.busy() || !velk::moveNoReplace(builtPackage(staging), target)) {
+        if (hold.busy()) {
+            velk::Messages::msgBox(otherVelkAtWork(root));
+            return false;
+        }
+        if (!velk::moveNoReplace(builtPackage(staging), target)) {
             if (!aside.isEmpty())
                 velk::moveNoReplace(aside, old);
             velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
@@ -287,7 +290,9 @@ void connectWindow::submitBids()
     QString employee = prefsModule::myEmployeeNumber;
     employee.remove(u'/').remove(u'\\');
     prefsModule::myBidReceipt = employee + QStringLiteral(" Bid Receipt ");
-    if (folder.isEmpty() || (m_partFile = partFileIn(folder)).isEmpty()) {
+    if (!folder.isEmpty())
+        m_partFile = velk::PartFile(folder);
+    if (!m_partFile.isValid()) {
         velk::Messages::show({QStringLiteral("There is no bid data loaded. You must open a bid "
                                              "file."),
                               kBidNotSent,
@@ -322,16 +327,17 @@ void connectWindow::submitBids()
         [this](long status, int errorCode, const QString &text, qint64 bytes, qint64 announced) {
             processBidReceipt(Ended{status, errorCode, bytes, announced, text});
         });
-    submitBidSocket->postToFile(m_url, form, m_partFile);
+    submitBidSocket->postToFile(m_url, form, m_partFile.path());
 }
 
 void connectWindow::processBidReceipt(const Ended &ended)
 {
-    const QString part = m_partFile;
-    m_partFile.clear();
+    // Removed on every way out, unless it took the receipt's name.
+    velk::PartFile held = std::move(m_partFile);
+    const QString part = held.path();
     const QString why = failureOf(ended, *submitBidSocket);
     if (!why.isEmpty()) {
-        QFile::remove(part);
+        held = {};
         closeWindow();
         velk::Messages::show({kBidNotConfirmed, why, {}, true});
         return;
@@ -344,7 +350,7 @@ void connectWindow::processBidReceipt(const Ended &ended)
     const bool accepted = WebBid::judgeReceipt(answer, VelkGlobals::employeeNumberBid) ==
                           WebBid::ReceiptKind::Accepted;
     if (accepted && !replaceFile(part, bidReceipt)) {
-        QFile::remove(part);
+        held = {};
         closeWindow();
         velk::Messages::show({QStringLiteral("The bid receipt could not be saved as ") +
                                   bidReceipt + QStringLiteral("."),
@@ -352,8 +358,7 @@ void connectWindow::processBidReceipt(const Ended &ended)
                               {}});
         return;
     }
-    if (!accepted)
-        QFile::remove(part);
+    held = {};
     closeWindow();
     displayReceipt2(accepted ? bidReceipt : QString(), answer);
 }
@@ -391,8 +396,9 @@ void connectWindow::retrieveBidAwards()
 {
     m_staticText1->setText(QStringLiteral("Downloading bid awards..."));
     const QString folder = WebBid::openPackageFolder();
-    if (folder.isEmpty() || !WebBid::isAwardsName(VelkGlobals::bidAwards) ||
-        (m_partFile = partFileIn(folder)).isEmpty()) {
+    if (!folder.isEmpty() && WebBid::isAwardsName(VelkGlobals::bidAwards))
+        m_partFile = velk::PartFile(folder);
+    if (!m_partFile.isValid()) {
         velk::Messages::msgBox(
             QStringLiteral("There is no bid data loaded. Open the bid month of the awards first."));
         closeWindow();
@@ -405,7 +411,7 @@ void connectWindow::retrieveBidAwards()
                                   {{QStringLiteral("REQUEST"), QStringLiteral("TXTPACKET")},
                                    {QStringLiteral("CREDENTIALS"), sessionCredential},
                                    {QStringLiteral("NAME"), VelkGlobals::bidAwards}},
-                                  m_partFile);
+                                  m_partFile.path());
 }
 
 void connectWindow::processBidAwards(const Ended &ended)
@@ -414,7 +420,7 @@ void connectWindow::processBidAwards(const Ended &ended)
                       QStringLiteral("Download of bid awards failed. Try the download again.")))
         return;
     QByteArray start;
-    QFile in(m_partFile);
+    QFile in(m_partFile.path());
     if (in.open(QIODevice::ReadOnly))
         start = in.read(64);
     in.close();
@@ -422,17 +428,17 @@ void connectWindow::processBidAwards(const Ended &ended)
     // retrieved before.
     if (start.trimmed().isEmpty() || WebBid::isRefusal(QString::fromLatin1(start.left(5))) ||
         WebBid::isPage(start, QString())) {
-        handleErrorFiles(m_partFile, QStringLiteral("the bid awards"));
+        handleErrorFiles(m_partFile.path(), QStringLiteral("the bid awards"));
         closeWindow();
         return;
     }
-    if (!replaceFile(m_partFile, bidAwardsFile)) {
+    if (!replaceFile(m_partFile.path(), bidAwardsFile)) {
         velk::Messages::msgBox(QStringLiteral("The bid awards could not be saved as ") +
                                bidAwardsFile + QStringLiteral("."));
         closeWindow();
         return;
     }
-    m_partFile.clear();
+    m_partFile = {};
     closeWindow();
     // Shown in Velk's own viewer, as View > Bid Awards shows them.
     viewTextWindow::showFile(bidAwardsFile);

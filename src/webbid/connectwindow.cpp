@@ -254,9 +254,7 @@ void connectWindow::closeWindow()
     // and the awards file on disk are those of before. The download's folder
     // is removed on a worker, however many files it holds.
     velk::discardInBackground(std::move(m_staging));
-    if (!m_partFile.isEmpty())
-        QFile::remove(m_partFile);
-    m_partFile.clear();
+    m_partFile = {};
     hide();
     if (slot() == this)
         slot() = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "disk/partfiles.h"
 #include "settings/zipextract.h"
 #include "webbidrules.h"
 #include "widgets/messages.h"
@@ -143,7 +144,7 @@ private:
     QString newZipTextPacket;
     QString bidReceipt;
     QString bidAwardsFile;
-    QString m_partFile; // where an upload's or award's answer arrives first
+    velk::PartFile m_partFile; // where an upload's or award's answer arrives first
     // What the pilot is told of the earlier package folder once the new one
     // has taken its place: where it went, the Trash or the data root.
     std::optional<velk::Message> m_replacedTold;

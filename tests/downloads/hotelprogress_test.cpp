@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +25,7 @@
 #include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/rootheld.h"
 #include "support/testsupport.h"
 #include "widgets/messages.h"
 #include "ziparchive.h"
@@ -373,6 +378,79 @@ TEST_F(HotelDownloadTest, AnArchiveWithoutTheMonthsHotelFileIsRefusedAndTheOldDa
               QByteArray("old data\n"));
     EXPECT_TRUE(oldDataKept());
     EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+}
+
+// The pilot keeps his hotel data elsewhere, the month's hotel folder a link
+// to it: Velk does not replace the link, says so, and puts nothing of the
+// download in place, the hotel list neither.
+TEST_F(HotelDownloadTest, AHotelFolderThatIsALinkIsNamedAndNothingIsPutInPlace)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
+    velktest::writeFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf"), "%PDF old");
+    QTemporaryDir elsewhere;
+    velktest::writeFile(elsewhere.filePath(QStringLiteral("PATL03.dat")), "his own data\n");
+    QDir(monthFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), monthFolder()));
+    FileDownloadHotel(true);
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty() && !hotelProgress::exists();
+    }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The hotel data folder \"") + monthFolder() +
+                                 QStringLiteral("\" is a link, which Velk does not replace."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("Nothing of this download was put in place. The "
+                                              "hotel data there were kept."));
+    EXPECT_FALSE(messageWindow::exists());
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_EQ(QFileInfo(monthFolder()).symLinkTarget(), elsewhere.path());
+    EXPECT_EQ(velktest::filesUnder(elsewhere.path()), QStringList{"PATL03.dat=his own data\n"});
+    EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
+              QByteArray("%PDF old"));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    QFile::remove(monthFolder());
+}
+
+// While another Velk holds the Velk folder, before the download's folder is
+// made or as the hotel data would take their place, the pilot is told so,
+// and the month's hotel data stay.
+TEST_F(HotelDownloadTest, WhileAnotherVelkIsAtWorkInTheVelkFolderTheDownloadSaysSo)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
+    QFile::remove(velk::dataRoot() + QStringLiteral("/Hotlist.pdf"));
+    const QString said = QStringLiteral("The hotel data cannot be stored in ") + velk::dataRoot() +
+                         QStringLiteral(" now: another Velk is at work in the Velk folder. Please "
+                                        "try again in a moment.");
+    for (const bool fromTheStart : {true, false}) {
+        SCOPED_TRACE(fromTheStart ? "from the start" : "as the hotel data take their place");
+        std::unique_ptr<velktest::RootHeld> other;
+        if (fromTheStart) {
+            other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
+            ASSERT_TRUE(other->waitHeld());
+        } else {
+            velk::setStagingMadeForTest([&other](const QString &) {
+                if (!other)
+                    other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
+            });
+        }
+        FileDownloadHotel(true);
+        QList<velk::Message> shown;
+        ASSERT_TRUE(waitUntil([&] {
+            shown += velk::Messages::takeShown();
+            return !shown.isEmpty() && !hotelProgress::exists();
+        }));
+        velk::setStagingMadeForTest({});
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.value(0).text, said);
+        EXPECT_TRUE(oldDataKept());
+        EXPECT_TRUE(arrived.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")));
+        other.reset();
+        EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    }
 }
 
 TEST_F(HotelDownloadTest, AConnectionThatCannotBeMadeIsExplained)

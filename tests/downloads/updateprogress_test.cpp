@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +13,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -541,6 +548,87 @@ TEST_F(UpdateCheckTest, CancelAfterTheUpdateIsUnpackedWholeLeavesTheEarlierOne)
             EXPECT_EQ(VelkGlobals::newDownload, temp + QStringLiteral("/Velk.app"));
         }
     }
+}
+
+// A folder of the pilot's in "temp" that cannot join the new "temp" (one he
+// made read-only cannot move into another folder) is not hidden in the
+// download's folder: the old "temp" stays where he sees it, and he is told
+// where.
+TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsTold)
+{
+    const QString root = velk::dataRoot();
+    const QString temp = root + QStringLiteral("/temp");
+    // Tests run as root, whom a read-only folder does not stop: the
+    // immutable flag stops every user alike.
+    const auto setImmutable = [](const QString &path, bool on) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    };
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    QString why;
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QDir(temp).removeRecursively();
+    velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    velktest::writeFile(temp + QStringLiteral("/notes.txt"), "kept");
+    velktest::writeFile(temp + QStringLiteral("/mine/log.txt"), "his");
+    if (!setImmutable(temp + QStringLiteral("/mine"), true))
+        GTEST_SKIP() << "no folder that cannot move can be made here (it takes root and a disk "
+                        "that keeps the immutable flag)";
+    // Wherever the update left it, it can be removed again at the end.
+    const auto release = qScopeGuard([&] {
+        QDirIterator it(root, {QStringLiteral("mine")}, QDir::Dirs | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            setImmutable(it.next(), false);
+    });
+
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    QPointer<updateProgress> w = updateProgress::instance();
+    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+    QTest::mouseClick(w->installButton, Qt::LeftButton);
+    EXPECT_FALSE(updateProgress::exists());
+    velk::waitForDiscardedFolders();
+
+    const QStringList kept =
+        QDir(root).entryList({QStringLiteral("temp (not joined *)")}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptFolder = root + u'/' + kept[0];
+    EXPECT_EQ(velktest::readFile(keptFolder + QStringLiteral("/mine/log.txt")), QByteArray("his"));
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^temp \\(not joined \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\)$"))
+            .match(kept[0])
+            .hasMatch())
+        << kept[0].toStdString();
+    // The new "temp", with what else the old one held.
+    EXPECT_EQ(velktest::filesUnder(temp),
+              (QStringList{"Velk.app/velk=new program", "notes.txt=kept"}));
+    QStringList left = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeOne(QStringLiteral(".velk-download.lock"));
+    EXPECT_TRUE(left.filter(QStringLiteral(".velk-")).isEmpty()) << left.join(u' ').toStdString();
+
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The new version has been unpacked into \"") + temp +
+                                 QStringLiteral("\". Install it from there; Velk keeps running."));
+    EXPECT_EQ(shown[0].detail,
+              QStringLiteral("Items of the old \"temp\" folder could not join the new one. They "
+                             "are kept in \"") +
+                  keptFolder + QStringLiteral("\"."));
+    setImmutable(keptFolder + QStringLiteral("/mine"), false);
+    QDir(keptFolder).removeRecursively();
 }
 
 // A server that sends its listing a few bytes a second.

@@ -3,8 +3,12 @@
 // on. The pilot's own "(replaced …)" folders are never touched.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -129,4 +133,108 @@ TEST(ReplacedPackages, APackageTheTrashCannotTakeIsKeptInTheVelkFolderAndThePilo
               (QStringList{kRootLock, "CDATL3.737 (replaced 2026-01-02 10.00.00)/Sort Order=his",
                            "CDATL3.737/PS=new"}));
     clearTrash();
+}
+
+// Where the Trash cannot take it and its place in the Velk folder is taken
+// too, the package stays in the download's hidden folder, and the pilot is
+// told that it is there, not in the Velk folder.
+TEST(ReplacedPackages, APackageThatCannotLeaveTheHiddenFolderIsSaidToBeThere)
+{
+    clearTrash();
+    velktest::writeFile(trash(), "not a folder");
+    QTemporaryDir root;
+    const QString name = QStringLiteral("CDATL3.737 (replaced 2026-01-02 10.00.00)");
+    velktest::writeFile(root.filePath(kAside + name + QStringLiteral("/Sort Order")), "his");
+    velktest::writeFile(root.filePath(QStringLiteral("CDATL3.737/PS")), "new");
+    // The pilot's own copy of that name.
+    velktest::writeFile(root.filePath(name), "the pilot's");
+    QStringList details;
+    const QStringList told = sweep(root.path(), &details);
+    ASSERT_EQ(told.size(), 1);
+    const QString hidden =
+        root.filePath(QStringLiteral(".velk-download-L3ft00/set-aside-for-trash"));
+    EXPECT_EQ(told[0], QStringLiteral("The earlier package CDATL3.737 that New Bid replaced, "
+                                      "with its bid order, could not be moved to the Trash. "
+                                      "It is kept in the hidden folder \"") +
+                           hidden + QStringLiteral("\"; Velk tries again at its next start."));
+    EXPECT_TRUE(details[0].startsWith(hidden + u'/' + name + QStringLiteral(": ")))
+        << details[0].toStdString();
+    // It is there indeed, with its bid order, and the folder stays for a
+    // later start.
+    EXPECT_EQ(velktest::readFile(hidden + u'/' + name + QStringLiteral("/Sort Order")),
+              QByteArray("his"));
+    EXPECT_EQ(velktest::readFile(root.filePath(name)), QByteArray("the pilot's"));
+    clearTrash();
+}
+
+// Where the data root's lock file cannot be opened for writing (a Velk run
+// as root left it), a package New Bid set aside before Velk ended comes
+// back to its free place at the next start, with its bid order, once its
+// own folder's lock is held; one a running Velk holds stays.
+TEST(ReplacedPackages, ASetAsidePackageComesBackBesideALockFileVelkCannotWrite)
+{
+    clearTrash();
+    QTemporaryDir root;
+    velktest::writeFile(root.filePath(QStringLiteral(".velk-download.lock")), "left by root");
+    const velktest::UnwritableFile unwritable(root.filePath(QStringLiteral(".velk-download.lock")));
+    if (!unwritable.whyNot().isEmpty())
+        GTEST_SKIP() << unwritable.whyNot().toStdString();
+    velktest::writeFile(
+        root.filePath(kAside + QStringLiteral("CDATL3.737 (replaced 2026-01-03 09.00.00)/Sort "
+                                              "Order")),
+        "his");
+    EXPECT_EQ(sweep(root.path()), QStringList{});
+    EXPECT_EQ(velktest::readFile(root.filePath(QStringLiteral("CDATL3.737/Sort Order"))),
+              QByteArray("his"));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral(".velk-download-L3ft00"))));
+
+    // A running Velk's folder, held by its own lock, is left as it is.
+    const QString running = root.filePath(QStringLiteral(".velk-download-Run123"));
+    velktest::writeFile(running + QStringLiteral("/set-aside-for-trash/CDATL4.737 (replaced "
+                                                 "2026-01-03 09.00.00)/Sort Order"),
+                        "its own");
+    const int hold = ::open(QFile::encodeName(running + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(hold, 0);
+    ASSERT_EQ(velk::lockWholeFile(hold), 0);
+    EXPECT_EQ(sweep(root.path()), QStringList{});
+    ::close(hold);
+    EXPECT_EQ(velktest::readFile(running + QStringLiteral("/set-aside-for-trash/CDATL4.737 "
+                                                          "(replaced 2026-01-03 09.00.00)/Sort "
+                                                          "Order")),
+              QByteArray("its own"));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("CDATL4.737"))));
+}
+
+// A package set aside in a download folder whose lock file no start of this
+// user can open (a Velk run as root made both) stays there, and the pilot
+// is told where it lies.
+TEST(ReplacedPackages, ASetAsidePackageNoStartCanSettleIsNamedWhereItLies)
+{
+    clearTrash();
+    QTemporaryDir root;
+    const QString rootLock = root.filePath(QStringLiteral(".velk-download.lock"));
+    const QString ownLock = root.filePath(QStringLiteral(".velk-download-L3ft00.lock"));
+    velktest::writeFile(rootLock, "left by root");
+    velktest::writeFile(ownLock, "left by root");
+    const velktest::UnwritableFile rootUnwritable(rootLock);
+    const velktest::UnwritableFile ownUnwritable(ownLock);
+    if (!rootUnwritable.whyNot().isEmpty() || !ownUnwritable.whyNot().isEmpty())
+        GTEST_SKIP() << rootUnwritable.whyNot().toStdString()
+                     << ownUnwritable.whyNot().toStdString();
+    const QString package =
+        root.filePath(kAside + QStringLiteral("CDATL3.737 (replaced 2026-01-03 09.00.00)"));
+    velktest::writeFile(package + QStringLiteral("/Sort Order"), "his");
+    EXPECT_EQ(sweep(root.path()), QStringList{});
+    EXPECT_EQ(velktest::readFile(package + QStringLiteral("/Sort Order")), QByteArray("his"));
+    const QList<velk::Message> told = ReplacedPackages::outOfReach(root.path());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("The earlier package CDATL3.737 that New Bid replaced is kept in the "
+                             "hidden folder \"") +
+                  root.filePath(QStringLiteral(".velk-download-L3ft00/set-aside-for-trash")) +
+                  QStringLiteral("\"."));
+    EXPECT_EQ(told[0].detail,
+              QStringLiteral("Velk cannot open that folder's lock file for writing to put it back; "
+                             "a Velk run as another user may have made it."));
 }

@@ -21,6 +21,7 @@
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/rootheld.h"
 #include "support/testsupport.h"
 #include "webbid/connectwindow.h"
 #include "webbid/webbid.h"
@@ -128,6 +129,38 @@ TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo
             '\n'))
             << note.toStdString();
         EXPECT_EQ(shownTexts(), QStringList{c.said});
+    }
+}
+
+// While another Velk holds the Velk folder, before the package's folder is
+// made or as the package would take its place, New Bid says so and stores
+// nothing; the earlier package stays as it was.
+TEST_F(DownloadTest, WhileAnotherVelkIsAtWorkInTheVelkFolderNewBidSaysSo)
+{
+    const QString said = QStringLiteral("The bid package cannot be stored in ") + velk::dataRoot() +
+                         QStringLiteral(" now: another Velk is at work in the Velk folder. Please "
+                                        "try again in a moment.");
+    for (const bool fromTheStart : {true, false}) {
+        SCOPED_TRACE(fromTheStart ? "from the start" : "as the package takes its place");
+        QDir(velk::dataRoot()).removeRecursively();
+        const QString folder = makePackageFolder(kId, {"TRIPS", "Sort Order"});
+        std::unique_ptr<velktest::RootHeld> other;
+        if (fromTheStart) {
+            other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
+            ASSERT_TRUE(other->waitHeld());
+        } else {
+            velk::setStagingMadeForTest([&other](const QString &) {
+                if (!other)
+                    other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
+            });
+        }
+        download();
+        velk::setStagingMadeForTest({});
+        EXPECT_EQ(shownTexts(), QStringList{said});
+        EXPECT_EQ(dataRootEntries(), QStringList{kId});
+        EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
+                  QByteArray("Sort Order of before"));
+        EXPECT_TRUE(opened.isEmpty());
     }
 }
 
@@ -529,6 +562,68 @@ TEST_F(UploadTest, AnAcceptedReceiptIsKeptAndShownInOurOwnViewer)
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("123456 Bid Receipt "));
     EXPECT_TRUE(viewer->EditField1()->toPlainText().startsWith(u"123456 BID RECEIPT"));
     EXPECT_EQ(prefsModule::myBidReceipt, QStringLiteral("123456 Bid Receipt "));
+}
+
+// The hidden entries of a folder.
+QStringList hiddenIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+        {QStringLiteral(".*")},
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The answer of Submit Bid or Retrieve Awards arrives in a hidden part file
+// of the package folder. The next start removes the part files a Velk ended
+// midway left there, never the one a running Velk is still writing, nor
+// anything else of a name like theirs.
+TEST_F(UploadTest, APartFileLeftByAVelkThatEndedGoesAtTheNextStartAndARunningOnesStays)
+{
+    const QString folder = openPackage(kId);
+    VelkGlobals::bidAwards = QStringLiteral("ATLCPM.TXT");
+    const QStringList left{".velk-part-Ab12Cd", ".velk-part-z9Y8x7"};
+    const QStringList others{".velk-part-Ab12C", ".velk-part-Ab12Cd7", ".velk-part-Ab12Cd.txt",
+                             ".velk-part-F0lder", ".velk-part-L1nk00"};
+    const struct
+    {
+        WebBid::Job job;
+        const char *request;
+    } jobs[] = {{WebBid::Job::SubmitBids, "UPLOAD_BID"},
+                {WebBid::Job::RetrieveBidAwards, "TXTPACKET"}};
+    for (const auto &[job, request] : jobs) {
+        SCOPED_TRACE(request);
+        for (const QString &name :
+             left + QStringList{"velk-part-Ab12Cd", ".velk-part-Ab12C", ".velk-part-Ab12Cd7",
+                                ".velk-part-Ab12Cd.txt"})
+            velktest::writeFile(QDir(folder).filePath(name), "cut short");
+        QDir(folder).mkdir(QStringLiteral(".velk-part-F0lder"));
+        QFile::link(QDir(folder).filePath("PS"), QDir(folder).filePath(".velk-part-L1nk00"));
+        server->setFault(QString::fromLatin1(request), Fault::Hold);
+        WebBid::setJob(job);
+        connectWindow::instance();
+        ASSERT_TRUE(waitUntil([&] { return server->isHolding(QString::fromLatin1(request)); }));
+        // The running job's own part file, held while its answer arrives.
+        QStringList running = hiddenIn(folder);
+        for (const QString &name : left + others)
+            running.removeOne(name);
+        ASSERT_EQ(running.size(), 1) << running.join(u' ').toStdString();
+        EXPECT_TRUE(running[0].startsWith(QStringLiteral(".velk-part-")));
+
+        application->finishLeftWork();
+        QStringList stayed = others + running;
+        stayed.sort();
+        EXPECT_EQ(hiddenIn(folder), stayed);
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath("velk-part-Ab12Cd")).isFile());
+        EXPECT_EQ(velktest::readFile(QDir(folder).filePath("PS")), QByteArray("PS of before"));
+
+        server->release();
+        ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+        shownTexts();
+        for (const QString &name : others)
+            QFile::remove(QDir(folder).filePath(name));
+        QDir(folder).rmdir(QStringLiteral(".velk-part-F0lder"));
+        // The job's own part file went with its end.
+        EXPECT_TRUE(hiddenIn(folder).isEmpty()) << hiddenIn(folder).join(u' ').toStdString();
+    }
 }
 
 struct RefusedReceipt
