@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fd.h"
 #include "files.h"
 #include "noreplace.h"
 
@@ -51,15 +52,14 @@ bool outOfDescriptors()
 // want of a descriptor.
 bool emptyFolder(int folder, int depth, int top, int &lifted)
 {
-    const int listing = ::dup(folder);
-    if (listing < 0)
+    UniqueFd listing(::dup(folder));
+    if (!listing)
         return !outOfDescriptors();
-    DIR *entries = ::fdopendir(listing);
-    if (!entries) {
-        const bool wanting = outOfDescriptors();
-        ::close(listing);
-        return !wanting;
-    }
+    DIR *entries = ::fdopendir(listing.get());
+    if (!entries)
+        return !outOfDescriptors();
+    // The listing closes it now.
+    listing.release();
     ::rewinddir(entries);
     // Listed whole before anything goes, so that a folder being emptied is
     // never read from meanwhile, and only one listing is open at a time.
@@ -84,17 +84,16 @@ bool emptyFolder(int folder, int depth, int top, int &lifted)
                 ++lifted;
             continue;
         }
-        const int inner =
-            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0) {
+        UniqueFd inner = openFolderAt(folder, name.constData());
+        if (!inner) {
             // Out of descriptors here: the folder is removed from the top,
             // where the next pass needs fewer of them to reach it.
             if (outOfDescriptors() && folder != top && liftUp(folder, name, top))
                 ++lifted;
             continue;
         }
-        const bool listed = emptyFolder(inner, depth + 1, top, lifted);
-        ::close(inner);
+        const bool listed = emptyFolder(inner.get(), depth + 1, top, lifted);
+        inner.reset();
         if (!listed && folder != top && liftUp(folder, name, top)) {
             ++lifted;
             continue;
@@ -110,15 +109,11 @@ bool emptyFolder(int folder, int depth, int top, int &lifted)
 // (never a link or another folder put in its place).
 bool namesHeldFolder(int dir, const QByteArray &name, int held)
 {
-    struct stat folder
-    {
-    };
     struct stat named
     {
     };
-    return ::fstat(held, &folder) == 0 &&
-           ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(named.st_mode) && named.st_dev == folder.st_dev && named.st_ino == folder.st_ino;
+    return ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(named.st_mode) && sameItem(held, named);
 }
 
 // Removes the folder held by the descriptor `held`, named `name` in the

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include "fd.h"
+
 namespace velk {
 
 namespace {
@@ -29,11 +31,6 @@ QString pathOf(int folder, const char *name)
 {
     return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(folder)) + u'/' +
            QFile::decodeName(name);
-}
-
-bool sameItem(const struct stat &one, const struct stat &other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "disk/fd.h"
 #include "disk/files.h"
 
 namespace velk {
@@ -197,15 +198,17 @@ public:
         const QString part = t.localFile + QStringLiteral(".download");
         const QByteArray partName = QFile::encodeName(part);
         ::unlink(partName.constData());
-        const int fd = ::open(partName.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
+        const UniqueFd file = openAt(AT_FDCWD, partName.constData(), O_RDWR | O_CREAT | O_TRUNC,
+                                     0666, Link::Followed);
+        if (!file)
             return writeFailure(errno);
-        // Whatever ends the download, the part goes unless it took its name.
+        const int fd = file.get();
+        // Whatever ends the download, the part goes unless it took its name;
+        // the file closes after.
         bool named = false;
-        const auto closeFile = qScopeGuard([&] {
+        const auto removePart = qScopeGuard([&] {
             if (!named)
                 ::unlink(partName.constData());
-            ::close(fd);
         });
         // Held while it is written and until it has its name: a Velk
         // starting meanwhile leaves it.

@@ -5,14 +5,13 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
-#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
+#include "disk/fd.h"
 #include "disk/files.h"
 
 namespace velk {
@@ -40,7 +39,7 @@ void initialiseCurl()
 struct Sink
 {
     QByteArray *memory = nullptr;
-    int file = -1;     // the open file the answer goes into
+    UniqueFd file;     // the open file the answer goes into
     int diskError = 0; // why the file did not take what came (errno)
     qint64 written = 0;
     qint64 limit = 0; // bytes; 0 for none
@@ -63,7 +62,7 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     sink->watch->arrived();
     if (sink->memory)
         sink->memory->append(data, bytes);
-    else if ((sink->diskError = writeAll(sink->file, data, bytes)) != 0)
+    else if ((sink->diskError = writeAll(sink->file.get(), data, bytes)) != 0)
         return 0; // a failed write ends the transfer with CURLE_WRITE_ERROR
     sink->written += bytes;
     return size_t(bytes);
@@ -141,19 +140,14 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
     if (request.file.isEmpty()) {
         sink.memory = &answer.body;
     } else {
-        sink.file = ::open(QFile::encodeName(request.file).constData(),
-                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (sink.file < 0) {
+        sink.file = openAt(AT_FDCWD, QFile::encodeName(request.file).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC, 0666, Link::Followed);
+        if (!sink.file) {
             answer.errorCode = CURLE_WRITE_ERROR;
             answer.errorText = writeFailureText(diskReason(errno));
             return answer;
         }
     }
-    const auto closeFile = qScopeGuard([&sink] {
-        if (sink.file >= 0)
-            ::close(sink.file);
-    });
-
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -208,8 +202,8 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
         answer.contentType = QString::fromLatin1(type);
     // Every byte checked, and stored by the disk, before the answer counts
     // as arrived: a full NFS server says so only at the sync.
-    if (sink.file >= 0 && sink.diskError == 0 && answer.errorCode == 0)
-        sink.diskError = syncToDisk(sink.file);
+    if (sink.file && sink.diskError == 0 && answer.errorCode == 0)
+        sink.diskError = syncToDisk(sink.file.get());
     if (sink.diskError != 0) {
         answer.errorCode = CURLE_WRITE_ERROR;
         answer.errorText = writeFailureText(diskReason(sink.diskError));

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "cguiutilities.h"
+#include "disk/fd.h"
 #include "disk/files.h"
 #include "net/ftplisting.h"
 #include "prefsmodule.h"
@@ -105,7 +106,7 @@ bool isTheArchive(const QString &destination, const QString &archive,
         return true;
     struct stat info;
     return ::stat(QFile::encodeName(destination).constData(), &info) == 0 &&
-           info.st_dev == archiveInfo.st_dev && info.st_ino == archiveInfo.st_ino;
+           sameItem(info, archiveInfo);
 }
 
 QString archiveError(zip_t *archive)

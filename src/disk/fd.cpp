@@ -1,0 +1,107 @@
+#include "fd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace velk {
+
+void UniqueFd::reset(int fd) noexcept
+{
+    if (m_fd >= 0 && m_fd != fd) {
+        const int saved = errno;
+        ::close(m_fd);
+        errno = saved;
+    }
+    m_fd = fd;
+}
+
+int UniqueFd::close() noexcept
+{
+    if (m_fd < 0)
+        return 0;
+    return ::close(release()) == 0 ? 0 : errno;
+}
+
+UniqueFd openFolderAt(int dir, const char *name, int flags, Link link)
+{
+    return openAt(dir, name, flags | O_DIRECTORY, 0, link);
+}
+
+UniqueFd openAt(int dir, const char *name, int flags, mode_t mode, Link link)
+{
+    const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
+    return UniqueFd(::openat(dir, name, flags | nofollow | O_CLOEXEC, mode));
+}
+
+bool sameItem(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool sameItem(int fd, const struct stat &other)
+{
+    struct stat opened
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && sameItem(opened, other);
+}
+
+bool sameItem(int fd, int other)
+{
+    struct stat opened
+    {
+    };
+    return ::fstat(other, &opened) == 0 && sameItem(fd, opened);
+}
+
+bool namesItem(int dir, const char *name, int fd)
+{
+    struct stat named
+    {
+    };
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(fd, named);
+}
+
+Locked lockWhole(int fd)
+{
+    struct flock whole
+    {
+    };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int locked = 0;
+    do {
+        locked = ::fcntl(fd, F_OFD_SETLK, &whole);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0)
+        return Locked::Held;
+    // Any answer but "held by another" is a disk that locks nothing.
+    return errno == EAGAIN || errno == EACCES ? Locked::Busy : Locked::Unlockable;
+}
+
+HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseconds pause)
+{
+    for (int tried = 1;; ++tried) {
+        UniqueFd fd = openAt(dir, name, O_RDWR | O_CREAT, 0600);
+        if (!fd)
+            return {};
+        struct stat opened
+        {
+        };
+        if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            return {};
+        const Locked lock = lockWhole(fd.get());
+        if (lock == Locked::Unlockable)
+            return {Locked::Unlockable, std::move(fd)};
+        if (lock == Locked::Held && namesItem(dir, name, fd.get()))
+            return {Locked::Held, std::move(fd)};
+        fd.reset();
+        if (tried >= tries)
+            return {Locked::Busy, {}};
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+} // namespace velk

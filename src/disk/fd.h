@@ -1,0 +1,125 @@
+#pragma once
+
+#include <chrono>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// The few descriptor primitives every file that touches the pilot's disk
+// (and every socket) shares: a descriptor that closes itself, an open
+// relative to a held folder that never follows a link, one same-item check
+// and one whole-file lock.
+namespace velk {
+
+// An open descriptor (a file, a folder, a socket), closed when this ends or
+// takes another. It moves, never copies, so that a descriptor is closed
+// once. Closing keeps errno, so that a caller that gives up on a failed
+// call still reads why; a close interrupted by a signal is never repeated
+// (Linux has closed the descriptor then, and another thread may already
+// have its number).
+class UniqueFd final
+{
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) noexcept : m_fd(fd) {}
+    UniqueFd(UniqueFd &&other) noexcept : m_fd(other.release()) {}
+    UniqueFd &operator=(UniqueFd &&other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+
+    int get() const noexcept { return m_fd; }
+    bool valid() const noexcept { return m_fd >= 0; }
+    explicit operator bool() const noexcept { return valid(); }
+
+    // Gives the descriptor up without closing it: the caller closes it now.
+    int release() noexcept
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+    // Closes the descriptor held, if any, and holds `fd` instead.
+    void reset(int fd = -1) noexcept;
+
+    // Closes the descriptor now and answers 0, or the error the close
+    // answered (a file written over NFS may report a failed write only
+    // here); it is closed either way.
+    int close() noexcept;
+
+private:
+    int m_fd = -1;
+};
+
+// How an open treats a link at the end of the name it is given.
+enum class Link {
+    Refused, // the open fails (ELOOP, or ENOTDIR for a folder)
+    Followed // what the link points at is opened
+};
+
+// Opens the folder `name` of the open folder `dir` (AT_FDCWD: the current
+// folder, or `name` is a path) for reading, never through a link at the end
+// of the name unless told. `flags` adds to it: O_PATH for a folder held
+// only to work inside it (no permission on it needed), O_NONBLOCK. Not
+// valid on failure, with errno as the open answered.
+UniqueFd openFolderAt(int dir, const char *name, int flags = 0, Link link = Link::Refused);
+
+// Opens the entry `name` of the open folder `dir` with `flags` (and `mode`
+// where it is made), never through a link at the end of the name unless
+// told, and never left open across an exec. Not valid on failure, with
+// errno as the open answered.
+UniqueFd openAt(int dir, const char *name, int flags, mode_t mode = 0, Link link = Link::Refused);
+
+// Whether two looks at the disk saw the very same item: the same device and
+// the same inode (a hard link is the item; a copy of it is not).
+bool sameItem(const struct stat &one, const struct stat &other);
+// Whether the open `fd` is the item `other` saw; false when `fd` cannot be
+// looked at.
+bool sameItem(int fd, const struct stat &other);
+// Whether two open descriptors hold the very same item.
+bool sameItem(int fd, int other);
+// Whether `name` in the open folder `dir`, a link itself and not what it
+// points at, is the very item held by `fd`: a name that now stands for
+// another item, or for nothing, is not.
+bool namesItem(int dir, const char *name, int fd);
+
+// How a lock on a whole file answered.
+enum class Locked {
+    Held,       // this open file description holds it
+    Busy,       // another open file description holds it, all the while
+    Unlockable, // the file is open, but its disk locks nothing (ENOLCK,
+                // EOPNOTSUPP, ENOSYS, EINVAL ...): callers carry on unheld
+    Failed      // the file could not be opened (a link, a folder, no right)
+};
+
+// Locks the whole of the open file `fd` for writing, without waiting. The
+// lock is an open file description lock, not flock: NFS and CIFS take it on
+// the server as it is (flock is only emulated there), and it belongs to the
+// open file description, not to the process, so that two holds in one Velk
+// keep each other off as two Velks do and closing another descriptor of
+// the file never drops it. It lasts until the description's last descriptor
+// is closed. Answers Held, Busy, or Unlockable with errno as the disk
+// answered.
+Locked lockWhole(int fd);
+
+// A lock file held, or why not: `fd` is open while Held or Unlockable.
+struct HeldFile
+{
+    Locked lock = Locked::Failed;
+    UniqueFd fd;
+};
+
+// Opens the file `name` of the open folder `dir` for writing, making it
+// when missing (for its owner only), never through a link and never a
+// folder or another item that is no plain file, and locks it whole; while
+// another holds it, tries `tries` times in all, `pause` apart. A file its
+// holder removed or replaced meanwhile is opened anew: a lock counts only
+// on the file that bears the name.
+HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseconds pause);
+
+} // namespace velk
