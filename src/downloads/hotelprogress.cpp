@@ -305,11 +305,14 @@ void hotelProgress::unZip()
         placed =
             velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path(), &busy);
         // The hotel list takes the place of the one before in one rename,
-        // once the hotel data it goes with are in place.
-        if (placed && !m_hotlist.isEmpty())
-            std::rename(
-                QFile::encodeName(m_hotlist).constData(),
-                QFile::encodeName(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")).constData());
+        // once the hotel data it goes with are in place, with what the pilot
+        // gave the one before (mode, access list, owner).
+        if (placed && !m_hotlist.isEmpty()) {
+            const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+            velk::keepFileMetadata(hotlist, m_hotlist);
+            std::rename(QFile::encodeName(m_hotlist).constData(),
+                        QFile::encodeName(hotlist).constData());
+        }
     }
     closeInstance();
     if (!placed) {
