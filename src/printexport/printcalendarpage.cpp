@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include "calendar/monthcalendar.h"
 
@@ -89,7 +89,7 @@ Placement placement(const QSizeF &printableArea)
     return {fit, QPointF((printableArea.width() - kDrawingSize.width() * fit) / 2, 0)};
 }
 
-void print(QPrinter &printer, const Header &header, MonthCalendar &calendar)
+void print(QPagedPaintDevice &printer, const Header &header, MonthCalendar &calendar)
 {
     QPainter page(&printer);
     if (!page.isActive())
