@@ -170,7 +170,7 @@ void app::addMenuHandlers()
         when(neighbours.showNewBid));
     h.add(
         QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); },
-        [this] { return m_windows->focusWindow() != nullptr; });
+        [this] { return m_windows->frontWindow() != nullptr; });
     h.add(QStringLiteral("HelpVelkemailSupport"), [this] { return HelpVelkemailSupport_Action(); });
     h.add(QStringLiteral("HelpVelkwebsite"), [this] { return HelpVelkwebsite_Action(); });
     h.add(
@@ -305,10 +305,12 @@ bool app::FileNewBid_Action()
 
 bool app::FileCloseWindow_Action()
 {
-    // The window with the keyboard focus closes, whatever its kind: a help
-    // window in front takes the focus here, and Close Window must close it,
-    // not the main window behind it.
-    QWidget *window = m_windows->focusWindow();
+    // The window in front closes, whatever its kind: a help window or a
+    // package text viewer shown over the month, not the main window behind
+    // it, even while the system still gives the main window the keyboard
+    // (a window shown from a menu need not take it, nor a click into it).
+    // Showing or activating a window brings it to the front.
+    QWidget *window = m_windows->frontWindow();
     if (!window)
         return false;
     window->close();
