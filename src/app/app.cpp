@@ -109,8 +109,8 @@ void app::keepDamagedSettings(const QString &file, const QString &reason,
         const QByteArray bytes = read ? damaged.readAll() : QByteArray();
         for (int n = 2; QFileInfo::exists(copy) && !kept; ++n) {
             QFile earlier(copy);
-            kept = read && earlier.size() == bytes.size() &&
-                   earlier.open(QIODevice::ReadOnly) && earlier.readAll() == bytes;
+            kept = read && earlier.size() == bytes.size() && earlier.open(QIODevice::ReadOnly) &&
+                   earlier.readAll() == bytes;
             if (!kept)
                 copy = file + QStringLiteral(".damaged ") + QString::number(n);
         }

@@ -57,8 +57,7 @@ pairingprintout::PageMetrics metricsOf(QPaintDevice &device, const QFont &font)
     return {metrics.height() / scale, metrics.descent() / scale, device.height() / scale};
 }
 
-void draw(QPagedPaintDevice &printer, const pairingprintout::Printout &printout,
-          const QFont &font)
+void draw(QPagedPaintDevice &printer, const pairingprintout::Printout &printout, const QFont &font)
 {
     QPainter painter(&printer);
     if (!painter.isActive())

@@ -4,8 +4,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPagedPaintDevice>
+#include <QPainter>
 
 #include "calendar/monthcalendar.h"
 

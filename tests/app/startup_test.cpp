@@ -217,9 +217,9 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsOneCopyWhateverTheStarts)
         application->loadSettings();
         const QList<velk::Message> shown = velk::Messages::takeShown();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].detail, QStringLiteral("The damaged file is kept as ") +
-                                       QDir::toNativeSeparators(settingsFile() +
-                                                                QString::fromLatin1(start.copy)));
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("The damaged file is kept as ") +
+                      QDir::toNativeSeparators(settingsFile() + QString::fromLatin1(start.copy)));
         // The start ends at the message: nothing is saved over the file.
     }
     const QString folder = QFileInfo(settingsFile()).absolutePath();
@@ -228,6 +228,8 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsOneCopyWhateverTheStarts)
                            QStringLiteral("Velk.plist.damaged 2")}));
     EXPECT_EQ(velktest::readFile(settingsFile() + QStringLiteral(".damaged")), first);
     EXPECT_EQ(velktest::readFile(settingsFile() + QStringLiteral(".damaged 2")), second);
+    QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+    QFile::remove(settingsFile() + QStringLiteral(".damaged 2"));
 }
 
 namespace {

@@ -277,6 +277,8 @@ TEST_F(UpdateCheckTest, NoControlIsDrawnOverAnotherWhileTheUpdateDownloads)
     EXPECT_EQ(controlsInTheWay(*w), QStringList()) << "download complete";
     EXPECT_TRUE(w->cancelButton->isVisible());
     picture(*w, QStringLiteral("update-downloaded"));
+    w->cancelButton->click();
+    EXPECT_FALSE(updateProgress::exists());
 }
 
 // A damaged update goes to the Trash, or is removed where the Trash cannot

@@ -431,7 +431,8 @@ TEST_F(OpenBidTest, AQuitWhoseSaveFailsKeepsTheMonthOpenAsOpenBidDoes)
         const char *name;
         std::function<void(MainWindow *)> close;
     } closes[] = {
-        {"File > Quit", [this](MainWindow *) { application->dispatch(QStringLiteral("FileQuit")); }},
+        {"File > Quit",
+         [this](MainWindow *) { application->dispatch(QStringLiteral("FileQuit")); }},
         {"File > Close Window",
          [this](MainWindow *) { application->dispatch(QStringLiteral("FileCloseWindow")); }},
         {"the window's close box", [](MainWindow *w) { w->close(); }},
@@ -450,11 +451,11 @@ TEST_F(OpenBidTest, AQuitWhoseSaveFailsKeepsTheMonthOpenAsOpenBidDoes)
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(rowTags(*w), (QList<qint32>{3, 0, 1, 2}));
-        EXPECT_EQ(shownTexts(),
-                  (QStringList{
-                      QStringLiteral("Could not save the bid order: No space left on device"),
-                      QStringLiteral("Could not save the bid order and overlap data, so this "
-                                     "month stays open.")}));
+        EXPECT_EQ(
+            shownTexts(),
+            (QStringList{QStringLiteral("Could not save the bid order: No space left on device"),
+                         QStringLiteral("Could not save the bid order and overlap data, so this "
+                                        "month stays open.")}));
         EXPECT_EQ(QFile::exists(sortOrder) ? velktest::readFile(sortOrder) : "", before);
     }
 }

@@ -285,10 +285,14 @@ TEST_F(CalendarPrintTest, APrintToAFileTakesThePlaceOfAnEarlierOneOnlyWhole)
         qint64 fullAfter; // past the earlier file; negative: never full
         QStringList told;
     } cases[] = {
-        {"a disk that fills", velktest::FuseDisk::Sync::Writes, 2000,
+        {"a disk that fills",
+         velktest::FuseDisk::Sync::Writes,
+         2000,
          {QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on "
                          "device.")}},
-        {"a disk that cannot store it", velktest::FuseDisk::Sync::FailsAsFull, -1,
+        {"a disk that cannot store it",
+         velktest::FuseDisk::Sync::FailsAsFull,
+         -1,
          {QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on "
                          "device.")}},
         {"a disk with room", velktest::FuseDisk::Sync::Writes, -1, {}},
@@ -309,9 +313,9 @@ TEST_F(CalendarPrintTest, APrintToAFileTakesThePlaceOfAnEarlierOneOnlyWhole)
             EXPECT_EQ(velktest::readFile(pdf), earlier);
         }
         // Nothing else is left beside it.
-        EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                              QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("calendar.pdf")});
+        EXPECT_EQ(
+            QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("calendar.pdf")});
     }
 }
 
