@@ -137,19 +137,6 @@ std::optional<qint32> firstInSortOrder(const QString &file)
     return written->order.first();
 }
 
-// Whether a process catches a signal, as the system tells it.
-bool catches(qint64 pid, int signal)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
 } // namespace
 
 // The program itself, asked to end at any moment of a start-up that asks
@@ -166,8 +153,9 @@ TEST(EndAtWork, TheProgramEndsDuringItsStartUp)
     ASSERT_TRUE(velk.waitForStarted());
     ASSERT_TRUE(within([&velk] {
         return velk.state() != QProcess::Running ||
-               (catches(velk.processId(), SIGTERM) && catches(velk.processId(), SIGHUP) &&
-                catches(velk.processId(), SIGINT));
+               (velktest::catchesSignal(velk.processId(), SIGTERM) &&
+                velktest::catchesSignal(velk.processId(), SIGHUP) &&
+                velktest::catchesSignal(velk.processId(), SIGINT));
     }));
     ::kill(pid_t(velk.processId()), SIGTERM);
     EXPECT_TRUE(velk.waitForFinished(kBound));

@@ -1,6 +1,7 @@
 #include "processprofile.h"
 
 #include <QDate>
+#include <QFile>
 
 #include "demoprofile.h"
 #include "downloads/ftpserver.h"
@@ -42,6 +43,18 @@ bool useLocalServices(const QString &profile, const WebBidService::Server &servi
     services.SetString(QStringLiteral("webBidCAFile"), service.certificateFile());
     settings.Save();
     return !settings.error;
+}
+
+bool catchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
 }
 
 } // namespace velktest

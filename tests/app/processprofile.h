@@ -24,4 +24,8 @@ QProcessEnvironment profileEnvironment(const QString &profile);
 // Answers whether the settings were saved.
 bool useLocalServices(const QString &profile, const WebBidService::Server &service);
 
+// Whether the process `pid` catches `signal`, as the system tells it: a Velk
+// listens for requests to end once it does.
+bool catchesSignal(qint64 pid, int signal);
+
 } // namespace velktest

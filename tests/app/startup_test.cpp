@@ -798,23 +798,6 @@ TEST_F(StartupTest, OnADiskThatLocksNothingTheSaveCopiesOfAnEndedVelkGoAtTheNext
     EXPECT_FALSE(QFileInfo::exists(settingsCopy));
 }
 
-namespace {
-
-// Whether a process catches a signal, as the system tells it.
-bool catchesSignal(qint64 pid, int signal)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
-} // namespace
-
 // The settings folder is shared with other programs: one of them keeps a
 // file there as a link to a disk that no longer answers (its server
 // stopped), and a link to a folder of that disk. Velk never looks at them:
@@ -864,9 +847,9 @@ TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheS
             const QByteArray first = velk.readLine().trimmed();
             ASSERT_TRUE(first == "started" || first.startsWith("asked ")) << first.constData();
         } else {
-            while (!catchesSignal(velk.processId(), SIGTERM) && !bound.hasExpired())
+            while (!velktest::catchesSignal(velk.processId(), SIGTERM) && !bound.hasExpired())
                 QThread::msleep(10);
-            ASSERT_TRUE(catchesSignal(velk.processId(), SIGTERM));
+            ASSERT_TRUE(velktest::catchesSignal(velk.processId(), SIGTERM));
         }
         ::kill(pid_t(velk.processId()), SIGTERM);
         EXPECT_TRUE(velk.waitForFinished(kFewSeconds));

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <optional>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -389,20 +387,6 @@ TEST(StagingFolderTest, FoldersTheSweepCannotRemoveDoNotCountTowardItsLimit)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    // A file nobody may remove, root included, while it is immutable.
-    const auto setImmutable = [](const QString &file, bool on) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    };
     // Wherever the sweep left them, they can be removed again at the end.
     const auto keptFiles = [&root] {
         QStringList files;
@@ -414,7 +398,7 @@ TEST(StagingFolderTest, FoldersTheSweepCannotRemoveDoNotCountTowardItsLimit)
     };
     const auto release = qScopeGuard([&] {
         for (const QString &file : keptFiles())
-            setImmutable(file, false);
+            velktest::setImmutable(file, false);
     });
     // As many as one start removes, first in name order.
     const int stuck = 100;
@@ -422,7 +406,7 @@ TEST(StagingFolderTest, FoldersTheSweepCannotRemoveDoNotCountTowardItsLimit)
         const QString file = root.filePath(
             QStringLiteral(".velk-download-a%1/kept").arg(i, 5, 10, QLatin1Char('0')));
         velktest::writeFile(file, "nobody may remove it");
-        if (!setImmutable(file, true))
+        if (!velktest::setImmutable(file, true))
             GTEST_SKIP() << "no file that nobody may remove can be made here (it takes root and "
                             "a disk that keeps the immutable flag)";
     }

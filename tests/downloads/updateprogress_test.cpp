@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -616,21 +614,6 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
 {
     const QString root = velk::dataRoot();
     const QString temp = root + QStringLiteral("/temp");
-    // Tests run as root, whom a read-only folder does not stop: the
-    // immutable flag stops every user alike.
-    const auto setImmutable = [](const QString &path, bool on) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    };
     server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
     QString why;
     server.put(QStringLiteral("Velk/assets/Velk.zip"),
@@ -640,7 +623,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
     velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
     velktest::writeFile(temp + QStringLiteral("/notes.txt"), "kept");
     velktest::writeFile(temp + QStringLiteral("/mine/log.txt"), "his");
-    if (!setImmutable(temp + QStringLiteral("/mine"), true))
+    if (!velktest::setImmutable(temp + QStringLiteral("/mine"), true))
         GTEST_SKIP() << "no folder that cannot move can be made here (it takes root and a disk "
                         "that keeps the immutable flag)";
     // Wherever the update left it, it can be removed again at the end.
@@ -648,7 +631,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
         QDirIterator it(root, {QStringLiteral("mine")}, QDir::Dirs | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
-            setImmutable(it.next(), false);
+            velktest::setImmutable(it.next(), false);
     });
 
     ASSERT_TRUE(runManualCheck().isEmpty());
@@ -685,7 +668,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
               QStringLiteral("Items of the old \"temp\" folder could not join the new one. They "
                              "are kept in \"") +
                   keptFolder + QStringLiteral("\"."));
-    setImmutable(keptFolder + QStringLiteral("/mine"), false);
+    velktest::setImmutable(keptFolder + QStringLiteral("/mine"), false);
     QDir(keptFolder).removeRecursively();
 }
 

@@ -49,6 +49,20 @@ QStringList sweep(const QString &root, QStringList *details = nullptr)
 const QString kAside = QStringLiteral(".velk-download-L3ft00/set-aside-for-trash/");
 const QString kRootLock = QStringLiteral(".velk-download.lock=");
 
+// What a New Bid killed before the Trash move leaves in `root`: the new
+// package in place, the earlier one with its bid order set aside in the
+// download's folder, and a Trash that is a file, so it cannot take it.
+// Answers the name the earlier package was set aside under.
+QString leftWithATrashThatCannotTakeIt(const QTemporaryDir &root)
+{
+    clearTrash();
+    velktest::writeFile(trash(), "not a folder");
+    const QString name = QStringLiteral("CDATL3.737 (replaced 2026-01-02 10.00.00)");
+    velktest::writeFile(root.filePath(kAside + name + QStringLiteral("/Sort Order")), "his");
+    velktest::writeFile(root.filePath(QStringLiteral("CDATL3.737/PS")), "new");
+    return name;
+}
+
 } // namespace
 
 TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldHaveMovedIt)
@@ -114,12 +128,8 @@ TEST(ReplacedPackages, ThePackageSetAsideComesBackOrGoesToTheTrashAsNewBidWouldH
 // folder as New Bid keeps it aside, and the pilot is told where and why.
 TEST(ReplacedPackages, APackageTheTrashCannotTakeIsKeptInTheVelkFolderAndThePilotIsToldWhere)
 {
-    clearTrash();
-    velktest::writeFile(trash(), "not a folder");
     QTemporaryDir root;
-    const QString name = QStringLiteral("CDATL3.737 (replaced 2026-01-02 10.00.00)");
-    velktest::writeFile(root.filePath(kAside + name + QStringLiteral("/Sort Order")), "his");
-    velktest::writeFile(root.filePath(QStringLiteral("CDATL3.737/PS")), "new");
+    const QString name = leftWithATrashThatCannotTakeIt(root);
     QStringList details;
     const QStringList told = sweep(root.path(), &details);
     ASSERT_EQ(told.size(), 1);
@@ -140,12 +150,8 @@ TEST(ReplacedPackages, APackageTheTrashCannotTakeIsKeptInTheVelkFolderAndThePilo
 // told that it is there, not in the Velk folder.
 TEST(ReplacedPackages, APackageThatCannotLeaveTheHiddenFolderIsSaidToBeThere)
 {
-    clearTrash();
-    velktest::writeFile(trash(), "not a folder");
     QTemporaryDir root;
-    const QString name = QStringLiteral("CDATL3.737 (replaced 2026-01-02 10.00.00)");
-    velktest::writeFile(root.filePath(kAside + name + QStringLiteral("/Sort Order")), "his");
-    velktest::writeFile(root.filePath(QStringLiteral("CDATL3.737/PS")), "new");
+    const QString name = leftWithATrashThatCannotTakeIt(root);
     // The pilot's own copy of that name.
     velktest::writeFile(root.filePath(name), "the pilot's");
     QStringList details;

@@ -51,6 +51,10 @@ QByteArray readFile(const QString &path);
 QStringList filesUnder(const QString &folder);
 // Writes each "path=bytes" under a folder.
 void putFiles(const QString &folder, const QStringList &files);
+// Sets or clears the immutable flag of a file or folder, which stops every
+// user alike, root too (tests run as root, whom modes do not stop). Answers
+// whether the disk took it.
+bool setImmutable(const QString &path, bool on);
 
 // Runs `press` on the test's thread, from its event loop, at the moment the
 // n-th unpacking on a worker (counted from 1) has ended, every entry of a

@@ -92,7 +92,8 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
     // With room for all, the new package takes the earlier one's place and
     // the disk notes every file the download writes, in order.
     QList<FuseDisk::Written> written;
-    QList<FuseDisk::Written> notes; // the Trash's note of the earlier package
+    // The Trash's record of the move of the earlier package, then its note.
+    QList<FuseDisk::Written> notes;
     {
         const DataHomeOnDisk home;
         if (home.disk().path().isEmpty())
@@ -159,32 +160,41 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
         }
     }
     // The disk full once the new package is in place, as the earlier one
-    // goes to the Trash: its note cannot be written, and the earlier package
-    // stays whole in the Velk folder, where the pilot is told it is.
-    ASSERT_EQ(notes.size(), 1);
-    for (const qint64 at : DataHomeOnDisk::fillPoints(notes[0].bytes)) {
-        const DataHomeOnDisk home(notes[0], at, "the Trash's note");
-        const QMap<QString, QByteArray> before = layOut();
-        download();
-        const velk::Message shown = theOneMessage();
-        EXPECT_EQ(shown.text, QStringLiteral("The earlier package CDATL3.737, with its bid order, "
-                                             "could not be moved to the Trash. It is kept in the "
-                                             "Velk folder."));
-        const QStringList entries = dataRootEntries();
-        ASSERT_EQ(entries.size(), 2);
-        EXPECT_EQ(entries[0], kId);
-        // Where it is kept, and why in the disk's words.
-        EXPECT_EQ(shown.detail,
-                  QDir::toNativeSeparators(QDir(velk::dataRoot()).filePath(entries[1])) +
-                      QStringLiteral(": ") +
-                      QDir::toNativeSeparators(home.disk().path() + QStringLiteral("/Trash/info")) +
-                      QStringLiteral(" cannot be written (No space left on device)"));
-        EXPECT_EQ(contentsOf(QDir(velk::dataRoot()).filePath(entries[1])), before);
-        EXPECT_EQ(opened, QList<bool>{true});
-        const velktest::NextStart start = velktest::startAgain(*application, kId);
-        EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
-        EXPECT_EQ(start.lines, 8);
-    }
+    // goes to the Trash: the record of the move or its note cannot be
+    // written, and the earlier package stays whole in the Velk folder, where
+    // the pilot is told it is.
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes[0].path.contains(QStringLiteral("/.velk-moving-")))
+        << notes[0].path.toStdString();
+    EXPECT_TRUE(notes[1].path.endsWith(QStringLiteral(".trashinfo")))
+        << notes[1].path.toStdString();
+    for (qsizetype n = 0; n < notes.size(); ++n)
+        for (const qint64 at : DataHomeOnDisk::fillPoints(notes[n].bytes)) {
+            const DataHomeOnDisk home(
+                notes[n], at, n == 0 ? "the Trash's record of the move" : "the Trash's note");
+            const QMap<QString, QByteArray> before = layOut();
+            download();
+            const velk::Message shown = theOneMessage();
+            EXPECT_EQ(shown.text,
+                      QStringLiteral("The earlier package CDATL3.737, with its bid order, "
+                                     "could not be moved to the Trash. It is kept in the "
+                                     "Velk folder."));
+            const QStringList entries = dataRootEntries();
+            ASSERT_EQ(entries.size(), 2);
+            EXPECT_EQ(entries[0], kId);
+            // Where it is kept, and why in the disk's words.
+            EXPECT_EQ(
+                shown.detail,
+                QDir::toNativeSeparators(QDir(velk::dataRoot()).filePath(entries[1])) +
+                    QStringLiteral(": ") +
+                    QDir::toNativeSeparators(home.disk().path() + QStringLiteral("/Trash/info")) +
+                    QStringLiteral(" cannot be written (No space left on device)"));
+            EXPECT_EQ(contentsOf(QDir(velk::dataRoot()).filePath(entries[1])), before);
+            EXPECT_EQ(opened, QList<bool>{true});
+            const velktest::NextStart start = velktest::startAgain(*application, kId);
+            EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
+            EXPECT_EQ(start.lines, 8);
+        }
     // A disk whose every sync fails refuses the first file the download
     // would keep.
     {
