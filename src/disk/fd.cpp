@@ -5,6 +5,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "staging.h"
+
 namespace velk {
 
 void UniqueFd::reset(int fd) noexcept
@@ -64,8 +66,29 @@ bool namesItem(int dir, const char *name, int fd)
     return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(fd, named);
 }
 
+namespace {
+
+std::function<int(int)> &lockRefusal()
+{
+    static std::function<int(int)> refusal;
+    return refusal;
+}
+
+} // namespace
+
+void setLockRefusalForTest(std::function<int(int fd)> refusal)
+{
+    lockRefusal() = std::move(refusal);
+}
+
 Locked lockWhole(int fd)
 {
+    if (lockRefusal()) {
+        if (const int refused = lockRefusal()(fd)) {
+            errno = refused;
+            return refused == EAGAIN || refused == EACCES ? Locked::Busy : Locked::Unlockable;
+        }
+    }
     struct flock whole
     {
     };

@@ -696,7 +696,7 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
     const QString written = dotfiles.filePath(QStringLiteral(".velk.plist.velk-save-Writes"));
     const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writing, 0);
-    ASSERT_EQ(velk::lockWholeFile(writing), 0);
+    ASSERT_EQ(velk::lockWhole(writing), velk::Locked::Held);
 
     application->Event_Open();
     ::close(writing);
