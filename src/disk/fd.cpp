@@ -5,7 +5,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "staging.h"
+#include "diskevents.h"
 
 namespace velk {
 
@@ -66,28 +66,11 @@ bool namesItem(int dir, const char *name, int fd)
     return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(fd, named);
 }
 
-namespace {
-
-std::function<int(int)> &lockRefusal()
-{
-    static std::function<int(int)> refusal;
-    return refusal;
-}
-
-} // namespace
-
-void setLockRefusalForTest(std::function<int(int fd)> refusal)
-{
-    lockRefusal() = std::move(refusal);
-}
-
 Locked lockWhole(int fd)
 {
-    if (lockRefusal()) {
-        if (const int refused = lockRefusal()(fd)) {
-            errno = refused;
-            return refused == EAGAIN || refused == EACCES ? Locked::Busy : Locked::Unlockable;
-        }
+    if (const int refused = DiskEvents::current().lockRefused(fd)) {
+        errno = refused;
+        return refused == EAGAIN || refused == EACCES ? Locked::Busy : Locked::Unlockable;
     }
     struct flock whole
     {

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include "diskevents.h"
 #include "files.h"
 #include "heldremoval.h"
 #include "noreplace.h"
@@ -115,30 +116,6 @@ CaseInsensitiveDict<QString> itemsByName(const QString &folder)
     return items;
 }
 
-std::function<void()> &joinedOne()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &sweepHeld()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &stagingMade()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &stagingRemoval()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
 } // namespace
 
 StagingFolder::StagingFolder(const QString &root)
@@ -164,8 +141,7 @@ void StagingFolder::makeHeld(const QString &root, int dir)
         QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
     if (!m_folder->isValid())
         return;
-    if (stagingMade())
-        stagingMade()(m_folder->path());
+    DiskEvents::current().stagingMade(m_folder->path());
     const QString lockFile = m_folder->path() + QLatin1StringView(kLockEnding);
     const QByteArray lockName = QFile::encodeName(QFileInfo(lockFile).fileName());
     HeldFile hold = holdLockFile(dir, lockName, kMakeTries);
@@ -190,8 +166,8 @@ void StagingFolder::makeHeld(const QString &root, int dir)
 void StagingFolder::makeUnheld(const QString &root)
 {
     m_folder = std::make_unique<QTemporaryDir>(QDir(root).filePath(unheldPattern()));
-    if (m_folder->isValid() && stagingMade())
-        stagingMade()(m_folder->path());
+    if (m_folder->isValid())
+        DiskEvents::current().stagingMade(m_folder->path());
 }
 
 StagingFolder::~StagingFolder()
@@ -202,8 +178,8 @@ StagingFolder::~StagingFolder()
     if (m_folder && m_folder->isValid() && m_folder->autoRemove() &&
         holdsUnsettled(m_folder->path()))
         m_folder->setAutoRemove(false);
-    if (m_folder && m_folder->isValid() && m_folder->autoRemove() && stagingRemoval())
-        stagingRemoval()(m_folder->path());
+    if (m_folder && m_folder->isValid() && m_folder->autoRemove())
+        DiskEvents::current().stagingRemoval(m_folder->path());
     // The folder goes first, its lock file after it while still held: a
     // Velk starting meanwhile never finds the folder without it.
     m_folder.reset();
@@ -274,8 +250,7 @@ bool moveBeside(const QString &apart, const QString &folder, const std::function
             continue;
         }
         there.setValue(name, name);
-        if (joinedOne())
-            joinedOne()();
+        DiskEvents::current().joinedOne();
     }
     return all;
 }
@@ -420,8 +395,7 @@ bool removeLeft(int dir, const QString &root, Left &each, QSet<QString> &tried,
     } else if (each.folder && !each.lock) {
         gone = removeHeldFolder(dir, name, each.folder.get());
     } else if (each.folder) {
-        if (sweepHeld())
-            sweepHeld()(QDir(root).filePath(each.name));
+        DiskEvents::current().sweepHeld(QDir(root).filePath(each.name));
         const QByteArray removal = renameForRemoval(dir, name, each.folder.get());
         if (!removal.isEmpty()) {
             tried.insert(QFile::decodeName(removal));
@@ -489,26 +463,6 @@ QStringList setAsideOutOfReach(const QString &root)
         }
     }
     return out;
-}
-
-void setJoinedOneForTest(std::function<void()> hook)
-{
-    joinedOne() = std::move(hook);
-}
-
-void setSweepHeldForTest(std::function<void(const QString &folder)> hook)
-{
-    sweepHeld() = std::move(hook);
-}
-
-void setStagingMadeForTest(std::function<void(const QString &folder)> hook)
-{
-    stagingMade() = std::move(hook);
-}
-
-void setStagingRemovalForTest(std::function<void(const QString &folder)> hook)
-{
-    stagingRemoval() = std::move(hook);
 }
 
 } // namespace velk

@@ -97,10 +97,6 @@ void waitForDiscardedFolders();
 bool moveBeside(const QString &apart, const QString &folder,
                 const std::function<bool()> &stopped = {});
 
-// Runs `hook` each time moveBeside has moved an item (tests press Cancel in
-// the middle of a join); an empty one runs nothing.
-void setJoinedOneForTest(std::function<void()> hook);
-
 // Moves a package that a left staging folder set aside for the Trash (the
 // path `item`) out of it: to the Trash, or into the data root `root` where
 // the Trash cannot take it. Answers whether it left the staging folder.
@@ -131,26 +127,5 @@ QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &t
 // (a Velk run as another user made it). Each a path, for the pilot to be
 // told where it lies.
 QStringList setAsideOutOfReach(const QString &root);
-
-// Runs `hook` with the path of each left folder the sweep holds, before it
-// renames it for removal (tests put it in place as a package then, or swap
-// it); an empty one runs nothing.
-void setSweepHeldForTest(std::function<void(const QString &folder)> hook);
-
-// Runs `hook` with a staging folder's path as soon as it has been made and
-// before this Velk holds it (tests look at it then from another Velk's
-// side); an empty one runs nothing.
-void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
-
-// Runs `hook` with a staging folder's path just before it is removed (tests
-// see where that runs); an empty one runs nothing.
-void setStagingRemovalForTest(std::function<void(const QString &folder)> hook);
-
-// Runs `refusal` with the descriptor of each file about to be locked by
-// lockWhole (see fd.h): a non-zero answer is the error the lock then fails
-// with, as a file system that refuses it would answer (tests play one that
-// locks only files open for writing, and one that locks nothing); an empty
-// one refuses nothing.
-void setLockRefusalForTest(std::function<int(int fd)> refusal);
 
 } // namespace velk

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "diskevents.h"
 #include "fd.h"
 #include "files.h"
 #include "maker.h"
@@ -38,12 +39,6 @@ constexpr int kMostClashes = 9999;
 // entry is named after it with ".trashinfo" added, so an entry's name in
 // the Trash leaves room for that.
 constexpr qsizetype kLongestName = 255;
-std::function<void()> &beforeMove()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -471,8 +466,7 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
                                              QStringLiteral(" cannot be looked into"));
             return move;
         }
-        if (beforeMove())
-            beforeMove()();
+        DiskEvents::current().beforeTrashMove();
         if (!record.add(kTryKey, candidate, move.reason))
             return move;
         // The note stays held until its entry is in, or it went again.
@@ -724,16 +718,6 @@ QStringList removeLeftNotes(const QString &folder)
     const QByteArray uid = QByteArray::number(::geteuid());
     return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid)) +
            removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid));
-}
-
-void setBeforeTrashMoveForTest(std::function<void()> hook)
-{
-    beforeMove() = std::move(hook);
-}
-
-void setTrashDiskRefusesNoReplaceForTest(bool refuses)
-{
-    setNoReplaceRefusedForTest(refuses);
 }
 
 } // namespace velk

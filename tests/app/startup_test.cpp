@@ -36,6 +36,7 @@
 #include "processprofile.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/diskevents.h"
 #include "support/fusedisk.h"
 #include "widgets/messages.h"
 
@@ -852,13 +853,15 @@ TEST_F(StartupTest, AStartRemovesTheEmptyFolderAMoveIntoTheTrashLeftBeforeItsRen
     const QString trash = velk::trashFolder();
     velktest::putFiles(root, {"CDATL3.737/Sort Order=order"});
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Jan11DrevDatFiles")));
-    velk::setTrashDiskRefusesNoReplaceForTest(true);
+    std::optional<velktest::PlayedDiskEvents> disk;
+    disk.emplace().noReplaceRefused = true;
     EXPECT_TRUE(velk::moveToTrash(root + QStringLiteral("/Jan11DrevDatFiles")).moved);
     // Ends there as a kill would: every file it holds is closed on the way.
-    velk::setReservedForTest([](const QString &) { throw Ended{}; });
+    std::optional<velktest::PlayedDiskEvents> ended;
+    ended.emplace().onReserved = [](const QString &) { throw Ended{}; };
     EXPECT_THROW(velk::moveToTrash(root + QStringLiteral("/CDATL3.737")), Ended);
-    velk::setReservedForTest({});
-    velk::setTrashDiskRefusesNoReplaceForTest(false);
+    ended.reset();
+    disk.reset();
     const auto namesIn = [](const QString &folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                       QDir::Name);
