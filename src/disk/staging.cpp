@@ -94,19 +94,12 @@ QByteArray renameForRemoval(int dir, const QByteArray &name, int held)
     return {};
 }
 
-// Everything directly in a folder, hidden items and links included.
-QStringList itemsOf(const QString &folder)
+// The items of the open folder `folder` by name in any letter case, each
+// with its spelling on disk (of two that differ only in case, the first in
+// name order): the folder is read once, however many names are looked up.
+CaseInsensitiveDict<QString> itemsByName(int folder)
 {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The items of a folder by name in any letter case, each with its spelling
-// on disk (of two that differ only in case, the first in name order): the
-// folder is read once, however many names are looked up.
-CaseInsensitiveDict<QString> itemsByName(const QString &folder)
-{
-    const QStringList names = itemsOf(folder);
+    const QStringList names = namesAt(folder);
     CaseInsensitiveDict<QString> items;
     items.reserve(names.size());
     for (const QString &name : names) {
@@ -233,19 +226,22 @@ bool moveBeside(const QString &apart, const QString &folder, const std::function
 {
     const UniqueFd from = openFolder(apart);
     const UniqueFd to = openFolder(folder);
-    if (!from || !to)
-        return false;
+    return from && to && moveBesideAt(from.get(), to.get(), stopped);
+}
+
+bool moveBesideAt(int from, int to, const std::function<bool()> &stopped)
+{
     // A name that joins the folder counts from then on: of two items whose
     // names differ only in letter case, the first lands.
-    CaseInsensitiveDict<QString> there = itemsByName(folder);
+    CaseInsensitiveDict<QString> there = itemsByName(to);
     bool all = true;
-    for (const QString &name : itemsOf(apart)) {
+    for (const QString &name : namesAt(from)) {
         if (stopped && stopped())
             return false;
         if (there.hasKey(name))
             continue;
         const QByteArray native = QFile::encodeName(name);
-        if (!moveItemNoReplace(from.get(), native.constData(), to.get(), native.constData())) {
+        if (!moveItemNoReplace(from, native.constData(), to, native.constData())) {
             all = false;
             continue;
         }
@@ -292,11 +288,12 @@ const QRegularExpression &removalName()
     return name;
 }
 
-// The items of the root the sweep may remove, in name order.
-QStringList leftIn(const QString &root)
+// The items of the held data root `dir` the sweep may remove, in name
+// order.
+QStringList leftIn(int dir)
 {
     QStringList matching;
-    for (const QString &name : itemsOf(root)) {
+    for (const QString &name : namesAt(dir)) {
         if (leftFolderName().match(name).hasMatch() || leftLockName().match(name).hasMatch() ||
             removalName().match(name).hasMatch() || unheldMakerGone(name))
             matching.append(name);
@@ -320,7 +317,7 @@ std::vector<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, q
     const bool rootHeld = rootHold.lock == Locked::Held;
     const bool ownLocksServe = rootHold.lock == Locked::Failed;
     std::vector<Left> held;
-    for (const QString &name : leftIn(root)) {
+    for (const QString &name : leftIn(dir)) {
         if (qsizetype(held.size()) >= room)
             break;
         if (tried.contains(name))
@@ -333,12 +330,10 @@ std::vector<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, q
             return openFolderAt(dir, QFile::encodeName(folder).constData());
         };
         if (unheld) {
-            if (UniqueFd opened = openLeft(name))
-                held.push_back({name,
-                                {},
-                                std::move(opened),
-                                true,
-                                settleSetAside(root, QDir(root).filePath(name))});
+            if (UniqueFd opened = openLeft(name)) {
+                LeftAside aside = settleSetAside(dir, opened.get(), QDir(root).filePath(name));
+                held.push_back({name, {}, std::move(opened), true, std::move(aside)});
+            }
             continue;
         }
         if (removalName().match(name).hasMatch()) {
@@ -364,7 +359,7 @@ std::vector<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, q
         if (!lock.hasMatch() && !opened)
             continue;
         const LeftAside aside =
-            opened ? settleSetAside(root, QDir(root).filePath(folder)) : LeftAside{};
+            opened ? settleSetAside(dir, opened.get(), QDir(root).filePath(folder)) : LeftAside{};
         held.push_back({folder, std::move(hold.fd), std::move(opened), false, aside});
     }
     return held;
@@ -419,11 +414,11 @@ bool removeLeft(int dir, const QString &root, Left &each, QSet<QString> &tried,
 
 QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash)
 {
-    // A data root that no download ever used is left as it is.
-    if (leftIn(root).isEmpty())
-        return {};
+    // Everything is decided and done through the data root held open, and
+    // the left folders held in it. A data root that no download ever used
+    // is left as it is.
     const UniqueFd dir = openFolder(root);
-    if (!dir)
+    if (!dir || leftIn(dir.get()).isEmpty())
         return {};
     // The left folders are found and held while the root is, a few at a
     // time; removing them may take a while and needs only their own hold.
@@ -448,7 +443,7 @@ QStringList setAsideOutOfReach(const QString &root)
     const UniqueFd dir = openFolder(root);
     if (!dir)
         return out;
-    for (const QString &name : itemsOf(root)) {
+    for (const QString &name : namesAt(dir.get())) {
         if (!leftFolderName().match(name).hasMatch())
             continue;
         const QByteArray lock = QFile::encodeName(name + QLatin1StringView(kLockEnding));
@@ -458,7 +453,9 @@ QStringList setAsideOutOfReach(const QString &root)
             continue;
         for (const SetAside kind : {SetAside::ToTrash, SetAside::Stay}) {
             const QString folder = setAsideFolder(QDir(root).filePath(name), kind);
-            for (const QString &item : itemsOf(folder))
+            for (const QString &item : QDir(folder).entryList(
+                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDir::Name))
                 out.append(folder + u'/' + item);
         }
     }
