@@ -5,6 +5,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "diskevents.h"
+
 namespace velk {
 
 void UniqueFd::reset(int fd) noexcept
@@ -66,6 +68,10 @@ bool namesItem(int dir, const char *name, int fd)
 
 Locked lockWhole(int fd)
 {
+    if (const int refused = DiskEvents::current().lockRefused(fd)) {
+        errno = refused;
+        return refused == EAGAIN || refused == EACCES ? Locked::Busy : Locked::Unlockable;
+    }
     struct flock whole
     {
     };

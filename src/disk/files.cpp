@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include "maker.h"
@@ -168,9 +167,10 @@ QFileInfo writtenFile(const QString &path)
 
 bool holdAt(int dir, const char *name, int fd)
 {
-    if (lockWholeFile(fd) != 0)
-        return errno != EAGAIN && errno != EACCES;
-    return stillNamed(dir, name, fd);
+    const Locked lock = lockWhole(fd);
+    if (lock != Locked::Held)
+        return lock == Locked::Unlockable;
+    return namesItem(dir, name, fd);
 }
 
 // Whether a disk answered that it does not make such a change at all (some
@@ -302,16 +302,12 @@ int keepPermissions(int from, int to)
 bool keepFileMetadata(const QString &old, const QString &fresh)
 {
     const QByteArray oldPath = QFile::encodeName(old);
-    AttributeSource was{
-        ::open(oldPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), {}};
-    const int to = ::open(QFile::encodeName(fresh).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const auto close = qScopeGuard([&was, to] {
-        if (was.fd >= 0)
-            ::close(was.fd);
-        if (to >= 0)
-            ::close(to);
-    });
+    const UniqueFd oldFile =
+        openAt(AT_FDCWD, oldPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    const UniqueFd freshFile =
+        openAt(AT_FDCWD, QFile::encodeName(fresh).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    const int to = freshFile.get();
+    AttributeSource was{oldFile.get(), {}};
     struct stat info
     {
     };
@@ -329,18 +325,6 @@ bool keepFileMetadata(const QString &old, const QString &fresh)
     return keepAttributes(was, to, [](const QByteArray &) { return true; }) == 0;
 }
 
-bool stillNamed(int dir, const char *name, int fd)
-{
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(fd, &opened) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 QByteArray randomTail()
 {
     static constexpr char kLetters[] =
@@ -351,9 +335,9 @@ QByteArray randomTail()
     return tail;
 }
 
-int openFolder(const QString &path)
+UniqueFd openFolder(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return openFolderAt(AT_FDCWD, QFile::encodeName(path).constData(), 0, Link::Followed);
 }
 
 QString preferencesFolder()
@@ -421,7 +405,7 @@ WholeFileWriter::WholeFileWriter(const QString &path)
         return;
     }
     m_dir = openFolder(file.absolutePath());
-    if (m_dir < 0) {
+    if (!m_dir) {
         fail(errno);
         return;
     }
@@ -429,8 +413,8 @@ WholeFileWriter::WholeFileWriter(const QString &path)
     struct stat old
     {
     };
-    const bool replacing = ::fstatat(m_dir, m_name.constData(), &old, 0) == 0;
-    if (replacing && ::faccessat(m_dir, m_name.constData(), W_OK, AT_EACCESS) != 0) {
+    const bool replacing = ::fstatat(m_dir.get(), m_name.constData(), &old, 0) == 0;
+    if (replacing && ::faccessat(m_dir.get(), m_name.constData(), W_OK, AT_EACCESS) != 0) {
         fail(errno);
         return;
     }
@@ -439,13 +423,9 @@ WholeFileWriter::WholeFileWriter(const QString &path)
     if (!makeCopy(replacing ? 0600 : 0666) || !replacing)
         return;
     // What the file was besides its bytes is read from the file itself.
-    AttributeSource was{::openat(m_dir, m_name.constData(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
-                        {}};
-    const auto closeWas = qScopeGuard([&was] {
-        if (was.fd >= 0)
-            ::close(was.fd);
-    });
+    const UniqueFd wasFile =
+        openAt(m_dir.get(), m_name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    AttributeSource was{wasFile.get(), {}};
     if (was.fd < 0 || ::fstat(was.fd, &old) != 0) {
         was.fd = -1;
         was.path = QFile::encodeName(file.absoluteFilePath());
@@ -455,20 +435,17 @@ WholeFileWriter::WholeFileWriter(const QString &path)
 
 bool WholeFileWriter::makeCopy(mode_t mode)
 {
-    for (int tried = 0; m_fd < 0 && tried < kMostTries; ++tried) {
+    for (int tried = 0; !m_fd && tried < kMostTries; ++tried) {
         m_copy = saveCopyName(m_name);
-        m_fd = ::openat(m_dir, m_copy.constData(),
-                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (m_fd < 0 && errno != EEXIST) {
+        m_fd = openAt(m_dir.get(), m_copy.constData(), O_RDWR | O_CREAT | O_EXCL, mode);
+        if (!m_fd && errno != EEXIST) {
             fail(errno);
             return false;
         }
-        if (m_fd >= 0 && !holdAt(m_dir, m_copy.constData(), m_fd)) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        if (m_fd && !holdAt(m_dir.get(), m_copy.constData(), m_fd.get()))
+            m_fd.reset();
     }
-    if (m_fd < 0) {
+    if (!m_fd) {
         fail(EEXIST);
         return false;
     }
@@ -479,9 +456,9 @@ void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const Attribute
 {
     // The owner first: a change of owner takes the set-id bits that the
     // mode then gives back.
-    keepOwner(m_fd, old);
+    keepOwner(m_fd.get(), old);
     const mode_t mode = modeBeforeList(old, was);
-    if (::fchmod(m_fd, mode) != 0) {
+    if (::fchmod(m_fd.get(), mode) != 0) {
         if (!refusedChange(errno)) {
             fail(errno);
             return;
@@ -492,27 +469,22 @@ void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const Attribute
         struct stat copy
         {
         };
-        if (::fstat(m_fd, &copy) == 0 && (copy.st_mode & 0777) != (mode & 0777)) {
-            ::unlinkat(m_dir, m_copy.constData(), 0);
-            ::close(m_fd);
-            m_fd = -1;
+        if (::fstat(m_fd.get(), &copy) == 0 && (copy.st_mode & 0777) != (mode & 0777)) {
+            ::unlinkat(m_dir.get(), m_copy.constData(), 0);
+            m_fd.reset();
             if (!makeCopy(mode & 0777))
                 return;
-            keepOwner(m_fd, old);
+            keepOwner(m_fd.get(), old);
         }
     }
-    if (const int error = keepAttributes(was, m_fd, [](const QByteArray &) { return true; }))
+    if (const int error = keepAttributes(was, m_fd.get(), [](const QByteArray &) { return true; }))
         fail(error);
 }
 
 WholeFileWriter::~WholeFileWriter()
 {
-    if (m_fd >= 0) {
-        ::unlinkat(m_dir, m_copy.constData(), 0);
-        ::close(m_fd);
-    }
-    if (m_dir >= 0)
-        ::close(m_dir);
+    if (m_fd)
+        ::unlinkat(m_dir.get(), m_copy.constData(), 0);
 }
 
 void WholeFileWriter::fail(int error)
@@ -520,10 +492,9 @@ void WholeFileWriter::fail(int error)
     if (!m_failure)
         m_failure = diskReason(error);
     // The copy goes at once: a full disk gets back what it had taken.
-    if (m_fd >= 0) {
-        ::unlinkat(m_dir, m_copy.constData(), 0);
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_fd) {
+        ::unlinkat(m_dir.get(), m_copy.constData(), 0);
+        m_fd.reset();
     }
 }
 
@@ -531,7 +502,7 @@ bool WholeFileWriter::write(const char *data, qint64 size)
 {
     if (m_failure)
         return false;
-    if (const int error = writeAll(m_fd, data, size))
+    if (const int error = writeAll(m_fd.get(), data, size))
         fail(error);
     return !m_failure;
 }
@@ -542,16 +513,15 @@ std::optional<QString> WholeFileWriter::commit()
         return m_failure;
     // On the disk before it takes the file's place: one that fails to store
     // what it had taken keeps the old file.
-    if (const int error = syncToDisk(m_fd)) {
+    if (const int error = syncToDisk(m_fd.get())) {
         fail(error);
         return m_failure;
     }
-    if (::renameat(m_dir, m_copy.constData(), m_dir, m_name.constData()) != 0) {
+    if (::renameat(m_dir.get(), m_copy.constData(), m_dir.get(), m_name.constData()) != 0) {
         fail(errno);
         return m_failure;
     }
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     return std::nullopt;
 }
 
@@ -609,31 +579,28 @@ QString diskReason(int error)
 
 bool holdWhileWriting(int fd, const QString &path)
 {
-    const int dir = openFolder(QFileInfo(path).absolutePath());
-    if (dir < 0)
+    const UniqueFd dir = openFolder(QFileInfo(path).absolutePath());
+    if (!dir)
         return false;
-    const bool held = holdAt(dir, QFile::encodeName(QFileInfo(path).fileName()).constData(), fd);
-    ::close(dir);
-    return held;
+    return holdAt(dir.get(), QFile::encodeName(QFileInfo(path).fileName()).constData(), fd);
 }
 
 bool removeLeftFile(const QString &folder, const QString &name,
                     const std::function<bool(int fd)> &accept, const QString &maker)
 {
-    const int dir = openFolder(folder);
-    if (dir < 0)
+    const UniqueFd dir = openFolder(folder);
+    if (!dir)
         return false;
-    const auto closeFolder = qScopeGuard([dir] { ::close(dir); });
     const QByteArray native = QFile::encodeName(name);
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::openat(dir, native.constData(), O_RDWR | kFlags);
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY;
+    UniqueFd file = openAt(dir.get(), native.constData(), O_RDWR | kFlags);
     // A file made under a umask that took the owner's write opens for
     // reading only: no lock can be held on it, and its maker's record tells.
-    if (fd < 0 && errno == EACCES)
-        fd = ::openat(dir, native.constData(), O_RDONLY | kFlags);
-    if (fd < 0)
+    if (!file && errno == EACCES)
+        file = openAt(dir.get(), native.constData(), O_RDONLY | kFlags);
+    if (!file)
         return false;
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    const int fd = file.get();
     struct stat info
     {
     };
@@ -642,11 +609,12 @@ bool removeLeftFile(const QString &folder, const QString &name,
     // Held here, it is held by no running Velk; where nothing can be held,
     // only the record of its maker tells a left file from one being
     // written.
-    if (lockWholeFile(fd) != 0 &&
-        (errno == EAGAIN || errno == EACCES || maker.isEmpty() || !makerRecordEnded(maker)))
+    const Locked lock = lockWhole(fd);
+    if (lock != Locked::Held &&
+        (lock == Locked::Busy || maker.isEmpty() || !makerRecordEnded(maker)))
         return false;
-    return (!accept || accept(fd)) && stillNamed(dir, native.constData(), fd) &&
-           ::unlinkat(dir, native.constData(), 0) == 0;
+    return (!accept || accept(fd)) && namesItem(dir.get(), native.constData(), fd) &&
+           ::unlinkat(dir.get(), native.constData(), 0) == 0;
 }
 
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)

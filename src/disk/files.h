@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "fd.h"
+
 namespace velk {
 
 // The folder of the settings file ("Preferences").
@@ -37,8 +39,8 @@ bool isPlainFileName(const QString &name);
 QByteArray randomTail();
 
 // Opens the folder at `path` (a link to one is followed) to work through
-// its descriptor: the descriptor, or -1 with errno.
-int openFolder(const QString &path);
+// its descriptor: not valid on failure, with errno.
+UniqueFd openFolder(const QString &path);
 
 struct AttributeSource;
 
@@ -81,8 +83,8 @@ private:
     bool makeCopy(mode_t mode);
     void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was);
 
-    int m_dir = -1;
-    int m_fd = -1;
+    UniqueFd m_dir;
+    UniqueFd m_fd;
     QByteArray m_name;
     QByteArray m_copy;
     std::optional<QString> m_failure;
@@ -131,9 +133,6 @@ QString diskReason(int error);
 // stands for it; where the file system locks nothing, the file serves
 // unheld.
 bool holdWhileWriting(int fd, const QString &path);
-
-// Whether `name` in the folder `dir` still stands for the open file `fd`.
-bool stillNamed(int dir, const char *name, int fd);
 
 // Removes the file `name` of `folder` that a Velk left when it ended while
 // writing it: a file, never a link or a folder, that no running Velk holds,

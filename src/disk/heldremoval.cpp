@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QFile>
+
 #include "fd.h"
 #include "files.h"
 #include "noreplace.h"
@@ -104,6 +106,25 @@ bool emptyFolder(int folder, int depth, int top, int &lifted)
 }
 
 } // namespace
+
+QStringList namesAt(int dir)
+{
+    QStringList names;
+    UniqueFd listing(::dup(dir));
+    DIR *entries = listing ? ::fdopendir(listing.get()) : nullptr;
+    if (!entries)
+        return names;
+    // The listing closes it now.
+    listing.release();
+    ::rewinddir(entries);
+    while (const dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(entries);
+    names.sort();
+    return names;
+}
 
 // Whether `name` in the folder `dir` is the very folder held by `held`
 // (never a link or another folder put in its place).

@@ -8,25 +8,14 @@
 
 #include <QFile>
 
+#include "diskevents.h"
 #include "fd.h"
 
 namespace velk {
 
 namespace {
 
-bool &refused()
-{
-    static bool refused = false;
-    return refused;
-}
-
-std::function<void(const QString &)> &reservedHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-// The path of `name` in the open folder `folder`, for a test's hook.
+// The path of `name` in the open folder `folder`, for the disk events.
 QString pathOf(int folder, const char *name)
 {
     return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(folder)) + u'/' +
@@ -37,7 +26,7 @@ QString pathOf(int folder, const char *name)
 
 int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
 {
-    if (refused()) {
+    if (DiskEvents::current().refusesNoReplace()) {
         errno = EINVAL;
         return -1;
     }
@@ -53,8 +42,7 @@ NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, 
     {
     };
     const bool known = ::fstatat(toFolder, to, &made, AT_SYMLINK_NOFOLLOW) == 0;
-    if (reservedHook())
-        reservedHook()(pathOf(toFolder, to));
+    DiskEvents::current().reserved(pathOf(toFolder, to));
     if (::renameat(fromFolder, from, toFolder, to) == 0)
         return NoReplace::Done;
     const int error = errno;
@@ -104,16 +92,6 @@ bool moveNoReplace(const QString &from, const QString &to)
 {
     return moveItemNoReplace(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
                              QFile::encodeName(to).constData());
-}
-
-void setNoReplaceRefusedForTest(bool refuses)
-{
-    refused() = refuses;
-}
-
-void setReservedForTest(std::function<void(const QString &reserved)> hook)
-{
-    reservedHook() = std::move(hook);
 }
 
 } // namespace velk

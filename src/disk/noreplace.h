@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <sys/types.h>
 
 #include <QString>
@@ -47,14 +46,5 @@ bool moveNoReplace(const QString &from, const QString &to);
 // The same for the item `from` of the open folder `fromFolder`, to `to` in
 // `toFolder`.
 bool moveItemNoReplace(int fromFolder, const char *from, int toFolder, const char *to);
-
-// While set, renames act as on a disk that cannot rename without the risk
-// of replacing, so that tests reach those paths on any disk.
-void setNoReplaceRefusedForTest(bool refused);
-
-// Runs `hook` with the path of each reservation just made, before the
-// folder is renamed onto it (tests fill it or put a file in its place, as
-// another program could); an empty one runs nothing.
-void setReservedForTest(std::function<void(const QString &reserved)> hook);
 
 } // namespace velk

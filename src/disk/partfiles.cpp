@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "fd.h"
 #include "files.h"
 #include "staging.h"
 #include "unheld.h"
@@ -31,24 +32,9 @@ const QRegularExpression &partName()
     return name;
 }
 
-// Whether `name` in the open folder `dir` still stands for the open file `fd`.
-bool namesFile(int dir, const QByteArray &name, int fd)
+UniqueFd makeFile(int dir, const QByteArray &name)
 {
-    struct stat named
-    {
-    };
-    struct stat opened
-    {
-    };
-    return ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
-}
-
-int makeFile(int dir, const QByteArray &name)
-{
-    return ::openat(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0600);
+    return openAt(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
 }
 
 // A plain file, not a link, a folder or anything else.
@@ -65,48 +51,47 @@ bool isPlainFile(int dir, const QByteArray &name)
 
 PartFile::PartFile(const QString &folder)
 {
-    const int dir = openFolder(folder);
-    if (dir < 0)
+    const UniqueFd dir = openFolder(folder);
+    if (!dir)
         return;
-    for (int tried = 0; tried < kMakeTries && m_fd < 0; ++tried) {
+    for (int tried = 0; tried < kMakeTries && !m_fd; ++tried) {
         const QByteArray name = kPartPrefix + randomTail();
-        const int fd = makeFile(dir, name);
-        if (fd < 0) {
+        UniqueFd fd = makeFile(dir.get(), name);
+        if (!fd) {
             if (errno == EEXIST)
                 continue;
             break;
         }
-        if (lockWholeFile(fd) == 0) {
+        const Locked lock = lockWhole(fd.get());
+        if (lock == Locked::Held) {
             // A start that found it before it was held may have removed it.
-            if (namesFile(dir, name, fd)) {
-                m_fd = fd;
+            if (namesItem(dir.get(), name.constData(), fd.get())) {
+                m_fd = std::move(fd);
                 m_path = QDir(folder).filePath(QFile::decodeName(name));
-            } else {
-                ::close(fd);
             }
             continue;
         }
-        const bool heldByAnother = errno == EAGAIN || errno == EACCES;
+        const bool heldByAnother = lock == Locked::Busy;
         // Another holds it only when a start took it for left meanwhile: it
         // goes with that start. Otherwise the disk locks nothing, and the
         // file bears a name that says which Velk made it instead.
         if (!heldByAnother)
-            ::unlinkat(dir, name.constData(), 0);
-        ::close(fd);
+            ::unlinkat(dir.get(), name.constData(), 0);
+        fd.reset();
         if (heldByAnother)
             continue;
         QByteArray unheld = QFile::encodeName(unheldPattern());
         unheld.chop(6);
         unheld += randomTail();
-        const int made = makeFile(dir, unheld);
-        if (made >= 0) {
-            m_fd = made;
+        UniqueFd made = makeFile(dir.get(), unheld);
+        if (made) {
+            m_fd = std::move(made);
             m_path = QDir(folder).filePath(QFile::decodeName(unheld));
+            break;
         }
-        if (made >= 0 || errno != EEXIST)
+        if (errno != EEXIST)
             break;
     }
-    ::close(dir);
 }
 
 PartFile::~PartFile()
@@ -115,7 +100,7 @@ PartFile::~PartFile()
 }
 
 PartFile::PartFile(PartFile &&other) noexcept
-    : m_path(std::exchange(other.m_path, {})), m_fd(std::exchange(other.m_fd, -1))
+    : m_path(std::exchange(other.m_path, {})), m_fd(std::move(other.m_fd))
 {
 }
 
@@ -124,27 +109,24 @@ PartFile &PartFile::operator=(PartFile &&other) noexcept
     if (this != &other) {
         reset();
         m_path = std::exchange(other.m_path, {});
-        m_fd = std::exchange(other.m_fd, -1);
+        m_fd = std::move(other.m_fd);
     }
     return *this;
 }
 
 void PartFile::reset()
 {
-    if (m_fd < 0)
+    if (!m_fd)
         return;
     // Removed while still held, and only while its name still stands for
     // it: one that took the name of a receipt or the awards stays there.
     const QFileInfo info(m_path);
-    const int dir = openFolder(info.path());
-    if (dir >= 0) {
+    if (const UniqueFd dir = openFolder(info.path())) {
         const QByteArray name = QFile::encodeName(info.fileName());
-        if (namesFile(dir, name, m_fd))
-            ::unlinkat(dir, name.constData(), 0);
-        ::close(dir);
+        if (namesItem(dir.get(), name.constData(), m_fd.get()))
+            ::unlinkat(dir.get(), name.constData(), 0);
     }
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     m_path.clear();
 }
 
@@ -155,13 +137,14 @@ QStringList removeLeftIn(const QString &folder)
     const QStringList names = QDir(folder).entryList(
         {QStringLiteral(".velk-*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     QStringList removed;
-    int dir = -1;
+    UniqueFd opened;
     for (const QString &each : names) {
         const bool part = partName().match(each).hasMatch();
         if (!part && !unheldMakerGone(each))
             continue;
-        if (dir < 0 && (dir = openFolder(folder)) < 0)
+        if (!opened && !(opened = openFolder(folder)))
             break;
+        const int dir = opened.get();
         const QByteArray name = QFile::encodeName(each);
         if (!isPlainFile(dir, name))
             continue;
@@ -173,17 +156,13 @@ QStringList removeLeftIn(const QString &folder)
         }
         // Held by a running Velk, or on a disk that locks nothing (where no
         // one can tell), it stays.
-        const int fd =
-            ::openat(dir, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        const UniqueFd fd = openAt(dir, name.constData(), O_RDWR | O_NONBLOCK);
+        if (!fd)
             continue;
-        if (lockWholeFile(fd) == 0 && namesFile(dir, name, fd) &&
+        if (lockWhole(fd.get()) == Locked::Held && namesItem(dir, name.constData(), fd.get()) &&
             ::unlinkat(dir, name.constData(), 0) == 0)
             removed.append(QDir(folder).filePath(each));
-        ::close(fd);
     }
-    if (dir >= 0)
-        ::close(dir);
     return removed;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "fd.h"
+
 // The file an answer of the web bid service arrives in (a bid receipt, the
 // bid awards) before it takes its name in the package folder: a hidden file
 // of Velk's own that a start removes once no running Velk holds it.
@@ -24,13 +26,13 @@ public:
     PartFile(const PartFile &) = delete;
     PartFile &operator=(const PartFile &) = delete;
 
-    bool isValid() const { return m_fd >= 0; }
+    bool isValid() const { return m_fd.valid(); }
     // Empty when none could be made.
     QString path() const { return m_path; }
 
 private:
     QString m_path;
-    int m_fd = -1; // the file, open (and locked where the disk can) while this lives
+    UniqueFd m_fd; // the file, open (and locked where the disk can) while this lives
 
     void reset();
 };

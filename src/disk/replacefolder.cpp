@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
+#include "fd.h"
 #include "files.h"
 #include "noreplace.h"
 #include "setaside.h"
@@ -18,18 +18,11 @@ namespace velk {
 bool keepFolderPermissions(const QString &old, const QString &fresh)
 {
     const auto open = [](const QString &path) {
-        return ::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return openFolderAt(AT_FDCWD, QFile::encodeName(path).constData());
     };
-    const int from = open(old);
-    const int to = open(fresh);
-    const auto close = qScopeGuard([from, to] {
-        if (from >= 0)
-            ::close(from);
-        if (to >= 0)
-            ::close(to);
-    });
-    return from >= 0 && to >= 0 && keepPermissions(from, to) == 0;
+    const UniqueFd from = open(old);
+    const UniqueFd to = open(fresh);
+    return from && to && keepPermissions(from.get(), to.get()) == 0;
 }
 
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,

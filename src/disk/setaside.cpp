@@ -1,10 +1,16 @@
 #include "setaside.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "fd.h"
 #include "files.h"
+#include "heldremoval.h"
 #include "noreplace.h"
 #include "staging.h"
 
@@ -15,54 +21,87 @@ namespace {
 // What a package's name becomes when it is kept aside, after its own name.
 const QString kReplaced = QStringLiteral(" (replaced ");
 
-bool isRealFolder(const QString &path)
+const char *setAsideName(SetAside kind)
 {
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
+    switch (kind) {
+    case SetAside::ToTrash:
+        return "set-aside-for-trash";
+    case SetAside::Go:
+        return "set-aside-to-go";
+    case SetAside::Stay:
+        return "set-aside-to-join";
+    }
+    return "";
 }
 
-// The names of what the set-aside folder `folder` holds. Only Velk makes
-// these folders: anything else by their names holds nothing set aside, is
-// removed with the staging folder and never followed.
-QStringList itemsSetAside(const QString &folder)
+QByteArray native(const QString &name)
 {
-    if (!isRealFolder(folder))
-        return {};
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QFile::encodeName(name);
 }
 
-// Whether the place `place` of the data root `root` is free: nothing bears
-// its name in any letter case, not even a link to nothing.
-bool placeIsFree(const QString &root, const QString &place)
+// The set-aside folder of `kind` in the held staging folder `staging`, open.
+// Only Velk makes these folders: anything else by their names (a link, a
+// file) holds nothing set aside, is removed with the staging folder and
+// never followed; not valid then.
+UniqueFd openSetAside(int staging, SetAside kind)
 {
-    return findInFolder(root, place).isEmpty() &&
-           !QFileInfo(QDir(root).filePath(place)).isSymLink();
+    return openFolderAt(staging, setAsideName(kind));
 }
 
-// Joins the items of the old folder `item` into the new folder `now` under
-// names it lacks; what cannot join brings the old folder out into the data
-// root `root` under a name the pilot sees. Answers that name's path, empty
+// The name the held data root `root` gives the item `place` in any letter
+// case (of two, the first in name order); empty when none.
+QString nameIn(int root, const QString &place)
+{
+    for (const QString &name : namesAt(root)) {
+        if (name.compare(place, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
+// Whether the place `place` of the held data root `root` is free: nothing
+// bears its name in any letter case, not even a link to nothing.
+bool placeIsFree(int root, const QString &place)
+{
+    struct stat info
+    {
+    };
+    return nameIn(root, place).isEmpty() &&
+           ::fstatat(root, native(place).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0;
+}
+
+// Joins the items of the old folder `name` of the set-aside folder `aside`
+// into the new folder `now` of the held data root `root` (at `rootPath`)
+// under names it lacks; what cannot join brings the old folder out into the
+// data root under a name the pilot sees. Answers that name's path, empty
 // when all joined; `unsettled` is set when `now` is no real folder (it stays
 // for a later start) or the old folder could not come out.
-QString joinOrKeep(const QString &root, const QString &item, const QString &now, bool &unsettled)
+QString joinOrKeep(int root, const QString &rootPath, int aside, const QString &name,
+                   const QString &now, bool &unsettled)
 {
     // Only into a real folder; where the new one is none, it stays for a
     // later start.
-    if (!isRealFolder(now) || !isRealFolder(item)) {
+    const UniqueFd item = openFolderAt(aside, native(name).constData(), O_PATH);
+    const UniqueFd into =
+        now.isEmpty() ? UniqueFd() : openFolderAt(root, native(now).constData(), O_PATH);
+    if (!item || !into) {
         unsettled = true;
         return {};
     }
-    if (moveBeside(item, now))
+    // Each is listed through its own descriptor, which a folder that
+    // cannot be read does not give.
+    const UniqueFd from = openFolderAt(item.get(), ".");
+    const UniqueFd to = openFolderAt(into.get(), ".");
+    if (from && to && moveBesideAt(from.get(), to.get()))
         return {};
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    const QString name = QFileInfo(item).fileName() + QStringLiteral(" (not joined ") + stamp;
+    const QString kept = name + QStringLiteral(" (not joined ") + stamp;
     for (int n = 0; n < 100; ++n) {
-        const QString kept = QDir(root).filePath(
-            name + (n == 0 ? QString() : QStringLiteral(" %1").arg(n + 1)) + u')');
-        if (placeIsFree(root, QFileInfo(kept).fileName()) && moveNoReplace(item, kept))
-            return kept;
+        const QString place = kept + (n == 0 ? QString() : QStringLiteral(" %1").arg(n + 1)) + u')';
+        if (placeIsFree(root, place) &&
+            moveItemNoReplace(aside, native(name).constData(), root, native(place).constData()))
+            return QDir(rootPath).filePath(place);
     }
     unsettled = true;
     return {};
@@ -72,15 +111,7 @@ QString joinOrKeep(const QString &root, const QString &item, const QString &now,
 
 QString setAsideFolder(const QString &staging, SetAside kind)
 {
-    switch (kind) {
-    case SetAside::ToTrash:
-        return staging + QStringLiteral("/set-aside-for-trash");
-    case SetAside::Go:
-        return staging + QStringLiteral("/set-aside-to-go");
-    case SetAside::Stay:
-        return staging + QStringLiteral("/set-aside-to-join");
-    }
-    return {};
+    return staging + u'/' + QLatin1StringView(setAsideName(kind));
 }
 
 QString placeOfSetAside(SetAside kind, const QString &name)
@@ -91,31 +122,32 @@ QString placeOfSetAside(SetAside kind, const QString &name)
     return at > 0 ? name.left(at) : name;
 }
 
-LeftAside settleSetAside(const QString &root, const QString &left)
+LeftAside settleSetAside(int root, int left, const QString &leftPath)
 {
     LeftAside rest;
     for (const SetAside kind : {SetAside::ToTrash, SetAside::Go, SetAside::Stay}) {
-        const QString folder = setAsideFolder(left, kind);
-        for (const QString &name : itemsSetAside(folder)) {
-            const QString item = folder + u'/' + name;
+        const UniqueFd folder = openSetAside(left, kind);
+        if (!folder)
+            continue;
+        for (const QString &name : namesAt(folder.get())) {
             const QString place = placeOfSetAside(kind, name);
-            const QString now = findInFolder(root, place);
             if (placeIsFree(root, place)) {
                 // Set aside, and the new item never came: it goes back.
-                if (!moveNoReplace(item, QDir(root).filePath(place)))
+                if (!moveItemNoReplace(folder.get(), native(name).constData(), root,
+                                       native(place).constData()))
                     rest.unsettled = true;
                 continue;
             }
             switch (kind) {
             case SetAside::ToTrash:
-                rest.toTrash.append(item);
+                rest.toTrash.append(setAsideFolder(leftPath, kind) + u'/' + name);
                 break;
             case SetAside::Go:
                 break;
             case SetAside::Stay:
                 // What cannot join a real folder comes out where the pilot
                 // sees it rather than going.
-                joinOrKeep(root, item, now, rest.unsettled);
+                joinOrKeep(root, {}, folder.get(), name, nameIn(root, place), rest.unsettled);
                 break;
             }
         }
@@ -126,15 +158,21 @@ LeftAside settleSetAside(const QString &root, const QString &left)
 QStringList keepUnjoined(const QString &root, const QString &staging)
 {
     QStringList kept;
-    const QString folder = setAsideFolder(staging, SetAside::Stay);
-    for (const QString &name : itemsSetAside(folder)) {
-        const QString now = findInFolder(root, name);
+    const UniqueFd rootFolder = openFolder(root);
+    const UniqueFd stagingFolder = openFolder(staging);
+    if (!rootFolder || !stagingFolder)
+        return kept;
+    const UniqueFd folder = openSetAside(stagingFolder.get(), SetAside::Stay);
+    if (!folder)
+        return kept;
+    for (const QString &name : namesAt(folder.get())) {
         // One whose place is free is the start's to put back.
-        if (placeIsFree(root, name))
+        if (placeIsFree(rootFolder.get(), name))
             continue;
         bool unsettled = false;
-        const QString item = folder + u'/' + name;
-        if (const QString out = joinOrKeep(root, item, now, unsettled); !out.isEmpty())
+        const QString out = joinOrKeep(rootFolder.get(), root, folder.get(), name,
+                                       nameIn(rootFolder.get(), name), unsettled);
+        if (!out.isEmpty())
             kept.append(out);
     }
     return kept;
@@ -142,10 +180,17 @@ QStringList keepUnjoined(const QString &root, const QString &staging)
 
 bool holdsUnsettled(const QString &staging)
 {
-    const QString root = QFileInfo(staging).path();
+    const UniqueFd root = openFolder(QFileInfo(staging).path());
+    const UniqueFd stagingFolder = openFolder(staging);
+    if (!stagingFolder)
+        return false;
     for (const SetAside kind : {SetAside::ToTrash, SetAside::Go, SetAside::Stay}) {
-        for (const QString &name : itemsSetAside(setAsideFolder(staging, kind))) {
-            if (kind == SetAside::ToTrash || placeIsFree(root, placeOfSetAside(kind, name)))
+        const UniqueFd folder = openSetAside(stagingFolder.get(), kind);
+        if (!folder)
+            continue;
+        for (const QString &name : namesAt(folder.get())) {
+            if (kind == SetAside::ToTrash || !root ||
+                placeIsFree(root.get(), placeOfSetAside(kind, name)))
                 return true;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -38,13 +40,18 @@ struct LeftAside
     bool unsettled = false; // an item that cannot be settled now stays
 };
 
-// Settles, while the data root `root` is held, what the left staging folder
-// `left` set aside: an item whose place (in any letter case) is free goes
-// back there, in a rename that never replaces; the items of an old folder
-// whose place holds the new one join it under names it lacks. Data that
-// simply go stay to go with the folder; the packages for the Trash are
-// answered.
-LeftAside settleSetAside(const QString &root, const QString &left);
+// Settles, while the data root is held, what the left staging folder set
+// aside, through open folders only: `root` the data root, `left` the left
+// folder (whose path `leftPath` names the packages for the Trash). An item
+// whose place (in any letter case) is free goes back there, in a rename that
+// never replaces; the items of an old folder whose place holds the new one
+// join it under names it lacks. Data that simply go stay to go with the
+// folder; the packages for the Trash are answered.
+LeftAside settleSetAside(int root, int left, const QString &leftPath);
+
+// Moves every item of the open folder `from` into the open folder `to`, as
+// moveBeside does (see staging.h).
+bool moveBesideAt(int from, int to, const std::function<bool()> &stopped = {});
 
 // Where not all the items of an old folder set aside to join the new one
 // (SetAside::Stay) could join it (a folder the pilot made read-only cannot

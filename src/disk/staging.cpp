@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include "diskevents.h"
 #include "files.h"
 #include "heldremoval.h"
 #include "noreplace.h"
@@ -38,48 +39,6 @@ constexpr char kLockEnding[] = ".lock";
 // followed by six letters or digits, before anything in it is removed.
 constexpr char kRemovalPrefix[] = ".velk-removing-";
 
-std::function<int(int)> &lockRefusal()
-{
-    static std::function<int(int)> refusal;
-    return refusal;
-}
-
-// Locks the whole file for this open file description, without waiting.
-// An open file description lock (not flock) is a byte-range lock, which NFS
-// and CIFS take on the server as they are (flock is only emulated there),
-// and it belongs to the descriptor, not to the process: two holds in one
-// Velk keep each other off as two Velks do, and closing another descriptor
-// of the file never drops it.
-int lockWhole(int fd)
-{
-    if (lockRefusal()) {
-        if (const int refused = lockRefusal()(fd)) {
-            errno = refused;
-            return -1;
-        }
-    }
-    struct flock whole
-    {
-    };
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &whole);
-}
-
-// How a lock file answered.
-enum class Hold {
-    Held,       // locked by this descriptor, and still the file of its name
-    Busy,       // another Velk holds it
-    Unlockable, // open, but the file system locks nothing here
-    Failed,     // it could not be opened: a link, a folder, no room, no right
-};
-
-struct LockFile
-{
-    Hold hold = Hold::Failed;
-    int fd = -1; // open while Held or Unlockable
-};
-
 // How long a Velk looks for a lock file to be free: one that makes its
 // staging folder holds the data root's a moment only. A sweep gives up
 // sooner (the next start sweeps again) than a download about to begin.
@@ -90,43 +49,11 @@ constexpr int kSweepTries = 20;
 // folder's items, which may take a few renames on a slow disk.
 constexpr int kSwapTries = 1000;
 
-// Opens the lock file `name` in the folder `dir`, making it when missing
-// (for its owner only, never through a link), and locks it; while another
-// Velk holds it, tries `tries` times a pause apart. A lock file that its
-// holder removed meanwhile is opened anew: a lock counts only on the file
-// that bears the name.
-LockFile holdLockFile(int dir, const QByteArray &name, int tries)
+// Holds the lock file `name` of the folder `dir` (see holdFileAt), trying
+// `tries` times a pause apart while another Velk holds it.
+HeldFile holdLockFile(int dir, const QByteArray &name, int tries)
 {
-    for (int tried = 1;; ++tried) {
-        const int fd =
-            ::openat(dir, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return {};
-        struct stat opened
-        {
-        };
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(fd);
-            return {};
-        }
-        const int locked = lockWholeFile(fd);
-        // Any answer but "held by another" is a file system that locks
-        // nothing (ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL...).
-        if (locked != 0 && errno != EAGAIN && errno != EACCES)
-            return {Hold::Unlockable, fd};
-        if (locked == 0) {
-            struct stat named
-            {
-            };
-            if (::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-                return {Hold::Held, fd};
-        }
-        ::close(fd);
-        if (tried >= tries)
-            return {Hold::Busy, -1};
-        std::this_thread::sleep_for(kPause);
-    }
+    return holdFileAt(dir, name.constData(), tries, kPause);
 }
 
 // What lies at `name` in the folder `dir`, a link itself and not what it
@@ -167,19 +94,12 @@ QByteArray renameForRemoval(int dir, const QByteArray &name, int held)
     return {};
 }
 
-// Everything directly in a folder, hidden items and links included.
-QStringList itemsOf(const QString &folder)
+// The items of the open folder `folder` by name in any letter case, each
+// with its spelling on disk (of two that differ only in case, the first in
+// name order): the folder is read once, however many names are looked up.
+CaseInsensitiveDict<QString> itemsByName(int folder)
 {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The items of a folder by name in any letter case, each with its spelling
-// on disk (of two that differ only in case, the first in name order): the
-// folder is read once, however many names are looked up.
-CaseInsensitiveDict<QString> itemsByName(const QString &folder)
-{
-    const QStringList names = itemsOf(folder);
+    const QStringList names = namesAt(folder);
     CaseInsensitiveDict<QString> items;
     items.reserve(names.size());
     for (const QString &name : names) {
@@ -189,50 +109,23 @@ CaseInsensitiveDict<QString> itemsByName(const QString &folder)
     return items;
 }
 
-std::function<void()> &joinedOne()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &sweepHeld()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &stagingMade()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &stagingRemoval()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
 } // namespace
 
 StagingFolder::StagingFolder(const QString &root)
 {
-    const int dir = openFolder(root);
-    if (dir < 0)
+    const UniqueFd dir = openFolder(root);
+    if (!dir)
         return;
     // Made and held as one step: the sweep of a Velk starting meanwhile
     // waits for the root, and then finds the folder held. Where the root's
     // lock file cannot be held (the file system locks nothing, or this user
     // cannot open it for writing), the folder serves unheld.
-    const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kMakeTries);
-    m_busy = rootHold.hold == Hold::Busy;
-    if (rootHold.hold == Hold::Held)
-        makeHeld(root, dir);
+    const HeldFile rootHold = holdLockFile(dir.get(), kDownloadsLock, kMakeTries);
+    m_busy = rootHold.lock == Locked::Busy;
+    if (rootHold.lock == Locked::Held)
+        makeHeld(root, dir.get());
     else if (!m_busy)
         makeUnheld(root);
-    if (rootHold.fd >= 0)
-        ::close(rootHold.fd);
-    ::close(dir);
 }
 
 void StagingFolder::makeHeld(const QString &root, int dir)
@@ -241,25 +134,24 @@ void StagingFolder::makeHeld(const QString &root, int dir)
         QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
     if (!m_folder->isValid())
         return;
-    if (stagingMade())
-        stagingMade()(m_folder->path());
+    DiskEvents::current().stagingMade(m_folder->path());
     const QString lockFile = m_folder->path() + QLatin1StringView(kLockEnding);
     const QByteArray lockName = QFile::encodeName(QFileInfo(lockFile).fileName());
-    const LockFile hold = holdLockFile(dir, lockName, kMakeTries);
-    if (hold.hold == Hold::Held) {
-        m_hold = hold.fd;
+    HeldFile hold = holdLockFile(dir, lockName, kMakeTries);
+    if (hold.lock == Locked::Held) {
+        m_hold = std::move(hold.fd);
         m_lockFile = lockFile;
         return;
     }
     m_folder.reset();
-    m_busy = hold.hold == Hold::Busy;
+    m_busy = hold.lock == Locked::Busy;
     if (m_busy)
         return;
     // Its own lock file cannot be held: it goes, and the folder serves
     // unheld under the name of one.
-    if (hold.fd >= 0) {
+    if (hold.fd) {
         ::unlinkat(dir, lockName.constData(), 0);
-        ::close(hold.fd);
+        hold.fd.reset();
     }
     makeUnheld(root);
 }
@@ -267,8 +159,8 @@ void StagingFolder::makeHeld(const QString &root, int dir)
 void StagingFolder::makeUnheld(const QString &root)
 {
     m_folder = std::make_unique<QTemporaryDir>(QDir(root).filePath(unheldPattern()));
-    if (m_folder->isValid() && stagingMade())
-        stagingMade()(m_folder->path());
+    if (m_folder->isValid())
+        DiskEvents::current().stagingMade(m_folder->path());
 }
 
 StagingFolder::~StagingFolder()
@@ -279,14 +171,14 @@ StagingFolder::~StagingFolder()
     if (m_folder && m_folder->isValid() && m_folder->autoRemove() &&
         holdsUnsettled(m_folder->path()))
         m_folder->setAutoRemove(false);
-    if (m_folder && m_folder->isValid() && m_folder->autoRemove() && stagingRemoval())
-        stagingRemoval()(m_folder->path());
+    if (m_folder && m_folder->isValid() && m_folder->autoRemove())
+        DiskEvents::current().stagingRemoval(m_folder->path());
     // The folder goes first, its lock file after it while still held: a
     // Velk starting meanwhile never finds the folder without it.
     m_folder.reset();
-    if (m_hold >= 0) {
+    if (m_hold) {
         ::unlink(QFile::encodeName(m_lockFile).constData());
-        ::close(m_hold);
+        m_hold.reset();
     }
 }
 
@@ -308,23 +200,16 @@ void StagingFolder::setAutoRemove(bool remove)
 
 DataRootHold::DataRootHold(const QString &root)
 {
-    const int dir = openFolder(root);
-    if (dir < 0)
+    const UniqueFd dir = openFolder(root);
+    if (!dir)
         return;
-    const LockFile hold = holdLockFile(dir, kDownloadsLock, kSwapTries);
-    ::close(dir);
-    m_busy = hold.hold == Hold::Busy;
-    if (hold.hold == Hold::Held)
-        m_fd = hold.fd;
-    else if (hold.fd >= 0)
-        ::close(hold.fd);
+    HeldFile hold = holdLockFile(dir.get(), kDownloadsLock, kSwapTries);
+    m_busy = hold.lock == Locked::Busy;
+    if (hold.lock == Locked::Held)
+        m_fd = std::move(hold.fd);
 }
 
-DataRootHold::~DataRootHold()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+DataRootHold::~DataRootHold() = default;
 
 void discardInBackground(std::unique_ptr<StagingFolder> folder)
 {
@@ -339,21 +224,18 @@ void waitForDiscardedFolders()
 
 bool moveBeside(const QString &apart, const QString &folder, const std::function<bool()> &stopped)
 {
-    const int from = openFolder(apart);
-    const int to = openFolder(folder);
-    const auto close = qScopeGuard([from, to] {
-        for (const int fd : {from, to}) {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    });
-    if (from < 0 || to < 0)
-        return false;
+    const UniqueFd from = openFolder(apart);
+    const UniqueFd to = openFolder(folder);
+    return from && to && moveBesideAt(from.get(), to.get(), stopped);
+}
+
+bool moveBesideAt(int from, int to, const std::function<bool()> &stopped)
+{
     // A name that joins the folder counts from then on: of two items whose
     // names differ only in letter case, the first lands.
-    CaseInsensitiveDict<QString> there = itemsByName(folder);
+    CaseInsensitiveDict<QString> there = itemsByName(to);
     bool all = true;
-    for (const QString &name : itemsOf(apart)) {
+    for (const QString &name : namesAt(from)) {
         if (stopped && stopped())
             return false;
         if (there.hasKey(name))
@@ -364,8 +246,7 @@ bool moveBeside(const QString &apart, const QString &folder, const std::function
             continue;
         }
         there.setValue(name, name);
-        if (joinedOne())
-            joinedOne()();
+        DiskEvents::current().joinedOne();
     }
     return all;
 }
@@ -379,8 +260,8 @@ namespace {
 struct Left
 {
     QString name; // the folder's
-    int lock = -1;
-    int folder = -1; // -1 where only the lock file was left
+    UniqueFd lock;
+    UniqueFd folder; // none where only the lock file was left
     bool unheld = false;
     LeftAside aside; // what it set aside and still holds
 };
@@ -407,11 +288,12 @@ const QRegularExpression &removalName()
     return name;
 }
 
-// The items of the root the sweep may remove, in name order.
-QStringList leftIn(const QString &root)
+// The items of the held data root `dir` the sweep may remove, in name
+// order.
+QStringList leftIn(int dir)
 {
     QStringList matching;
-    for (const QString &name : itemsOf(root)) {
+    for (const QString &name : namesAt(dir)) {
         if (leftFolderName().match(name).hasMatch() || leftLockName().match(name).hasMatch() ||
             removalName().match(name).hasMatch() || unheldMakerGone(name))
             matching.append(name);
@@ -427,20 +309,16 @@ QStringList leftIn(const QString &root)
 // lock file cannot be opened (a Velk run as another user left it), a left
 // folder is still taken once its own lock is held, so that what it set
 // aside (a package with its bid order) comes back.
-QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizetype room)
+std::vector<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizetype room)
 {
-    const LockFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
-    const auto release = qScopeGuard([&rootHold] {
-        if (rootHold.fd >= 0)
-            ::close(rootHold.fd);
-    });
-    if (rootHold.hold == Hold::Busy)
+    const HeldFile rootHold = holdLockFile(dir, kDownloadsLock, kSweepTries);
+    if (rootHold.lock == Locked::Busy)
         return {};
-    const bool rootHeld = rootHold.hold == Hold::Held;
-    const bool ownLocksServe = rootHold.hold == Hold::Failed;
-    QList<Left> held;
-    for (const QString &name : leftIn(root)) {
-        if (held.size() >= room)
+    const bool rootHeld = rootHold.lock == Locked::Held;
+    const bool ownLocksServe = rootHold.lock == Locked::Failed;
+    std::vector<Left> held;
+    for (const QString &name : leftIn(dir)) {
+        if (qsizetype(held.size()) >= room)
             break;
         if (tried.contains(name))
             continue;
@@ -448,21 +326,19 @@ QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizety
         if (!rootHeld && !unheld && (!ownLocksServe || removalName().match(name).hasMatch()))
             continue;
         tried.insert(name);
-        const auto openFolderAt = [dir](const QString &folder) {
-            return ::openat(dir, QFile::encodeName(folder).constData(),
-                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const auto openLeft = [dir](const QString &folder) {
+            return openFolderAt(dir, QFile::encodeName(folder).constData());
         };
         if (unheld) {
-            const int opened = openFolderAt(name);
-            if (opened >= 0)
-                held.append(
-                    {name, -1, opened, true, settleSetAside(root, QDir(root).filePath(name))});
+            if (UniqueFd opened = openLeft(name)) {
+                LeftAside aside = settleSetAside(dir, opened.get(), QDir(root).filePath(name));
+                held.push_back({name, {}, std::move(opened), true, std::move(aside)});
+            }
             continue;
         }
         if (removalName().match(name).hasMatch()) {
-            const int opened = openFolderAt(name);
-            if (opened >= 0)
-                held.append({name, -1, opened, false, {}});
+            if (UniqueFd opened = openLeft(name))
+                held.push_back({name, {}, std::move(opened), false, {}});
             continue;
         }
         struct stat info
@@ -475,21 +351,16 @@ QList<Left> holdLeft(int dir, const QString &root, QSet<QString> &tried, qsizety
         // when its folder is gone; a link or a file of either name stays.
         if (lock.hasMatch() ? there : !there || !S_ISDIR(info.st_mode))
             continue;
-        const LockFile hold =
+        HeldFile hold =
             holdLockFile(dir, QFile::encodeName(folder + QLatin1StringView(kLockEnding)), 1);
-        if (hold.hold != Hold::Held) {
-            if (hold.fd >= 0)
-                ::close(hold.fd);
+        if (hold.lock != Locked::Held)
             continue;
-        }
-        const int opened = lock.hasMatch() ? -1 : openFolderAt(folder);
-        if (!lock.hasMatch() && opened < 0) {
-            ::close(hold.fd);
+        UniqueFd opened = lock.hasMatch() ? UniqueFd() : openLeft(folder);
+        if (!lock.hasMatch() && !opened)
             continue;
-        }
-        held.append(
-            {folder, hold.fd, opened, false,
-             opened >= 0 ? settleSetAside(root, QDir(root).filePath(folder)) : LeftAside{}});
+        const LeftAside aside =
+            opened ? settleSetAside(dir, opened.get(), QDir(root).filePath(folder)) : LeftAside{};
+        held.push_back({folder, std::move(hold.fd), std::move(opened), false, aside});
     }
     return held;
 }
@@ -509,34 +380,32 @@ bool keepsSetAside(const Left &each, const QString &root, const TrashSetAside &t
 // Removes what the sweep holds of one left folder; answers whether a folder
 // went. A left folder is first renamed to a removal name of the sweep's
 // own, and only then emptied; one that still holds anything set aside stays.
-bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &tried,
+bool removeLeft(int dir, const QString &root, Left &each, QSet<QString> &tried,
                 const TrashSetAside &trash)
 {
     const QByteArray name = QFile::encodeName(each.name);
     bool gone = false;
-    if (each.folder >= 0 && keepsSetAside(each, root, trash)) {
+    if (each.folder && keepsSetAside(each, root, trash)) {
         // Nothing goes: the folder and its lock file stay for a later start.
-    } else if (each.folder >= 0 && each.lock < 0) {
-        gone = removeHeldFolder(dir, name, each.folder);
-    } else if (each.folder >= 0) {
-        if (sweepHeld())
-            sweepHeld()(QDir(root).filePath(each.name));
-        const QByteArray removal = renameForRemoval(dir, name, each.folder);
+    } else if (each.folder && !each.lock) {
+        gone = removeHeldFolder(dir, name, each.folder.get());
+    } else if (each.folder) {
+        DiskEvents::current().sweepHeld(QDir(root).filePath(each.name));
+        const QByteArray removal = renameForRemoval(dir, name, each.folder.get());
         if (!removal.isEmpty()) {
             tried.insert(QFile::decodeName(removal));
-            gone = removeHeldFolder(dir, removal, each.folder);
+            gone = removeHeldFolder(dir, removal, each.folder.get());
         }
     }
-    if (each.folder >= 0)
-        ::close(each.folder);
-    if (each.lock >= 0) {
+    each.folder.reset();
+    if (each.lock) {
         // The lock file goes once its folder's name is free, while still held.
         struct stat info
         {
         };
         if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             ::unlinkat(dir, (name + kLockEnding).constData(), 0);
-        ::close(each.lock);
+        each.lock.reset();
     }
     return gone;
 }
@@ -545,11 +414,11 @@ bool removeLeft(int dir, const QString &root, const Left &each, QSet<QString> &t
 
 QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &trash)
 {
-    // A data root that no download ever used is left as it is.
-    if (leftIn(root).isEmpty())
-        return {};
-    const int dir = openFolder(root);
-    if (dir < 0)
+    // Everything is decided and done through the data root held open, and
+    // the left folders held in it. A data root that no download ever used
+    // is left as it is.
+    const UniqueFd dir = openFolder(root);
+    if (!dir || leftIn(dir.get()).isEmpty())
         return {};
     // The left folders are found and held while the root is, a few at a
     // time; removing them may take a while and needs only their own hold.
@@ -557,77 +426,40 @@ QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &t
     QStringList removed;
     QSet<QString> tried;
     while (removed.size() < kMostSwept) {
-        const QList<Left> held = holdLeft(dir, root, tried, kMostSwept - removed.size());
-        if (held.isEmpty())
+        std::vector<Left> held = holdLeft(dir.get(), root, tried, kMostSwept - removed.size());
+        if (held.empty())
             break;
-        for (const Left &each : held) {
-            if (removeLeft(dir, root, each, tried, trash))
+        for (Left &each : held) {
+            if (removeLeft(dir.get(), root, each, tried, trash))
                 removed.append(each.name);
         }
     }
-    ::close(dir);
     return removed;
 }
 
 QStringList setAsideOutOfReach(const QString &root)
 {
     QStringList out;
-    const int dir = openFolder(root);
-    if (dir < 0)
+    const UniqueFd dir = openFolder(root);
+    if (!dir)
         return out;
-    for (const QString &name : itemsOf(root)) {
+    for (const QString &name : namesAt(dir.get())) {
         if (!leftFolderName().match(name).hasMatch())
             continue;
         const QByteArray lock = QFile::encodeName(name + QLatin1StringView(kLockEnding));
-        const int fd = ::openat(dir, lock.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
+        if (openAt(dir.get(), lock.constData(), O_RDWR))
             continue;
-        }
         if (errno != EACCES && errno != EPERM && errno != EROFS)
             continue;
         for (const SetAside kind : {SetAside::ToTrash, SetAside::Stay}) {
             const QString folder = setAsideFolder(QDir(root).filePath(name), kind);
-            for (const QString &item : itemsOf(folder))
+            for (const QString &item : QDir(folder).entryList(
+                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDir::Name))
                 out.append(folder + u'/' + item);
         }
     }
-    ::close(dir);
     return out;
-}
-
-int lockWholeFile(int fd)
-{
-    int locked = 0;
-    do {
-        locked = lockWhole(fd);
-    } while (locked != 0 && errno == EINTR);
-    return locked;
-}
-
-void setLockRefusalForTest(std::function<int(int fd)> refusal)
-{
-    lockRefusal() = std::move(refusal);
-}
-
-void setJoinedOneForTest(std::function<void()> hook)
-{
-    joinedOne() = std::move(hook);
-}
-
-void setSweepHeldForTest(std::function<void(const QString &folder)> hook)
-{
-    sweepHeld() = std::move(hook);
-}
-
-void setStagingMadeForTest(std::function<void(const QString &folder)> hook)
-{
-    stagingMade() = std::move(hook);
-}
-
-void setStagingRemovalForTest(std::function<void(const QString &folder)> hook)
-{
-    stagingRemoval() = std::move(hook);
 }
 
 } // namespace velk

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "fd.h"
+
 class QTemporaryDir;
 
 // Where a package download (or an update) is unpacked before it takes its
@@ -50,7 +52,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     bool m_busy = false;
     QString m_lockFile;
-    int m_hold = -1; // the lock file, locked while this download uses the folder; -1 unheld
+    UniqueFd m_hold; // the lock file, locked while this download uses the folder; none unheld
 
     // Makes the folder and holds it, with the data root (the open `dir`)
     // held; makes it unheld when its own lock file cannot be held.
@@ -76,7 +78,7 @@ public:
     bool busy() const { return m_busy; }
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
     bool m_busy = false;
 };
 
@@ -94,10 +96,6 @@ void waitForDiscardedFolders();
 // not be moved or it stopped.
 bool moveBeside(const QString &apart, const QString &folder,
                 const std::function<bool()> &stopped = {});
-
-// Runs `hook` each time moveBeside has moved an item (tests press Cancel in
-// the middle of a join); an empty one runs nothing.
-void setJoinedOneForTest(std::function<void()> hook);
 
 // Moves a package that a left staging folder set aside for the Trash (the
 // path `item`) out of it: to the Trash, or into the data root `root` where
@@ -129,31 +127,5 @@ QStringList removeLeftStagingFolders(const QString &root, const TrashSetAside &t
 // (a Velk run as another user made it). Each a path, for the pilot to be
 // told where it lies.
 QStringList setAsideOutOfReach(const QString &root);
-
-// Runs `hook` with the path of each left folder the sweep holds, before it
-// renames it for removal (tests put it in place as a package then, or swap
-// it); an empty one runs nothing.
-void setSweepHeldForTest(std::function<void(const QString &folder)> hook);
-
-// Runs `hook` with a staging folder's path as soon as it has been made and
-// before this Velk holds it (tests look at it then from another Velk's
-// side); an empty one runs nothing.
-void setStagingMadeForTest(std::function<void(const QString &folder)> hook);
-
-// Runs `hook` with a staging folder's path just before it is removed (tests
-// see where that runs); an empty one runs nothing.
-void setStagingRemovalForTest(std::function<void(const QString &folder)> hook);
-
-// Locks the whole of the open file `fd` for its open file description,
-// without waiting, as the staging folders' lock files are locked: 0 when
-// this descriptor holds it; otherwise -1, errno EAGAIN or EACCES while
-// another holds it and any other error where the file system locks nothing.
-int lockWholeFile(int fd);
-
-// Runs `refusal` with the descriptor of each file about to be locked here: a
-// non-zero answer is the error the lock then fails with, as a file system
-// that refuses it would answer (tests play one that locks only files open for
-// writing, and one that locks nothing); an empty one refuses nothing.
-void setLockRefusalForTest(std::function<int(int fd)> refusal);
 
 } // namespace velk

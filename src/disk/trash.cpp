@@ -14,11 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
+#include "diskevents.h"
+#include "fd.h"
 #include "files.h"
 #include "maker.h"
 #include "noreplace.h"
@@ -38,12 +39,6 @@ constexpr int kMostClashes = 9999;
 // entry is named after it with ".trashinfo" added, so an entry's name in
 // the Trash leaves room for that.
 constexpr qsizetype kLongestName = 255;
-std::function<void()> &beforeMove()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -63,53 +58,21 @@ QString failure(int error, const QString &what)
     return what + QStringLiteral(" (") + why + u')';
 }
 
-// An open folder (or an entry held), closed when this ends. Everything the
-// Trash does goes through such handles, so that what was checked is what is
-// written.
-class Folder final
-{
-public:
-    Folder() = default;
-    explicit Folder(int fd) : m_fd(fd) {}
-    Folder(Folder &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Folder &operator=(Folder &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-
-    int fd() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
-// Opens a folder as a handle for the calls that work inside it: no
-// permission on the folder itself is needed to open it, so that what it
-// allows is answered by mayUse with the true reason.
-Folder openFolder(int parent, const char *name, bool followLink)
-{
-    return Folder(
-        ::openat(parent, name, O_PATH | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
-}
+// Everything the Trash does goes through open folders (and entries held),
+// so that what was checked is what is written. A folder is opened as a
+// handle for the calls that work inside it (O_PATH): no permission on the
+// folder itself is needed to open it, so that what it allows is answered by
+// mayUse with the true reason.
 
 // Whether this user may look into an open folder and, when asked, write in
 // it.
-bool mayUse(const Folder &folder, const QString &path, bool write, QString &reason)
+bool mayUse(const UniqueFd &folder, const QString &path, bool write, QString &reason)
 {
-    if (::faccessat(folder.fd(), ".", X_OK, AT_EACCESS) != 0) {
+    if (::faccessat(folder.get(), ".", X_OK, AT_EACCESS) != 0) {
         reason = failure(errno, shown(path) + QStringLiteral(" cannot be looked into"));
         return false;
     }
-    if (write && ::faccessat(folder.fd(), ".", W_OK, AT_EACCESS) != 0) {
+    if (write && ::faccessat(folder.get(), ".", W_OK, AT_EACCESS) != 0) {
         reason = failure(errno, shown(path) + QStringLiteral(" cannot be written"));
         return false;
     }
@@ -144,25 +107,25 @@ struct PartRules
 // A folder of a Trash, `name` in the open folder `parent`, made for this
 // user alone when it is missing. A link in its place is never followed: it
 // could lead the entry where he would not find it again.
-Folder trashPart(int parent, const QString &path, const char *name, PartRules rules,
-                 QString &reason)
+UniqueFd trashPart(int parent, const QString &path, const char *name, PartRules rules,
+                   QString &reason)
 {
-    Folder part = openFolder(parent, name, false);
-    if (!part.isOpen() && errno == ENOENT) {
+    UniqueFd part = openFolderAt(parent, name, O_PATH, Link::Refused);
+    if (!part.valid() && errno == ENOENT) {
         if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
             reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
             return {};
         }
-        part = openFolder(parent, name, false);
+        part = openFolderAt(parent, name, O_PATH, Link::Refused);
     }
-    if (!part.isOpen()) {
+    if (!part.valid()) {
         reason = whyNoFolder(parent, name, path, errno);
         return {};
     }
     struct stat info
     {
     };
-    if (::fstat(part.fd(), &info) != 0) {
+    if (::fstat(part.get(), &info) != 0) {
         reason = failure(errno, shown(path) + QStringLiteral(" cannot be reached"));
         return {};
     }
@@ -182,7 +145,7 @@ struct Entry
     QString folder; // the folder it is in, as the caller named it
     QByteArray name;
     QString noted; // where its note says it came from, as the caller named it
-    Folder opened;
+    UniqueFd opened;
     mode_t mode = 0; // its type and permissions when it was checked
 };
 
@@ -197,27 +160,27 @@ bool mayLeave(Entry &entry, QString &reason)
     };
     // The folder may be reached through a link (a Velk folder kept on
     // another disk); the entry itself is moved as it is, a link as a link.
-    entry.opened = openFolder(AT_FDCWD, native(entry.folder).constData(), true);
-    if (!entry.opened.isOpen())
+    entry.opened = openFolderAt(AT_FDCWD, native(entry.folder).constData(), O_PATH, Link::Followed);
+    if (!entry.opened.valid())
         return unreachable(errno);
     struct stat info
     {
     };
-    if (::fstatat(entry.opened.fd(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(entry.opened.get(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return unreachable(errno);
     // A link whose target is gone is no entry the pilot could get back.
     struct stat target
     {
     };
     if (S_ISLNK(info.st_mode) &&
-        ::fstatat(entry.opened.fd(), entry.name.constData(), &target, 0) != 0) {
+        ::fstatat(entry.opened.get(), entry.name.constData(), &target, 0) != 0) {
         reason = QStringLiteral("it is no longer there");
         return false;
     }
     if (!mayUse(entry.opened, entry.folder, true, reason))
         return false;
     entry.mode = info.st_mode;
-    if (S_ISDIR(info.st_mode) && ::faccessat(entry.opened.fd(), entry.name.constData(), W_OK,
+    if (S_ISDIR(info.st_mode) && ::faccessat(entry.opened.get(), entry.name.constData(), W_OK,
                                              AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         reason = failure(errno, QStringLiteral("it cannot be written"));
         return false;
@@ -229,8 +192,8 @@ bool mayLeave(Entry &entry, QString &reason)
 struct TrashFolders
 {
     QString path;
-    Folder files;
-    Folder info;
+    UniqueFd files;
+    UniqueFd info;
 };
 
 // The entry's name in the Trash: its own, followed by "-0001" and on when
@@ -271,17 +234,16 @@ enum class Placed { Moved, NameTaken, Refused };
 Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, const QByteArray &name,
                              const QString &cannotMove, QString &reason)
 {
-    const Folder held(
-        ::openat(entry.opened.fd(), entry.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd held = openAt(entry.opened.get(), entry.name.constData(), O_PATH);
     struct stat info
     {
     };
-    if (!held.isOpen() || ::fstat(held.fd(), &info) != 0) {
+    if (!held.valid() || ::fstat(held.get(), &info) != 0) {
         reason = failure(errno, cannotMove);
         return Placed::Refused;
     }
     if (S_ISDIR(info.st_mode)) {
-        switch (renameOntoReservation(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
+        switch (renameOntoReservation(entry.opened.get(), entry.name.constData(), trash.files.get(),
                                       name.constData())) {
         case NoReplace::Done:
             return Placed::Moved;
@@ -293,7 +255,7 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
         reason = failure(errno, cannotMove);
         return Placed::Refused;
     }
-    if (::linkat(entry.opened.fd(), entry.name.constData(), trash.files.fd(), name.constData(),
+    if (::linkat(entry.opened.get(), entry.name.constData(), trash.files.get(), name.constData(),
                  0) != 0) {
         if (errno == EEXIST)
             return Placed::NameTaken;
@@ -303,17 +265,17 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
     struct stat named
     {
     };
-    if (::fstatat(entry.opened.fd(), entry.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(entry.opened.get(), entry.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return Placed::Moved;
-    } else if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+    } else if (!sameItem(named, info)) {
         return Placed::Moved;
-    } else if (::unlinkat(entry.opened.fd(), entry.name.constData(), 0) == 0) {
+    } else if (::unlinkat(entry.opened.get(), entry.name.constData(), 0) == 0) {
         return Placed::Moved;
     }
     // It is still at its place: the name given it in the Trash goes again.
     reason = failure(errno, cannotMove);
-    ::unlinkat(trash.files.fd(), name.constData(), 0);
+    ::unlinkat(trash.files.get(), name.constData(), 0);
     return Placed::Refused;
 }
 
@@ -323,7 +285,7 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
 {
     const QString files = shown(trash.path + QStringLiteral("/files"));
     const QString cannotMove = QStringLiteral("it cannot be moved into ") + files;
-    if (renameNoReplace(entry.opened.fd(), entry.name.constData(), trash.files.fd(),
+    if (renameNoReplace(entry.opened.get(), entry.name.constData(), trash.files.get(),
                         name.constData()) == 0)
         return Placed::Moved;
     const int error = errno;
@@ -343,58 +305,53 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
 // and then named by a link, which never replaces: it appears whole or not
 // at all, wherever Velk ends. Answers the descriptor that holds it; -1 when
 // the name is taken (`reason` stays empty) or the note cannot be made
-// (`reason` says why).
-int makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteArray &note,
-             QString &reason)
+// (`reason` says why): not valid then.
+UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const QByteArray &note,
+                  QString &reason)
 {
     const QString info = trash.path + QStringLiteral("/info");
     const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
-    const int draft = ::openat(trash.info.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNoteMode);
-    if (draft >= 0) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft);
-        if (writeAll(draft, note) == 0) {
+    UniqueFd draft(::openat(trash.info.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNoteMode));
+    if (draft) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft.get());
+        if (writeAll(draft.get(), note) == 0) {
             // Where the disk locks nothing, the note serves unheld.
-            lockWholeFile(draft);
-            if (::linkat(AT_FDCWD, self.constData(), trash.info.fd(), noteName.constData(),
+            lockWhole(draft.get());
+            if (::linkat(AT_FDCWD, self.constData(), trash.info.get(), noteName.constData(),
                          AT_SYMLINK_FOLLOW) == 0)
                 return draft;
-            if (errno == EEXIST) {
-                ::close(draft);
-                return -1;
-            }
+            if (errno == EEXIST)
+                return {};
         }
-        ::close(draft);
+        draft.reset();
     }
     // Written in place where the disk cannot: made new under its name, then
     // held through a second descriptor, and written through the first.
-    const int fd = ::openat(trash.info.fd(), noteName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNoteMode);
-    if (fd < 0) {
+    UniqueFd fd =
+        openAt(trash.info.get(), noteName.constData(), O_WRONLY | O_CREAT | O_EXCL, kNoteMode);
+    if (!fd) {
         if (errno != EEXIST)
             reason = failure(errno, cannotWrite);
-        return -1;
+        return {};
     }
-    const int hold =
-        ::openat(trash.info.fd(), noteName.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (hold >= 0 && !holdWhileWriting(hold, info + u'/' + QFile::decodeName(noteName))) {
+    UniqueFd hold = openAt(trash.info.get(), noteName.constData(), O_WRONLY);
+    if (hold && !holdWhileWriting(hold.get(), info + u'/' + QFile::decodeName(noteName))) {
         // Another Velk held it first: the empty note made here goes again,
         // while its name still stands for it, and the next name is tried.
-        if (stillNamed(trash.info.fd(), noteName.constData(), fd))
-            ::unlinkat(trash.info.fd(), noteName.constData(), 0);
-        ::close(hold);
-        ::close(fd);
-        return -1;
+        if (namesItem(trash.info.get(), noteName.constData(), fd.get()))
+            ::unlinkat(trash.info.get(), noteName.constData(), 0);
+        return {};
     }
-    int error = hold < 0 ? errno : writeAll(fd, note);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
+    int error = !hold ? errno : writeAll(fd.get(), note);
+    // A disk that stores the note only when it is closed (NFS) tells here
+    // that it had no room.
+    if (const int closed = fd.close(); closed != 0 && error == 0)
+        error = closed;
     if (error == 0)
         return hold;
     reason = failure(error, cannotWrite);
-    ::unlinkat(trash.info.fd(), noteName.constData(), 0);
-    if (hold >= 0)
-        ::close(hold);
-    return -1;
+    ::unlinkat(trash.info.get(), noteName.constData(), 0);
+    return {};
 }
 
 // The record of a move under way in the Trash's "info" (see trashparts.h):
@@ -404,49 +361,45 @@ class MovingRecord final
 {
 public:
     MovingRecord(const TrashFolders &trash, const QString &source, QString &reason)
-        : m_info(trash.info.fd()), m_cannotWrite(shown(trash.path + QStringLiteral("/info")) +
-                                                 QStringLiteral(" cannot be written"))
+        : m_info(trash.info.get()), m_cannotWrite(shown(trash.path + QStringLiteral("/info")) +
+                                                  QStringLiteral(" cannot be written"))
     {
         const QString &cannotWrite = m_cannotWrite;
         const QByteArray record = thisMakerRecord().toLatin1();
-        for (int tried = 0; m_fd < 0 && tried < 100; ++tried) {
+        for (int tried = 0; !m_fd && tried < 100; ++tried) {
             m_name = kMovingMark + (record.isEmpty() ? QByteArray() : record + '_') + randomTail();
-            m_fd = ::openat(m_info, m_name.constData(),
-                            O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (m_fd < 0 && errno != EEXIST) {
+            m_fd = openAt(m_info, m_name.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0600);
+            if (!m_fd && errno != EEXIST) {
                 reason = failure(errno, cannotWrite);
                 return;
             }
         }
-        if (m_fd < 0) {
+        if (!m_fd) {
             reason = failure(EEXIST, cannotWrite);
             return;
         }
         // Where the disk locks nothing, the record of its maker in its name
         // serves; a start opens it to write, whatever the umask took.
-        ::fchmod(m_fd, 0600);
-        lockWholeFile(m_fd);
+        ::fchmod(m_fd.get(), 0600);
+        lockWhole(m_fd.get());
         add(kSourceKey, native(source), reason);
     }
     // A move left midway by an exception is left as a kill leaves it: the
     // record stays for the next start to settle what it did.
     ~MovingRecord()
     {
-        if (m_fd >= 0) {
-            if (std::uncaught_exceptions() == m_exceptions)
-                ::unlinkat(m_info, m_name.constData(), 0);
-            ::close(m_fd);
-        }
+        if (m_fd && std::uncaught_exceptions() == m_exceptions)
+            ::unlinkat(m_info, m_name.constData(), 0);
     }
     Q_DISABLE_COPY_MOVE(MovingRecord)
 
-    bool isValid() const { return m_fd >= 0; }
+    bool isValid() const { return m_fd.valid(); }
 
     // Adds the line `key` and the name or path `value`, percent-encoded;
     // false (with the reason) when the disk did not take it whole.
     bool add(const char *key, const QByteArray &value, QString &reason)
     {
-        const int error = writeAll(m_fd, key + value.toPercentEncoding("/") + '\n');
+        const int error = writeAll(m_fd.get(), key + value.toPercentEncoding("/") + '\n');
         if (error == 0)
             return true;
         reason = failure(error, m_cannotWrite);
@@ -457,7 +410,7 @@ private:
     int m_info;
     int m_exceptions = std::uncaught_exceptions();
     QString m_cannotWrite;
-    int m_fd = -1;
+    UniqueFd m_fd;
     QByteArray m_name;
 };
 
@@ -500,32 +453,31 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         // Only a name that is surely free is free: a folder that cannot be
         // looked into holds no "too many" entries, it holds unknown ones.
         int error = 0;
-        if (!isFree(trash.files.fd(), candidate, error)) {
+        if (!isFree(trash.files.get(), candidate, error)) {
             if (error == 0)
                 continue;
             move.reason = failure(error, shown(files) + QStringLiteral(" cannot be looked into"));
             return move;
         }
-        if (!isFree(trash.info.fd(), noteName, error)) {
+        if (!isFree(trash.info.get(), noteName, error)) {
             if (error == 0)
                 continue;
             move.reason = failure(error, shown(trash.path + QStringLiteral("/info")) +
                                              QStringLiteral(" cannot be looked into"));
             return move;
         }
-        if (beforeMove())
-            beforeMove()();
+        DiskEvents::current().beforeTrashMove();
         if (!record.add(kTryKey, candidate, move.reason))
             return move;
-        const int held = makeNote(trash, noteName, note, move.reason);
-        if (held < 0 && move.reason.isEmpty()) {
+        // The note stays held until its entry is in, or it went again.
+        const UniqueFd held = makeNote(trash, noteName, note, move.reason);
+        if (!held && move.reason.isEmpty()) {
             if (!record.add(kTakenKey, candidate, move.reason))
                 return move;
             continue;
         }
-        if (held < 0)
+        if (!held)
             return move;
-        const auto release = qScopeGuard([held] { ::close(held); });
         const Placed placed = place(entry, trash, candidate, move.reason);
         if (placed == Placed::Moved) {
             move.moved = true;
@@ -534,7 +486,7 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         }
         if (placed == Placed::NameTaken && !record.add(kUnplacedKey, candidate, move.reason))
             return move;
-        ::unlinkat(trash.info.fd(), noteName.constData(), 0);
+        ::unlinkat(trash.info.get(), noteName.constData(), 0);
         if (placed == Placed::Refused)
             return move;
     }
@@ -549,19 +501,19 @@ TrashMove putIntoTrash(int parent, const QString &path, const char *name, PartRu
                        const Entry &entry, const QString &origin)
 {
     TrashMove move;
-    const Folder trash = trashPart(parent, path, name, rules, move.reason);
-    if (!trash.isOpen())
+    const UniqueFd trash = trashPart(parent, path, name, rules, move.reason);
+    if (!trash.valid())
         return move;
     TrashFolders folders;
     folders.path = path;
     rules.writable = true;
     folders.files =
-        trashPart(trash.fd(), path + QStringLiteral("/files"), "files", rules, move.reason);
-    if (!folders.files.isOpen())
+        trashPart(trash.get(), path + QStringLiteral("/files"), "files", rules, move.reason);
+    if (!folders.files.valid())
         return move;
     folders.info =
-        trashPart(trash.fd(), path + QStringLiteral("/info"), "info", rules, move.reason);
-    if (!folders.info.isOpen())
+        trashPart(trash.get(), path + QStringLiteral("/info"), "info", rules, move.reason);
+    if (!folders.info.valid())
         return move;
     return putInto(folders, entry, origin);
 }
@@ -620,17 +572,17 @@ QString dataHome()
 // The pilot's own Trash, for entries on the disk of the data home, reached
 // from the data home (which may itself be reached through a link); the
 // note names the whole path.
-TrashMove moveToHomeTrash(const Entry &entry, const Folder &home, int homeError)
+TrashMove moveToHomeTrash(const Entry &entry, const UniqueFd &home, int homeError)
 {
     const QString trash = trashFolder();
-    if (!home.isOpen()) {
+    if (!home.valid()) {
         TrashMove move;
         move.reason = failure(
             homeError, shown(trash) + (homeError == ENOENT ? QStringLiteral(" cannot be made")
                                                            : QStringLiteral(" cannot be reached")));
         return move;
     }
-    return putIntoTrash(home.fd(), trash, "Trash", PartRules{.ofHisOwn = false, .writable = false},
+    return putIntoTrash(home.get(), trash, "Trash", PartRules{.ofHisOwn = false, .writable = false},
                         entry, entry.noted);
 }
 
@@ -657,8 +609,9 @@ TrashMove moveToDiskTrash(const Entry &entry, const Volume &volume)
                                                  QFileInfo(entry.noted).fileName())
                     : QDir(top).relativeFilePath(real + u'/' + QFile::decodeName(entry.name));
     std::free(notedFolder);
-    const Folder topFolder = openFolder(AT_FDCWD, native(top).constData(), true);
-    if (!topFolder.isOpen()) {
+    const UniqueFd topFolder =
+        openFolderAt(AT_FDCWD, native(top).constData(), O_PATH, Link::Followed);
+    if (!topFolder.valid()) {
         move.reason = failure(errno, shown(top) + QStringLiteral(" cannot be reached"));
         return move;
     }
@@ -667,28 +620,28 @@ TrashMove moveToDiskTrash(const Entry &entry, const Volume &volume)
 
     QStringList refused;
     const QString shared = QDir(top).filePath(QStringLiteral(".Trash"));
-    const Folder sharedFolder = openFolder(topFolder.fd(), ".Trash", false);
-    if (sharedFolder.isOpen()) {
+    const UniqueFd sharedFolder = openFolderAt(topFolder.get(), ".Trash", O_PATH, Link::Refused);
+    if (sharedFolder.valid()) {
         struct stat info
         {
         };
-        if (::fstat(sharedFolder.fd(), &info) != 0) {
+        if (::fstat(sharedFolder.get(), &info) != 0) {
             refused.append(failure(errno, shown(shared) + QStringLiteral(" cannot be reached")));
         } else if ((info.st_mode & S_ISVTX) == 0) {
             refused.append(shown(shared) + QStringLiteral(" is not shared safely (no sticky bit)"));
         } else {
-            move = putIntoTrash(sharedFolder.fd(), shared + u'/' + QString::fromLatin1(uid),
+            move = putIntoTrash(sharedFolder.get(), shared + u'/' + QString::fromLatin1(uid),
                                 uid.constData(), his, entry, origin);
             if (move.moved)
                 return move;
             refused.append(move.reason);
         }
     } else if (errno != ENOENT) {
-        refused.append(whyNoFolder(topFolder.fd(), ".Trash", shared, errno));
+        refused.append(whyNoFolder(topFolder.get(), ".Trash", shared, errno));
     }
 
     const QByteArray own = ".Trash-" + uid;
-    move = putIntoTrash(topFolder.fd(), QDir(top).filePath(QString::fromLatin1(own)),
+    move = putIntoTrash(topFolder.get(), QDir(top).filePath(QString::fromLatin1(own)),
                         own.constData(), his, entry, origin);
     if (move.moved)
         return move;
@@ -703,15 +656,15 @@ TrashMove moveToDiskTrash(const Entry &entry, const Volume &volume)
 // Trash of the data home `home`: what lies on its own mount does, anything
 // else goes to the Trash of its own disk, since a rename never crosses
 // mounts.
-bool takesHomeTrash(const Volume &volume, const Folder &home)
+bool takesHomeTrash(const Volume &volume, const UniqueFd &home)
 {
     Volume homeVolume;
-    if (home.isOpen()) {
+    if (home.valid()) {
         // A "Trash" that is a link counts as the data home's own, so that
         // it is refused there and named, not passed by for another disk.
-        homeVolume = volumeOf(home.fd(), "Trash", AT_SYMLINK_NOFOLLOW);
+        homeVolume = volumeOf(home.get(), "Trash", AT_SYMLINK_NOFOLLOW);
         if (!homeVolume.known)
-            homeVolume = volumeOf(home.fd(), "", AT_EMPTY_PATH);
+            homeVolume = volumeOf(home.get(), "", AT_EMPTY_PATH);
     }
     return !volume.known || !homeVolume.known || volume.same(homeVolume);
 }
@@ -735,9 +688,10 @@ TrashMove moveToTrash(const QString &path, const QString &notedAs)
     entry.name = native(QFileInfo(source).fileName());
     if (!mayLeave(entry, move.reason))
         return move;
-    const Folder home = openFolder(AT_FDCWD, native(dataHome()).constData(), true);
+    const UniqueFd home =
+        openFolderAt(AT_FDCWD, native(dataHome()).constData(), O_PATH, Link::Followed);
     const int homeError = errno;
-    const Volume volume = volumeOf(entry.opened.fd(), "", AT_EMPTY_PATH);
+    const Volume volume = volumeOf(entry.opened.get(), "", AT_EMPTY_PATH);
     if (takesHomeTrash(volume, home))
         return moveToHomeTrash(entry, home, homeError);
     return moveToDiskTrash(entry, volume);
@@ -746,11 +700,13 @@ TrashMove moveToTrash(const QString &path, const QString &notedAs)
 QStringList removeLeftNotes(const QString &folder)
 {
     const QString source = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const Folder opened = openFolder(AT_FDCWD, native(source).constData(), true);
-    if (!opened.isOpen())
+    const UniqueFd opened =
+        openFolderAt(AT_FDCWD, native(source).constData(), O_PATH, Link::Followed);
+    if (!opened.valid())
         return {};
-    const Folder home = openFolder(AT_FDCWD, native(dataHome()).constData(), true);
-    const Volume volume = volumeOf(opened.fd(), "", AT_EMPTY_PATH);
+    const UniqueFd home =
+        openFolderAt(AT_FDCWD, native(dataHome()).constData(), O_PATH, Link::Followed);
+    const Volume volume = volumeOf(opened.get(), "", AT_EMPTY_PATH);
     if (takesHomeTrash(volume, home))
         return removeLeftOfMoves(trashFolder());
     char *resolved = ::realpath(native(source).constData(), nullptr);
@@ -762,16 +718,6 @@ QStringList removeLeftNotes(const QString &folder)
     const QByteArray uid = QByteArray::number(::geteuid());
     return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid)) +
            removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid));
-}
-
-void setBeforeTrashMoveForTest(std::function<void()> hook)
-{
-    beforeMove() = std::move(hook);
-}
-
-void setTrashDiskRefusesNoReplaceForTest(bool refuses)
-{
-    setNoReplaceRefusedForTest(refuses);
 }
 
 } // namespace velk

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 #include <QStringList>
 
@@ -52,15 +50,5 @@ TrashMove moveToTrash(const QString &path, const QString &notedAs = {});
 // the file system locks nothing, those whose Velk has surely ended (see
 // maker.h). Answers the notes' names.
 QStringList removeLeftNotes(const QString &folder);
-
-// Runs `hook` each time a move has opened and checked the Trash's folders
-// and found a free name, just before the note and the entry go in (tests
-// change the Trash then, as another program could); an empty one runs
-// nothing.
-void setBeforeTrashMoveForTest(std::function<void()> hook);
-
-// While set, moves act as on a disk that cannot rename without the risk of
-// replacing, so that tests reach that path on any disk.
-void setTrashDiskRefusesNoReplaceForTest(bool refuses);
 
 } // namespace velk

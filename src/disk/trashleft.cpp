@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "fd.h"
 #include "files.h"
 #include "maker.h"
 #include "trashparts.h"
@@ -17,25 +18,6 @@
 namespace velk::trashparts {
 
 namespace {
-
-// An open folder, closed when this ends.
-class Folder final
-{
-public:
-    explicit Folder(int fd) : m_fd(fd) {}
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Q_DISABLE_COPY_MOVE(Folder)
-
-    int fd() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // The largest record read: a path and a few names.
 constexpr qint64 kLargestRecord = 256 * 1024;
@@ -102,13 +84,15 @@ bool removeFile(int dir, const QByteArray &name)
 // folder and empty: a folder with anything in it is never removed.
 bool removeEmptyFolder(int dir, const char *name)
 {
-    const Folder reserved(
-        ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!reserved.isOpen())
+    const UniqueFd reserved = openFolderAt(dir, name, O_NONBLOCK);
+    if (!reserved)
         return false;
-    DIR *listing = ::fdopendir(::dup(reserved.fd()));
+    UniqueFd copy(::dup(reserved.get()));
+    DIR *listing = copy ? ::fdopendir(copy.get()) : nullptr;
     if (!listing)
         return false;
+    // The listing closes it now.
+    copy.release();
     bool empty = true;
     while (const dirent *item = ::readdir(listing)) {
         if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0) {
@@ -117,7 +101,7 @@ bool removeEmptyFolder(int dir, const char *name)
         }
     }
     ::closedir(listing);
-    return empty && stillNamed(dir, name, reserved.fd()) &&
+    return empty && namesItem(dir, name, reserved.get()) &&
            ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
 }
 
@@ -149,8 +133,7 @@ Entry entryOf(int files, const QByteArray &name, const QByteArray &source)
     // place), or the file linked in and not yet gone from its place.
     if (S_ISDIR(inTrash.st_mode))
         return Entry::Reserved;
-    if (S_ISREG(inTrash.st_mode) && inTrash.st_dev == atPlace.st_dev &&
-        inTrash.st_ino == atPlace.st_ino)
+    if (S_ISREG(inTrash.st_mode) && sameItem(inTrash, atPlace))
         return Entry::Reserved;
     return Entry::Unknown;
 }
@@ -213,9 +196,9 @@ QStringList removeLeftOfMoves(const QString &trash)
     const QStringList names = entryNames(info).filter(QLatin1StringView(kMovingMark));
     if (names.isEmpty())
         return removed;
-    const Folder infoFolder(velk::openFolder(info));
-    const Folder filesFolder(velk::openFolder(trash + QStringLiteral("/files")));
-    if (!infoFolder.isOpen() || (!filesFolder.isOpen() && errno != ENOENT))
+    const UniqueFd infoFolder = velk::openFolder(info);
+    const UniqueFd filesFolder = velk::openFolder(trash + QStringLiteral("/files"));
+    if (!infoFolder || (!filesFolder && errno != ENOENT))
         return removed;
     for (const QString &name : names) {
         const QRegularExpressionMatch record = recordName().match(name);
@@ -225,10 +208,7 @@ QStringList removeLeftOfMoves(const QString &trash)
         // can be held, the record of its maker in its name tells.
         removeLeftFile(
             info, name,
-            [&](int fd) {
-                return settle(fd, infoFolder.fd(), filesFolder.isOpen() ? filesFolder.fd() : -1,
-                              removed);
-            },
+            [&](int fd) { return settle(fd, infoFolder.get(), filesFolder.get(), removed); },
             record.captured(1));
     }
     return removed;

@@ -255,7 +255,7 @@ HttpsSocket::HttpsSocket(QObject *parent) : QObject(parent)
 
 HttpsSocket::~HttpsSocket()
 {
-    close();
+    shutDown();
 }
 
 HttpsAnswer HttpsSocket::get(const QString &url, std::chrono::milliseconds idle)
@@ -280,7 +280,7 @@ TransferLimits HttpsSocket::limitsWaiting(std::chrono::milliseconds idle) const
 
 HttpsAnswer HttpsSocket::waitFor(Request request)
 {
-    close();
+    shutDown();
     auto stopper = std::make_shared<TransferStopper>();
     auto answer = std::make_shared<HttpsAnswer>();
     QThread *worker = QThread::create([request, stopper, answer] {
@@ -293,7 +293,7 @@ HttpsAnswer HttpsSocket::waitFor(Request request)
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker->start();
     // The window stays live (repaints, Cancel) while the answer is awaited;
-    // close() from a handler ends the transfer, and with it this wait.
+    // shutDown() from a handler ends the transfer, and with it this wait.
     loop.exec();
     if (m_worker == worker) {
         worker->wait();
@@ -312,12 +312,12 @@ void HttpsSocket::postToFile(const QString &url, const FormFields &form, const Q
 
 void HttpsSocket::start(Request request)
 {
-    close();
+    shutDown();
     auto stopper = std::make_shared<TransferStopper>();
     m_stopper = stopper;
     QThread *worker = QThread::create([this, request, stopper] {
         // Reports are posted only while the socket has not been closed; a
-        // report already on its way is dropped when it arrives after close().
+        // report already on its way is dropped when it arrives after shutDown().
         auto progress = [this, stopper](qint64 received, qint64 total) {
             stopper->report([&] {
                 QMetaObject::invokeMethod(
@@ -337,7 +337,7 @@ void HttpsSocket::start(Request request)
                 [this, stopper, answer, announced] {
                     if (stopper->stopped())
                         return;
-                    close();
+                    shutDown();
                     emit downloadComplete(answer.status, answer.errorCode, answer.errorText,
                                           answer.received, announced);
                 },
@@ -348,7 +348,7 @@ void HttpsSocket::start(Request request)
     worker->start();
 }
 
-void HttpsSocket::close()
+void HttpsSocket::shutDown()
 {
     if (m_stopper)
         m_stopper->stop();

@@ -50,7 +50,7 @@ bool endedShort(int errorCode);
 // the event loop running while they wait, and an asynchronous form POST
 // whose answer is written into a file. Every transfer runs on a worker
 // thread and reports to this object's thread by queued signals; each has an
-// overall time limit and a size limit, and close() ends it at once. The
+// overall time limit and a size limit, and shutDown() ends it at once. The
 // peer's certificate and host name are always verified: against the
 // system's CA store, plus an optional extra CA file for a private service.
 // Redirects are never followed.
@@ -83,7 +83,7 @@ public:
 
     // Stops a transfer in progress at once (a waiting get or post returns
     // a cancelled answer); it raises no further signals.
-    void close();
+    void shutDown();
     bool isBusy() const { return m_worker != nullptr; }
 
 signals:

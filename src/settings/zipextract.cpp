@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "cguiutilities.h"
+#include "disk/diskevents.h"
 #include "disk/fd.h"
 #include "disk/files.h"
 #include "net/ftplisting.h"
@@ -112,13 +113,6 @@ bool isTheArchive(const QString &destination, const QString &archive,
 QString archiveError(zip_t *archive)
 {
     return QString::fromUtf8(zip_strerror(archive));
-}
-
-// What runs on the worker once an extraction there has ended (tests).
-std::function<void()> &extractionEnded()
-{
-    static std::function<void()> hook;
-    return hook;
 }
 
 // Why an extraction ends early: a stop asked for from another thread.
@@ -282,13 +276,12 @@ ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targe
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_stop = stop;
     auto result = std::make_shared<ZipExtraction>();
-    const std::function<void()> ended = extractionEnded();
+    DiskEvents *const events = &DiskEvents::current();
     QThread *worker = QThread::create([=] {
         *result = extractZip(archive, targetFolder, totalLimit, kZipEntryLimit, stop.get());
         if (then && result->status == ZipExtraction::Status::Done && !stop->load())
             then();
-        if (ended)
-            ended();
+        events->extractionEnded();
     });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -303,11 +296,6 @@ ZipExtraction WorkerExtraction::run(const QString &archive, const QString &targe
     if (stop->load())
         return {ZipExtraction::Status::Stopped, {}, {}};
     return *result;
-}
-
-void setExtractionEndedForTest(std::function<void()> hook)
-{
-    extractionEnded() = std::move(hook);
 }
 
 void WorkerExtraction::stop()

@@ -75,11 +75,6 @@ private:
     std::shared_ptr<std::atomic<bool>> m_stop;
 };
 
-// Runs `hook` on the worker each time a WorkerExtraction there has ended,
-// before the waiting thread hears of it (tests make a stop land in that
-// moment); an empty one runs nothing.
-void setExtractionEndedForTest(std::function<void()> hook);
-
 // The message of an extraction that failed at an entry or at the close
 // ("Extraction of "name" failed: reason", "Error: reason"); empty when it
 // succeeded or the archive did not open.

@@ -100,7 +100,7 @@ void connectWindow::downloadDataFiles()
 
 void connectWindow::processDataFiles(const Ended &ended)
 {
-    newBidDataSocket->close();
+    newBidDataSocket->shutDown();
     if (reportFailure(ended, *newBidDataSocket,
                       QStringLiteral("Download of data files failed. Try the download again.")))
         return;
@@ -158,9 +158,9 @@ void connectWindow::downloadSupportFiles()
 
 void connectWindow::processSupportFiles(const Ended &ended)
 {
-    logOnSocket->close();
-    newBidDataSocket->close();
-    newBidSupportSocket->close();
+    logOnSocket->shutDown();
+    newBidDataSocket->shutDown();
+    newBidSupportSocket->shutDown();
     if (reportFailure(ended, *newBidSupportSocket,
                       QStringLiteral("Download of support files failed. Try the download again.")))
         return;

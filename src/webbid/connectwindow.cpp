@@ -249,7 +249,7 @@ void connectWindow::closeWindow()
 {
     for (velk::HttpsSocket *socket :
          {logOnSocket, newBidDataSocket, newBidSupportSocket, submitBidSocket, retrieveBidSocket})
-        socket->close();
+        socket->shutDown();
     // Whatever had not arrived whole goes: the package folder, the receipt
     // and the awards file on disk are those of before. The download's folder
     // is removed on a worker, however many files it holds.
@@ -273,7 +273,7 @@ void connectWindow::cancelPushButton_Action()
     if (loggingOn) {
         // The logon request under way ends now; the logon then closes the window.
         userCancelled = true;
-        logOnSocket->close();
+        logOnSocket->shutDown();
         return;
     }
     // An upload that may have reached the service is not a bid the pilot

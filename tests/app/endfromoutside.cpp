@@ -32,6 +32,7 @@
 
 #include "app/app.h"
 #include "app/programrun.h"
+#include "disk/diskevents.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
 #include "linelist/brixlistbox.h"
@@ -72,16 +73,25 @@ protected:
     }
 };
 
-void holdUnpackings()
+// Each unpacking, once ended on its worker, waits there.
+class HeldUnpackings final : public velk::DiskEvents
 {
-    velk::setExtractionEndedForTest([] {
+public:
+    void extractionEnded() override
+    {
         say(QStringLiteral("unpacking"));
         std::unique_lock lock(s_mutex);
         if (s_stuck)
             s_hidden.wait_for(lock, std::chrono::minutes(5), [] { return false; });
         else
             s_hidden.wait_for(lock, std::chrono::minutes(1), [] { return s_windowHidden; });
-    });
+    }
+};
+
+void holdUnpackings()
+{
+    static HeldUnpackings held;
+    static const velk::DiskEvents::Scope scope(held);
 }
 
 // The last line of the open month to the top of the bid order.

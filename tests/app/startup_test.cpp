@@ -36,6 +36,7 @@
 #include "processprofile.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/diskevents.h"
 #include "support/fusedisk.h"
 #include "widgets/messages.h"
 
@@ -736,7 +737,7 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
     const QString written = dotfiles.filePath(QStringLiteral(".velk.plist.velk-save-Writes"));
     const int writing = ::open(QFile::encodeName(written).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writing, 0);
-    ASSERT_EQ(velk::lockWholeFile(writing), 0);
+    ASSERT_EQ(velk::lockWhole(writing), velk::Locked::Held);
 
     application->Event_Open();
     ::close(writing);
@@ -875,13 +876,15 @@ TEST_F(StartupTest, AStartRemovesTheEmptyFolderAMoveIntoTheTrashLeftBeforeItsRen
     const QString trash = velk::trashFolder();
     velktest::putFiles(root, {"CDATL3.737/Sort Order=order"});
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Jan11DrevDatFiles")));
-    velk::setTrashDiskRefusesNoReplaceForTest(true);
+    std::optional<velktest::PlayedDiskEvents> disk;
+    disk.emplace().noReplaceRefused = true;
     EXPECT_TRUE(velk::moveToTrash(root + QStringLiteral("/Jan11DrevDatFiles")).moved);
     // Ends there as a kill would: every file it holds is closed on the way.
-    velk::setReservedForTest([](const QString &) { throw Ended{}; });
+    std::optional<velktest::PlayedDiskEvents> ended;
+    ended.emplace().onReserved = [](const QString &) { throw Ended{}; };
     EXPECT_THROW(velk::moveToTrash(root + QStringLiteral("/CDATL3.737")), Ended);
-    velk::setReservedForTest({});
-    velk::setTrashDiskRefusesNoReplaceForTest(false);
+    ended.reset();
+    disk.reset();
     const auto namesIn = [](const QString &folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                       QDir::Name);

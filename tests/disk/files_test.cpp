@@ -355,7 +355,7 @@ TEST(Files, LeftSaveCopiesGoAndNothingElse)
     velktest::writeFile(writing, "being written");
     const int held = ::open(QFile::encodeName(writing).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
-    ASSERT_EQ(velk::lockWholeFile(held), 0);
+    ASSERT_EQ(velk::lockWhole(held), velk::Locked::Held);
     const QStringList all =
         QDir(dir.path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -407,7 +407,7 @@ TEST(Files, CopiesLeftBesideTheFileALinkLeadsToGoAndNoOthers)
     velktest::writeFile(writing, "being written");
     const int held = ::open(QFile::encodeName(writing).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
-    ASSERT_EQ(velk::lockWholeFile(held), 0);
+    ASSERT_EQ(velk::lockWhole(held), velk::Locked::Held);
 
     QStringList removed = velk::removeLeftSaveCopies(
         settings, {QStringLiteral("Velk.plist"), QStringLiteral("Sort Order")});

@@ -17,6 +17,7 @@
 #include "disk/noreplace.h"
 #include "disk/replacefolder.h"
 #include "disk/staging.h"
+#include "support/diskevents.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOthe
     for (const auto &[c, refusesNoReplace] :
          {std::pair{cases[0], false}, std::pair{cases[1], false}, std::pair{cases[0], true},
           std::pair{cases[1], true}}) {
-        velk::setNoReplaceRefusedForTest(refusesNoReplace);
-        const auto restore = qScopeGuard([] { velk::setNoReplaceRefusedForTest(false); });
+        velktest::PlayedDiskEvents disk;
+        disk.noReplaceRefused = refusesNoReplace;
         QTemporaryDir root;
         velktest::putFiles(root.path(), {"temp/Velk.app/velk=old", "temp/Velk.app/was=old only",
                                          "temp/notes.txt=his", "temp.old/notes.txt=his backup"});

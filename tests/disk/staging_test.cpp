@@ -22,6 +22,7 @@
 
 #include "disk/noreplace.h"
 #include "disk/staging.h"
+#include "support/diskevents.h"
 #include "support/fusedisk.h"
 
 namespace {
@@ -76,10 +77,8 @@ struct LockingFileSystem
 // risk of replacing.
 struct NoReplaceRefused
 {
-    NoReplaceRefused() { velk::setNoReplaceRefusedForTest(true); }
-    ~NoReplaceRefused() { velk::setNoReplaceRefusedForTest(false); }
-    NoReplaceRefused(const NoReplaceRefused &) = delete;
-    NoReplaceRefused &operator=(const NoReplaceRefused &) = delete;
+    NoReplaceRefused() { events.noReplaceRefused = true; }
+    velktest::PlayedDiskEvents events;
 };
 
 void PrintTo(const LockingFileSystem &system, std::ostream *os)
@@ -136,12 +135,13 @@ TEST_P(LockingFileSystemTest, AFolderBeingMadeIsNeverSweptAwayAndALeftOneIs)
 
     QString made;
     QStringList sweptMeanwhile;
-    velk::setStagingMadeForTest([&](const QString &folder) {
+    std::optional<velktest::PlayedDiskEvents> events;
+    events.emplace().onStagingMade = [&](const QString &folder) {
         made = folder;
         sweptMeanwhile = velk::removeLeftStagingFolders(root.path());
-    });
+    };
     std::optional<velk::StagingFolder> staging(root.path());
-    velk::setStagingMadeForTest({});
+    events.reset();
 
     ASSERT_FALSE(made.isEmpty());
     EXPECT_FALSE(sweptMeanwhile.contains(nameOf(made)));
@@ -306,12 +306,13 @@ TEST(StagingFolderTest, TheSweepNeverEmptiesAFolderPutInPlaceOrALinkPutInItsPlac
         const QString moved =
             root.filePath(c.link ? QStringLiteral("moved away") : QStringLiteral("CDATL3.737"));
         bool swapped = false;
-        velk::setSweepHeldForTest([&](const QString &folder) {
+        std::optional<velktest::PlayedDiskEvents> events;
+        events.emplace().onSweepHeld = [&](const QString &folder) {
             swapped = folder == left && QDir().rename(folder, moved) &&
                       (!c.link || QFile::link(outside.path(), folder));
-        });
+        };
         const QStringList removed = velk::removeLeftStagingFolders(root.path());
-        velk::setSweepHeldForTest({});
+        events.reset();
 
         ASSERT_TRUE(swapped);
         EXPECT_EQ(removed, QStringList());

@@ -547,7 +547,7 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
                 .constData(),
             O_RDWR | O_CLOEXEC);
         ASSERT_GE(hold, 0);
-        ASSERT_EQ(velk::lockWholeFile(hold), 0);
+        ASSERT_EQ(velk::lockWhole(hold), velk::Locked::Held);
         // The pilot's own, and other programs'.
         note("with its entry", from + "/with%20its%20entry");
         velktest::writeFile(trash + QStringLiteral("/files/with its entry"), "entry");

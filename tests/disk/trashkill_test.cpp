@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include "disk/trash.h"
+#include "support/diskevents.h"
 #include "support/fusedisk.h"
 #include "support/testsupport.h"
 #include "trashfixture.h"
@@ -300,9 +301,10 @@ TEST_F(TrashTest, AnEmptyFolderOfThePilotsThatVelkMovedStaysInTheTrashAtAStart)
                 const QString name = QStringLiteral("Empty") + QString::number(mode, 8);
                 ASSERT_TRUE(QDir().mkpath(root + u'/' + name));
                 ASSERT_EQ(::chmod(QFile::encodeName(root + u'/' + name).constData(), mode), 0);
-                velk::setTrashDiskRefusesNoReplaceForTest(refuses);
+                std::optional<velktest::PlayedDiskEvents> disk;
+                disk.emplace().noReplaceRefused = refuses;
                 const velk::TrashMove move = velk::moveToTrash(root + u'/' + name);
-                velk::setTrashDiskRefusesNoReplaceForTest(false);
+                disk.reset();
                 if (!move.moved && mode == 0500U && ::geteuid() != 0)
                     continue; // only root moves a folder he cannot write
                 ASSERT_TRUE(move.moved) << move.reason.toStdString();

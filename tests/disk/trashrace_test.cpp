@@ -16,6 +16,7 @@
 #include "disk/noreplace.h"
 #include "disk/staging.h"
 #include "disk/trash.h"
+#include "support/diskevents.h"
 #include "support/fusedisk.h"
 #include "support/otherdisk.h"
 #include "support/testsupport.h"
@@ -32,26 +33,29 @@ const QString kAside = QStringLiteral(".aside");
 // Runs `change` once, as another program would, when a move is about to
 // put its note and its entry into the Trash; the Trash is left alone again
 // when this ends.
-class BeforeTheMove final
+class BeforeTheMove final : public velk::DiskEvents
 {
 public:
     explicit BeforeTheMove(std::function<void()> change) : m_change(std::move(change))
     {
-        velk::setBeforeTrashMoveForTest([this] {
-            if (m_ran)
-                return;
-            m_ran = true;
-            m_change();
-        });
+        m_scope.emplace(*this);
     }
-    ~BeforeTheMove() { velk::setBeforeTrashMoveForTest({}); }
-    Q_DISABLE_COPY_MOVE(BeforeTheMove)
+    ~BeforeTheMove() override { m_scope.reset(); }
 
     bool ran() const { return m_ran; }
+
+    void beforeTrashMove() override
+    {
+        if (m_ran)
+            return;
+        m_ran = true;
+        m_change();
+    }
 
 private:
     std::function<void()> m_change;
     bool m_ran = false;
+    std::optional<Scope> m_scope;
 };
 
 // Everything under a folder, by path from it, in name order.
@@ -178,26 +182,29 @@ namespace {
 // Runs `change` once, as another program would, when a move has made an
 // empty folder under the name it gives a folder in the Trash, just before it
 // renames the folder onto it.
-class WhenReserved final
+class WhenReserved final : public velk::DiskEvents
 {
 public:
     explicit WhenReserved(std::function<void(const QString &)> change) : m_change(std::move(change))
     {
-        velk::setReservedForTest([this](const QString &reserved) {
-            if (m_ran)
-                return;
-            m_ran = true;
-            m_change(reserved);
-        });
+        m_scope.emplace(*this);
     }
-    ~WhenReserved() { velk::setReservedForTest({}); }
-    Q_DISABLE_COPY_MOVE(WhenReserved)
+    ~WhenReserved() override { m_scope.reset(); }
 
     bool ran() const { return m_ran; }
+
+    void reserved(const QString &path) override
+    {
+        if (m_ran)
+            return;
+        m_ran = true;
+        m_change(path);
+    }
 
 private:
     std::function<void(const QString &)> m_change;
     bool m_ran = false;
+    std::optional<Scope> m_scope;
 };
 
 // Moves into the Trash `trash` of entries in `entryFolder`, on a disk that
@@ -290,11 +297,8 @@ void runWithoutNoReplace(const QString &trash, const QString &entryFolder)
 // an entry still reaches the Trash whole and never replaces another.
 TEST_F(TrashRaceTest, OnADiskThatCannotRenameWithoutReplacingAnEntryMovesWholeAndReplacesNothing)
 {
-    const struct RefusesNoReplace
-    {
-        RefusesNoReplace() { velk::setTrashDiskRefusesNoReplaceForTest(true); }
-        ~RefusesNoReplace() { velk::setTrashDiskRefusesNoReplaceForTest(false); }
-    } refuses;
+    velktest::PlayedDiskEvents refuses;
+    refuses.noReplaceRefused = true;
     runWithoutNoReplace(velktest::dataHome() + QStringLiteral("/Trash"), folder.path());
 }
 
@@ -327,16 +331,17 @@ TEST_F(TrashRaceTest, OnAnOlderFuseDiskANoteAnotherVelkHoldsFirstIsNotLeftBehind
     QDir().mkpath(info);
     velktest::writeFile(entry, "bid order");
     int refused = 0;
-    velk::setLockRefusalForTest([&refused](int fd) {
+    std::optional<velktest::PlayedDiskEvents> refusing;
+    refusing.emplace().onLockRefused = [&refused](int fd) {
         const QString named =
             QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
         if (refused > 0 || !named.endsWith(QStringLiteral(".trashinfo")))
             return 0;
         ++refused;
         return EAGAIN;
-    });
+    };
     const velk::TrashMove move = velk::moveToTrash(entry);
-    velk::setLockRefusalForTest({});
+    refusing.reset();
     EXPECT_EQ(refused, 1);
     EXPECT_TRUE(move.moved) << move.reason.toStdString();
     EXPECT_EQ(move.name, QStringLiteral("CDATL3.737-0001"));

@@ -25,6 +25,7 @@
 #include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/diskevents.h"
 #include "support/rootheld.h"
 #include "support/testsupport.h"
 #include "widgets/messages.h"
@@ -430,19 +431,20 @@ TEST_F(HotelDownloadTest, WhileAnotherVelkIsAtWorkInTheVelkFolderTheDownloadSays
         if (fromTheStart) {
             other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
             ASSERT_TRUE(other->waitHeld());
-        } else {
-            velk::setStagingMadeForTest([&other](const QString &) {
+        }
+        std::optional<velktest::PlayedDiskEvents> events;
+        if (!fromTheStart)
+            events.emplace().onStagingMade = [&other](const QString &) {
                 if (!other)
                     other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
-            });
-        }
+            };
         FileDownloadHotel(true);
         QList<velk::Message> shown;
         ASSERT_TRUE(waitUntil([&] {
             shown += velk::Messages::takeShown();
             return !shown.isEmpty() && !hotelProgress::exists();
         }));
-        velk::setStagingMadeForTest({});
+        events.reset();
         EXPECT_EQ(shown.size(), 1);
         EXPECT_EQ(shown.value(0).text, said);
         EXPECT_TRUE(oldDataKept());

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        socket.close();
+        socket.shutDown();
         server->release();
         server->stop();
     }
@@ -279,7 +279,7 @@ TEST_F(HttpsSocketTest, ClosingEndsAWaitingRequestAtOnce)
     QObject::connect(&press, &QTimer::timeout, [&] {
         if (server->isHolding("GET")) {
             press.stop();
-            socket.close();
+            socket.shutDown();
         }
     });
     press.start(10);
@@ -367,7 +367,7 @@ TEST_F(HttpsSocketTest, ClosingStopsATransferWithoutFurtherSignals)
     while (!server->isHolding("TXTPACKET") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(socket.isBusy());
-    socket.close();
+    socket.shutDown();
     EXPECT_FALSE(socket.isBusy());
     server->release();
     for (int i = 0; i < 20; ++i)

@@ -202,7 +202,7 @@ TEST(ReplacedPackages, ASetAsidePackageComesBackBesideALockFileVelkCannotWrite)
     const int hold = ::open(QFile::encodeName(running + QStringLiteral(".lock")).constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(hold, 0);
-    ASSERT_EQ(velk::lockWholeFile(hold), 0);
+    ASSERT_EQ(velk::lockWhole(hold), velk::Locked::Held);
     EXPECT_EQ(sweep(root.path()), QStringList{});
     ::close(hold);
     EXPECT_EQ(velktest::readFile(running + QStringLiteral("/set-aside-for-trash/CDATL4.737 "

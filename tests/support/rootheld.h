@@ -34,7 +34,7 @@ public:
             // keeps off as another process's would.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (!m_stop && std::chrono::steady_clock::now() < until) {
-                if (velk::lockWholeFile(m_fd) == 0) {
+                if (velk::lockWhole(m_fd) == velk::Locked::Held) {
                     m_held = true;
                     return;
                 }

@@ -90,53 +90,63 @@ void putFiles(const QString &folder, const QStringList &files)
 }
 
 AtArchiveUnpacked::AtArchiveUnpacked(int nth, std::function<void()> press)
-    : m_here(std::make_unique<QObject>())
+    : m_here(std::make_unique<QObject>()), m_nth(nth), m_press(std::move(press))
 {
-    velk::setExtractionEndedForTest([this, nth, press = std::move(press)] {
-        if (++m_unpacked != nth)
-            return;
-        // The worker waits until the press has run.
-        QMetaObject::invokeMethod(
-            m_here.get(),
-            [this, &press] {
-                press();
-                m_pressed = true;
-            },
-            Qt::BlockingQueuedConnection);
-    });
+    m_scope.emplace(*this);
 }
 
 AtArchiveUnpacked::~AtArchiveUnpacked()
 {
-    velk::setExtractionEndedForTest({});
+    m_scope.reset();
 }
 
-LocksRefused::LocksRefused(Where where)
+void AtArchiveUnpacked::extractionEnded()
 {
-    velk::setLockRefusalForTest([where](int fd) {
-        if (where == Where::Everywhere)
-            return ENOLCK;
-        // The answer of an exclusive lock on a file open for reading only.
-        return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0;
-    });
+    if (++m_unpacked != m_nth)
+        return;
+    // The worker waits until the press has run.
+    QMetaObject::invokeMethod(
+        m_here.get(),
+        [this] {
+            m_press();
+            m_pressed = true;
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+LocksRefused::LocksRefused(Where where) : m_where(where)
+{
+    m_scope.emplace(*this);
 }
 
 LocksRefused::~LocksRefused()
 {
-    velk::setLockRefusalForTest({});
+    m_scope.reset();
+}
+
+int LocksRefused::lockRefused(int fd)
+{
+    if (m_where == Where::Everywhere)
+        return ENOLCK;
+    // The answer of an exclusive lock on a file open for reading only.
+    return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? EBADF : 0;
 }
 
 StagingRemovals::StagingRemovals()
 {
-    velk::setStagingRemovalForTest([this](const QString &) {
-        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread
-                                                                              : m_onWorkers);
-    });
+    m_scope.emplace(*this);
 }
 
 StagingRemovals::~StagingRemovals()
 {
-    velk::setStagingRemovalForTest({});
+    m_scope.reset();
+}
+
+void StagingRemovals::stagingRemoval(const QString &folder)
+{
+    ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? m_onGuiThread
+                                                                          : m_onWorkers);
+    velk::DiskEvents::stagingRemoval(folder);
 }
 
 UnwritableFile::UnwritableFile(const QString &path) : m_path(path)

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "disk/diskevents.h"
+
 class QObject;
 
 // Readable texts in test failure messages.
@@ -60,28 +62,31 @@ bool setImmutable(const QString &path, bool on);
 // n-th unpacking on a worker (counted from 1) has ended, every entry of a
 // sound archive written, before the window that waits for it hears so: a
 // Cancel pressed there is as late as a Cancel can come.
-class AtArchiveUnpacked
+class AtArchiveUnpacked final : public velk::DiskEvents
 {
 public:
     AtArchiveUnpacked(int nth, std::function<void()> press);
-    ~AtArchiveUnpacked();
-    AtArchiveUnpacked(const AtArchiveUnpacked &) = delete;
-    AtArchiveUnpacked &operator=(const AtArchiveUnpacked &) = delete;
+    ~AtArchiveUnpacked() override;
 
     // Whether `press` has run.
     bool pressed() const { return m_pressed; }
 
+    void extractionEnded() override;
+
 private:
     std::unique_ptr<QObject> m_here;
+    int m_nth;
+    std::function<void()> m_press;
     int m_unpacked = 0; // counted on the workers, one after the other
     bool m_pressed = false;
+    std::optional<Scope> m_scope;
 };
 
 // While it lives, the locks that keep one Velk off another's staging folders
 // are refused as a file system refuses them: NFS (where flock is emulated by
 // byte-range locks) and CIFS lock only a file open for writing; some file
 // systems lock nothing at all.
-class LocksRefused
+class LocksRefused final : public velk::DiskEvents
 {
 public:
     enum class Where {
@@ -89,27 +94,32 @@ public:
         Everywhere,
     };
     explicit LocksRefused(Where where);
-    ~LocksRefused();
-    LocksRefused(const LocksRefused &) = delete;
-    LocksRefused &operator=(const LocksRefused &) = delete;
+    ~LocksRefused() override;
+
+    int lockRefused(int fd) override;
+
+private:
+    Where m_where;
+    std::optional<Scope> m_scope;
 };
 
 // Counts, while it lives, the download folders removed on the GUI thread and
 // elsewhere.
-class StagingRemovals
+class StagingRemovals final : public velk::DiskEvents
 {
 public:
     StagingRemovals();
-    ~StagingRemovals();
-    StagingRemovals(const StagingRemovals &) = delete;
-    StagingRemovals &operator=(const StagingRemovals &) = delete;
+    ~StagingRemovals() override;
 
     int onGuiThread() const { return m_onGuiThread; }
     int onWorkers() const { return m_onWorkers; }
 
+    void stagingRemoval(const QString &folder) override;
+
 private:
     std::atomic<int> m_onGuiThread = 0;
     std::atomic<int> m_onWorkers = 0;
+    std::optional<Scope> m_scope;
 };
 
 // While it lives, a file (made when missing) that this user cannot open for

@@ -21,6 +21,7 @@
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/diskevents.h"
 #include "support/rootheld.h"
 #include "support/testsupport.h"
 #include "webbid/connectwindow.h"
@@ -148,14 +149,15 @@ TEST_F(DownloadTest, WhileAnotherVelkIsAtWorkInTheVelkFolderNewBidSaysSo)
         if (fromTheStart) {
             other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
             ASSERT_TRUE(other->waitHeld());
-        } else {
-            velk::setStagingMadeForTest([&other](const QString &) {
+        }
+        std::optional<velktest::PlayedDiskEvents> events;
+        if (!fromTheStart)
+            events.emplace().onStagingMade = [&other](const QString &) {
                 if (!other)
                     other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
-            });
-        }
+            };
         download();
-        velk::setStagingMadeForTest({});
+        events.reset();
         EXPECT_EQ(shownTexts(), QStringList{said});
         EXPECT_EQ(dataRootEntries(), QStringList{kId});
         EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
@@ -418,7 +420,8 @@ TEST_F(DownloadTest, CancelWhileTheSupportFilesJoinKeepsTheOldPackageByteForByte
         bool pressed = false;
         const velktest::StagingRemovals removals;
         // The join waits until the click has been handled.
-        velk::setJoinedOneForTest([&] {
+        std::optional<velktest::PlayedDiskEvents> events;
+        events.emplace().onJoinedOne = [&] {
             if (++joined != pressAfter)
                 return;
             QMetaObject::invokeMethod(
@@ -430,10 +433,10 @@ TEST_F(DownloadTest, CancelWhileTheSupportFilesJoinKeepsTheOldPackageByteForByte
                     }
                 },
                 Qt::BlockingQueuedConnection);
-        });
+        };
 
         download();
-        velk::setJoinedOneForTest({});
+        events.reset();
 
         EXPECT_EQ(joined, pressAfter);
         EXPECT_TRUE(pressed);
