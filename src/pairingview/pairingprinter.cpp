@@ -3,20 +3,14 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "widgets/fixedfont.h"
+#include "widgets/printdialogs.h"
 
 namespace pairingprinter {
 
 namespace {
-
-std::function<bool(QPrinter &)> &testDialog()
-{
-    static std::function<bool(QPrinter &)> dialog;
-    return dialog;
-}
 
 // Device units per point.
 qreal scaleOf(const QPaintDevice &device)
@@ -92,15 +86,7 @@ bool print(
 
 bool runPrintDialog(QPrinter &printer, QWidget *parent)
 {
-    if (testDialog())
-        return testDialog()(printer);
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void setPrintDialogForTest(std::function<bool(QPrinter &)> dialog)
-{
-    testDialog() = std::move(dialog);
+    return velk::PrintDialogs::current().print(printer, parent);
 }
 
 } // namespace pairingprinter
