@@ -98,9 +98,25 @@ void app::keepDamagedSettings(const QString &file, const QString &reason,
                               const QStringList &unusable)
 {
     // The next save writes over the file, so the pilot's settings as they
-    // were are copied aside first; an earlier copy is never replaced.
-    const QString copy = unusedName(file + QStringLiteral(".damaged"));
-    const bool kept = QFile::copy(file, copy);
+    // were are copied aside first; an earlier copy is never replaced, and a
+    // copy of the same bytes already there (a start ended at this message)
+    // serves again.
+    QString copy = file + QStringLiteral(".damaged");
+    bool kept = false;
+    {
+        QFile damaged(file);
+        const bool read = damaged.open(QIODevice::ReadOnly);
+        const QByteArray bytes = read ? damaged.readAll() : QByteArray();
+        for (int n = 2; QFileInfo::exists(copy) && !kept; ++n) {
+            QFile earlier(copy);
+            kept = read && earlier.size() == bytes.size() && earlier.open(QIODevice::ReadOnly) &&
+                   earlier.readAll() == bytes;
+            if (!kept)
+                copy = file + QStringLiteral(".damaged ") + QString::number(n);
+        }
+    }
+    if (!kept)
+        kept = QFile::copy(file, copy);
     QStringList text;
     if (!reason.isEmpty())
         text.append(QStringLiteral("Your settings file could not be read whole (") + reason +
@@ -118,14 +134,6 @@ void app::keepDamagedSettings(const QString &file, const QString &reason,
                    QDir::toNativeSeparators(copy);
     message.caution = true;
     velk::Messages::show(message);
-}
-
-QString app::unusedName(const QString &path)
-{
-    QString name = path;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = path + u' ' + QString::number(n);
-    return name;
 }
 
 bool app::opensLinesTextView(const QString &lastBidFileOpened)
@@ -162,7 +170,7 @@ void app::addMenuHandlers()
         when(neighbours.showNewBid));
     h.add(
         QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); },
-        [this] { return m_windows->focusWindow() != nullptr; });
+        [this] { return m_windows->frontWindow() != nullptr; });
     h.add(QStringLiteral("HelpVelkemailSupport"), [this] { return HelpVelkemailSupport_Action(); });
     h.add(QStringLiteral("HelpVelkwebsite"), [this] { return HelpVelkwebsite_Action(); });
     h.add(
@@ -297,10 +305,12 @@ bool app::FileNewBid_Action()
 
 bool app::FileCloseWindow_Action()
 {
-    // The window with the keyboard focus closes, whatever its kind: a help
-    // window in front takes the focus here, and Close Window must close it,
-    // not the main window behind it.
-    QWidget *window = m_windows->focusWindow();
+    // The window in front closes, whatever its kind: a help window or a
+    // package text viewer shown over the month, not the main window behind
+    // it, even while the system still gives the main window the keyboard
+    // (a window shown from a menu need not take it, nor a click into it).
+    // Showing or activating a window brings it to the front.
+    QWidget *window = m_windows->frontWindow();
     if (!window)
         return false;
     window->close();

@@ -105,6 +105,9 @@ public:
     // work as its Cancel does, and no question holds the end. A request
     // after that ends Velk at once.
     void endFromOutside(EndRequests &requests);
+    // Whether a request from outside is ending Velk: its work is saved and
+    // nothing may keep it running.
+    bool endingFromOutside() const { return m_endingFromOutside; }
 
     // The application's menu handlers.
     bool EditPreferences_Action();
@@ -124,8 +127,6 @@ private:
     // and tells the pilot.
     static void keepDamagedSettings(const QString &file, const QString &reason,
                                     const QStringList &unusable);
-    // The path, or the path with " 2", " 3", ... when it is taken.
-    static QString unusedName(const QString &path);
     // Tells the pilot an address that no program could be started for.
     static void tellAddress(const QString &text, const QString &address);
     void addMenuHandlers();

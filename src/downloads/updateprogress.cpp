@@ -457,6 +457,8 @@ void updateProgress::downloadPushbutton_Action()
     StaticText3->setText(QStringLiteral("Download in Progress."));
     downloadPushbutton->setDefault(false);
     downloadPushbutton->hide();
+    // The download's lines take the row of Roger, whose place Cancel takes.
+    rogerPushButton->hide();
     progressField->setGeometry(kProgressField);
     progressField->clear();
     progressField->show();

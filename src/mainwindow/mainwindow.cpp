@@ -302,15 +302,20 @@ bool MainWindow::savePackageFiles()
     return overlap::saveOverlap(*m_month) && sortOrderSaved;
 }
 
+void MainWindow::storeSettings()
+{
+    if (!App().prefs)
+        return;
+    velk::plistDict &root = App().prefs->root();
+    storeWindowEntry(root, kWindowKey, *this);
+    root.SetString(QStringLiteral("lastBidFileOpened"), prefsModule::myLastBidFileOpened);
+    root.SetString(QStringLiteral("bidReceipt"), prefsModule::myBidReceipt);
+    root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
+}
+
 QString MainWindow::storeWork()
 {
-    if (App().prefs) {
-        velk::plistDict &root = App().prefs->root();
-        storeWindowEntry(root, kWindowKey, *this);
-        root.SetString(QStringLiteral("lastBidFileOpened"), prefsModule::myLastBidFileOpened);
-        root.SetString(QStringLiteral("bidReceipt"), prefsModule::myBidReceipt);
-        root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
-    }
+    storeSettings();
     try {
         savePackageFiles();
     } catch (const std::exception &e) {
@@ -321,13 +326,26 @@ QString MainWindow::storeWork()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The settings are saved whatever becomes of the package's files.
-    if (const QString failed = storeWork(); !failed.isEmpty())
-        velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data: ") +
-                                failed);
-    if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
-        exportItem->setEnabled(false);
+    // An end from outside has saved the work already and ends whatever
+    // happens. A close of the pilot's (Quit, Close Window) whose bid order
+    // cannot be written keeps the month open, as Open Bid does, so that he
+    // can make room and save again; the settings are saved either way.
+    bool saved = true;
+    if (App().endingFromOutside()) {
+        if (const QString failed = storeWork(); !failed.isEmpty())
+            velk::Messages::warning(
+                QStringLiteral("Could not save the bid order and overlap data: ") + failed);
+    } else {
+        storeSettings();
+        saved = savePackageFilesOrTell();
+    }
     if (App().prefs)
         prefsModule::savePrefs(*App().prefs);
+    if (!saved) {
+        event->ignore();
+        return;
+    }
+    if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
+        exportItem->setEnabled(false);
     event->accept();
 }

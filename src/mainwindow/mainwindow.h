@@ -157,6 +157,9 @@ public:
     // files. Answers why those files could not be written, empty when they
     // were (the settings document is not written here).
     QString storeWork();
+    // The window's own entries and the globals it keeps into the settings
+    // document (not written here).
+    void storeSettings();
 
     // --- Packages chosen on disk (mainwindowpackages.cpp) -------------------
     // savePackageFiles, a failure told: answers whether the files are written.

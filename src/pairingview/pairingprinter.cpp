@@ -1,11 +1,17 @@
 #include "pairingprinter.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
+#include "disk/files.h"
 #include "widgets/fixedfont.h"
+#include "widgets/messages.h"
 #include "widgets/printdialogs.h"
 
 namespace pairingprinter {
@@ -45,7 +51,7 @@ pairingprintout::PageMetrics metricsOf(QPaintDevice &device, const QFont &font)
     return {metrics.height() / scale, metrics.descent() / scale, device.height() / scale};
 }
 
-void draw(QPrinter &printer, const pairingprintout::Printout &printout, const QFont &font)
+void draw(QPagedPaintDevice &printer, const pairingprintout::Printout &printout, const QFont &font)
 {
     QPainter painter(&printer);
     if (!painter.isActive())
@@ -80,8 +86,49 @@ bool print(
     QPrinter printer(QPrinter::HighResolution);
     if (!runPrintDialog(printer, parent))
         return false;
-    draw(printer, layout(metricsOf(printer, font)), font);
-    return true;
+    return printOn(printer, [&layout, &font](QPagedPaintDevice &device) {
+        draw(device, layout(metricsOf(device, font)), font);
+    });
+}
+
+bool printOn(QPrinter &printer, const std::function<void(QPagedPaintDevice &)> &draw)
+{
+    const QString file = printer.outputFileName();
+    if (file.isEmpty() || printer.outputFormat() != QPrinter::PdfFormat) {
+        draw(printer);
+        return true;
+    }
+    // The pages as the printer would write them: its page, margins and
+    // resolution.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        draw(pdf);
+    }
+    // A document that was drawn to its end closes with its trailer.
+    const QByteArray &pdf = bytes.data();
+    std::optional<QString> failure;
+    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
+        failure = QStringLiteral("the pages could not be drawn whole");
+    else
+        failure = velk::writeFileWhole(file, pdf);
+    if (!failure)
+        return true;
+    velk::Message message;
+    message.text = QStringLiteral("Could not print to the file \"%1\": %2.")
+                       .arg(QFileInfo(file).fileName(), *failure);
+    message.detail = QStringLiteral("A file of that name that was there before is kept as it "
+                                    "was: ") +
+                     QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    message.caution = true;
+    velk::Messages::show(message);
+    return false;
 }
 
 bool runPrintDialog(QPrinter &printer, QWidget *parent)

@@ -4,8 +4,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include "calendar/monthcalendar.h"
 
@@ -89,7 +89,7 @@ Placement placement(const QSizeF &printableArea)
     return {fit, QPointF((printableArea.width() - kDrawingSize.width() * fit) / 2, 0)};
 }
 
-void print(QPrinter &printer, const Header &header, MonthCalendar &calendar)
+void print(QPagedPaintDevice &printer, const Header &header, MonthCalendar &calendar)
 {
     QPainter page(&printer);
     if (!page.isActive())

@@ -6,7 +6,7 @@
 
 class MonthCalendar;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The one printed page of a line's month: a framed header with the pilot's
 // position and name, the domicile and line, the month, and the calendar
@@ -51,6 +51,6 @@ Placement placement(const QSizeF &printableArea);
 
 // Draws the page on a printer that the print dialog has set up, fitted to
 // the printable area of the chosen paper, orientation and margins.
-void print(QPrinter &printer, const Header &header, MonthCalendar &calendar);
+void print(QPagedPaintDevice &printer, const Header &header, MonthCalendar &calendar);
 
 } // namespace printcalendarpage

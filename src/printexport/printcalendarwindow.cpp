@@ -206,7 +206,10 @@ void printCalendarWindow::printPrintCalendar()
     if (!pairingprinter::runPrintDialog(printer, nullptr))
         return;
     m_printCalendar1->printLegs = main->printLegs;
-    printcalendarpage::print(printer, pageHeader(), *m_printCalendar1);
+    const printcalendarpage::Header header = pageHeader();
+    pairingprinter::printOn(printer, [this, &header](QPagedPaintDevice &device) {
+        printcalendarpage::print(device, header, *m_printCalendar1);
+    });
 }
 
 void printCalendarWindow::closeEvent(QCloseEvent *event)

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTextEdit>
 
 #include "app/aboutwindow.h"
 #include "app/shortcuthelpwindow.h"
@@ -17,6 +18,7 @@
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "mainwindow/mainwindow.h"
+#include "monthfixture.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
@@ -80,6 +82,32 @@ TEST_F(CloseWindowTest, CtrlWInAHelpWindowClosesItNeverTheMainWindowBehind)
         EXPECT_TRUE(main->isVisible()) << help.name;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// View > Bid Receipt shows the month's receipt in front of the month; the
+// pilot clicks into it and presses Ctrl+W: the receipt closes, the month
+// stays.
+TEST_F(CloseWindowTest, CtrlWInTheBidReceiptClosesItNeverTheMonthBehind)
+{
+    application->loadSettings();
+    const PackageGen::Package package = writeMonth(3, 4);
+    velktest::writeFile(packageFolder(package.packageId) + QStringLiteral("/Bid Receipt.txt"),
+                        "RECEIPT 4711\r");
+    prefsModule::myLastBidFileOpened = package.packageId;
+    QPointer<MainWindow> main = MainWindow::instance();
+    application->windows().bringToFront(main);
+    focus(main);
+    application->dispatch(QStringLiteral("ViewBidReceipt"));
+    QPointer<viewTextWindow> receipt = viewTextWindow::openInstance();
+    ASSERT_TRUE(receipt);
+    ASSERT_TRUE(receipt->EditField1()->toPlainText().contains(QStringLiteral("RECEIPT 4711")));
+    QTest::mouseClick(receipt->EditField1()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    QTest::keyClick(focused, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(receipt && receipt->isVisible());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(CloseWindowTest, TheClosedWindowRunsItsCloseAndLeavesTheList)

@@ -5,7 +5,8 @@
 //   endfromoutside <work>
 //
 // <work>: "start" (nothing more: a question of the start-up waits for the
-// pilot in a real message box), "newbid" and "submitbid" (the open month's
+// pilot in a real message box), "edit" (the open month's last line moved
+// to the top, nothing more), "newbid" and "submitbid" (the open month's
 // last line moved to the top, then New Bid or Submit Bid, the user ID and
 // password typed and OK or Submit clicked: the connection logs on to the web
 // bid service the settings name), "hotel" (the same move, then Download

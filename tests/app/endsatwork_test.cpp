@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +24,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "processprofile.h"
+#include "support/fusedisk.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
 #include "ziparchive.h"
@@ -81,6 +83,20 @@ public:
     }
     // What it printed so far, for a failure's message.
     std::string printed() const { return m_printed.join(u'\n').toStdString(); }
+    // The lines it printed to standard output since the last look.
+    QStringList restOfLines()
+    {
+        QStringList lines;
+        while (m_process.canReadLine())
+            lines.append(QString::fromUtf8(m_process.readLine()).trimmed());
+        const QByteArray last = m_process.readAll().trimmed();
+        if (!last.isEmpty())
+            lines.append(QString::fromUtf8(last));
+        m_printed.append(lines);
+        return lines;
+    }
+    // What it wrote to standard error since the last look.
+    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
 
 private:
     QProcess m_process;
@@ -197,6 +213,57 @@ TEST(EndAtWork, AtAStartUpQuestionVelkEndsAtOnce)
             EXPECT_EQ(velktest::readFile(profile.path() + u'/' + file.section(u'=', 0, 0)),
                       file.section(u'=', 1).toUtf8());
         }
+    }
+}
+
+// The disk of the month's folder, or of the settings, is full when the end
+// comes: what cannot be saved is printed to standard error, nothing is asked,
+// and the one request ends Velk.
+TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
+{
+    const struct
+    {
+        const char *name;
+        const char *folder; // the profile's folder that lies on the full disk
+        QString printed;    // what standard error says
+    } cases[] = {
+        {"the month's folder on a full disk", "data",
+         QStringLiteral("Could not save the bid order: No space left on device")},
+        {"the settings on a full disk", "config",
+         QStringLiteral("Could not save the settings: No space left on device")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir profile;
+        const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+        const DemoProfile::Outcome prepared =
+            DemoProfile::prepare(PackageGen::generate(velktest::demoMonthPackage()), month.year,
+                                 month.month, profile.path());
+        ASSERT_TRUE(prepared.failure.isEmpty()) << prepared.failure.toStdString();
+        QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
+        // The folder moves to a disk that is full once it holds what the
+        // folder holds: a link of the profile's name leads there.
+        const QString folder = profile.filePath(QString::fromLatin1(c.folder));
+        qint64 bytes = 0;
+        QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (each.hasNext())
+            bytes += QFileInfo(each.next()).size();
+        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, bytes);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        copyTree(folder, disk.path());
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(disk.path(), folder));
+
+        RunningVelk velk(profile.path(), QStringLiteral("edit"));
+        ASSERT_TRUE(velk.waitForLine(QStringLiteral("moved ")).startsWith(u"moved "))
+            << velk.printed();
+        velk.send(SIGTERM);
+        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        for (const QString &line : velk.restOfLines())
+            EXPECT_FALSE(line.startsWith(u"asked ")) << line.toStdString();
+        const QString errors = velk.errors();
+        EXPECT_TRUE(errors.contains(c.printed)) << errors.toStdString();
     }
 }
 

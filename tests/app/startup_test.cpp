@@ -200,6 +200,46 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndThePilotIsToldWhere)
         QFile::remove(copy);
 }
 
+// Each start ended at the message about a damaged settings file (the pilot
+// quits, or the session ends) finds the same file again: the one copy of it
+// serves, and only a file damaged in another way gets a copy of its own.
+TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsOneCopyWhateverTheStarts)
+{
+    const QByteArray first = "<?xml version=\"1.0\"?>\nthis is no property list\n";
+    const QByteArray second = "<?xml version=\"1.0\"?>\n<plist><dict><key>";
+    const struct
+    {
+        const QByteArray *bytes;
+        const char *copy; // the name the message gives
+    } starts[] = {{&first, ".damaged"},
+                  {&first, ".damaged"},
+                  {&first, ".damaged"},
+                  {&second, ".damaged 2"},
+                  {&second, ".damaged 2"}};
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.copy);
+        velktest::writeFile(settingsFile(), *start.bytes);
+        application.reset();
+        deleteAllWindows();
+        application = std::make_unique<app>();
+        application->loadSettings();
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("The damaged file is kept as ") +
+                      QDir::toNativeSeparators(settingsFile() + QString::fromLatin1(start.copy)));
+        // The start ends at the message: nothing is saved over the file.
+    }
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Velk.plist"), QStringLiteral("Velk.plist.damaged"),
+                           QStringLiteral("Velk.plist.damaged 2")}));
+    EXPECT_EQ(velktest::readFile(settingsFile() + QStringLiteral(".damaged")), first);
+    EXPECT_EQ(velktest::readFile(settingsFile() + QStringLiteral(".damaged 2")), second);
+    QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+    QFile::remove(settingsFile() + QStringLiteral(".damaged 2"));
+}
+
 namespace {
 
 using Damage = std::function<void(velk::plistDict &root)>;

@@ -230,6 +230,64 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
     }
 }
 
+namespace {
+
+// The pairs of the window's visible controls whose frames overlap, by name.
+// (A control the window keeps below its bottom edge, out of sight, counts
+// for nothing.)
+QStringList controlsInTheWay(const QWidget &window)
+{
+    QList<const QWidget *> shown;
+    for (const QWidget *c : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (c->isVisible() && window.rect().intersects(c->geometry()))
+            shown.append(c);
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                found.append(shown[i]->objectName() + QStringLiteral(" over ") +
+                             shown[j]->objectName());
+        }
+    }
+    return found;
+}
+
+// Keeps the window as a picture to be looked at, when VELK_SCREENSHOTS names
+// a folder.
+void picture(QWidget &window, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("VELK_SCREENSHOTS");
+    if (!shots.isEmpty())
+        window.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+// From the release notes through the download to its end, no control of the
+// window is drawn over another: "Roger" gives its row to the download's
+// lines, and Cancel stands in its place.
+TEST_F(UpdateCheckTest, NoControlIsDrawnOverAnotherWhileTheUpdateDownloads)
+{
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    updateProgress *w = updateProgress::instance();
+    ASSERT_TRUE(w->downloadPushbutton->isVisible());
+    EXPECT_EQ(controlsInTheWay(*w), QStringList()) << "the release notes";
+    picture(*w, QStringLiteral("update-notes"));
+    w->downloadPushbutton->click();
+    EXPECT_EQ(controlsInTheWay(*w), QStringList()) << "downloading";
+    ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); }));
+    EXPECT_EQ(w->StaticText3->text(), QStringLiteral("Download complete."));
+    EXPECT_EQ(controlsInTheWay(*w), QStringList()) << "download complete";
+    EXPECT_TRUE(w->cancelButton->isVisible());
+    picture(*w, QStringLiteral("update-downloaded"));
+    w->cancelButton->click();
+    EXPECT_FALSE(updateProgress::exists());
+}
+
 // A damaged update goes to the Trash, or is removed where the Trash cannot
 // take it: the window never waits on the Trash.
 TEST_F(UpdateCheckTest, ADamagedUpdateIsPutAwayWhateverTheTrashIsLike)

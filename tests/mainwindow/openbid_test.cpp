@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -36,6 +37,8 @@
 #include "prefswindow/columnchoices.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/datahome.h"
+#include "support/fusedisk.h"
 #include "support/textsfit.h"
 #include "text/clock.h"
 #include "widgets/messagebox.h"
@@ -396,6 +399,65 @@ TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShow
     MainWindow *again = MainWindow::instance();
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(rowTags(*again), (QList<qint32>{3, 0, 1, 2}));
+}
+
+// The month lies on a disk that is full: Quit, and Close Window on the main
+// window, keep Velk open with the month and its edits, as Open Bid does, so
+// that the pilot can make room and save again.
+TEST_F(OpenBidTest, AQuitWhoseSaveFailsKeepsTheMonthOpenAsOpenBidDoes)
+{
+    now = at(2010, 2, 20);
+    const PackageGen::Package package = writeMonth(3, 4);
+    // The data home moves to a disk that is full once it holds the month.
+    const QString home = QFileInfo(velk::dataRoot()).absolutePath();
+    qint64 bytes = 0;
+    QDirIterator each(velk::dataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (each.hasNext())
+        bytes += QFileInfo(each.next()).size();
+    velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, bytes);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QDirIterator files(velk::dataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        velktest::writeFile(disk.path() + file.mid(home.size()), velktest::readFile(file));
+    }
+    const velktest::DataHomeAt onDisk(disk.path());
+    const QString sortOrder = packageFolder(package.packageId) + QStringLiteral("/Sort Order");
+    const QByteArray before = QFile::exists(sortOrder) ? velktest::readFile(sortOrder) : "";
+
+    const struct
+    {
+        const char *name;
+        std::function<void(MainWindow *)> close;
+    } closes[] = {
+        {"File > Quit",
+         [this](MainWindow *) { application->dispatch(QStringLiteral("FileQuit")); }},
+        {"File > Close Window",
+         [this](MainWindow *) { application->dispatch(QStringLiteral("FileCloseWindow")); }},
+        {"the window's close box", [](MainWindow *w) { w->close(); }},
+    };
+    QPointer<MainWindow> w = open(package.packageId);
+    application->windows().bringToFront(w);
+    // The pilot moves the last line to the top.
+    w->ListBox1->RemoveRow(3);
+    w->ListBox1->InsertRow(0);
+    w->ListBox1->setRowTag(0, 3);
+    shownTexts();
+    for (const auto &c : closes) {
+        SCOPED_TRACE(c.name);
+        c.close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(rowTags(*w), (QList<qint32>{3, 0, 1, 2}));
+        EXPECT_EQ(
+            shownTexts(),
+            (QStringList{QStringLiteral("Could not save the bid order: No space left on device"),
+                         QStringLiteral("Could not save the bid order and overlap data, so this "
+                                        "month stays open.")}));
+        EXPECT_EQ(QFile::exists(sortOrder) ? velktest::readFile(sortOrder) : "", before);
+    }
 }
 
 TEST_F(OpenBidTest, AnOverlapFileThatCannotBeWrittenStillLetsTheSettingsBeSaved)

@@ -27,6 +27,7 @@
 #include "printexport/printcalendarwindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/fusedisk.h"
 #include "support/pdftext.h"
 #include "support/printdialogs.h"
 #include "support/textsfit.h"
@@ -268,6 +269,53 @@ TEST_F(CalendarPrintTest, ACancelledPrintPrintsNothingAndTheNextOneWorks)
     accept = true;
     w->PrintCalendarDays_Action();
     EXPECT_TRUE(printed().contains(QStringLiteral("March 2010")));
+}
+
+// Printed to a PDF file on a disk that fills or cannot store it: the pilot's
+// earlier PDF of that name stays byte for byte, and he is told why. Where
+// the disk has room the new printout takes its place whole.
+TEST_F(CalendarPrintTest, APrintToAFileTakesThePlaceOfAnEarlierOneOnlyWhole)
+{
+    const QByteArray earlier = "%PDF-1.4\n" + QByteArray(4000, 'e') + "\n%%EOF\n";
+    const struct
+    {
+        const char *name;
+        velktest::FuseDisk::Sync sync;
+        qint64 fullAfter; // past the earlier file; negative: never full
+        QStringList told;
+    } cases[] = {
+        {"a disk that fills",
+         velktest::FuseDisk::Sync::Writes,
+         2000,
+         {QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on "
+                         "device.")}},
+        {"a disk that cannot store it",
+         velktest::FuseDisk::Sync::FailsAsFull,
+         -1,
+         {QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on "
+                         "device.")}},
+        {"a disk with room", velktest::FuseDisk::Sync::Writes, -1, {}},
+    };
+    click(monthEndRow());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        velktest::FuseDisk disk(c.sync, c.fullAfter < 0 ? -1 : earlier.size() + c.fullAfter);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        pdf = disk.path() + QStringLiteral("/calendar.pdf");
+        velktest::writeFile(pdf, earlier);
+        w->PrintCalendarDays_Action();
+        EXPECT_EQ(shownTexts(), c.told);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(velktest::pdfText(pdf).contains(QStringLiteral("March 2010")));
+        } else {
+            EXPECT_EQ(velktest::readFile(pdf), earlier);
+        }
+        // Nothing else is left beside it.
+        EXPECT_EQ(
+            QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("calendar.pdf")});
+    }
 }
 
 TEST_F(CalendarPrintTest, PageSetupIsKeptAndApplied)
