@@ -7,22 +7,16 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "disk/files.h"
 #include "widgets/fixedfont.h"
 #include "widgets/messages.h"
+#include "widgets/printdialogs.h"
 
 namespace pairingprinter {
 
 namespace {
-
-std::function<bool(QPrinter &)> &testDialog()
-{
-    static std::function<bool(QPrinter &)> dialog;
-    return dialog;
-}
 
 // Device units per point.
 qreal scaleOf(const QPaintDevice &device)
@@ -139,15 +133,7 @@ bool printOn(QPrinter &printer, const std::function<void(QPagedPaintDevice &)> &
 
 bool runPrintDialog(QPrinter &printer, QWidget *parent)
 {
-    if (testDialog())
-        return testDialog()(printer);
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void setPrintDialogForTest(std::function<bool(QPrinter &)> dialog)
-{
-    testDialog() = std::move(dialog);
+    return velk::PrintDialogs::current().print(printer, parent);
 }
 
 } // namespace pairingprinter

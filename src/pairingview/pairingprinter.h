@@ -44,12 +44,8 @@ bool print(
     const std::function<pairingprintout::Printout(const pairingprintout::PageMetrics &)> &layout,
     const QFont &font = bodyFont());
 
-// Shows the system's print dialog for the printer, without a page setup of
-// its own; answers false when the pilot cancels.
+// Shows the print dialog in place (velk::PrintDialogs) for the printer,
+// without a page setup of its own; answers false when the pilot cancels.
 bool runPrintDialog(QPrinter &printer, QWidget *parent);
-
-// Tests stand in for the dialog: they set up the printer (a PDF file) and
-// answer whether to print. An empty function brings the real dialog back.
-void setPrintDialogForTest(std::function<bool(QPrinter &)> dialog);
 
 } // namespace pairingprinter

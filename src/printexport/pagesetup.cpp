@@ -1,18 +1,13 @@
 #include "printexport/pagesetup.h"
 
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QStringList>
+
+#include "widgets/printdialogs.h"
 
 namespace pagesetup {
 
 namespace {
-
-std::function<bool(QPrinter &)> &testDialog()
-{
-    static std::function<bool(QPrinter &)> dialog;
-    return dialog;
-}
 
 std::optional<double> number(const QString &text)
 {
@@ -83,15 +78,7 @@ void apply(QPrinter &printer, const QString &settings)
 
 bool runPageSetupDialog(QPrinter &printer)
 {
-    if (testDialog())
-        return testDialog()(printer);
-    QPageSetupDialog dialog(&printer, nullptr);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void setPageSetupDialogForTest(std::function<bool(QPrinter &)> dialog)
-{
-    testDialog() = std::move(dialog);
+    return velk::PrintDialogs::current().pageSetup(printer);
 }
 
 } // namespace pagesetup

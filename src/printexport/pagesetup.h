@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include <QPageLayout>
@@ -20,12 +19,8 @@ std::optional<QPageLayout> layoutOf(const QString &settings);
 // unreadable text leaves the printer's own.
 void apply(QPrinter &printer, const QString &settings);
 
-// Shows the system's page setup dialog for the printer, attached to no
-// window; answers whether the pilot confirmed it.
+// Shows the page setup dialog in place (velk::PrintDialogs) for the
+// printer, attached to no window; answers whether the pilot confirmed it.
 bool runPageSetupDialog(QPrinter &printer);
-// Tests stand in for the dialog: they change the printer's page format and
-// answer whether it was confirmed. An empty function brings the real
-// dialog back.
-void setPageSetupDialogForTest(std::function<bool(QPrinter &)> dialog);
 
 } // namespace pagesetup

@@ -1,47 +1,14 @@
 #include "windowframe.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
-#include <QWindow>
+
+#include "windowsystem.h"
 
 namespace velk {
 
 namespace {
-
-std::function<QMargins(const QWidget &)> &testMargins()
-{
-    static std::function<QMargins(const QWidget &)> margins;
-    return margins;
-}
-
-QMargins framedMargins(const QWidget &window)
-{
-    const QWindow *handle = window.windowHandle();
-    if (!handle || !window.isVisible())
-        return {};
-    return handle->frameMargins();
-}
-
-// Before a window is framed its frame is unknown: the frame of another
-// window of the program is the best guess, then a title bar of the style's
-// height. Platforms that draw no frames have none.
-QMargins guessedMargins()
-{
-    const auto tops = QApplication::topLevelWidgets();
-    for (const QWidget *other : tops) {
-        const QMargins m = framedMargins(*other);
-        if (!m.isNull())
-            return m;
-    }
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return {};
-    constexpr int kBorder = 4;
-    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return {kBorder, titleBar + kBorder, kBorder, kBorder};
-}
 
 const QScreen *screenFor(const QRect &frame)
 {
@@ -70,15 +37,7 @@ QPoint frameTopLeftInside(const QRect &frame, const QRect &area)
 
 QMargins frameMargins(const QWidget &window)
 {
-    if (testMargins())
-        return testMargins()(window);
-    const QMargins real = framedMargins(window);
-    return real.isNull() ? guessedMargins() : real;
-}
-
-void setFrameMarginsForTest(std::function<QMargins(const QWidget &)> margins)
-{
-    testMargins() = std::move(margins);
+    return WindowSystem::current().frameMargins(window);
 }
 
 QRect keptOnScreen(QRect content, const QWidget &window)

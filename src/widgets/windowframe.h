@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QMargins>
 #include <QRect>
 
@@ -10,10 +8,8 @@ class QWidget;
 namespace velk {
 
 // What the window manager's frame (title bar, borders) adds around a
-// window's contents: the real margins once the window is framed, else those
-// of another framed window, else a fair guess. Tests set them.
+// window's contents, as the window system in place gives it.
 QMargins frameMargins(const QWidget &window);
-void setFrameMarginsForTest(std::function<QMargins(const QWidget &)> margins);
 
 // Bounds of a window's contents such that the whole frame, title bar and
 // close button included, lies inside the available area of the screen the

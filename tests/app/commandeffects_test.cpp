@@ -16,8 +16,8 @@
 #include "appfixture.h"
 #include "disk/files.h"
 #include "mainwindow/mainwindow.h"
-#include "printexport/pagesetup.h"
 #include "settings/prefsmodule.h"
+#include "support/printdialogs.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -48,19 +48,15 @@ protected:
             return true;
         };
         // The system's page setup dialog, as a window the pilot sees.
-        pagesetup::setPageSetupDialogForTest([](QPrinter &) {
+        dialogs.onPageSetup = [](QPrinter &) {
             auto *w = new QWidget(nullptr, Qt::Window);
             w->setAttribute(Qt::WA_DeleteOnClose);
             w->setWindowTitle(QStringLiteral("Page Setup"));
             App().windows().bringToFront(w);
             return false;
-        });
+        };
     }
-    void TearDown() override
-    {
-        pagesetup::setPageSetupDialogForTest({});
-        AppTest::TearDown();
-    }
+    void TearDown() override { AppTest::TearDown(); }
 
     // Each command of a window that comes with another part of the program
     // opens a window named after it.
@@ -97,6 +93,7 @@ protected:
     }
 
     QStringList links;
+    velktest::StandInPrintDialogs dialogs;
 };
 
 // Every enabled command, chosen in the main window or in the lines text

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "widgets/windowframe.h"
+#include "widgets/windowsystem.h"
 
 namespace {
 
@@ -38,6 +40,13 @@ QRect frameOf(const QWidget *window)
     return window->geometry().marginsAdded(kFrame);
 }
 
+// A window system whose frames all have the same margins.
+class FramedWindowSystem final : public velk::WindowSystem
+{
+public:
+    QMargins frameMargins(const QWidget &) const override { return kFrame; }
+};
+
 } // namespace
 
 class PlacementTest : public AppTest
@@ -47,11 +56,11 @@ protected:
     {
         AppTest::SetUp();
         application->loadSettings();
-        velk::setFrameMarginsForTest([](const QWidget &) { return kFrame; });
+        framesInPlace.emplace(frames);
     }
     void TearDown() override
     {
-        velk::setFrameMarginsForTest({});
+        framesInPlace.reset();
         AppTest::TearDown();
     }
 
@@ -65,6 +74,9 @@ protected:
         pos.SetInteger(QStringLiteral("width"), bounds.width());
         pos.SetInteger(QStringLiteral("height"), bounds.height());
     }
+
+    FramedWindowSystem frames;
+    std::optional<velk::WindowSystem::Scoped> framesInPlace;
 };
 
 // Stored bounds put back where the title bar would lie off the screen (the

@@ -29,11 +29,11 @@
 #include "pairingview/listboxrows.h"
 #include "pairingview/pairingevents.h"
 #include "pairingview/pairinghandoff.h"
-#include "pairingview/pairingprinter.h"
 #include "pairingview/pairingwindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/pdftext.h"
+#include "support/printdialogs.h"
 #include "support/textsfit.h"
 
 using namespace pairingfixtures;
@@ -446,18 +446,20 @@ TEST_F(ListBoxPairingWindowTest, PrintsTheListThroughThePrintDialog)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("pairing.pdf"));
-    bool accept = false;
-    pairingprinter::setPrintDialogForTest([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        return accept;
-    });
-    w->PrintPushButton()->click();
-    EXPECT_FALSE(QFile::exists(file));
+    {
+        bool accept = false;
+        velktest::StandInPrintDialogs dialogs;
+        dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return accept;
+        };
+        w->PrintPushButton()->click();
+        EXPECT_FALSE(QFile::exists(file));
 
-    accept = true;
-    w->PrintPushButton()->click();
-    pairingprinter::setPrintDialogForTest({});
+        accept = true;
+        w->PrintPushButton()->click();
+    }
     const QString text = velktest::pdfText(file);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Trip\\s+A123"))))

@@ -18,7 +18,6 @@
 #include "appfixture.h"
 #include "disk/files.h"
 #include "pairingfixtures.h"
-#include "pairingview/pairingprinter.h"
 #include "pairingview/pairingwindowstyled.h"
 #include "pairingview/stylegrid.h"
 #include "plist/plist.h"
@@ -26,6 +25,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/pdftext.h"
+#include "support/printdialogs.h"
 #include "support/textsfit.h"
 
 using namespace pairingfixtures;
@@ -69,7 +69,6 @@ protected:
     void TearDown() override
     {
         PairingWindowStyled::handOff() = {};
-        pairingprinter::setPrintDialogForTest({});
         VelkGlobals::resetToInitialValues();
         AppTest::TearDown();
     }
@@ -97,12 +96,12 @@ protected:
     QString printToPdf(PairingWindowStyled *w, QPageSize::PageSizeId size = QPageSize::Letter)
     {
         const QString file = pdfFolder.path() + QStringLiteral("/%1.pdf").arg(++printed);
-        pairingprinter::setPrintDialogForTest([file, size](QPrinter &printer) {
+        dialogs.onPrint = [file, size](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
             printer.setPageSize(QPageSize(size));
             return true;
-        });
+        };
         w->Print()->click();
         return QFile::exists(file) ? pdfText(file) : QString();
     }
@@ -113,6 +112,7 @@ protected:
     PairingWindowStyled::MonthSource month;
     QTemporaryDir pdfFolder;
     int printed = 0;
+    velktest::StandInPrintDialogs dialogs;
 };
 
 TEST_F(PairingWindowTest, OneWindowPerPairingAndASecondRequestBringsItForward)
@@ -353,11 +353,11 @@ TEST_F(PairingWindowTest, PrintsThePairingWithOrWithoutHotels)
 
     // Cancelling the dialog prints nothing.
     const QString file = pdfFolder.path() + QStringLiteral("/cancelled.pdf");
-    pairingprinter::setPrintDialogForTest([file](QPrinter &printer) {
+    dialogs.onPrint = [file](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         return false;
-    });
+    };
     w->Print()->click();
     EXPECT_FALSE(QFile::exists(file));
 }

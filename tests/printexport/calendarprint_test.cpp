@@ -22,7 +22,6 @@
 #include "model/bidmonth.h"
 #include "model/packagenames.h"
 #include "monthfixture.h"
-#include "pairingview/pairingprinter.h"
 #include "printexport/pagesetup.h"
 #include "printexport/printcalendarpage.h"
 #include "printexport/printcalendarwindow.h"
@@ -30,6 +29,7 @@
 #include "settings/velkglobals.h"
 #include "support/fusedisk.h"
 #include "support/pdftext.h"
+#include "support/printdialogs.h"
 #include "support/textsfit.h"
 #include "text/clock.h"
 
@@ -102,13 +102,13 @@ protected:
         application->loadSettings();
         velk::Clock::setSource([] { return QDateTime(QDate(2010, 2, 15), QTime(10, 30)); });
         pdf = dir.filePath(QStringLiteral("calendar.pdf"));
-        pairingprinter::setPrintDialogForTest([this](QPrinter &printer) {
+        standIns.onPrint = [this](QPrinter &printer) {
             ++dialogs;
             printerLayout = printer.pageLayout();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return accept;
-        });
+        };
         const PackageGen::Package package = writeMonth(3, 40);
         prefsModule::myLastBidFileOpened = package.packageId;
         w = MainWindow::instance();
@@ -117,8 +117,6 @@ protected:
     }
     void TearDown() override
     {
-        pairingprinter::setPrintDialogForTest({});
-        pagesetup::setPageSetupDialogForTest({});
         velk::Clock::setSource({});
         VelkGlobals::resetToInitialValues();
         AppTest::TearDown();
@@ -162,6 +160,7 @@ protected:
     bool accept = true;
     QPageLayout printerLayout;
     MainWindow *w = nullptr;
+    velktest::StandInPrintDialogs standIns;
 };
 
 TEST_F(CalendarPrintTest, WithoutASelectedLineNothingIsMadeOrPrinted)
@@ -325,7 +324,7 @@ TEST_F(CalendarPrintTest, PageSetupIsKeptAndApplied)
     int setups = 0;
     bool confirm = true;
     QPageLayout offered;
-    pagesetup::setPageSetupDialogForTest([&](QPrinter &printer) {
+    standIns.onPageSetup = [&](QPrinter &printer) {
         ++setups;
         offered = printer.pageLayout();
         if (!confirm)
@@ -334,7 +333,7 @@ TEST_F(CalendarPrintTest, PageSetupIsKeptAndApplied)
             printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                               QMarginsF(20, 30, 20, 30), QPageLayout::Point));
         return confirm;
-    });
+    };
     EXPECT_TRUE(w->printerSettings.isEmpty());
 
     EXPECT_FALSE(w->FilePageSetup_Action());
