@@ -25,7 +25,6 @@
 #include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
-#include "support/diskevents.h"
 #include "support/rootheld.h"
 #include "support/testsupport.h"
 #include "widgets/messages.h"
@@ -427,30 +426,21 @@ TEST_F(HotelDownloadTest, WhileAnotherVelkIsAtWorkInTheVelkFolderTheDownloadSays
                                         "try again in a moment.");
     for (const bool fromTheStart : {true, false}) {
         SCOPED_TRACE(fromTheStart ? "from the start" : "as the hotel data take their place");
-        std::unique_ptr<velktest::RootHeld> other;
-        if (fromTheStart) {
-            other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
-            ASSERT_TRUE(other->waitHeld());
-        }
-        std::optional<velktest::PlayedDiskEvents> events;
-        if (!fromTheStart)
-            events.emplace().onStagingMade = [&other](const QString &) {
-                if (!other)
-                    other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
-            };
-        FileDownloadHotel(true);
         QList<velk::Message> shown;
-        ASSERT_TRUE(waitUntil([&] {
-            shown += velk::Messages::takeShown();
-            return !shown.isEmpty() && !hotelProgress::exists();
+        bool ended = false;
+        ASSERT_TRUE(velktest::whileAnotherVelkIsAtWork(velk::dataRoot(), fromTheStart, [&] {
+            FileDownloadHotel(true);
+            ended = waitUntil([&] {
+                shown += velk::Messages::takeShown();
+                return !shown.isEmpty() && !hotelProgress::exists();
+            });
         }));
-        events.reset();
+        ASSERT_TRUE(ended);
         EXPECT_EQ(shown.size(), 1);
         EXPECT_EQ(shown.value(0).text, said);
         EXPECT_TRUE(oldDataKept());
         EXPECT_TRUE(arrived.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")));
-        other.reset();
         EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
     }
 }

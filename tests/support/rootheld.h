@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <QString>
 
 #include "disk/staging.h"
+#include "support/diskevents.h"
 
 namespace velktest {
 
@@ -67,5 +71,29 @@ private:
     std::atomic<bool> m_held = false;
     std::thread m_taker;
 };
+
+// Runs `work` while another Velk is at work in the Velk folder `root`: from
+// the start (held before `work` begins), or from the moment the work has made
+// its download's folder, as the new item would take its place. The other
+// Velk lets go once `work` has ended. False when it never held the folder.
+inline bool whileAnotherVelkIsAtWork(const QString &root, bool fromTheStart,
+                                     const std::function<void()> &work)
+{
+    std::unique_ptr<RootHeld> other;
+    std::optional<PlayedDiskEvents> events;
+    if (fromTheStart) {
+        other = std::make_unique<RootHeld>(root);
+        if (!other->waitHeld())
+            return false;
+    } else {
+        events.emplace().onStagingMade = [&other, &root](const QString &) {
+            if (!other)
+                other = std::make_unique<RootHeld>(root);
+        };
+    }
+    work();
+    events.reset();
+    return other && other->waitHeld();
+}
 
 } // namespace velktest

@@ -145,19 +145,8 @@ TEST_F(DownloadTest, WhileAnotherVelkIsAtWorkInTheVelkFolderNewBidSaysSo)
         SCOPED_TRACE(fromTheStart ? "from the start" : "as the package takes its place");
         QDir(velk::dataRoot()).removeRecursively();
         const QString folder = makePackageFolder(kId, {"TRIPS", "Sort Order"});
-        std::unique_ptr<velktest::RootHeld> other;
-        if (fromTheStart) {
-            other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
-            ASSERT_TRUE(other->waitHeld());
-        }
-        std::optional<velktest::PlayedDiskEvents> events;
-        if (!fromTheStart)
-            events.emplace().onStagingMade = [&other](const QString &) {
-                if (!other)
-                    other = std::make_unique<velktest::RootHeld>(velk::dataRoot());
-            };
-        download();
-        events.reset();
+        ASSERT_TRUE(velktest::whileAnotherVelkIsAtWork(velk::dataRoot(), fromTheStart,
+                                                       [this] { download(); }));
         EXPECT_EQ(shownTexts(), QStringList{said});
         EXPECT_EQ(dataRootEntries(), QStringList{kId});
         EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
