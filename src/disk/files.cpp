@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -15,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "heldremoval.h"
 #include "maker.h"
 #include "staging.h"
 
@@ -99,18 +99,8 @@ QRegularExpression copiesOf(const QString &name)
 // at, so that no link in it is followed and no other disk is asked.
 QStringList namesIn(const QString &folder)
 {
-    QStringList names;
-    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing)
-        return names;
-    while (const dirent *item = ::readdir(listing)) {
-        const QByteArray name(item->d_name);
-        if (name != "." && name != "..")
-            names.append(QFile::decodeName(name));
-    }
-    ::closedir(listing);
-    names.sort();
-    return names;
+    const UniqueFd dir = openFolder(folder);
+    return dir ? namesAt(dir.get()) : QStringList();
 }
 
 // The file the link `path` leads to, through every link, as a path; empty

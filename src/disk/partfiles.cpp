@@ -13,6 +13,7 @@
 
 #include "fd.h"
 #include "files.h"
+#include "heldremoval.h"
 #include "staging.h"
 #include "unheld.h"
 
@@ -132,19 +133,17 @@ void PartFile::reset()
 
 namespace {
 
-QStringList removeLeftIn(const QString &folder)
+// Removes the part files left in the package folder `folder` (held as
+// `dir`), listed by name alone, so that no link there is followed.
+QStringList removeLeftIn(int dir, const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList(
-        {QStringLiteral(".velk-*")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     QStringList removed;
-    UniqueFd opened;
-    for (const QString &each : names) {
+    for (const QString &each : namesAt(dir)) {
+        if (!each.startsWith(QLatin1String(".velk-")))
+            continue;
         const bool part = partName().match(each).hasMatch();
         if (!part && !unheldMakerGone(each))
             continue;
-        if (!opened && !(opened = openFolder(folder)))
-            break;
-        const int dir = opened.get();
         const QByteArray name = QFile::encodeName(each);
         if (!isPlainFile(dir, name))
             continue;
@@ -171,10 +170,15 @@ QStringList removeLeftIn(const QString &folder)
 QStringList removeLeftPartFiles(const QString &root)
 {
     QStringList removed;
-    for (const QString &name :
-         QDir(root).entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (isPackageId(name))
-            removed += removeLeftIn(QDir(root).filePath(name));
+    const UniqueFd top = openFolder(root);
+    if (!top)
+        return removed;
+    for (const QString &name : namesAt(top.get())) {
+        if (!isPackageId(name))
+            continue;
+        // A package folder only: a link of that name is not followed.
+        if (const UniqueFd folder = openFolderAt(top.get(), QFile::encodeName(name).constData()))
+            removed += removeLeftIn(folder.get(), QDir(root).filePath(name));
     }
     return removed;
 }
