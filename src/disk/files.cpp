@@ -345,12 +345,11 @@ QString findInFolder(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &entry : entries) {
+    // Listed by name alone: no entry is looked at, so a link there to a disk
+    // that does not answer holds nothing.
+    for (const QString &entry : namesIn(folder)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+            return QDir(folder).filePath(entry);
     }
     return {};
 }

@@ -453,9 +453,7 @@ QStringList setAsideOutOfReach(const QString &root)
             continue;
         for (const SetAside kind : {SetAside::ToTrash, SetAside::Stay}) {
             const QString folder = setAsideFolder(QDir(root).filePath(name), kind);
-            for (const QString &item : QDir(folder).entryList(
-                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                     QDir::Name))
+            for (const QString &item : entryNames(folder))
                 out.append(folder + u'/' + item);
         }
     }
