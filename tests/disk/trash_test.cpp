@@ -506,7 +506,7 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
     const QString info = trash + QStringLiteral("/info");
     const QByteArray from = QFile::encodeName(folder.path());
     const QStringList running = velk::thisMakerRecord().split(u'_');
-    ASSERT_EQ(running.size(), 5);
+    ASSERT_EQ(running.size(), 6);
     // No process has a number above the largest the kernel gives.
     QStringList ended = running;
     ended[3] = QStringLiteral("4194305");
