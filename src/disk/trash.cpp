@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -232,7 +233,8 @@ enum class Placed { Moved, NameTaken, Refused };
 // file, whatever numbers the disk shows for its new one; whatever another
 // program put in its place stays.
 Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, const QByteArray &name,
-                             const QString &cannotMove, QString &reason)
+                             const QString &cannotMove, QString &reason,
+                             const std::function<bool(const struct stat &)> &reserving)
 {
     const UniqueFd held = openAt(entry.opened.get(), entry.name.constData(), O_PATH);
     struct stat info
@@ -244,7 +246,7 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
     }
     if (S_ISDIR(info.st_mode)) {
         switch (renameOntoReservation(entry.opened.get(), entry.name.constData(), trash.files.get(),
-                                      name.constData())) {
+                                      name.constData(), reserving)) {
         case NoReplace::Done:
             return Placed::Moved;
         case NoReplace::Taken:
@@ -280,8 +282,10 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
 }
 
 // Moves the entry into "files" under `name`, never replacing what another
-// program may have put there meanwhile.
-Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &name, QString &reason)
+// program may have put there meanwhile. `reserving` is told the empty
+// folder made under that name where the disk needs one.
+Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &name, QString &reason,
+             const std::function<bool(const struct stat &)> &reserving)
 {
     const QString files = shown(trash.path + QStringLiteral("/files"));
     const QString cannotMove = QStringLiteral("it cannot be moved into ") + files;
@@ -295,7 +299,7 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
         reason = failure(error, cannotMove);
         return Placed::Refused;
     }
-    return placeWithoutNoReplace(entry, trash, name, cannotMove, reason);
+    return placeWithoutNoReplace(entry, trash, name, cannotMove, reason, reserving);
 }
 
 // How a file made unseen came to be named.
@@ -531,7 +535,16 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         }
         if (!held)
             return move;
-        const Placed placed = place(entry, trash, candidate, move.reason);
+        // The empty folder made to reserve the name, where the disk needs
+        // one, is named in the record by what it is before the entry can
+        // be renamed onto it: a start takes no other folder for it.
+        const auto reserving = [&record, &move](const struct stat &made) {
+            return record.add(kReservedKey,
+                              QByteArray::number(quint64(made.st_dev)) + '_' +
+                                  QByteArray::number(quint64(made.st_ino)),
+                              move.reason);
+        };
+        const Placed placed = place(entry, trash, candidate, move.reason, reserving);
         if (placed == Placed::Moved) {
             move.moved = true;
             move.name = QFile::decodeName(candidate);
