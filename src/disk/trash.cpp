@@ -737,6 +737,44 @@ bool takesHomeTrash(const Volume &volume, const UniqueFd &home)
     return !volume.known || !homeVolume.known || volume.same(homeVolume);
 }
 
+// A folder of a Trash whose records a start settles, `name` in the open
+// folder `parent`: a real folder, never a link, and, where `ofHisOwn`, one
+// of this user's that no other user may write in, so that no one else can
+// have put a record there. Not valid when it is none (or missing).
+UniqueFd settledPart(int parent, const char *name, bool ofHisOwn)
+{
+    UniqueFd part = openFolderAt(parent, name, O_PATH, Link::Refused);
+    struct stat info
+    {
+    };
+    if (!part || ::fstat(part.get(), &info) != 0)
+        return {};
+    if (ofHisOwn && (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0))
+        return {};
+    return part;
+}
+
+// Settles the records of moves from the folder `about` in the Trash `name`
+// of the open folder `parent`, at `path`, where it and its "info" and
+// "files" are folders a start settles.
+QStringList settleTrash(int parent, const QString &path, const char *name, bool ofHisOwn,
+                        const QString &about)
+{
+    const UniqueFd trash = settledPart(parent, name, ofHisOwn);
+    const UniqueFd info = trash ? settledPart(trash.get(), "info", ofHisOwn) : UniqueFd();
+    if (!info)
+        return {};
+    const UniqueFd files = settledPart(trash.get(), "files", ofHisOwn);
+    struct stat none
+    {
+    };
+    // A "files" that is there and no such folder leaves the whole Trash as it is.
+    if (!files &&
+        (::fstatat(trash.get(), "files", &none, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT))
+        return {};
+    return removeLeftOfMoves(path, info.get(), files.get(), native(about));
+}
+
 } // namespace
 
 QString trashFolder()
@@ -775,17 +813,36 @@ QStringList removeLeftNotes(const QString &folder)
     const UniqueFd home =
         openFolderAt(AT_FDCWD, native(dataHome()).constData(), O_PATH, Link::Followed);
     const Volume volume = volumeOf(opened.get(), "", AT_EMPTY_PATH);
-    if (takesHomeTrash(volume, home))
-        return removeLeftOfMoves(trashFolder());
+    if (takesHomeTrash(volume, home)) {
+        if (!home)
+            return {};
+        return settleTrash(home.get(), trashFolder(), "Trash", false, source);
+    }
     char *resolved = ::realpath(native(source).constData(), nullptr);
     if (!resolved)
         return {};
     const QString real = QFile::decodeName(resolved);
     std::free(resolved);
     const QString top = topOf(real, volume);
+    const UniqueFd topFolder =
+        openFolderAt(AT_FDCWD, native(top).constData(), O_PATH, Link::Followed);
+    if (!topFolder)
+        return {};
+    // The Trashes a move of this disk uses, as it checks them: the shared
+    // ".Trash" only as a real folder with the sticky bit.
     const QByteArray uid = QByteArray::number(::geteuid());
-    return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid)) +
-           removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid));
+    QStringList removed;
+    const UniqueFd shared = settledPart(topFolder.get(), ".Trash", false);
+    struct stat info
+    {
+    };
+    if (shared && ::fstat(shared.get(), &info) == 0 && (info.st_mode & S_ISVTX) != 0)
+        removed +=
+            settleTrash(shared.get(), top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
+                        uid.constData(), true, source);
+    const QByteArray own = ".Trash-" + uid;
+    return removed + settleTrash(topFolder.get(), top + u'/' + QString::fromLatin1(own),
+                                 own.constData(), true, source);
 }
 
 } // namespace velk

@@ -1,5 +1,6 @@
 // What a start settles in a Trash of what moves into it left when Velk
 // ended midway, by the records the moves kept (see trashparts.h).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -25,9 +26,11 @@ constexpr qint64 kLargestRecord = 256 * 1024;
 // What the record of a move says: where the entry came from, and the name
 // it was last given in "files" that no other took (empty: none), with the
 // folder made to reserve it where one was made; the names taken by another
-// after the move's note was made.
+// after the move's note was made. Not sound when it holds anything a move
+// of the folder settled never writes.
 struct Recorded
 {
+    bool sound = true;
     QByteArray source;
     QByteArray tried;
     bool reserved = false;
@@ -36,6 +39,24 @@ struct Recorded
     };
     QList<QByteArray> unplaced;
 };
+
+// A name of one entry in a folder: never empty, never a path, never the
+// folder itself or the one above it.
+bool isPlainName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
+           !name.contains('\0');
+}
+
+// A path inside the folder `about` (a native path without "." or ".."
+// steps), itself without such steps.
+bool liesIn(const QByteArray &path, const QByteArray &about)
+{
+    if (!path.startsWith(about + '/') || path.contains('\0'))
+        return false;
+    const QList<QByteArray> steps = path.mid(about.size() + 1).split('/');
+    return std::all_of(steps.begin(), steps.end(), isPlainName);
+}
 
 // The device and inode of "<device>_<inode>".
 bool readIdentity(const QByteArray &text, struct stat &identity)
@@ -50,7 +71,7 @@ bool readIdentity(const QByteArray &text, struct stat &identity)
     return device && inode;
 }
 
-Recorded readRecord(int fd)
+Recorded readRecord(int fd, const QByteArray &about)
 {
     QByteArray text(kLargestRecord, '\0');
     qsizetype done = 0;
@@ -65,26 +86,43 @@ Recorded readRecord(int fd)
     text.truncate(done);
     // Only whole lines count: a line cut short was never acted on.
     text.truncate(text.lastIndexOf('\n') + 1);
+    text.chop(1);
     Recorded recorded;
     const auto value = [](const QByteArray &line, const char *key) {
         return QByteArray::fromPercentEncoding(line.mid(qsizetype(std::strlen(key))));
     };
+    const auto name = [&](const QByteArray &line, const char *key) {
+        QByteArray named = value(line, key);
+        if (!isPlainName(named))
+            recorded.sound = false;
+        return named;
+    };
     for (const QByteArray &line : text.split('\n')) {
+        if (text.isEmpty())
+            break;
         if (line.startsWith(kSourceKey) && recorded.source.isEmpty()) {
             recorded.source = value(line, kSourceKey);
+            if (!liesIn(recorded.source, about))
+                recorded.sound = false;
+        } else if (recorded.source.isEmpty()) {
+            recorded.sound = false;
         } else if (line.startsWith(kTryKey)) {
-            recorded.tried = value(line, kTryKey);
+            recorded.tried = name(line, kTryKey);
             recorded.reserved = false;
         } else if (line.startsWith(kTakenKey)) {
-            if (recorded.tried == value(line, kTakenKey))
+            if (recorded.tried == name(line, kTakenKey))
                 recorded.tried.clear();
         } else if (line.startsWith(kUnplacedKey)) {
-            const QByteArray unplaced = value(line, kUnplacedKey);
+            const QByteArray unplaced = name(line, kUnplacedKey);
             recorded.unplaced.append(unplaced);
             if (recorded.tried == unplaced)
                 recorded.tried.clear();
-        } else if (line.startsWith(kReservedKey) && !recorded.tried.isEmpty()) {
+        } else if (line.startsWith(kReservedKey) && !recorded.tried.isEmpty() &&
+                   !recorded.reserved) {
             recorded.reserved = readIdentity(value(line, kReservedKey), recorded.reservation);
+            recorded.sound = recorded.sound && recorded.reserved;
+        } else {
+            recorded.sound = false;
         }
     }
     return recorded;
@@ -175,10 +213,12 @@ Entry entryOf(int files, const Recorded &recorded)
 
 // Settles what the move of the record `fd` left: answers whether the record
 // may go (nothing it names is left to settle), and adds the notes removed
-// to `removed`.
-bool settle(int fd, int info, int files, QStringList &removed)
+// to `removed`. A record that is not sound is left as it is.
+bool settle(int fd, int info, int files, const QByteArray &about, QStringList &removed)
 {
-    const Recorded recorded = readRecord(fd);
+    const Recorded recorded = readRecord(fd, about);
+    if (!recorded.sound)
+        return false;
     const auto removeNote = [&](const QByteArray &name) {
         const QByteArray note = name + kNoteEnding;
         if (removeFile(info, note))
@@ -228,27 +268,20 @@ const QRegularExpression &recordName()
 
 } // namespace
 
-QStringList removeLeftOfMoves(const QString &trash)
+QStringList removeLeftOfMoves(const QString &trash, int info, int files, const QByteArray &about)
 {
     QStringList removed;
-    const QString info = trash + QStringLiteral("/info");
-    const QStringList names = entryNames(info).filter(QLatin1StringView(kMovingMark));
-    if (names.isEmpty())
-        return removed;
-    const UniqueFd infoFolder = velk::openFolder(info);
-    const UniqueFd filesFolder = velk::openFolder(trash + QStringLiteral("/files"));
-    if (!infoFolder || (!filesFolder && errno != ENOENT))
-        return removed;
+    const QStringList names =
+        entryNames(trash + QStringLiteral("/info")).filter(QLatin1StringView(kMovingMark));
     for (const QString &name : names) {
         const QRegularExpressionMatch record = recordName().match(name);
         if (!record.hasMatch())
             continue;
         // Held here, the record is held by no running Velk; where nothing
         // can be held, the record of its maker in its name tells.
-        removeLeftFile(
-            info, name,
-            [&](int fd) { return settle(fd, infoFolder.get(), filesFolder.get(), removed); },
-            record.captured(1));
+        removeLeftFileAt(
+            info, QFile::encodeName(name),
+            [&](int fd) { return settle(fd, info, files, about, removed); }, record.captured(1));
     }
     return removed;
 }
