@@ -580,13 +580,18 @@ bool removeLeftFile(const QString &folder, const QString &name,
     const UniqueFd dir = openFolder(folder);
     if (!dir)
         return false;
-    const QByteArray native = QFile::encodeName(name);
+    return removeLeftFileAt(dir.get(), QFile::encodeName(name), accept, maker);
+}
+
+bool removeLeftFileAt(int dir, const QByteArray &native, const std::function<bool(int fd)> &accept,
+                      const QString &maker)
+{
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY;
-    UniqueFd file = openAt(dir.get(), native.constData(), O_RDWR | kFlags);
+    UniqueFd file = openAt(dir, native.constData(), O_RDWR | kFlags);
     // A file made under a umask that took the owner's write opens for
     // reading only: no lock can be held on it, and its maker's record tells.
     if (!file && errno == EACCES)
-        file = openAt(dir.get(), native.constData(), O_RDONLY | kFlags);
+        file = openAt(dir, native.constData(), O_RDONLY | kFlags);
     if (!file)
         return false;
     const int fd = file.get();
@@ -597,13 +602,14 @@ bool removeLeftFile(const QString &folder, const QString &name,
         return false;
     // Held here, it is held by no running Velk; where nothing can be held,
     // only the record of its maker tells a left file from one being
-    // written.
+    // written. A start that held it first and removed it is done with it:
+    // it is taken only while its name still stands for it.
     const Locked lock = lockWhole(fd);
     if (lock != Locked::Held &&
         (lock == Locked::Busy || maker.isEmpty() || !makerRecordEnded(maker)))
         return false;
-    return (!accept || accept(fd)) && namesItem(dir.get(), native.constData(), fd) &&
-           ::unlinkat(dir.get(), native.constData(), 0) == 0;
+    return namesItem(dir, native.constData(), fd) && (!accept || accept(fd)) &&
+           namesItem(dir, native.constData(), fd) && ::unlinkat(dir, native.constData(), 0) == 0;
 }
 
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)

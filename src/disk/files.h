@@ -137,11 +137,14 @@ bool holdWhileWriting(int fd, const QString &path);
 // Removes the file `name` of `folder` that a Velk left when it ended while
 // writing it: a file, never a link or a folder, that no running Velk holds,
 // and, when `accept` is given, that it accepts (it reads the file open and
-// held). Where the file system locks nothing it goes only when `maker`, the
-// record of its maker that its name holds (see maker.h), names a Velk that
-// has surely ended; without one it stays. True when it was removed.
+// held, while its name stands for it). Where the file system locks nothing it goes only when
+// `maker`, the record of its maker that its name holds (see maker.h), names a Velk that has surely
+// ended; without one it stays. True when it was removed.
 bool removeLeftFile(const QString &folder, const QString &name,
                     const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
+// The same in the open folder `dir`, for the file of the native name `name`.
+bool removeLeftFileAt(int dir, const QByteArray &name,
+                      const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
 
 // Removes the copies that whole-file writes left in `folder`, a folder of
 // Velk's own, when Velk ended before they took their file's place (see

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -45,6 +46,26 @@ QString thisMachine()
 QString thisBoot()
 {
     return idDigits(readSmallFile("/proc/sys/kernel/random/boot_id"));
+}
+
+// When this boot began, in seconds since the epoch (the "btime" of
+// /proc/stat); -1 when it cannot be told.
+qint64 thisBootBegan()
+{
+    for (const QByteArray &line : readSmallFile("/proc/stat", 1024 * 1024).split('\n')) {
+        if (line.startsWith("btime ")) {
+            bool read = false;
+            const qint64 began = line.mid(6).trimmed().toLongLong(&read);
+            return read ? began : -1;
+        }
+    }
+    return -1;
+}
+
+// A number as Velk writes one: decimal, without a leading zero.
+QString numberPattern(int digits)
+{
+    return QStringLiteral("(?:0|[1-9][0-9]{0,%1})").arg(digits - 1);
 }
 
 // The inode of this process's pid namespace; empty when it cannot be told.
@@ -125,12 +146,17 @@ QString thisMakerRecord()
     const QString start = procIsOwn() ? startOf(pid, unknown) : QString();
     if (machine.isEmpty() || boot.isEmpty() || space.isEmpty() || start.isEmpty())
         return {};
-    return QStringList{machine, boot, space, pid, start}.join(u'_');
+    const QString made = QString::number(QDateTime::currentSecsSinceEpoch());
+    return QStringList{machine, boot, space, pid, start, made}.join(u'_');
 }
 
 QString makerRecordPattern()
 {
-    return QStringLiteral("[0-9a-f]{12}_[0-9a-f]{12}_[0-9]{1,20}_[0-9]{1,10}_[0-9]{1,20}");
+    // A pid is never 0; the time it was made is missing in the records of
+    // earlier Velks.
+    return QStringLiteral("[0-9a-f]{12}_[0-9a-f]{12}_") + numberPattern(20) +
+           QStringLiteral("_[1-9][0-9]{0,9}_") + numberPattern(20) + QStringLiteral("(?:_") +
+           numberPattern(20) + QStringLiteral(")?");
 }
 
 bool makerRecordEnded(QStringView record)
@@ -144,8 +170,14 @@ bool makerRecordEnded(QStringView record)
     const QString boot = thisBoot();
     if (machine.isEmpty() || boot.isEmpty() || fields[0] != machine)
         return false;
-    if (fields[1] != boot)
-        return true;
+    // A machine cloned from one image shares its id: another boot has
+    // surely ended only where the record was made before this boot began.
+    if (fields[1] != boot) {
+        bool read = false;
+        const qint64 made = fields.size() > 5 ? fields[5].toLongLong(&read) : -1;
+        const qint64 began = thisBootBegan();
+        return read && began >= 0 && made < began;
+    }
     if (fields[2] != thisNamespace() || !procIsOwn() || procHidesOthers())
         return false;
     bool unknown = false;

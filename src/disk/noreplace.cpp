@@ -22,6 +22,19 @@ QString pathOf(int folder, const char *name)
            QFile::decodeName(name);
 }
 
+// Removes the folder `name` of the open folder `folder` while it is still
+// the empty folder `made`: a folder with anything in it, or another item in
+// its place, stays.
+void removeIfStill(int folder, const char *name, const struct stat &made)
+{
+    struct stat now
+    {
+    };
+    if (::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
+        sameItem(now, made))
+        ::unlinkat(folder, name, AT_REMOVEDIR);
+}
+
 } // namespace
 
 int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *to)
@@ -34,26 +47,31 @@ int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *
 }
 
 NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to,
-                                mode_t mode)
+                                const std::function<bool(const struct stat &made)> &made)
 {
-    if (::mkdirat(toFolder, to, mode) != 0)
+    if (::mkdirat(toFolder, to, 0700) != 0)
         return errno == EEXIST ? NoReplace::Taken : NoReplace::Failed;
-    struct stat made
+    struct stat reserved
     {
     };
-    const bool known = ::fstatat(toFolder, to, &made, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool known = ::fstatat(toFolder, to, &reserved, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = errno;
+    if (made && (!known || !made(reserved))) {
+        if (known) {
+            error = errno;
+            removeIfStill(toFolder, to, reserved);
+        }
+        errno = error;
+        return NoReplace::Failed;
+    }
     DiskEvents::current().reserved(pathOf(toFolder, to));
     if (::renameat(fromFolder, from, toFolder, to) == 0)
         return NoReplace::Done;
-    const int error = errno;
+    error = errno;
     // Removing a folder fails while anything is in it; a file or another
     // folder put in its place stays.
-    struct stat now
-    {
-    };
-    if (known && ::fstatat(toFolder, to, &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
-        sameItem(now, made))
-        ::unlinkat(toFolder, to, AT_REMOVEDIR);
+    if (known)
+        removeIfStill(toFolder, to, reserved);
     errno = error;
     return error == ENOTEMPTY || error == EEXIST || error == ENOTDIR ? NoReplace::Taken
                                                                      : NoReplace::Failed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <QString>
@@ -26,11 +28,13 @@ int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *
 // place of nothing but an empty folder. When another program used the name
 // meanwhile (something put in it, or a file in its place), the folder made
 // is removed only while it is still the empty one made here, and Taken is
-// answered; any other failure leaves the folder where it was. The empty
-// folder is made with the permissions `mode` (less the umask), which a
-// caller may record to know it again.
+// answered; any other failure leaves the folder where it was. `made`, when
+// given, is told the empty folder made (its device and inode) before the
+// folder is renamed onto it, so that a caller records which one it is;
+// when it answers false, or the folder cannot be looked at, the folder made
+// goes again and nothing is renamed (Failed, with errno).
 NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to,
-                                mode_t mode = 0700);
+                                const std::function<bool(const struct stat &made)> &made = {});
 
 // Moves the folder `from` to `to` never replacing: in one rename where the
 // disk can, else through a reservation as above.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -232,7 +233,8 @@ enum class Placed { Moved, NameTaken, Refused };
 // file, whatever numbers the disk shows for its new one; whatever another
 // program put in its place stays.
 Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, const QByteArray &name,
-                             const QString &cannotMove, QString &reason)
+                             const QString &cannotMove, QString &reason,
+                             const std::function<bool(const struct stat &)> &reserving)
 {
     const UniqueFd held = openAt(entry.opened.get(), entry.name.constData(), O_PATH);
     struct stat info
@@ -244,7 +246,7 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
     }
     if (S_ISDIR(info.st_mode)) {
         switch (renameOntoReservation(entry.opened.get(), entry.name.constData(), trash.files.get(),
-                                      name.constData())) {
+                                      name.constData(), reserving)) {
         case NoReplace::Done:
             return Placed::Moved;
         case NoReplace::Taken:
@@ -280,8 +282,10 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
 }
 
 // Moves the entry into "files" under `name`, never replacing what another
-// program may have put there meanwhile.
-Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &name, QString &reason)
+// program may have put there meanwhile. `reserving` is told the empty
+// folder made under that name where the disk needs one.
+Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &name, QString &reason,
+             const std::function<bool(const struct stat &)> &reserving)
 {
     const QString files = shown(trash.path + QStringLiteral("/files"));
     const QString cannotMove = QStringLiteral("it cannot be moved into ") + files;
@@ -295,7 +299,36 @@ Placed place(const Entry &entry, const TrashFolders &trash, const QByteArray &na
         reason = failure(error, cannotMove);
         return Placed::Refused;
     }
-    return placeWithoutNoReplace(entry, trash, name, cannotMove, reason);
+    return placeWithoutNoReplace(entry, trash, name, cannotMove, reason, reserving);
+}
+
+// How a file made unseen came to be named.
+enum class Unseen {
+    Named,      // it bears its name, whole and held (where the disk locks)
+    Taken,      // another item bears that name: nothing was made
+    Unsupported // the disk has no files without a name, or it failed
+};
+
+// Makes the file `name` in the open folder `folder` without a name first
+// (open for reading and writing, appending, with the permissions `mode`),
+// writes `content` whole in it and holds it by a lock, then names it by a
+// link, which never replaces: it appears whole and held or not at all.
+// `made` is the file open then.
+Unseen makeUnseen(int folder, const QByteArray &name, const QByteArray &content, mode_t mode,
+                  UniqueFd &made)
+{
+    UniqueFd draft(::openat(folder, ".", O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, mode));
+    if (!draft || writeAll(draft.get(), content) != 0)
+        return Unseen::Unsupported;
+    // Where the disk locks nothing, the file serves unheld; unseen, no other
+    // can hold it.
+    if (lockWhole(draft.get()) == Locked::Busy)
+        return Unseen::Unsupported;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft.get());
+    if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) != 0)
+        return errno == EEXIST ? Unseen::Taken : Unseen::Unsupported;
+    made = std::move(draft);
+    return Unseen::Named;
 }
 
 // Makes the note `noteName` in the Trash's "info", only under a name nobody
@@ -311,19 +344,14 @@ UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const Q
 {
     const QString info = trash.path + QStringLiteral("/info");
     const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
-    UniqueFd draft(::openat(trash.info.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNoteMode));
-    if (draft) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft.get());
-        if (writeAll(draft.get(), note) == 0) {
-            // Where the disk locks nothing, the note serves unheld.
-            lockWhole(draft.get());
-            if (::linkat(AT_FDCWD, self.constData(), trash.info.get(), noteName.constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
-                return draft;
-            if (errno == EEXIST)
-                return {};
-        }
-        draft.reset();
+    UniqueFd draft;
+    switch (makeUnseen(trash.info.get(), noteName, note, kNoteMode, draft)) {
+    case Unseen::Named:
+        return draft;
+    case Unseen::Taken:
+        return {};
+    case Unseen::Unsupported:
+        break;
     }
     // Written in place where the disk cannot: made new under its name, then
     // held through a second descriptor, and written through the first.
@@ -343,6 +371,8 @@ UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const Q
         return {};
     }
     int error = !hold ? errno : writeAll(fd.get(), note);
+    // Only the note made here goes again, while its name stands for it.
+    const bool named = namesItem(trash.info.get(), noteName.constData(), fd.get());
     // A disk that stores the note only when it is closed (NFS) tells here
     // that it had no room.
     if (const int closed = fd.close(); closed != 0 && error == 0)
@@ -350,13 +380,15 @@ UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const Q
     if (error == 0)
         return hold;
     reason = failure(error, cannotWrite);
-    ::unlinkat(trash.info.get(), noteName.constData(), 0);
+    if (named)
+        ::unlinkat(trash.info.get(), noteName.constData(), 0);
     return {};
 }
 
 // The record of a move under way in the Trash's "info" (see trashparts.h):
-// made new and held, removed when this ends; each line is added whole, or
-// the move stops.
+// made new and held before a start can take it, removed when this ends
+// while its name still stands for it; each line is added whole, or the
+// move stops.
 class MovingRecord final
 {
 public:
@@ -366,29 +398,48 @@ public:
     {
         const QString &cannotWrite = m_cannotWrite;
         const QByteArray record = thisMakerRecord().toLatin1();
+        const QByteArray first = line(kSourceKey, native(source));
+        const QString info = trash.path + QStringLiteral("/info");
         for (int tried = 0; !m_fd && tried < 100; ++tried) {
             m_name = kMovingMark + (record.isEmpty() ? QByteArray() : record + '_') + randomTail();
-            m_fd = openAt(m_info, m_name.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0600);
-            if (!m_fd && errno != EEXIST) {
+            const Unseen unseen = makeUnseen(m_info, m_name, first, 0600, m_fd);
+            if (unseen == Unseen::Taken)
+                continue;
+            if (unseen == Unseen::Named) {
+                // A start opens it to write, whatever the umask took.
+                ::fchmod(m_fd.get(), 0600);
+                return;
+            }
+            // Made where the disk has no files without a name: named first,
+            // it serves only once held here while its name stands for it (a
+            // start that took it first settles it as one left), or where the
+            // disk locks nothing, by the record of its maker in its name.
+            UniqueFd made =
+                openAt(m_info, m_name.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0600);
+            if (!made && errno == EEXIST)
+                continue;
+            if (!made) {
                 reason = failure(errno, cannotWrite);
                 return;
             }
+            ::fchmod(made.get(), 0600);
+            if (holdWhileWriting(made.get(), info + u'/' + QFile::decodeName(m_name)))
+                m_fd = std::move(made);
+            else if (namesItem(m_info, m_name.constData(), made.get()))
+                ::unlinkat(m_info, m_name.constData(), 0);
         }
         if (!m_fd) {
             reason = failure(EEXIST, cannotWrite);
             return;
         }
-        // Where the disk locks nothing, the record of its maker in its name
-        // serves; a start opens it to write, whatever the umask took.
-        ::fchmod(m_fd.get(), 0600);
-        lockWhole(m_fd.get());
         add(kSourceKey, native(source), reason);
     }
     // A move left midway by an exception is left as a kill leaves it: the
     // record stays for the next start to settle what it did.
     ~MovingRecord()
     {
-        if (m_fd && std::uncaught_exceptions() == m_exceptions)
+        if (m_fd && std::uncaught_exceptions() == m_exceptions &&
+            namesItem(m_info, m_name.constData(), m_fd.get()))
             ::unlinkat(m_info, m_name.constData(), 0);
     }
     Q_DISABLE_COPY_MOVE(MovingRecord)
@@ -399,7 +450,7 @@ public:
     // false (with the reason) when the disk did not take it whole.
     bool add(const char *key, const QByteArray &value, QString &reason)
     {
-        const int error = writeAll(m_fd.get(), key + value.toPercentEncoding("/") + '\n');
+        const int error = writeAll(m_fd.get(), line(key, value));
         if (error == 0)
             return true;
         reason = failure(error, m_cannotWrite);
@@ -407,6 +458,12 @@ public:
     }
 
 private:
+    // The line `key` and `value`, percent-encoded, as it is written.
+    static QByteArray line(const char *key, const QByteArray &value)
+    {
+        return key + value.toPercentEncoding("/") + '\n';
+    }
+
     int m_info;
     int m_exceptions = std::uncaught_exceptions();
     QString m_cannotWrite;
@@ -478,7 +535,16 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         }
         if (!held)
             return move;
-        const Placed placed = place(entry, trash, candidate, move.reason);
+        // The empty folder made to reserve the name, where the disk needs
+        // one, is named in the record by what it is before the entry can
+        // be renamed onto it: a start takes no other folder for it.
+        const auto reserving = [&record, &move](const struct stat &made) {
+            return record.add(kReservedKey,
+                              QByteArray::number(quint64(made.st_dev)) + '_' +
+                                  QByteArray::number(quint64(made.st_ino)),
+                              move.reason);
+        };
+        const Placed placed = place(entry, trash, candidate, move.reason, reserving);
         if (placed == Placed::Moved) {
             move.moved = true;
             move.name = QFile::decodeName(candidate);
@@ -486,7 +552,9 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         }
         if (placed == Placed::NameTaken && !record.add(kUnplacedKey, candidate, move.reason))
             return move;
-        ::unlinkat(trash.info.get(), noteName.constData(), 0);
+        // Its note goes while the name still stands for the note made here.
+        if (namesItem(trash.info.get(), noteName.constData(), held.get()))
+            ::unlinkat(trash.info.get(), noteName.constData(), 0);
         if (placed == Placed::Refused)
             return move;
     }
@@ -669,6 +737,44 @@ bool takesHomeTrash(const Volume &volume, const UniqueFd &home)
     return !volume.known || !homeVolume.known || volume.same(homeVolume);
 }
 
+// A folder of a Trash whose records a start settles, `name` in the open
+// folder `parent`: a real folder, never a link, and, where `ofHisOwn`, one
+// of this user's that no other user may write in, so that no one else can
+// have put a record there. Not valid when it is none (or missing).
+UniqueFd settledPart(int parent, const char *name, bool ofHisOwn)
+{
+    UniqueFd part = openFolderAt(parent, name, O_PATH, Link::Refused);
+    struct stat info
+    {
+    };
+    if (!part || ::fstat(part.get(), &info) != 0)
+        return {};
+    if (ofHisOwn && (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0))
+        return {};
+    return part;
+}
+
+// Settles the records of moves from the folder `about` in the Trash `name`
+// of the open folder `parent`, at `path`, where it and its "info" and
+// "files" are folders a start settles.
+QStringList settleTrash(int parent, const QString &path, const char *name, bool ofHisOwn,
+                        const QString &about)
+{
+    const UniqueFd trash = settledPart(parent, name, ofHisOwn);
+    const UniqueFd info = trash ? settledPart(trash.get(), "info", ofHisOwn) : UniqueFd();
+    if (!info)
+        return {};
+    const UniqueFd files = settledPart(trash.get(), "files", ofHisOwn);
+    struct stat none
+    {
+    };
+    // A "files" that is there and no such folder leaves the whole Trash as it is.
+    if (!files &&
+        (::fstatat(trash.get(), "files", &none, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT))
+        return {};
+    return removeLeftOfMoves(path, info.get(), files.get(), native(about));
+}
+
 } // namespace
 
 QString trashFolder()
@@ -707,17 +813,36 @@ QStringList removeLeftNotes(const QString &folder)
     const UniqueFd home =
         openFolderAt(AT_FDCWD, native(dataHome()).constData(), O_PATH, Link::Followed);
     const Volume volume = volumeOf(opened.get(), "", AT_EMPTY_PATH);
-    if (takesHomeTrash(volume, home))
-        return removeLeftOfMoves(trashFolder());
+    if (takesHomeTrash(volume, home)) {
+        if (!home)
+            return {};
+        return settleTrash(home.get(), trashFolder(), "Trash", false, source);
+    }
     char *resolved = ::realpath(native(source).constData(), nullptr);
     if (!resolved)
         return {};
     const QString real = QFile::decodeName(resolved);
     std::free(resolved);
     const QString top = topOf(real, volume);
+    const UniqueFd topFolder =
+        openFolderAt(AT_FDCWD, native(top).constData(), O_PATH, Link::Followed);
+    if (!topFolder)
+        return {};
+    // The Trashes a move of this disk uses, as it checks them: the shared
+    // ".Trash" only as a real folder with the sticky bit.
     const QByteArray uid = QByteArray::number(::geteuid());
-    return removeLeftOfMoves(top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid)) +
-           removeLeftOfMoves(top + QStringLiteral("/.Trash-") + QString::fromLatin1(uid));
+    QStringList removed;
+    const UniqueFd shared = settledPart(topFolder.get(), ".Trash", false);
+    struct stat info
+    {
+    };
+    if (shared && ::fstat(shared.get(), &info) == 0 && (info.st_mode & S_ISVTX) != 0)
+        removed +=
+            settleTrash(shared.get(), top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
+                        uid.constData(), true, source);
+    const QByteArray own = ".Trash-" + uid;
+    return removed + settleTrash(topFolder.get(), top + u'/' + QString::fromLatin1(own),
+                                 own.constData(), true, source);
 }
 
 } // namespace velk

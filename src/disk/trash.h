@@ -37,18 +37,23 @@ QString trashFolder();
 // folder of Velk's own), else from `path`.
 TrashMove moveToTrash(const QString &path, const QString &notedAs = {});
 
-// Settles what moves left in the Trash of the disk of `folder` when a Velk
-// ended midway, by the record each move keeps in the Trash while it goes on
-// (hidden, in "info", naming the Velk that moves, where the entry came from
-// and the name it tries): a note whose entry never arrived goes; the empty
-// folder made to reserve an entry's name on a disk that cannot rename
-// without the risk of replacing goes with its note while the entry is
+// Settles what moves of entries of `folder` left in the Trash of its disk
+// when a Velk ended midway, by the record each move keeps in the Trash
+// while it goes on (hidden, in "info", naming the Velk that moves, where the
+// entry came from, the name it tries and the empty folder it reserved): a
+// note whose entry never arrived goes; the empty folder made to reserve an
+// entry's name on a disk that cannot rename without the risk of replacing,
+// the very one the record names, goes with its note while the entry is
 // still where it was (and only while that folder is empty); an entry that
 // arrived stays with its note, whatever its permissions, owner or disk.
 // Nothing without such a record is ever touched: an item of the pilot's
 // stays whatever it holds. Only records that no running Velk holds; where
 // the file system locks nothing, those whose Velk has surely ended (see
-// maker.h). Answers the notes' names.
+// maker.h); only those that name plain names in the Trash and an entry
+// inside `folder`. The Trash of another disk is settled only where it is a
+// real folder of this user's that no other user may write in, as are its
+// "info" and "files"; no folder of a Trash is followed as a link. Answers
+// the notes' names.
 QStringList removeLeftNotes(const QString &folder);
 
 } // namespace velk

@@ -29,15 +29,22 @@ inline constexpr char kSourceKey[] = "Source=";
 inline constexpr char kTryKey[] = "Try=";
 // that name taken by another before its note was made (no note of the move);
 inline constexpr char kTakenKey[] = "Taken=";
-// that name taken by another after its note was made, which goes next.
+// that name taken by another after its note was made, which goes next;
 inline constexpr char kUnplacedKey[] = "Unplaced=";
+// the empty folder made to reserve the name tried, by its device and inode
+// ("<device>_<inode>"), before the entry is renamed onto it.
+inline constexpr char kReservedKey[] = "Reserved=";
 
-// Settles what moves that never ended left in the Trash `trash` (its "files"
-// and "info"), by their records: a note without its entry, or with the empty
-// folder made to reserve the entry's name while the entry is still where it
-// was, goes; an entry that arrived stays with its note. Only records no
+// Settles what moves that never ended left in the Trash `trash`, whose
+// "info" and "files" are the open folders `info` and `files` (-1: none), by
+// their records: a note without its entry, or with the empty folder the
+// record names as the one it made to reserve the entry's name while the
+// entry is still where it was, goes; an entry that arrived stays with its
+// note, and so does any item the record does not name. Only records no
 // running Velk holds, or whose maker has surely ended where the disk locks
-// nothing. Answers the names of the notes removed.
-QStringList removeLeftOfMoves(const QString &trash);
+// nothing, and only those that hold plain names and an entry that lay in
+// `about` (a native path): any other is left as it is. Answers the names of
+// the notes removed.
+QStringList removeLeftOfMoves(const QString &trash, int info, int files, const QByteArray &about);
 
 } // namespace velk::trashparts

@@ -762,7 +762,7 @@ TEST_F(StartupTest, ASaveCopyLeftBesideTheFileALinkedSettingsFileLeadsToGoesAtTh
 TEST_F(StartupTest, OnADiskThatLocksNothingTheSaveCopiesOfAnEndedVelkGoAtTheNextStart)
 {
     const QStringList running = velk::thisMakerRecord().split(u'_');
-    ASSERT_EQ(running.size(), 5);
+    ASSERT_EQ(running.size(), 6);
     const auto maker = [&running](int field, const QString &value) {
         QStringList record = running;
         record[field] = value;

@@ -78,9 +78,9 @@ TEST(PartFiles, TheLeftOnesOfTheirOwnNamesGoInPackageFoldersOnly)
     const QString folder = root.filePath(kId);
     // This Velk's record with a start it never had: a Velk that has ended.
     QString ended = velk::unheldPattern();
-    const QRegularExpression start(QStringLiteral("_[0-9]+\\.XXXXXX$"));
+    const QRegularExpression start(QStringLiteral("_[0-9]+(_[0-9]+)\\.XXXXXX$"));
     const bool recorded = start.match(ended).hasMatch();
-    ended.replace(start, QStringLiteral("_1.Ab12Cd"));
+    ended.replace(start, QStringLiteral("_1\\1.Ab12Cd"));
     QString running = velk::unheldPattern();
     running.replace(QStringLiteral("XXXXXX"), QStringLiteral("Ru9999"));
     for (const QString &name :

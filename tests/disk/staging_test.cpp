@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -435,15 +436,28 @@ QString startOfProcess(qint64 pid)
     return stat.mid(stat.lastIndexOf(u')') + 2).split(u' ').value(19);
 }
 
+// When this boot began, in seconds since the epoch ("btime" in /proc/stat).
+qint64 bootBegan()
+{
+    for (const QByteArray &line : velktest::readFile(QStringLiteral("/proc/stat")).split('\n')) {
+        if (line.startsWith("btime "))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 // A download's folder made where it could not be held says which Velk made
 // it: a start settles and removes it once that Velk has ended (made in
-// another boot of this machine, or by a process of its number in its pid
-// namespace that no longer runs or started at another time), whether the
-// disk locks or not, and leaves one of a Velk still running, of another
-// machine (whatever its host name), of another pid namespace (a sandbox,
-// whose numbers name other processes here), or of no known maker.
+// another boot of this machine before this boot began, or by a process of
+// its number in its pid namespace that no longer runs or started at another
+// time), whether the disk locks or not, and leaves one of a Velk still
+// running, of another machine (whatever its host name), of another boot
+// since this one began or at an unknown time (a machine cloned from one
+// image shares its id), of another pid namespace (a sandbox, whose numbers
+// name other processes here), of a pid with a leading zero (Velk writes
+// none), or of no known maker.
 TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverBefore)
 {
     const QString machine = firstLineOf(QStringLiteral("/etc/machine-id")).left(12);
@@ -459,6 +473,11 @@ TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverB
     const qint64 pid = ::getpid();
     const QString start = startOfProcess(pid);
     ASSERT_FALSE(start.isEmpty());
+    const qint64 began = bootBegan();
+    ASSERT_GT(began, 0);
+    // Made an hour before this boot began, and now.
+    const QString before = u'_' + QString::number(began - 3600);
+    const QString now = u'_' + QString::number(QDateTime::currentSecsSinceEpoch());
     const auto named = [](const QString &maker, const char *tail) {
         return QStringLiteral(".velk-unheld-") + maker + u'.' + QLatin1StringView(tail);
     };
@@ -472,12 +491,23 @@ TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverB
         return id;
     };
     const QStringList ended = {
-        named(maker(machine, other(boot), space, pid, start), "Ab12Cd"),
+        named(maker(machine, other(boot), space, pid, start) + before, "Ab12Cd"),
         named(maker(machine, boot, space, pid, start + u'1'), "Bc23De"),
         // No process has a number above the largest the kernel gives.
         named(maker(machine, boot, space, 4194305, start), "Cd34Ef"),
     };
     const QStringList running = {
+        // A machine cloned from this one's image, in its own boot: since
+        // this boot began, or at a time its record does not say.
+        named(maker(machine, other(boot), space, pid, start) + now, "Ab23Cd"),
+        named(maker(machine, other(boot), space, pid, start), "Ab34Cd"),
+        // No Velk writes a pid with a leading zero: not one of a process
+        // that ended.
+        named(machine + u'_' + boot + u'_' + space + QStringLiteral("_04194305_") + start,
+              "Ab45Cd"),
+        named(machine + u'_' + other(boot) + u'_' + space + QStringLiteral("_0") +
+                  QString::number(pid) + u'_' + start + before,
+              "Ab56Cd"),
         // Another machine sharing the home, in this boot or another.
         named(maker(other(machine), other(boot), space, pid, start + u'1'), "De45Fg"),
         named(maker(other(machine), boot, space, 4194305, start), "Dd45Fg"),
@@ -502,7 +532,8 @@ TEST(StagingFolderTest, AnUnheldFolderGoesOnceTheVelkThatMadeItHasEndedAndNeverB
         }
         ASSERT_TRUE(own->isValid());
         EXPECT_TRUE(
-            nameOf(own->path()).startsWith(named(maker(machine, boot, space, pid, start), "")))
+            nameOf(own->path())
+                .startsWith(named(maker(machine, boot, space, pid, start), "").chopped(1) + u'_'))
             << nameOf(own->path()).toStdString();
         velktest::writeFile(own->path() + QStringLiteral("/CDATL3.737"), "the archive arriving");
         for (const QString &name : ended + running)

@@ -506,7 +506,7 @@ TEST_F(TrashTest, NotesLeftWithoutTheirEntryGoAndNoOthers)
     const QString info = trash + QStringLiteral("/info");
     const QByteArray from = QFile::encodeName(folder.path());
     const QStringList running = velk::thisMakerRecord().split(u'_');
-    ASSERT_EQ(running.size(), 5);
+    ASSERT_EQ(running.size(), 6);
     // No process has a number above the largest the kernel gives.
     QStringList ended = running;
     ended[3] = QStringLiteral("4194305");
@@ -601,4 +601,150 @@ TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
                         "Source=" + QFile::encodeName(link) + "/CDATL3.737\nTry=CDATL3.737\n");
     EXPECT_EQ(velk::removeLeftNotes(link), QStringList{"CDATL3.737.trashinfo"});
     EXPECT_EQ(namesIn(info), QStringList{"Other.trashinfo"});
+}
+
+// Records planted in the Trash's info (by hand or by another program) whose
+// names climb out of the Trash ("..", a path) or whose entry lay outside
+// the Velk folder are left as they are at a start, also where the disk
+// locks nothing and their maker has ended: the pilot's file, his empty
+// folder and his notes elsewhere stay, and so do his items in the Trash.
+TEST_F(TrashTest, RecordsWithNamesOutsideTheTrashOrEntriesOutsideTheVelkFolderAreLeftAsTheyAre)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString files = trash + QStringLiteral("/files");
+    const QString info = trash + QStringLiteral("/info");
+    const QString root = folder.filePath(QStringLiteral("Velk"));
+    const QString docs = folder.filePath(QStringLiteral("Docs"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QDir().mkpath(files));
+    ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/Empty")));
+    velktest::writeFile(docs + QStringLiteral("/victim.txt"), "his");
+    velktest::writeFile(docs + QStringLiteral("/Empty.trashinfo"), "his note");
+    velktest::writeFile(docs + QStringLiteral("/his.trashinfo"), "his note");
+    // His empty folder in the Trash, with its note.
+    ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("/Empty")));
+    velktest::writeFile(info + QStringLiteral("/Empty.trashinfo"), "[Trash Info]\nPath=x\n");
+    const QByteArray fromFiles = QFile::encodeName(QDir(files).relativeFilePath(docs));
+    const QByteArray fromInfo = QFile::encodeName(QDir(info).relativeFilePath(docs));
+    const QByteArray inDocs = QFile::encodeName(docs);
+    const QByteArray inRoot = QFile::encodeName(root);
+    // An ended Velk of this boot: no process has a number above the
+    // largest the kernel gives.
+    QStringList ended = velk::thisMakerRecord().split(u'_');
+    ASSERT_EQ(ended.size(), 6);
+    ended[3] = QStringLiteral("4194305");
+    const struct
+    {
+        const char *tail;
+        QByteArray lines;
+    } planted[] = {
+        {"Aa11Aa", "Source=" + inDocs + "/victim.txt\nTry=" + fromFiles + "/victim.txt\n"},
+        {"Bb22Bb", "Source=" + inDocs + "/Empty\nTry=" + fromFiles + "/Empty\n"},
+        {"Cc33Cc", "Source=" + inRoot + "/CDATL3.737\nUnplaced=" + fromInfo + "/his\n"},
+        {"Dd44Dd", "Source=" + inRoot + "/CDATL3.737\nTry=..\n"},
+        {"Ee55Ee", "Source=" + inRoot + "/CDATL3.737\nTry=.\n"},
+        {"Ff66Ff", "Source=" + inRoot + "/CDATL3.737\nTry=\n"},
+        {"Gg77Gg", "Source=" + inRoot + "/CDATL3.737\nTry=Empty%00x\n"},
+        // His folder in the Trash, under a plain name, for an entry outside
+        // the Velk folder or climbing out of it.
+        {"Hh88Hh", "Source=" + inDocs + "/Empty\nTry=Empty\n"},
+        {"Ii99Ii", "Source=" + inRoot + "/../Docs/Empty\nTry=Empty\n"},
+    };
+    QStringList records;
+    for (const auto &record : planted) {
+        const QString name =
+            QStringLiteral(".velk-moving-") + ended.join(u'_') + u'_' + QLatin1String(record.tail);
+        velktest::writeFile(info + u'/' + name, record.lines);
+        records.append(name);
+    }
+    const QStringList docsBefore = velktest::filesUnder(docs);
+    const QStringList infoBefore = namesIn(info);
+
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "a disk that locks" : "a disk that locks nothing");
+        std::optional<velktest::LocksRefused> refused;
+        if (!locks)
+            refused.emplace(velktest::LocksRefused::Where::Everywhere);
+        EXPECT_EQ(velk::removeLeftNotes(root), QStringList{});
+        refused.reset();
+        EXPECT_EQ(velktest::filesUnder(docs), docsBefore);
+        EXPECT_TRUE(QFileInfo(docs + QStringLiteral("/Empty")).isDir());
+        EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+        EXPECT_EQ(namesIn(info), infoBefore);
+    }
+}
+
+// The Trash of another disk is settled only where it is a real folder of
+// this user's that no other user may write in, with its info folder: one
+// another user made, one others may write in, and a link are left as they
+// are; a note left without its entry goes only from the user's own.
+TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
+{
+    const velktest::OtherDisk disk;
+    if (!disk.ownDisk())
+        GTEST_SKIP() << "the top of a disk of the test's own is needed: "
+                     << disk.whyNone().toStdString();
+    const QString top = disk.top();
+    const QString own = top + QStringLiteral("/.Trash-") + uid();
+    const QString root = top + QStringLiteral("/Velk");
+    const QString elsewhere = top + QStringLiteral("/elsewhere");
+    const auto lay = [&](const QString &trash) {
+        velktest::writeFile(trash + QStringLiteral("/info/CDATL3.737.trashinfo"),
+                            "[Trash Info]\nPath=Velk/CDATL3.737\n");
+        velktest::writeFile(trash + QStringLiteral("/info/.velk-moving-Ab12Cd"),
+                            "Source=" + QFile::encodeName(root) + "/CDATL3.737\nTry=CDATL3.737\n");
+        QDir().mkpath(trash + QStringLiteral("/files"));
+    };
+    const auto chmodded = [&](const QString &path, mode_t mode) {
+        return [path, mode] { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        QString settled; // the info folder whose left note goes; empty: none
+    } cases[] = {
+        {"his own", [] {}, own + QStringLiteral("/info")},
+        {"another user's",
+         [&] { ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0); },
+         {}},
+        {"one others may write in", chmodded(own, 0777), {}},
+        {"its info folder others may write in", chmodded(own + QStringLiteral("/info"), 0777), {}},
+        {"its info folder another user's",
+         [&] {
+             ASSERT_EQ(::chown(QFile::encodeName(own + QStringLiteral("/info")).constData(), 65534,
+                               65534),
+                       0);
+         },
+         {}},
+        {"a link",
+         [&] {
+             QDir(own).removeRecursively();
+             lay(elsewhere);
+             ASSERT_TRUE(QFile::link(elsewhere, own));
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(own);
+        QDir(own).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(root);
+        lay(own);
+        ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        c.change();
+        const QStringList removed = velk::removeLeftNotes(root);
+        if (c.settled.isEmpty()) {
+            EXPECT_EQ(removed, QStringList{});
+            EXPECT_EQ(namesIn(own + QStringLiteral("/info")),
+                      (QStringList{".velk-moving-Ab12Cd", "CDATL3.737.trashinfo"}));
+        } else {
+            EXPECT_EQ(removed, QStringList{"CDATL3.737.trashinfo"});
+            EXPECT_EQ(namesIn(c.settled), QStringList{});
+        }
+    }
+    QFile::remove(own);
+    QDir(own).removeRecursively();
+    QDir(elsewhere).removeRecursively();
 }

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "disk/trash.h"
@@ -61,6 +62,17 @@ QStringList wholeOf(const QString &folder)
     if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     return QStringList{QString::number(info.st_mode & 07777, 8)} + treeOf(folder);
+}
+
+// Whether the record a move keeps in the Trash's `info` names the empty
+// folder it made to reserve a name.
+bool recordNamesReservation(const QString &info)
+{
+    const QStringList records =
+        namesIn(info).filter(QRegularExpression(QStringLiteral("^\\.velk-moving-")));
+    return std::any_of(records.begin(), records.end(), [&info](const QString &record) {
+        return velktest::readFile(info + u'/' + record).contains("\nReserved=");
+    });
 }
 
 // How a move in a program of its own ended.
@@ -236,12 +248,30 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
         const QString noteFile = trash + QStringLiteral("/info/") + note;
         if (QFileInfo(noteFile).isFile() && QFileInfo(noteFile).size() == 0)
             sawEmptyNote = true;
-        if (QFileInfo(entry).isDir() && QFileInfo(trash + QStringLiteral("/files/") + name).isDir())
+        // Killed between making the empty folder that reserves the name and
+        // naming it in the record, which is the next call: nothing names it.
+        bool unnamed = false;
+        if (QFileInfo(entry).isDir() &&
+            QFileInfo(trash + QStringLiteral("/files/") + name).isDir()) {
             sawReservation = true;
+            unnamed = !recordNamesReservation(trash + QStringLiteral("/info"));
+        }
 
         startOn(home, locks);
 
-        if (QFileInfo::exists(entry)) {
+        if (QFileInfo::exists(entry) && unnamed) {
+            // A folder the record does not name cannot be told from one
+            // another program put under that name: it stays with its note,
+            // and the record goes. The entry is whole at its place, and moves
+            // again under the next name.
+            EXPECT_EQ(wholeOf(entry), whole);
+            EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{name});
+            EXPECT_EQ(namesIn(trash + QStringLiteral("/files/") + name), QStringList{});
+            EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList{note});
+            const Ended again = moveKilledAt(0);
+            EXPECT_TRUE(again.moved);
+            EXPECT_EQ(again.said, name + QStringLiteral("-0001"));
+        } else if (QFileInfo::exists(entry)) {
             EXPECT_EQ(wholeOf(entry), whole);
             EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{});
             EXPECT_EQ(namesIn(trash + QStringLiteral("/info")), QStringList{});
@@ -397,4 +427,94 @@ TEST_F(TrashTest, ThePilotsOwnItemsInTheTrashComeThroughAStart)
                     .constData(),
                 0700);
     QDir(root).removeRecursively();
+}
+
+namespace {
+
+// The lines of the record a move keeps in the Trash's `info`; empty when
+// there is none.
+QList<QByteArray> recordLines(const QString &info)
+{
+    const QStringList records =
+        namesIn(info).filter(QRegularExpression(QStringLiteral("^\\.velk-moving-")));
+    if (records.size() != 1)
+        return {};
+    return velktest::readFile(info + u'/' + records.first()).split('\n');
+}
+
+} // namespace
+
+// A move of an empty folder of the pilot's killed at each call, on the
+// pilot's disk and on a FUSE disk of the older protocol (where the name is
+// reserved by an empty folder first); the next start removes no folder its
+// record does not name as the one it made: killed just after the record
+// named the name it tries (no note yet), the empty folder of that name his
+// file manager then moves into the Trash stays with its note; killed once
+// the folder was renamed into the Trash, the folder Velk moved stays with
+// its note when he makes one at the old place again; killed before the
+// rename, the reserving folder another program put a file in stays with
+// the note, and the record goes.
+TEST(TrashKillRecord, AStartRemovesNoFolderTheRecordDoesNotNameAsItsReservation)
+{
+    const velktest::FuseDisk fuse;
+    QTemporaryDir local;
+    QStringList homes{local.filePath(QStringLiteral("data"))};
+    if (!fuse.path().isEmpty())
+        homes.append(fuse.path() + QStringLiteral("/data"));
+    for (const QString &home : homes) {
+        SCOPED_TRACE(home.toStdString());
+        const QString trash = home + QStringLiteral("/Trash");
+        const QString files = trash + QStringLiteral("/files");
+        const QString info = trash + QStringLiteral("/info");
+        const QString entry = home + QStringLiteral("/Velk/Empty");
+        const QString his = QStringLiteral("[Trash Info]\nPath=/home/his/Empty\n");
+        bool sawTried = false;
+        bool sawRenamed = false;
+        bool sawReserved = false;
+        for (long call = 1;; ++call) {
+            SCOPED_TRACE(QStringLiteral("killed before call %1").arg(call).toStdString());
+            QDir(trash).removeRecursively();
+            QDir(entry).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(entry));
+            const Ended run = runMove(home, entry, call);
+            if (!run.killed) {
+                ASSERT_TRUE(run.moved) << run.said.toStdString();
+                break;
+            }
+            const QList<QByteArray> lines = recordLines(info);
+            const bool inPlace = QFileInfo(entry).isDir();
+            const bool inTrash = QFileInfo(files + QStringLiteral("/Empty")).isDir();
+            const bool noted = QFileInfo::exists(info + QStringLiteral("/Empty.trashinfo"));
+            if (inPlace && !inTrash && !noted && lines.size() > 1 &&
+                lines[lines.size() - 2].startsWith("Try=")) {
+                sawTried = true;
+                ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("/Empty")));
+                velktest::writeFile(info + QStringLiteral("/Empty.trashinfo"), his.toLatin1());
+                startOn(home);
+                EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+                EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+                EXPECT_EQ(velktest::readFile(info + QStringLiteral("/Empty.trashinfo")),
+                          his.toLatin1());
+            } else if (!inPlace && inTrash && !lines.isEmpty()) {
+                sawRenamed = true;
+                ASSERT_TRUE(QDir().mkpath(entry));
+                startOn(home);
+                EXPECT_TRUE(QFileInfo(entry).isDir());
+                EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+                EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+            } else if (inPlace && inTrash) {
+                sawReserved = true;
+                velktest::writeFile(files + QStringLiteral("/Empty/theirs"), "another's");
+                startOn(home);
+                EXPECT_EQ(namesIn(files + QStringLiteral("/Empty")), QStringList{"theirs"});
+                EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+            }
+            if (::testing::Test::HasFailure())
+                break;
+        }
+        EXPECT_TRUE(sawTried);
+        EXPECT_TRUE(sawRenamed);
+        EXPECT_EQ(sawReserved, home != homes.first());
+        QDir(home).removeRecursively();
+    }
 }

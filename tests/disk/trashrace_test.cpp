@@ -352,3 +352,134 @@ TEST_F(TrashRaceTest, OnAnOlderFuseDiskANoteAnotherVelkHoldsFirstIsNotLeftBehind
     QDir(trash).removeRecursively();
     QDir(disk.path() + QStringLiteral("/Velk")).removeRecursively();
 }
+
+namespace {
+
+// Moves the folder "CDATL3.737" of `entryFolder` into the Trash `trash` on a
+// disk that cannot rename without the risk of replacing (played on any disk
+// where `played`), where the first lock the move takes on a file of the
+// Trash's info that is no note answers that another holds it (another
+// Velk's start locked the move's record first), and runs `midway` once the
+// move made its note and the empty folder that reserves the entry's name.
+velk::TrashMove moveWithAnotherMidway(const QString &trash, const QString &entryFolder, bool played,
+                                      const std::function<void()> &midway)
+{
+    const QString info = QFileInfo(trash + QStringLiteral("/info")).canonicalFilePath();
+    int refused = 0;
+    bool ran = false;
+    velktest::PlayedDiskEvents events;
+    events.noReplaceRefused = played;
+    events.onLockRefused = [&](int fd) {
+        const QString named =
+            QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
+        if (refused > 0 || !named.startsWith(info + u'/') ||
+            named.endsWith(QStringLiteral(".trashinfo")))
+            return 0;
+        ++refused;
+        return EAGAIN;
+    };
+    events.onReserved = [&](const QString &) {
+        if (ran)
+            return;
+        ran = true;
+        midway();
+    };
+    const velk::TrashMove move = velk::moveToTrash(entryFolder + QStringLiteral("/CDATL3.737"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(refused, 1);
+    return move;
+}
+
+// The Trash to play in, on a FUSE disk of the older protocol, and in the
+// pilot's Trash where the renames are played.
+struct RacePlaces
+{
+    RacePlaces()
+    {
+        if (!fuse.path().isEmpty()) {
+            places.append({fuse.path() + QStringLiteral("/.Trash-") + velktest::uid(),
+                           fuse.path() + QStringLiteral("/Velk"), false});
+        }
+        places.append({velktest::dataHome() + QStringLiteral("/Trash"),
+                       own.filePath(QStringLiteral("Velk")), true});
+    }
+    struct Place
+    {
+        QString trash;
+        QString entryFolder;
+        bool played;
+    };
+    velktest::FuseDisk fuse;
+    QTemporaryDir own;
+    QList<Place> places;
+};
+
+void layOut(const QString &trash, const QString &entryFolder)
+{
+    QDir(trash).removeRecursively();
+    QDir(entryFolder).removeRecursively();
+    QDir().mkpath(trash + QStringLiteral("/files"));
+    QDir().mkpath(trash + QStringLiteral("/info"));
+    velktest::writeFile(entryFolder + QStringLiteral("/CDATL3.737/Sort Order"), "bid order");
+}
+
+} // namespace
+
+// A move's record is held before any start can take it: a start of another
+// Velk that locks it first, and settles the Trash while the move has made
+// its note and reserved its entry's name, takes nothing of the move's; the
+// entry arrives with its note, and no record stays behind.
+TEST_F(TrashRaceTest, AStartThatLocksAMovesRecordFirstTakesNothingOfTheMove)
+{
+    const RacePlaces at;
+    for (const RacePlaces::Place &place : at.places) {
+        SCOPED_TRACE(place.trash.toStdString());
+        layOut(place.trash, place.entryFolder);
+        QStringList removed{QStringLiteral("not settled")};
+        const velk::TrashMove move =
+            moveWithAnotherMidway(place.trash, place.entryFolder, place.played,
+                                  [&] { removed = velk::removeLeftNotes(place.entryFolder); });
+        EXPECT_EQ(removed, QStringList{});
+        EXPECT_TRUE(move.moved) << move.reason.toStdString();
+        EXPECT_EQ(move.name, QStringLiteral("CDATL3.737"));
+        EXPECT_EQ(velktest::readFile(place.trash + QStringLiteral("/files/CDATL3.737/Sort Order")),
+                  "bid order");
+        EXPECT_EQ(namesIn(place.trash + QStringLiteral("/info")),
+                  QStringList{"CDATL3.737.trashinfo"});
+        EXPECT_TRUE(velktest::readFile(place.trash + QStringLiteral("/info/CDATL3.737.trashinfo"))
+                        .startsWith("[Trash Info]\nPath="));
+        QDir(place.trash).removeRecursively();
+        QDir(place.entryFolder).removeRecursively();
+    }
+}
+
+// A move whose name was taken after its note was made removes that note
+// only while the name still stands for the note it made: another's note
+// put under that name meanwhile stays, and the entry goes in under the next
+// number with a note of its own.
+TEST_F(TrashRaceTest, AMoveRemovesOnlyTheNoteItMade)
+{
+    const RacePlaces at;
+    for (const RacePlaces::Place &place : at.places) {
+        SCOPED_TRACE(place.trash.toStdString());
+        layOut(place.trash, place.entryFolder);
+        const QString info = place.trash + QStringLiteral("/info");
+        const QString files = place.trash + QStringLiteral("/files");
+        const velk::TrashMove move =
+            moveWithAnotherMidway(place.trash, place.entryFolder, place.played, [&] {
+                ASSERT_TRUE(QFile::remove(info + QStringLiteral("/CDATL3.737.trashinfo")));
+                velktest::writeFile(info + QStringLiteral("/CDATL3.737.trashinfo"), "another's");
+                velktest::writeFile(files + QStringLiteral("/CDATL3.737/theirs"), "another's");
+            });
+        EXPECT_TRUE(move.moved) << move.reason.toStdString();
+        EXPECT_EQ(move.name, QStringLiteral("CDATL3.737-0001"));
+        EXPECT_EQ(velktest::readFile(files + QStringLiteral("/CDATL3.737-0001/Sort Order")),
+                  "bid order");
+        EXPECT_EQ(velktest::readFile(files + QStringLiteral("/CDATL3.737/theirs")), "another's");
+        EXPECT_EQ(namesIn(info),
+                  (QStringList{"CDATL3.737-0001.trashinfo", "CDATL3.737.trashinfo"}));
+        EXPECT_EQ(velktest::readFile(info + QStringLiteral("/CDATL3.737.trashinfo")), "another's");
+        QDir(place.trash).removeRecursively();
+        QDir(place.entryFolder).removeRecursively();
+    }
+}
