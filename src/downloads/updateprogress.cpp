@@ -1,5 +1,8 @@
 #include "downloads/updateprogress.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -364,6 +367,9 @@ void updateProgress::fileComplete(const QString &localFile, bool manual)
             return;
         }
         zipFile = localFile;
+        // The archive is of use to this window alone: it goes with it.
+        m_archive = velk::openAt(AT_FDCWD, QFile::encodeName(localFile).constData(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY);
         setFixedHeight(kDownloadHeight);
         StaticText3->setText(QStringLiteral("Download complete."));
         progressField->setText(QStringLiteral("Download complete."));
@@ -531,7 +537,7 @@ void updateProgress::installButton_Action()
         // pilot sees it, and he hears where.
         const QStringList kept = velk::keepUnjoined(velk::dataRoot(), staging->path());
         VelkGlobals::newDownload = folder + QStringLiteral("/Velk.app");
-        QFile::remove(zipFile);
+        removeArchive();
         closeInstance();
         velk::Message told{QStringLiteral("The new version has been unpacked into \"") +
                                QDir::toNativeSeparators(folder) +
@@ -550,7 +556,7 @@ void updateProgress::installButton_Action()
     if (result.status == velk::ZipExtraction::Status::WriteFailed) {
         // The archive is sound; the disk could not take what it holds. It
         // goes, to give the disk back its room, and the pilot hears why.
-        QFile::remove(zipFile);
+        removeArchive();
         closeInstance();
         velk::Messages::show({velk::extractionFailureText(result),
                               QStringLiteral("The folder \"") + QDir::toNativeSeparators(folder) +
@@ -563,7 +569,7 @@ void updateProgress::installButton_Action()
     // A Trash that cannot take it never holds the window: the damaged archive
     // is of no use to anyone.
     if (!velk::moveToTrash(zipFile).moved)
-        QFile::remove(zipFile);
+        removeArchive();
     closeInstance();
     velk::Messages::msgBox(
         QStringLiteral("Downloaded file appears to be corrupt. Please try to download again."));
@@ -579,6 +585,18 @@ void updateProgress::cancelButton_Action()
         return;
     }
     close();
+}
+
+void updateProgress::removeArchive()
+{
+    if (!m_archive)
+        return;
+    const QFileInfo archive(zipFile);
+    const velk::UniqueFd folder = velk::openFolder(archive.absolutePath());
+    const QByteArray name = QFile::encodeName(archive.fileName());
+    if (folder && velk::namesItem(folder.get(), name.constData(), m_archive.get()))
+        ::unlinkat(folder.get(), name.constData(), 0);
+    m_archive.reset();
 }
 
 velk::FTPSocket *updateProgress::connectedSocket() const
@@ -609,6 +627,9 @@ void updateProgress::closeEvent(QCloseEvent *event)
     }
     updateFTP1->Disconnect();
     autoUpdateFTP->Disconnect();
+    // An archive downloaded and not unpacked is of no use once the window
+    // that can unpack it has gone.
+    removeArchive();
     // The next use makes a fresh window, even before this one is deleted.
     if (theWindow == this)
         theWindow = nullptr;

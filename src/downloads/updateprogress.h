@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "disk/fd.h"
 #include "net/ftplisting.h"
 #include "settings/zipextract.h"
 
@@ -93,6 +94,9 @@ private:
     void endWithoutNotes(const QString &why, bool manual);
     void failed(const QString &title, const QString &message, bool manual);
     void cancelButton_Action();
+    // Removes the archive this window downloaded, and only it: whatever
+    // else bears its name by now (another Velk's download) stays.
+    void removeArchive();
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     velk::FTPSocket *connectedSocket() const;
@@ -104,4 +108,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_notesFolder;
     // The archive unpacking on its worker, which Cancel stops.
     velk::WorkerExtraction m_unpacking;
+    // The downloaded archive, held open so that it is known by what it is,
+    // not by its name.
+    velk::UniqueFd m_archive;
 };

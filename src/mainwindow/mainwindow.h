@@ -165,7 +165,9 @@ public:
     // savePackageFiles, a failure told: answers whether the files are written.
     bool savePackageFilesOrTell();
     // Opens the package named by prefsModule::myLastBidFileOpened in place of
-    // the month on screen, whose files the caller has saved.
+    // the month on screen, whose files the caller has saved. A month on
+    // screen gives way only to a package that is there with its pairings;
+    // else it stays, and stays the one to open next time.
     void openAnotherBid();
 
     // --- Menu handlers; each answers whether it handled the command ---------

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "app/app.h"
+#include "app/windowlist.h"
 #include "calendar/monthcalendar.h"
 #include "disk/files.h"
 #include "disk/staging.h"
@@ -233,12 +234,18 @@ void MainWindow::offerPackages(qsizetype dataRootItems)
         if (App().neighbours.showNewBid)
             App().neighbours.showNewBid();
     };
+    // The question is about this window: at the start it is shown first, and
+    // the question stands over it and holds it, so that neither a click into
+    // it nor its menus get ahead of the answer.
+    if (!isVisible())
+        App().windows().bringToFront(this);
     if (dataRootItems > 1) {
         velk::Message ask{
             QStringLiteral("Would you like to open an existing bid month or new month?"),
             QString(),
             {QStringLiteral("New"), QStringLiteral("Existing"), QStringLiteral("Cancel")}};
         ask.note = true;
+        ask.over = this;
         const int answer = velk::Messages::show(ask);
         if (answer == 0)
             askForNew();
@@ -248,6 +255,6 @@ void MainWindow::offerPackages(qsizetype dataRootItems)
     }
     if (velk::Messages::confirm(QStringLiteral("No bid data files found."),
                                 QStringLiteral("Would you like to download the bid data?"),
-                                QStringLiteral("OK")))
+                                QStringLiteral("OK"), this))
         askForNew();
 }

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QLabel>
 
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
+#include "settings/prefsmodule.h"
 #include "widgets/messages.h"
 
 bool MainWindow::savePackageFilesOrTell()
@@ -27,6 +29,16 @@ bool MainWindow::savePackageFilesOrTell()
 
 void MainWindow::openAnotherBid()
 {
+    if (!folderName.isEmpty()) {
+        const QString id = prefsModule::myLastBidFileOpened;
+        const QString folder =
+            velk::isPackageId(id) ? velk::findInFolder(velk::dataRoot(), id) : QString();
+        if (folder.isEmpty() || velk::findInFolder(folder, QStringLiteral("TRIPS")).isEmpty()) {
+            prefsModule::myLastBidFileOpened = folderName;
+            velk::Messages::msgBox(QStringLiteral("No bid data files found for month selected."));
+            return;
+        }
+    }
     LineNumber->clear();
     openBid();
 }

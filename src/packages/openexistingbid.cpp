@@ -138,6 +138,7 @@ void OpenExistingBid::buildControls()
             radio(period, name, name,
                   {kMonthLeft, kMonthTops[size_t(m - 1)], kMonthWidth, kButtonHeight});
         button->setEnabled(false);
+        connect(button, &QRadioButton::toggled, this, &OpenExistingBid::enableOK);
         m_months.append(button);
     }
 
@@ -191,6 +192,15 @@ QString OpenExistingBid::selectedDomicile() const
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
+int OpenExistingBid::checkedMonth() const
+{
+    for (int m = 1; m <= m_months.size(); ++m) {
+        if (m_months[m - 1]->isChecked())
+            return m;
+    }
+    return 0;
+}
+
 void OpenExistingBid::Event_Open()
 {
     loadPrefs();
@@ -235,7 +245,17 @@ void OpenExistingBid::enableRadioButtons()
         {m_firstOfficer->isChecked(), m_secondRound->isChecked(), VelkGlobals::domicile});
     for (size_t i = 0; i < offered.size(); ++i)
         m_months[qsizetype(i)]->setEnabled(offered[i]);
+    enableOK();
     update();
+}
+
+void OpenExistingBid::enableOK()
+{
+    // A domicile or a month left out is OK's to tell; a whole choice must
+    // name a package that is there. With a row selected, the months are
+    // those of its domicile.
+    const int on = checkedMonth();
+    m_ok->setEnabled(selectedDomicile().isEmpty() || on == 0 || m_months[on - 1]->isEnabled());
 }
 
 void OpenExistingBid::loadPrefs()
@@ -281,17 +301,24 @@ void OpenExistingBid::OK_Action()
     choice.captain = m_captain->isChecked();
     choice.monthly = m_monthly->isChecked();
     choice.domicile = selectedDomicile();
-    // A month that is on counts, enabled or not.
-    for (int m = 1; m <= 12 && choice.month == 0; ++m) {
-        if (m_months[m - 1]->isChecked())
-            choice.month = m;
-    }
+    choice.month = checkedMonth();
     if (choice.domicile.isEmpty()) {
         velk::Messages::msgBox(QStringLiteral("You must select a domicile."));
         return;
     }
     if (choice.month == 0) {
         velk::Messages::msgBox(QStringLiteral("You must select a bid period."));
+        return;
+    }
+    // Looked at afresh: a package removed since the months were shown (by
+    // another Velk) is not opened in place of the month on screen. The
+    // months show what is there now, and OK stays refused.
+    const std::array<bool, 12> there =
+        PackageScan::monthsWithPackage(PackageScan::listFolder(velk::dataRoot()),
+                                       {!choice.captain, !choice.monthly, choice.domicile});
+    if (!there[size_t(choice.month - 1)]) {
+        enableRadioButtons();
+        velk::Messages::msgBox(QStringLiteral("No bid data files found for month selected."));
         return;
     }
     // The month on screen is on disk before anything else changes; when it

@@ -9,8 +9,9 @@ class QRadioButton;
 
 // "Open An Existing Bid Period": the seat, month, round and domicile of a
 // bid package already under the data root. Only the months that have a
-// package of the chosen seat, round and domicile can be chosen; OK opens
-// the package in place of the one on screen.
+// package of the chosen seat, round and domicile can be chosen, and OK
+// takes no month without one; OK opens the package in place of the one on
+// screen.
 class OpenExistingBid final : public QDialog
 {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     // chosen seat and round and of VelkGlobals::domicile; which button is
     // on does not change.
     void enableRadioButtons();
+    // Enables OK unless the chosen domicile and month name no package: a
+    // month left on whose package is not there cannot be opened.
+    void enableOK();
 
 private:
     OpenExistingBid();
@@ -64,6 +68,8 @@ private:
     // The sixteen buttons in the order of their settings keys.
     QList<QRadioButton *> rememberedButtons() const;
     QString selectedDomicile() const;
+    // The month button that is on, 1 to 12; 0 when none is.
+    int checkedMonth() const;
 
     QRadioButton *m_captain;
     QRadioButton *m_firstOfficer;

@@ -6,9 +6,9 @@
 #include <QSize>
 
 // The preferences window's controls: one row per control, in creation (and
-// keyboard focus) order, with its page, place and everything that sets it
-// apart. Places are in the window's content area, also for controls on a
-// page of the tab panel.
+// keyboard focus, but on the General page, which Tab walks top to bottom)
+// order, with its page, place and everything that sets it apart. Places are
+// in the window's content area, also for controls on a page of the tab panel.
 namespace prefsform {
 
 inline constexpr QSize kDesignSize{464, 401};

@@ -191,6 +191,14 @@ void prefsWindow::createControls()
     for (const QString &name : std::as_const(m_names))
         made.append(m_controls.value(name));
     sortprefsform::fitCaptions(made);
+    // Tab walks the General page as it reads: its fields and check boxes top
+    // to bottom, then Cancel and Save.
+    const QList<QWidget *> general{
+        FirstNameField(),         LastNameField(),           EmployeeNumberField(),
+        showHotelsOnPairingsCB(), showHotelsOnCalendarsCB(), checkForNewHotelDataCB(),
+        checkForUpdatesCB(),      CancelButtonG(),           SaveButtonG()};
+    for (qsizetype i = 1; i < general.size(); ++i)
+        setTabOrder(general[i - 1], general[i]);
     // A list's one column fills it.
     for (BrixListbox *each : {columnsAvailable(), columnsDesired()})
         each->setColumnWidth(0, each->width() - 2 * each->frameWidth());

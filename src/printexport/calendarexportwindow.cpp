@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -166,6 +167,8 @@ void CalendarExportWindow::buildControls()
                      QStringLiteral("Export"), kExport);
     m_cancel->setAutoDefault(false);
     m_export->setAutoDefault(false);
+    // Export is what the window is for: Return presses it, and it looks it.
+    m_export->setDefault(true);
 
     connect(m_cancel, &QPushButton::clicked, this, &CalendarExportWindow::Cancel_Action);
     connect(m_export, &QPushButton::clicked, this, &CalendarExportWindow::Export_Action);
@@ -305,6 +308,20 @@ void CalendarExportWindow::tellExported(const calendarstore::Outcome &outcome, q
 void CalendarExportWindow::Cancel_Action()
 {
     close();
+}
+
+void CalendarExportWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter of the keypad comes with the keypad's modifier.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && modifiers == Qt::NoModifier) {
+        if (m_export->isVisible() && m_export->isEnabled())
+            m_export->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CalendarExportWindow::Event_Close()

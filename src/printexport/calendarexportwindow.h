@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -71,6 +72,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Return and Enter press Export, the default button, as in a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     explicit CalendarExportWindow(Kind kind);

@@ -11,7 +11,9 @@ namespace velk {
 
 int showMessageBox(const Message &message)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // Over its window, the box stays above it and holds it until answered.
+    auto *over = qobject_cast<QWidget *>(message.over);
+    QMessageBox box(over ? over : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     if (message.caution)

@@ -22,11 +22,12 @@ State &state()
 
 // A confirmation of an action: caution, the action first and Cancel second.
 bool confirmation(const QString &text, const QString &detail, const QString &action,
-                  int defaultButton)
+                  int defaultButton, QObject *over = nullptr)
 {
     Message ask{text, detail, {action, QStringLiteral("Cancel")}};
     ask.caution = true;
     ask.defaultButton = defaultButton;
+    ask.over = over;
     return Messages::show(ask) == 0;
 }
 
@@ -71,9 +72,10 @@ void Messages::warning(const QString &text, const QString &detail)
     show(warn);
 }
 
-bool Messages::confirm(const QString &text, const QString &detail, const QString &action)
+bool Messages::confirm(const QString &text, const QString &detail, const QString &action,
+                       QObject *over)
 {
-    return confirmation(text, detail, action, 0);
+    return confirmation(text, detail, action, 0, over);
 }
 
 bool Messages::confirmDiscard(const QString &text, const QString &detail, const QString &action)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace velk {
 
 // One modal message: its text, an optional detail line and the captions of
@@ -13,7 +15,8 @@ namespace velk {
 // icon, a note (a question that warns of nothing) the information icon.
 // Return presses the default button, the first unless defaultButton names
 // another; Escape and the close box answer the escape button, the last
-// (Cancel, No) unless escapeButton names another.
+// (Cancel, No) unless escapeButton names another. A message stands over
+// the window `over` names, else over the active window.
 struct Message
 {
     QString text;
@@ -23,6 +26,7 @@ struct Message
     bool note = false;
     int defaultButton = 0;
     int escapeButton = -1;
+    QObject *over = nullptr;
 
     // The captions shown: the buttons, or the one "OK".
     QStringList captions() const;
@@ -51,7 +55,8 @@ public:
     // action was chosen. Return answers the action; for an action that
     // throws the pilot's settings or work away it answers Cancel
     // (confirmDiscard), so that only a click on the action goes on.
-    static bool confirm(const QString &text, const QString &detail, const QString &action);
+    static bool confirm(const QString &text, const QString &detail, const QString &action,
+                        QObject *over = nullptr);
     static bool confirmDiscard(const QString &text, const QString &detail, const QString &action);
 
     static void setPresenter(Presenter presenter);

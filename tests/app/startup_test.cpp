@@ -10,16 +10,23 @@
 #include <functional>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
+#include "app/menubar1.h"
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
@@ -38,6 +45,7 @@
 #include "settings/velkglobals.h"
 #include "support/diskevents.h"
 #include "support/fusedisk.h"
+#include "widgets/messagebox.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -971,4 +979,109 @@ TEST_F(StartupTest, AColumnCountBelowItsListShowsItsFirstColumnsAndQuitKeepsTheL
         EXPECT_EQ(reread.root().GetInteger(QStringLiteral("columnsDesiredListCount")), c.stored);
     }
     QFile::remove(settingsFile() + QStringLiteral(".damaged"));
+}
+
+// The start's question about a month that is not there stands over the
+// main window, shown first, and holds it: a click into the window leaves
+// the question in front, and neither the window's menus nor its shortcuts
+// run a command until it is answered. Cancel leaves everything as it was.
+TEST_F(StartupTest, TheStartsQuestionStaysOverTheMainWindowAndHoldsItsMenus)
+{
+    const struct
+    {
+        const char *name;
+        QStringList items;
+        const char *question;
+    } cases[] = {
+        {"a month gone",
+         {QStringLiteral("CDATL3.737/TRIPS"), QStringLiteral("Mar10DrevDatFiles/HOTELS")},
+         "Would you like to open an existing bid month or new month?"},
+        {"no month at all", {}, "No bid data files found."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        deleteAllWindows();
+        application.reset();
+        prefsModule::resetToInitialValues();
+        QDir(velk::dataRoot()).removeRecursively();
+        QDir().mkpath(velk::dataRoot());
+        for (const QString &item : c.items)
+            velktest::writeFile(velk::dataRoot() + u'/' + item, "x");
+        writeSettings(QStringLiteral("CDATL5.737"));
+        const QStringList rootBefore =
+            QDir(velk::dataRoot())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        application = std::make_unique<app>();
+        QStringList commands;
+        QObject::connect(&application->menuBar(), &MenuBar1::itemChosen,
+                         [&commands](const QString &name) { commands.append(name); });
+
+        struct
+        {
+            QString text;
+            bool overMain = false;
+            bool mainShown = false;
+            bool frontAfterClick = false;
+            bool noMenuUp = false;
+            bool mainOpenAfterKeys = false;
+        } seen;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            MainWindow *main = MainWindow::openInstance();
+            if (!box || !box->isVisible() || !main)
+                return;
+            answer.stop();
+            seen.text = box->text();
+            seen.overMain = box->parentWidget() == main;
+            seen.mainShown = main->isVisible() && main->windowHandle();
+            if (seen.mainShown) {
+                // A click into the line list, then on the File menu's title.
+                QWindow *window = main->windowHandle();
+                QTest::mouseClick(window, Qt::LeftButton, {},
+                                  main->ListBox1->mapTo(main, main->ListBox1->rect().center()));
+                QMenuBar *bar = main->menuBar();
+                QTest::mouseClick(
+                    window, Qt::LeftButton, {},
+                    bar->mapTo(main, bar->actionGeometry(bar->actions().first()).center()));
+                QCoreApplication::processEvents();
+                seen.frontAfterClick =
+                    QApplication::activeWindow() == box && QApplication::activeModalWidget() == box;
+                seen.noMenuUp = QApplication::activePopupWidget() == nullptr;
+                // Close Window's shortcut, typed into the main window.
+                QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                seen.mainOpenAfterKeys = MainWindow::openInstance() == main && main->isVisible();
+            }
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QStringLiteral("Cancel"))
+                    button->click();
+            }
+        });
+        answer.start(10);
+        velk::Messages::stopCapture();
+        velk::installMessageBoxPresenter();
+        application->Event_Open();
+        velk::Messages::setPresenter({});
+        velk::Messages::startCapture();
+        answer.stop();
+
+        EXPECT_EQ(seen.text, QString::fromLatin1(c.question));
+        EXPECT_TRUE(seen.mainShown);
+        EXPECT_TRUE(seen.overMain);
+        EXPECT_TRUE(seen.frontAfterClick);
+        EXPECT_TRUE(seen.noMenuUp);
+        EXPECT_TRUE(seen.mainOpenAfterKeys);
+        EXPECT_EQ(commands, QStringList());
+        MainWindow *main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->folderName, QString());
+        EXPECT_EQ(main->ListBox1->ListCount(), 0);
+        EXPECT_EQ(prefsModule::myLastBidFileOpened, QStringLiteral("CDATL5.737"));
+        EXPECT_EQ(QDir(velk::dataRoot())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  rootBefore);
+        EXPECT_EQ(shownTexts(), QStringList());
+    }
 }

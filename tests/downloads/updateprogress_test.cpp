@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -284,6 +285,60 @@ TEST_F(UpdateCheckTest, NoControlIsDrawnOverAnotherWhileTheUpdateDownloads)
     picture(*w, QStringLiteral("update-downloaded"));
     w->cancelButton->click();
     EXPECT_FALSE(updateProgress::exists());
+}
+
+// A finished download that is not installed leaves nothing in the data
+// root, however the window is left: the archive it brought goes with it,
+// and so does the file it arrived under. A file that took its name meanwhile
+// (another Velk's download) is not the window's and stays.
+TEST_F(UpdateCheckTest, LeavingAFinishedDownloadRemovesTheArchiveItBroughtAndNothingElse)
+{
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
+    const QString archive = velk::dataRoot() + QStringLiteral("/Velk.zip");
+    const struct
+    {
+        const char *how;
+        std::function<void(updateProgress *)> leave;
+        bool replaced;
+    } cases[] = {
+        {"Cancel", [](updateProgress *w) { QTest::mouseClick(w->cancelButton, Qt::LeftButton); },
+         false},
+        {"Escape",
+         [](updateProgress *w) {
+             QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+         },
+         false},
+        {"close box", [](updateProgress *w) { w->close(); }, false},
+        {"Cancel after another download took the name",
+         [](updateProgress *w) { QTest::mouseClick(w->cancelButton, Qt::LeftButton); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(runManualCheck().isEmpty());
+        QPointer<updateProgress> w = updateProgress::instance();
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+        ASSERT_TRUE(QFile::exists(archive));
+        if (c.replaced) {
+            velktest::writeFile(archive + QStringLiteral(".other"), "another download");
+            ASSERT_EQ(::rename(QFile::encodeName(archive + QStringLiteral(".other")).constData(),
+                               QFile::encodeName(archive).constData()),
+                      0);
+        }
+        c.leave(w);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(updateProgress::exists());
+        EXPECT_EQ(velk::Messages::takeShown().size(), 0);
+        EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".download")));
+        if (c.replaced) {
+            EXPECT_EQ(velktest::readFile(archive), QByteArray("another download"));
+            QFile::remove(archive);
+        } else {
+            EXPECT_FALSE(QFile::exists(archive));
+        }
+    }
 }
 
 // A damaged update goes to the Trash, or is removed where the Trash cannot

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
@@ -199,33 +201,95 @@ TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNo
     }
 }
 
-// A remembered month whose package has gone stays on in the dialog; OK asks
-// whether to open an existing month or a new one, and "Existing" shows the
-// dialog again, from which the pilot opens a month that is there.
-TEST_F(OpenPackageTest, AMonthWhosePackageHasGoneOffersTheDialogAgainOnExisting)
+// A month left on whose package is not there (a remembered month since
+// removed, or the month of another domicile) cannot be opened: OK is greyed
+// and Return and a click do nothing, and the month on screen stays. Nor
+// does a package that went after the months were shown, or one without its
+// pairings, take the place of the month on screen.
+TEST_F(OpenPackageTest, OKRefusesAMonthWithoutItsPackageAndTheMonthOnScreenStays)
 {
     const QString onScreen = writePackage(12);
     const QString there = writePackage(11);
+    const QString goes = writePackage(9);
+    makeFolder(QStringLiteral("CDATL3.737"));
     MainWindow *main = openInMainWindow(onScreen);
+    const QString title = main->windowTitle();
+    const int rows = main->ListBox1->ListCount();
+    ASSERT_GT(rows, 0);
     prefsModule::myBidDomicile = QStringLiteral("ATL");
     prefsModule::myBidOctober = true;
-    OpenExistingBid *asked = OpenExistingBid::instance();
-    application->windows().bringToFront(asked);
-    ASSERT_TRUE(asked->month(10)->isChecked());
-    ASSERT_FALSE(asked->month(10)->isEnabled());
+    application->dispatch(QStringLiteral("FileOpenBid"));
+    QPointer<OpenExistingBid> d = OpenExistingBid::openInstance();
+    ASSERT_NE(d, nullptr);
     shownTexts();
-    velk::Messages::setNextAnswer(1);
-    asked->OK()->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
-                                "Would you like to open an existing bid month or new month?")});
-    OpenExistingBid *again = OpenExistingBid::openInstance();
-    ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->isVisible());
-    EXPECT_TRUE(again->month(11)->isEnabled());
-    EXPECT_TRUE(again->month(12)->isEnabled());
+    const auto monthOnScreenStays = [&](const char *step, bool dialogOpen) {
+        EXPECT_EQ(MainWindow::openInstance(), main) << step;
+        EXPECT_EQ(main->folderName, onScreen) << step;
+        EXPECT_EQ(main->windowTitle(), title) << step;
+        EXPECT_EQ(main->ListBox1->ListCount(), rows) << step;
+        EXPECT_EQ(prefsModule::myLastBidFileOpened, onScreen) << step;
+        EXPECT_EQ(!d.isNull() && OpenExistingBid::openInstance() == d, dialogOpen) << step;
+    };
+    const auto pressReturn = [&d] {
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d.data(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto clickRow = [&d](const char *domicile) {
+        QListWidget *list = d->ListBox1();
+        const QList<QListWidgetItem *> found =
+            list->findItems(QString::fromLatin1(domicile), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+    };
 
-    choose(there);
+    // The remembered October, whose package has gone.
+    ASSERT_TRUE(d->month(10)->isChecked());
+    EXPECT_FALSE(d->month(10)->isEnabled());
+    EXPECT_FALSE(d->OK()->isEnabled());
+    pressReturn();
+    QTest::mouseClick(d->OK(), Qt::LeftButton);
+    EXPECT_EQ(shownTexts(), QStringList());
+    monthOnScreenStays("October", true);
+
+    // November is there; another domicile has no November.
+    QTest::mouseClick(d->month(11), Qt::LeftButton);
+    EXPECT_TRUE(d->OK()->isEnabled());
+    clickRow("DEN");
+    EXPECT_TRUE(d->month(11)->isChecked());
+    EXPECT_FALSE(d->OK()->isEnabled());
+    pressReturn();
+    EXPECT_EQ(shownTexts(), QStringList());
+    monthOnScreenStays("November of DEN", true);
+    d->grab().save(QStringLiteral("/tmp/velk-openexistingbid-refused.png"));
+    clickRow("ATL");
+    EXPECT_TRUE(d->OK()->isEnabled());
+
+    // September goes while it is shown.
+    QTest::mouseClick(d->month(9), Qt::LeftButton);
+    ASSERT_TRUE(d->OK()->isEnabled());
+    ASSERT_TRUE(QDir(folderOf(goes)).removeRecursively());
+    pressReturn();
+    EXPECT_EQ(shownTexts(), QStringList{"No bid data files found for month selected."});
+    EXPECT_FALSE(d->month(9)->isEnabled());
+    EXPECT_FALSE(d->OK()->isEnabled());
+    monthOnScreenStays("September gone", true);
+
+    // March has a folder without pairings.
+    QTest::mouseClick(d->month(3), Qt::LeftButton);
+    ASSERT_TRUE(d->OK()->isEnabled());
+    LoadingWindowCount loading;
+    pressReturn();
+    EXPECT_EQ(shownTexts(), QStringList{"No bid data files found for month selected."});
+    EXPECT_EQ(loading.shown, 0);
+    monthOnScreenStays("March without TRIPS", false);
+
+    // What is there opens, by the keys alone.
+    application->dispatch(QStringLiteral("FileOpenBid"));
+    d = OpenExistingBid::openInstance();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->month(11), Qt::LeftButton);
+    pressReturn();
     EXPECT_EQ(shownTexts(), QStringList());
     EXPECT_EQ(MainWindow::openInstance(), main);
     EXPECT_EQ(main->folderName, there);

@@ -3,6 +3,8 @@
 // clang-format on
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -405,4 +407,43 @@ TEST_F(PrefsWindowTest, NeighboursShowTheirTextsInOneSize)
                   w->FirstNameField()->x())
             << label;
     }
+}
+
+// Tab walks the General page top to bottom, the name fields and then the
+// check boxes as they stand, and only then Cancel and Save; Shift+Tab
+// walks back the same way.
+TEST_F(PrefsWindowTest, TabWalksTheGeneralPageTopToBottomThenItsButtons)
+{
+    prefsWindow *w = window();
+    w->prefsTabPanel()->setCurrentIndex(0);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QStringList order{
+        "FirstNameField",         "LastNameField",           "EmployeeNumberField",
+        "showHotelsOnPairingsCB", "showHotelsOnCalendarsCB", "checkForNewHotelDataCB",
+        "checkForUpdatesCB",      "CancelButtonG",           "SaveButtonG"};
+    // The order is that of the places on the page.
+    for (qsizetype i = 1; i < order.size() - 1; ++i) {
+        const QWidget *above = w->findChild<QWidget *>(order[i - 1]);
+        const QWidget *below = w->findChild<QWidget *>(order[i]);
+        EXPECT_LT(above->mapTo(w, QPoint()).y(), below->mapTo(w, QPoint()).y())
+            << order[i].toStdString();
+    }
+    const auto walk = [w](Qt::KeyboardModifiers modifiers) {
+        QStringList reached;
+        for (int step = 0; step < 8; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            reached.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                       : QString());
+        }
+        return reached;
+    };
+    w->FirstNameField()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->FirstNameField());
+    EXPECT_EQ(walk(Qt::NoModifier), order.mid(1));
+    QStringList back = order.mid(0, 8);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(walk(Qt::ShiftModifier), back);
+    w->grab().save(QStringLiteral("/tmp/velk-prefswindow-general.png"));
 }

@@ -272,6 +272,49 @@ TEST_F(CalendarExportTest, TheLineWindowExportsItsDaysAndKeepsItsSettings)
     }
 }
 
+// Return and the keypad's Enter press Export, the window's default button,
+// wherever the focus is in the window; Escape stays Cancel.
+TEST_F(CalendarExportTest, ReturnExportsWhereverTheFocusIs)
+{
+    const exportevents::Days days{{QStringLiteral("BOS"), QStringLiteral("DEN")},
+                                  {velk::Date(2010, 1, 5), velk::Date(2010, 1, 6)},
+                                  {QString(), QString()}};
+    const struct
+    {
+        const char *focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool exports;
+    } cases[] = {
+        {"PopupMenu1", Qt::Key_Return, Qt::NoModifier, true},
+        {"cityNameRadioButton", Qt::Key_Return, Qt::NoModifier, true},
+        {"airportCodeRadioButton", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Export", Qt::Key_Return, Qt::NoModifier, true},
+        {"PopupMenu1", Qt::Key_Escape, Qt::NoModifier, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focus);
+        SCOPED_TRACE(c.key);
+        QDir(calendarstore::calendarsFolder(velk::dataRoot())).removeRecursively();
+        CalendarExportWindow *w = lineWindow(42, days);
+        application->windows().bringToFront(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        auto *focus = w->findChild<QWidget *>(QString::fromLatin1(c.focus));
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        ASSERT_EQ(w->focusWidget(), focus);
+        EXPECT_TRUE(w->Export()->isDefault());
+        QTest::keyClick(w->focusWidget(), c.key, c.modifiers);
+        settle();
+        EXPECT_FALSE(CalendarExportWindow::openInstance(Kind::Line));
+        EXPECT_EQ(shownTexts(),
+                  c.exports
+                      ? QStringList{QStringLiteral("2 days were added to the calendar \"Velk\".")}
+                      : QStringList());
+        EXPECT_EQ(icalread::events(calendarPath(QStringLiteral("Velk"))).size(), c.exports ? 2 : 0);
+    }
+}
+
 TEST_F(CalendarExportTest, TheLineWindowsChecksStopTheExport)
 {
     const exportevents::Days days{{QStringLiteral("BOS")}, {velk::Date(2010, 1, 5)}, {QString()}};
