@@ -1,6 +1,8 @@
 #include "fd.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -35,6 +37,73 @@ UniqueFd openAt(int dir, const char *name, int flags, mode_t mode, Link link)
 {
     const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
     return UniqueFd(::openat(dir, name, flags | nofollow | O_CLOEXEC, mode));
+}
+
+namespace {
+
+// The kind of item a listing's d_type names; 0 when it names none.
+mode_t typeOf(unsigned char listed)
+{
+    switch (listed) {
+    case DT_DIR:
+        return S_IFDIR;
+    case DT_REG:
+        return S_IFREG;
+    case DT_LNK:
+        return S_IFLNK;
+    case DT_FIFO:
+        return S_IFIFO;
+    case DT_SOCK:
+        return S_IFSOCK;
+    case DT_CHR:
+        return S_IFCHR;
+    case DT_BLK:
+        return S_IFBLK;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<FolderEntry>> listFolderAt(int dir)
+{
+    // A new open file description of the folder, never `dir`'s own: a
+    // descriptor once read is never read again.
+    UniqueFd fresh = openFolderAt(dir, ".", O_NONBLOCK);
+    if (!fresh)
+        return std::nullopt;
+    DIR *listing = ::fdopendir(fresh.get());
+    if (!listing)
+        return std::nullopt;
+    // The listing closes it now.
+    fresh.release();
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.push_back({entry->d_name, typeOf(entry->d_type)});
+        errno = 0;
+    }
+    const int failed = errno;
+    ::closedir(listing);
+    if (failed != 0) {
+        errno = failed;
+        return std::nullopt;
+    }
+    return entries;
+}
+
+mode_t typeAt(int dir, const FolderEntry &entry)
+{
+    if (entry.type != 0)
+        return entry.type;
+    struct stat info
+    {
+    };
+    if (::fstatat(dir, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    return info.st_mode & S_IFMT;
 }
 
 bool sameItem(const struct stat &one, const struct stat &other)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 // The few descriptor primitives every file that touches the pilot's disk
 // (and every socket) shares: a descriptor that closes itself, an open
@@ -74,6 +77,32 @@ UniqueFd openFolderAt(int dir, const char *name, int flags = 0, Link link = Link
 // told, and never left open across an exec. Not valid on failure, with
 // errno as the open answered.
 UniqueFd openAt(int dir, const char *name, int flags, mode_t mode = 0, Link link = Link::Refused);
+
+// One entry of a folder as its listing shows it: its name, and what kind
+// of item the name itself is (S_IFDIR, S_IFREG, S_IFLNK ...: a link is a
+// link, whatever it points at), or 0 where the disk tells it only on a
+// look at the entry (see typeAt).
+struct FolderEntry
+{
+    std::string name;
+    mode_t type = 0;
+};
+
+// The entries of the folder held by `dir` (any descriptor of it, one held
+// with O_PATH too), "." and ".." left out, in the order the disk lists
+// them. Each listing opens the folder anew relative to `dir` and reads that
+// new descriptor once: a folder is never read again through a descriptor
+// already read (sshfs answers such a read after a change with nothing, and
+// then shows the folder empty for a while), and no entry is looked at, so
+// that no link is followed. Nothing, with errno, when the folder could not
+// be opened or read.
+std::optional<std::vector<FolderEntry>> listFolderAt(int dir);
+
+// What kind of item the entry `entry` of the folder `dir` is, the entry
+// itself and never what a link points at: as its listing showed it, or
+// where it showed nothing, as a look that follows no link sees it; 0 when
+// it cannot be looked at (it went meanwhile).
+mode_t typeAt(int dir, const FolderEntry &entry);
 
 // Whether two looks at the disk saw the very same item: the same device and
 // the same inode (a hard link is the item; a copy of it is not).

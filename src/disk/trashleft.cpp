@@ -2,7 +2,6 @@
 // ended midway, by the records the moves kept (see trashparts.h).
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,20 +86,8 @@ bool removeEmptyFolder(int dir, const char *name)
     const UniqueFd reserved = openFolderAt(dir, name, O_NONBLOCK);
     if (!reserved)
         return false;
-    UniqueFd copy(::dup(reserved.get()));
-    DIR *listing = copy ? ::fdopendir(copy.get()) : nullptr;
-    if (!listing)
-        return false;
-    // The listing closes it now.
-    copy.release();
-    bool empty = true;
-    while (const dirent *item = ::readdir(listing)) {
-        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0) {
-            empty = false;
-            break;
-        }
-    }
-    ::closedir(listing);
+    const std::optional<std::vector<FolderEntry>> entries = listFolderAt(reserved.get());
+    const bool empty = entries && entries->empty();
     return empty && namesItem(dir, name, reserved.get()) &&
            ::unlinkat(dir, name, AT_REMOVEDIR) == 0;
 }

@@ -26,6 +26,11 @@ FuseDisk FuseDisk::fixedMode()
     return FuseDisk(Sync::Writes, -1, false, 0, true);
 }
 
+FuseDisk FuseDisk::staleOnReread(double emptyFor)
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, emptyFor);
+}
+
 QList<FuseDisk::Written> FuseDisk::written() const
 {
     QList<Written> files;
@@ -48,7 +53,8 @@ QList<FuseDisk::Written> FuseDisk::written() const
     return files;
 }
 
-FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode,
+                   double staleEmptyFor)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -76,6 +82,8 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
     }
     if (fixedMode)
         arguments.append(QStringLiteral("--fixed-mode"));
+    if (staleEmptyFor >= 0)
+        arguments << QStringLiteral("--stale-reread") << QString::number(staleEmptyFor);
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;

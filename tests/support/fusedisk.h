@@ -41,6 +41,11 @@ public:
     // FUSE do: every folder 0755, every file 0644, whatever it was made
     // with; a change of mode is taken and changes nothing.
     static FuseDisk fixedMode();
+    // The same disk reading folders as sshfs does: a folder handle already
+    // read once, read again from its start (rewinddir) after the folder
+    // changed, lists nothing, and the folder then lists nothing to every
+    // reader for `emptyFor` seconds.
+    static FuseDisk staleOnReread(double emptyFor);
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -55,8 +60,8 @@ public:
     QString whyNone() const { return m_whyNone; }
 
 private:
-    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0,
-             bool fixedMode = false);
+    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0, bool fixedMode = false,
+             double staleEmptyFor = -1);
 
     QTemporaryDir m_base;
     QProcess m_process;
