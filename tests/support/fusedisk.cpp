@@ -1,6 +1,7 @@
 #include "support/fusedisk.h"
 
 #include <cerrno>
+#include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -120,6 +121,38 @@ FuseDisk::~FuseDisk()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+StoppedDisk::StoppedDisk(const FuseDisk &disk, std::chrono::milliseconds bound)
+    : m_pid(disk.processId())
+{
+    m_stopped = m_pid > 0 && ::kill(pid_t(m_pid), SIGSTOP) == 0;
+    if (!m_stopped)
+        return;
+    m_watch = std::thread([this, bound] {
+        std::unique_lock<std::mutex> held(m_lock);
+        if (!m_ended.wait_for(held, bound, [this] { return m_ending; }))
+            m_outlasted = true;
+        ::kill(pid_t(m_pid), SIGCONT);
+    });
+}
+
+StoppedDisk::~StoppedDisk()
+{
+    if (!m_stopped)
+        return;
+    {
+        const std::lock_guard<std::mutex> held(m_lock);
+        m_ending = true;
+    }
+    m_ended.notify_all();
+    m_watch.join();
+}
+
+bool StoppedDisk::outlasted() const
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    return m_outlasted;
 }
 
 } // namespace velktest
