@@ -156,10 +156,44 @@ Locked lockWhole(int fd)
     return errno == EAGAIN || errno == EACCES ? Locked::Busy : Locked::Unlockable;
 }
 
+UniqueFd openOwnFileAt(int dir, const char *name, int flags)
+{
+    constexpr int kOwnerOnly = S_IRUSR | S_IWUSR;
+    UniqueFd fd = openAt(dir, name, O_RDWR | O_NOCTTY | flags, kOwnerOnly);
+    if (!fd && errno == EACCES && (flags & O_EXCL) == 0) {
+        // One of this user's that a Velk made under a umask that took the
+        // owner's write gets it back.
+        const UniqueFd readOnly = openAt(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+        struct stat info
+        {
+        };
+        if (readOnly && ::fstat(readOnly.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && ::fchmod(readOnly.get(), kOwnerOnly) == 0)
+            fd = openAt(dir, name, O_RDWR | O_NOCTTY | flags, kOwnerOnly);
+        else
+            errno = EACCES;
+    }
+    if (!fd)
+        return fd;
+    struct stat made
+    {
+    };
+    // Whatever the umask: a file made 0400 could never be opened for
+    // writing again, and its lock would hold nothing. A disk that makes no
+    // change of mode keeps its own, and the file serves as it is.
+    if (::fstat(fd.get(), &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == ::geteuid() &&
+        (made.st_mode & 07777) != kOwnerOnly) {
+        const int saved = errno;
+        ::fchmod(fd.get(), kOwnerOnly);
+        errno = saved;
+    }
+    return fd;
+}
+
 HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseconds pause)
 {
     for (int tried = 1;; ++tried) {
-        UniqueFd fd = openAt(dir, name, O_RDWR | O_CREAT, 0600);
+        UniqueFd fd = openOwnFileAt(dir, name, O_CREAT);
         if (!fd)
             return {};
         struct stat opened

@@ -104,6 +104,15 @@ std::optional<std::vector<FolderEntry>> listFolderAt(int dir);
 // it cannot be looked at (it went meanwhile).
 mode_t typeAt(int dir, const FolderEntry &entry);
 
+// Opens the file `name` of the open folder `dir` for reading and writing,
+// never through a link; `flags` adds O_CREAT (made when missing) or
+// O_CREAT | O_EXCL (made new). A file of this user's is for its owner only
+// (0600) whatever the umask, and one a Velk made under a umask that took
+// the owner's write (0400) gets it back; where the disk makes no change of
+// mode the file serves as it is. Not valid on failure, with errno as the
+// open answered. Lock files and part files are made here.
+UniqueFd openOwnFileAt(int dir, const char *name, int flags);
+
 // Whether two looks at the disk saw the very same item: the same device and
 // the same inode (a hard link is the item; a copy of it is not).
 bool sameItem(const struct stat &one, const struct stat &other);
@@ -144,7 +153,7 @@ struct HeldFile
 };
 
 // Opens the file `name` of the open folder `dir` for writing, making it
-// when missing (for its owner only), never through a link and never a
+// when missing (for its owner only, see openOwnFileAt), never through a link and never a
 // folder or another item that is no plain file, and locks it whole; while
 // another holds it, tries `tries` times in all, `pause` apart. A file its
 // holder removed or replaced meanwhile is opened anew: a lock counts only

@@ -35,7 +35,7 @@ const QRegularExpression &partName()
 
 UniqueFd makeFile(int dir, const QByteArray &name)
 {
-    return openAt(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    return openOwnFileAt(dir, name.constData(), O_CREAT | O_EXCL);
 }
 
 } // namespace
