@@ -37,6 +37,7 @@
 #include "settings/velkglobals.h"
 #include "support/datahome.h"
 #include "support/fusedisk.h"
+#include "support/sshfsdisk.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
 #include "widgets/messages.h"
@@ -693,64 +694,82 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, TwoVelks,
 
 namespace {
 
-class OnSshfsLikeDisk : public OnSetting<SwapWork>
+class OnSshfs : public OnSetting<SwapWork>
 {
+protected:
+    // With the data home on a disk that `mount` mounts afresh for each run,
+    // a Velk killed at each step of the swap of `work`, from the one that
+    // sets the old item aside to the one after the last that puts it in the
+    // Trash or the new one in place, is followed by a start that opens the
+    // month with its lines and hotel data.
+    template <typename Mount> static void aStartAfterEachKillOpensTheMonth(const Mount &mount)
+    {
+        const SwapWork &work = GetParam();
+        ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+        const QString place = QString::fromLatin1(work.place)
+                                  .replace(QStringLiteral("<id>"), setting->id())
+                                  .replace(QStringLiteral("<hotels>"), setting->hotels());
+        restoreProfile(setting->before());
+        long first = 0;
+        long last = 0;
+        {
+            const auto disk = mount();
+            if (disk.path().isEmpty())
+                GTEST_SKIP() << disk.whyNone().toStdString();
+            copyTree(setting->before() + QStringLiteral("/data"), disk.path());
+            const velktest::DataHomeAt home(disk.path());
+            const SwapCalls swap =
+                swapCalls(work.name, disk.path() + QStringLiteral("/Velk/") + place);
+            ASSERT_TRUE(swap.failure.isEmpty()) << swap.failure.toStdString();
+            first = swap.first;
+            last = swap.last;
+        }
+        for (long call = first; call <= last + 1; ++call) {
+            SCOPED_TRACE(QStringLiteral("killed before call %1 of %2")
+                             .arg(call)
+                             .arg(work.name)
+                             .toStdString());
+            restoreProfile(setting->before());
+            const auto disk = mount();
+            ASSERT_FALSE(disk.path().isEmpty()) << disk.whyNone().toStdString();
+            copyTree(setting->before() + QStringLiteral("/data"), disk.path());
+            const velktest::DataHomeAt home(disk.path());
+            const Ended run = runWork(QString::fromLatin1(work.name), call);
+            ASSERT_TRUE(run.killed || run.finished) << run.output.toStdString();
+            const Opened opened = startVelk();
+            EXPECT_FALSE(opened.order.isEmpty()) << opened.title.toStdString();
+            EXPECT_TRUE(opened.hotels) << opened.title.toStdString();
+            if (HasFailure())
+                break;
+        }
+    }
 };
 
-// How long the disk shows a folder empty after a stale read: longer than a
-// start takes, so that a start that read a folder twice through one
+// How long the test disk shows a folder empty after a stale read: longer
+// than a start takes, so that a start that read a folder twice through one
 // descriptor finds its month gone.
 constexpr double kEmptyFor = 60;
 
 } // namespace
 
-// With the data home on a disk that reads folders as sshfs does (a folder
-// read again through a descriptor already read, after a change, lists
-// nothing, and then lists nothing to anyone for a while), a Velk killed at
-// any step of New Bid's install or of the hotel data's swap is followed by
-// a start that settles what was left and opens the month with its lines and
-// hotel data: no listing of the start reads a folder twice through one
-// descriptor.
-TEST_P(OnSshfsLikeDisk, AStartAfterAKilledSwapOpensTheMonth)
+// sshfs answers a folder handle read again from its start after a change
+// with nothing, and then shows the folder empty to everyone for a while: no
+// listing of a start reads a folder twice through one descriptor, so that
+// after a Velk killed at any step of New Bid's install or of the hotel
+// data's swap the start settles what was left and opens the month. On the
+// test FUSE disk reading folders as sshfs does, and on a real sshfs disk
+// through an SSH server on 127.0.0.1.
+TEST_P(OnSshfs, AStartAfterAKilledSwapOpensTheMonthOnADiskReadingAsSshfsDoes)
 {
-    const SwapWork &work = GetParam();
-    ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
-    const QString place = QString::fromLatin1(work.place)
-                              .replace(QStringLiteral("<id>"), setting->id())
-                              .replace(QStringLiteral("<hotels>"), setting->hotels());
-    restoreProfile(setting->before());
-    long first = 0;
-    long last = 0;
-    {
-        const velktest::FuseDisk disk = velktest::FuseDisk::staleOnReread(kEmptyFor);
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        copyTree(setting->before() + QStringLiteral("/data"), disk.path());
-        const velktest::DataHomeAt home(disk.path());
-        const SwapCalls swap = swapCalls(work.name, disk.path() + QStringLiteral("/Velk/") + place);
-        ASSERT_TRUE(swap.failure.isEmpty()) << swap.failure.toStdString();
-        first = swap.first;
-        last = swap.last;
-    }
-    for (long call = first; call <= last + 1; ++call) {
-        SCOPED_TRACE(
-            QStringLiteral("killed before call %1 of %2").arg(call).arg(work.name).toStdString());
-        restoreProfile(setting->before());
-        const velktest::FuseDisk disk = velktest::FuseDisk::staleOnReread(kEmptyFor);
-        ASSERT_FALSE(disk.path().isEmpty()) << disk.whyNone().toStdString();
-        copyTree(setting->before() + QStringLiteral("/data"), disk.path());
-        const velktest::DataHomeAt home(disk.path());
-        const Ended run = runWork(QString::fromLatin1(work.name), call);
-        ASSERT_TRUE(run.killed || run.finished) << run.output.toStdString();
-        const Opened opened = startVelk();
-        EXPECT_FALSE(opened.order.isEmpty()) << opened.title.toStdString();
-        EXPECT_TRUE(opened.hotels) << opened.title.toStdString();
-        if (HasFailure())
-            break;
-    }
+    aStartAfterEachKillOpensTheMonth([] { return velktest::FuseDisk::staleOnReread(kEmptyFor); });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, OnSshfsLikeDisk,
+TEST_P(OnSshfs, AStartAfterAKilledSwapOpensTheMonthOnARealSshfsDisk)
+{
+    aStartAfterEachKillOpensTheMonth([] { return velktest::SshfsDisk(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, OnSshfs,
                          ::testing::Values(SwapWork{"newbid", "<id>"},
                                            SwapWork{"hotel", "<hotels>"}),
                          [](const ::testing::TestParamInfo<SwapWork> &info) {
