@@ -898,8 +898,11 @@ TEST(StartOutside, ALinkInTheVelkFolderToADiskThatDoesNotAnswerHoldsNeitherTheSt
         ASSERT_TRUE(QDir().mkpath(root));
         ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
                                 root + QStringLiteral("/CDATL5.737")));
-        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
-                                root + QStringLiteral("/Old hotel data")));
+        for (const char *name :
+             {"Old hotel data", "Nov09DrevDatFiles", "Calendars", "temp",
+              "CDATL4.737 (replaced 2010-01-01 10.00.00)", "Velk.zip", "Hotlist.pdf"})
+            ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
+                                    root + u'/' + QLatin1String(name)));
     });
     EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
 }
