@@ -9,8 +9,8 @@
 
 // The few descriptor primitives every file that touches the pilot's disk
 // (and every socket) shares: a descriptor that closes itself, an open
-// relative to a held folder that never follows a link, one same-item check
-// and one whole-file lock.
+// relative to a held folder that never follows a link, one listing that
+// reads a folder afresh, one same-item check and one whole-file lock.
 namespace velk {
 
 // An open descriptor (a file, a folder, a socket), closed when this ends or

@@ -150,11 +150,13 @@ bool removeLeftFileAt(int dir, const QByteArray &name,
                       const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
 
 // Removes the copies that whole-file writes left in `folder`, a folder of
-// Velk's own (never a link of its name: none is followed), when Velk ended before they took their
-// file's place (see writeFileWhole), and, for each of the files `linked` (Velk's own files there,
-// in any letter case) that is a link, those of the file it leads to, left beside that file (only
-// copies of its own name). No other link is followed and no other entry looked at. None that a
-// running Velk holds. Answers their names, those beside a link's file as whole paths.
+// Velk's own (never a link of its name: none is followed), when Velk ended
+// before they took their file's place (see writeFileWhole), and, for each
+// of the files `linked` (Velk's own files there, in any letter case) that
+// is a link, those of the file it leads to, left beside that file (only
+// copies of its own name). No other link is followed and no other entry
+// looked at. None that a running Velk holds. Answers their names, those
+// beside a link's file as whole paths.
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {});
 
 // The same in a folder shared with other programs (the settings folder):
