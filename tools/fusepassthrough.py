@@ -2,7 +2,8 @@
 """Mounts a folder again at a mount point as a FUSE disk, for the tests.
 
     fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
-                       [--chmod-refused EPERM|ENOTSUP|ENOSYS] FOLDER MOUNTPOINT
+                       [--chmod-refused EPERM|ENOTSUP|ENOSYS] [--stale-reread SECONDS]
+                       FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -20,20 +21,33 @@ error and changes nothing, as some sshfs and FUSE disks do (an SFTP server
 that denies changes of attributes still makes a file with the mode asked).
 With --fixed-mode, the disk shows fixed permissions, as NTFS or exFAT
 through FUSE do: every folder 0755 and every file 0644, and a change of mode
-is taken and changes nothing.  Prints "mounted" once the disk answers, then
+is taken and changes nothing.  With --stale-reread, a folder is read as
+sshfs reads it: a handle already read once, read again from its start
+(rewinddir) after the folder changed, lists nothing, and the folder then
+lists nothing to every handle for SECONDS (sshfs's cache of the empty
+answer).  Prints "mounted" once the disk answers, then
 serves until it is unmounted.
 """
 import errno
+import itertools
 import os
 import stat
 import sys
+import time
 
 from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False):
+    def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False,
+                 stale_reread=None):
         self.folder = os.path.realpath(folder)
+        # The seconds a folder lists nothing after a stale read; None: a
+        # handle reads afresh each time, as local disks do.
+        self.stale_reread = stale_reread
+        self.handles = itertools.count(1)
+        self.first_read = {}  # folder handle -> the names its first read listed
+        self.empty_until = {}  # folder path -> when it lists its names again
         self.chmod_refused = chmod_refused  # the error a change of mode answers; None: none
         self.fixed_mode = fixed_mode
         self.sync_fails = sync_fails
@@ -66,8 +80,26 @@ class Passthrough(Operations):
             attributes["st_mode"] = stat.S_IFMT(st.st_mode) | fixed
         return attributes
 
+    def opendir(self, path):
+        return next(self.handles)
+
+    def releasedir(self, path, fh):
+        self.first_read.pop(fh, None)
+        return 0
+
     def readdir(self, path, fh):
-        return [".", ".."] + os.listdir(self._path(path))
+        names = os.listdir(self._path(path))
+        if self.stale_reread is None:
+            return [".", ".."] + names
+        now = time.monotonic()
+        if self.empty_until.get(path, 0) > now:
+            return [".", ".."]
+        # libfuse asks again only when the handle is read from its start.
+        if fh in self.first_read and sorted(names) != self.first_read[fh]:
+            self.empty_until[path] = now + self.stale_reread
+            return [".", ".."]
+        self.first_read.setdefault(fh, sorted(names))
+        return [".", ".."] + names
 
     def readlink(self, path):
         return os.readlink(self._path(path))
@@ -160,9 +192,16 @@ def main():
     chmod_refused = None
     refusals = {"EPERM": errno.EPERM, "ENOTSUP": errno.ENOTSUP, "ENOSYS": errno.ENOSYS}
     fixed_mode = False
+    stale_reread = None
     while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"],
-                       ["--fixed-mode"]):
-        if args[0] == "--fixed-mode":
+                       ["--fixed-mode"], ["--stale-reread"]):
+        if args[0] == "--stale-reread" and len(args) > 1:
+            try:
+                stale_reread = float(args[1])
+            except ValueError:
+                sys.exit(__doc__)
+            args = args[2:]
+        elif args[0] == "--fixed-mode":
             fixed_mode = True
             args = args[1:]
         elif args[0] == "--sync-fails":
@@ -183,7 +222,8 @@ def main():
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode), args[1],
+    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode, stale_reread),
+         args[1],
          foreground=True, nothreads=True, hard_remove=True)
 
 

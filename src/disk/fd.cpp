@@ -1,6 +1,8 @@
 #include "fd.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -35,6 +37,73 @@ UniqueFd openAt(int dir, const char *name, int flags, mode_t mode, Link link)
 {
     const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
     return UniqueFd(::openat(dir, name, flags | nofollow | O_CLOEXEC, mode));
+}
+
+namespace {
+
+// The kind of item a listing's d_type names; 0 when it names none.
+mode_t typeOf(unsigned char listed)
+{
+    switch (listed) {
+    case DT_DIR:
+        return S_IFDIR;
+    case DT_REG:
+        return S_IFREG;
+    case DT_LNK:
+        return S_IFLNK;
+    case DT_FIFO:
+        return S_IFIFO;
+    case DT_SOCK:
+        return S_IFSOCK;
+    case DT_CHR:
+        return S_IFCHR;
+    case DT_BLK:
+        return S_IFBLK;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<FolderEntry>> listFolderAt(int dir)
+{
+    // A new open file description of the folder, never `dir`'s own: a
+    // descriptor once read is never read again.
+    UniqueFd fresh = openFolderAt(dir, ".", O_NONBLOCK);
+    if (!fresh)
+        return std::nullopt;
+    DIR *listing = ::fdopendir(fresh.get());
+    if (!listing)
+        return std::nullopt;
+    // The listing closes it now.
+    fresh.release();
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.push_back({entry->d_name, typeOf(entry->d_type)});
+        errno = 0;
+    }
+    const int failed = errno;
+    ::closedir(listing);
+    if (failed != 0) {
+        errno = failed;
+        return std::nullopt;
+    }
+    return entries;
+}
+
+mode_t typeAt(int dir, const FolderEntry &entry)
+{
+    if (entry.type != 0)
+        return entry.type;
+    struct stat info
+    {
+    };
+    if (::fstatat(dir, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    return info.st_mode & S_IFMT;
 }
 
 bool sameItem(const struct stat &one, const struct stat &other)
@@ -87,10 +156,44 @@ Locked lockWhole(int fd)
     return errno == EAGAIN || errno == EACCES ? Locked::Busy : Locked::Unlockable;
 }
 
+UniqueFd openOwnFileAt(int dir, const char *name, int flags)
+{
+    constexpr int kOwnerOnly = S_IRUSR | S_IWUSR;
+    UniqueFd fd = openAt(dir, name, O_RDWR | O_NOCTTY | flags, kOwnerOnly);
+    if (!fd && errno == EACCES && (flags & O_EXCL) == 0) {
+        // One of this user's that a Velk made under a umask that took the
+        // owner's write gets it back.
+        const UniqueFd readOnly = openAt(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+        struct stat info
+        {
+        };
+        if (readOnly && ::fstat(readOnly.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && ::fchmod(readOnly.get(), kOwnerOnly) == 0)
+            fd = openAt(dir, name, O_RDWR | O_NOCTTY | flags, kOwnerOnly);
+        else
+            errno = EACCES;
+    }
+    if (!fd)
+        return fd;
+    struct stat made
+    {
+    };
+    // Whatever the umask: a file made 0400 could never be opened for
+    // writing again, and its lock would hold nothing. A disk that makes no
+    // change of mode keeps its own, and the file serves as it is.
+    if (::fstat(fd.get(), &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == ::geteuid() &&
+        (made.st_mode & 07777) != kOwnerOnly) {
+        const int saved = errno;
+        ::fchmod(fd.get(), kOwnerOnly);
+        errno = saved;
+    }
+    return fd;
+}
+
 HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseconds pause)
 {
     for (int tried = 1;; ++tried) {
-        UniqueFd fd = openAt(dir, name, O_RDWR | O_CREAT, 0600);
+        UniqueFd fd = openOwnFileAt(dir, name, O_CREAT);
         if (!fd)
             return {};
         struct stat opened

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 // The few descriptor primitives every file that touches the pilot's disk
 // (and every socket) shares: a descriptor that closes itself, an open
-// relative to a held folder that never follows a link, one same-item check
-// and one whole-file lock.
+// relative to a held folder that never follows a link, one listing that
+// reads a folder afresh, one same-item check and one whole-file lock.
 namespace velk {
 
 // An open descriptor (a file, a folder, a socket), closed when this ends or
@@ -75,6 +78,41 @@ UniqueFd openFolderAt(int dir, const char *name, int flags = 0, Link link = Link
 // errno as the open answered.
 UniqueFd openAt(int dir, const char *name, int flags, mode_t mode = 0, Link link = Link::Refused);
 
+// One entry of a folder as its listing shows it: its name, and what kind
+// of item the name itself is (S_IFDIR, S_IFREG, S_IFLNK ...: a link is a
+// link, whatever it points at), or 0 where the disk tells it only on a
+// look at the entry (see typeAt).
+struct FolderEntry
+{
+    std::string name;
+    mode_t type = 0;
+};
+
+// The entries of the folder held by `dir` (any descriptor of it, one held
+// with O_PATH too), "." and ".." left out, in the order the disk lists
+// them. Each listing opens the folder anew relative to `dir` and reads that
+// new descriptor once: a folder is never read again through a descriptor
+// already read (sshfs answers such a read after a change with nothing, and
+// then shows the folder empty for a while), and no entry is looked at, so
+// that no link is followed. Nothing, with errno, when the folder could not
+// be opened or read.
+std::optional<std::vector<FolderEntry>> listFolderAt(int dir);
+
+// What kind of item the entry `entry` of the folder `dir` is, the entry
+// itself and never what a link points at: as its listing showed it, or
+// where it showed nothing, as a look that follows no link sees it; 0 when
+// it cannot be looked at (it went meanwhile).
+mode_t typeAt(int dir, const FolderEntry &entry);
+
+// Opens the file `name` of the open folder `dir` for reading and writing,
+// never through a link; `flags` adds O_CREAT (made when missing) or
+// O_CREAT | O_EXCL (made new). A file of this user's is for its owner only
+// (0600) whatever the umask, and one a Velk made under a umask that took
+// the owner's write (0400) gets it back; where the disk makes no change of
+// mode the file serves as it is. Not valid on failure, with errno as the
+// open answered. Lock files and part files are made here.
+UniqueFd openOwnFileAt(int dir, const char *name, int flags);
+
 // Whether two looks at the disk saw the very same item: the same device and
 // the same inode (a hard link is the item; a copy of it is not).
 bool sameItem(const struct stat &one, const struct stat &other);
@@ -115,7 +153,7 @@ struct HeldFile
 };
 
 // Opens the file `name` of the open folder `dir` for writing, making it
-// when missing (for its owner only), never through a link and never a
+// when missing (for its owner only, see openOwnFileAt), never through a link and never a
 // folder or another item that is no plain file, and locks it whole; while
 // another holds it, tries `tries` times in all, `pause` apart. A file its
 // holder removed or replaced meanwhile is opened anew: a lock counts only

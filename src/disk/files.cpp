@@ -17,6 +17,7 @@
 #include "heldremoval.h"
 #include "maker.h"
 #include "staging.h"
+#include "unheld.h"
 
 namespace velk {
 
@@ -578,20 +579,18 @@ bool removeLeftFile(const QString &folder, const QString &name,
                     const std::function<bool(int fd)> &accept, const QString &maker)
 {
     const UniqueFd dir = openFolder(folder);
-    if (!dir)
-        return false;
-    return removeLeftFileAt(dir.get(), QFile::encodeName(name), accept, maker);
+    return dir && removeLeftFileAt(dir.get(), QFile::encodeName(name), accept, maker);
 }
 
-bool removeLeftFileAt(int dir, const QByteArray &native, const std::function<bool(int fd)> &accept,
+bool removeLeftFileAt(int dir, const QByteArray &name, const std::function<bool(int fd)> &accept,
                       const QString &maker)
 {
     constexpr int kFlags = O_NONBLOCK | O_NOCTTY;
-    UniqueFd file = openAt(dir, native.constData(), O_RDWR | kFlags);
+    UniqueFd file = openAt(dir, name.constData(), O_RDWR | kFlags);
     // A file made under a umask that took the owner's write opens for
     // reading only: no lock can be held on it, and its maker's record tells.
     if (!file && errno == EACCES)
-        file = openAt(dir, native.constData(), O_RDONLY | kFlags);
+        file = openAt(dir, name.constData(), O_RDONLY | kFlags);
     if (!file)
         return false;
     const int fd = file.get();
@@ -601,24 +600,33 @@ bool removeLeftFileAt(int dir, const QByteArray &native, const std::function<boo
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     // Held here, it is held by no running Velk; where nothing can be held,
-    // only the record of its maker tells a left file from one being
-    // written. A start that held it first and removed it is done with it:
-    // it is taken only while its name still stands for it.
+    // and for one made where nothing could be held (its name records its
+    // maker, see unheld.h), only the record of its maker tells a left file
+    // from one being written. A start that held it first and removed it is
+    // done with it: it is taken only while its name still stands for it.
+    const QString unheldRecord = unheldMaker(QFile::decodeName(name));
+    const QString record = unheldRecord.isEmpty() ? maker : unheldRecord;
     const Locked lock = lockWhole(fd);
-    if (lock != Locked::Held &&
-        (lock == Locked::Busy || maker.isEmpty() || !makerRecordEnded(maker)))
+    if (lock == Locked::Busy || ((lock != Locked::Held || !unheldRecord.isEmpty()) &&
+                                 (record.isEmpty() || !makerRecordEnded(record))))
         return false;
-    return namesItem(dir, native.constData(), fd) && (!accept || accept(fd)) &&
-           namesItem(dir, native.constData(), fd) && ::unlinkat(dir, native.constData(), 0) == 0;
+    return namesItem(dir, name.constData(), fd) && (!accept || accept(fd)) &&
+           namesItem(dir, name.constData(), fd) && ::unlinkat(dir, name.constData(), 0) == 0;
 }
 
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)
 {
     QStringList removed;
-    const QStringList names = namesIn(folder);
+    // The folder itself, never a link of its name: one there is the
+    // pilot's (a month kept on another disk) and is not followed.
+    const UniqueFd dir =
+        openFolderAt(AT_FDCWD, QFile::encodeName(folder).constData(), O_PATH | O_NONBLOCK);
+    if (!dir)
+        return removed;
+    const QStringList names = namesAt(dir.get());
     for (const QString &name : names) {
         if (anyCopy().match(name).hasMatch() &&
-            removeLeftFile(folder, name, {}, recordIn(anyCopy(), name)))
+            removeLeftFileAt(dir.get(), QFile::encodeName(name), {}, recordIn(anyCopy(), name)))
             removed.append(name);
     }
     // A file written through a link has its copy beside the file the link

@@ -142,17 +142,22 @@ bool holdWhileWriting(int fd, const QString &path);
 // ended; without one it stays. True when it was removed.
 bool removeLeftFile(const QString &folder, const QString &name,
                     const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
-// The same in the open folder `dir`, for the file of the native name `name`.
+// The same in the open folder `dir`, for the file of the native name `name`:
+// the one rule by which every file Velk leaves (a save copy, a part file, a
+// download) is removed. A file whose name says it was made where nothing
+// could be held (see unheld.h) goes only once the maker its name records has
+// ended.
 bool removeLeftFileAt(int dir, const QByteArray &name,
                       const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
 
 // Removes the copies that whole-file writes left in `folder`, a folder of
-// Velk's own, when Velk ended before they took their file's place (see
-// writeFileWhole), and, for each of the files `linked` (Velk's own files
-// there, in any letter case) that is a link, those of the file it leads to,
-// left beside that file (only copies of its own name). No other link is
-// followed and no other entry looked at. None that a running Velk holds.
-// Answers their names, those beside a link's file as whole paths.
+// Velk's own (never a link of its name: none is followed), when Velk ended
+// before they took their file's place (see writeFileWhole), and, for each
+// of the files `linked` (Velk's own files there, in any letter case) that
+// is a link, those of the file it leads to, left beside that file (only
+// copies of its own name). No other link is followed and no other entry
+// looked at. None that a running Velk holds. Answers their names, those
+// beside a link's file as whole paths.
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {});
 
 // The same in a folder shared with other programs (the settings folder):

@@ -1,8 +1,6 @@
 #include "heldremoval.h"
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,30 +52,17 @@ bool outOfDescriptors()
 // want of a descriptor.
 bool emptyFolder(int folder, int depth, int top, int &lifted)
 {
-    UniqueFd listing(::dup(folder));
-    if (!listing)
-        return !outOfDescriptors();
-    DIR *entries = ::fdopendir(listing.get());
-    if (!entries)
-        return !outOfDescriptors();
-    // The listing closes it now.
-    listing.release();
-    ::rewinddir(entries);
     // Listed whole before anything goes, so that a folder being emptied is
     // never read from meanwhile, and only one listing is open at a time.
-    std::vector<QByteArray> names;
-    while (const dirent *entry = ::readdir(entries)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(entries);
-    for (const QByteArray &name : names) {
-        struct stat info
-        {
-        };
-        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    const std::optional<std::vector<FolderEntry>> entries = listFolderAt(folder);
+    if (!entries)
+        return !outOfDescriptors();
+    for (const FolderEntry &entry : *entries) {
+        const QByteArray name = QByteArray::fromStdString(entry.name);
+        const mode_t type = typeAt(folder, entry);
+        if (type == 0)
             continue;
-        if (!S_ISDIR(info.st_mode)) {
+        if (type != S_IFDIR) {
             ::unlinkat(folder, name.constData(), 0);
             continue;
         }
@@ -110,18 +95,10 @@ bool emptyFolder(int folder, int depth, int top, int &lifted)
 QStringList namesAt(int dir)
 {
     QStringList names;
-    UniqueFd listing(::dup(dir));
-    DIR *entries = listing ? ::fdopendir(listing.get()) : nullptr;
-    if (!entries)
-        return names;
-    // The listing closes it now.
-    listing.release();
-    ::rewinddir(entries);
-    while (const dirent *entry = ::readdir(entries)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.append(QFile::decodeName(entry->d_name));
+    if (const std::optional<std::vector<FolderEntry>> entries = listFolderAt(dir)) {
+        for (const FolderEntry &entry : *entries)
+            names.append(QFile::decodeName(entry.name.c_str()));
     }
-    ::closedir(entries);
     names.sort();
     return names;
 }

@@ -10,7 +10,8 @@
 namespace velk {
 
 // Everything directly in the open folder `dir`, hidden items and links
-// included, in name order; empty when it cannot be listed.
+// included, in name order, read afresh (see listFolderAt); empty when it
+// cannot be listed.
 QStringList namesAt(int dir);
 
 // Whether `name` in the folder `dir` is the very folder held by `held`

@@ -35,17 +35,7 @@ const QRegularExpression &partName()
 
 UniqueFd makeFile(int dir, const QByteArray &name)
 {
-    return openAt(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
-}
-
-// A plain file, not a link, a folder or anything else.
-bool isPlainFile(int dir, const QByteArray &name)
-{
-    struct stat info
-    {
-    };
-    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode);
+    return openOwnFileAt(dir, name.constData(), O_CREAT | O_EXCL);
 }
 
 } // namespace
@@ -134,32 +124,19 @@ void PartFile::reset()
 namespace {
 
 // Removes the part files left in the package folder `folder` (held as
-// `dir`), listed by name alone, so that no link there is followed.
+// `dir`), listed by name alone, so that no link there is followed, by the
+// one rule of every file Velk leaves (see removeLeftFileAt): held by a
+// running Velk, or on a disk that locks nothing with no record of a maker
+// that has ended, it stays.
 QStringList removeLeftIn(int dir, const QString &folder)
 {
     QStringList removed;
     for (const QString &each : namesAt(dir)) {
-        if (!each.startsWith(QLatin1String(".velk-")))
-            continue;
         const bool part = partName().match(each).hasMatch();
-        if (!part && !unheldMakerGone(each))
+        const QString maker = part ? QString() : unheldMaker(each);
+        if (!part && maker.isEmpty())
             continue;
-        const QByteArray name = QFile::encodeName(each);
-        if (!isPlainFile(dir, name))
-            continue;
-        if (!part) {
-            // Its name says that its Velk has ended.
-            if (::unlinkat(dir, name.constData(), 0) == 0)
-                removed.append(QDir(folder).filePath(each));
-            continue;
-        }
-        // Held by a running Velk, or on a disk that locks nothing (where no
-        // one can tell), it stays.
-        const UniqueFd fd = openAt(dir, name.constData(), O_RDWR | O_NONBLOCK);
-        if (!fd)
-            continue;
-        if (lockWhole(fd.get()) == Locked::Held && namesItem(dir, name.constData(), fd.get()) &&
-            ::unlinkat(dir, name.constData(), 0) == 0)
+        if (removeLeftFileAt(dir, QFile::encodeName(each), {}, maker))
             removed.append(QDir(folder).filePath(each));
     }
     return removed;

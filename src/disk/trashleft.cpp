@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,21 +153,10 @@ Removal removeReservation(int dir, const char *name, const struct stat &reservat
     const UniqueFd reserved = openFolderAt(dir, name, O_NONBLOCK);
     if (!reserved || !sameItem(reserved.get(), reservation))
         return Removal::Failed;
-    UniqueFd copy(::dup(reserved.get()));
-    DIR *listing = copy ? ::fdopendir(copy.get()) : nullptr;
-    if (!listing)
+    const std::optional<std::vector<FolderEntry>> entries = listFolderAt(reserved.get());
+    if (!entries)
         return Removal::Failed;
-    // The listing closes it now.
-    copy.release();
-    bool empty = true;
-    while (const dirent *item = ::readdir(listing)) {
-        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0) {
-            empty = false;
-            break;
-        }
-    }
-    ::closedir(listing);
-    if (!empty)
+    if (!entries->empty())
         return Removal::Filled;
     return namesItem(dir, name, reserved.get()) && ::unlinkat(dir, name, AT_REMOVEDIR) == 0
                ? Removal::Removed

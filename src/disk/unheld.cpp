@@ -14,13 +14,18 @@ QString unheldPattern()
     return QStringLiteral(".velk-unheld-") + record + QStringLiteral(".XXXXXX");
 }
 
-bool unheldMakerGone(const QString &name)
+QString unheldMaker(const QString &name)
 {
     static const QRegularExpression recorded(QRegularExpression::anchoredPattern(
         QStringLiteral("\\.velk-unheld-(") + makerRecordPattern() +
         QStringLiteral(")\\.[A-Za-z0-9]{6}")));
-    const QRegularExpressionMatch record = recorded.match(name);
-    return record.hasMatch() && makerRecordEnded(record.capturedView(1));
+    return recorded.match(name).captured(1);
+}
+
+bool unheldMakerGone(const QString &name)
+{
+    const QString record = unheldMaker(name);
+    return !record.isEmpty() && makerRecordEnded(record);
 }
 
 } // namespace velk

@@ -13,6 +13,10 @@ namespace velk {
 // start removes.
 QString unheldPattern();
 
+// The record of its maker that the name `name` of an item made unheld
+// holds; empty when it is no such name or records no maker.
+QString unheldMaker(const QString &name);
+
 // Whether `name` is that of a folder made unheld whose maker has surely
 // ended (see makerRecordEnded). A folder of another machine or namespace,
 // of a Velk still running, or of no known maker is never taken for one.

@@ -82,8 +82,8 @@ void MainWindow::openBidSteps()
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
         throw velk::FileError(
             QStringLiteral("Could not make the folder \"%1\".").arg(root).toStdString());
-    QStringList rootItems =
-        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Counted by name alone: no link there is followed.
+    QStringList rootItems = velk::entryNames(root);
     // The downloads' lock file is no item of the pilot's.
     rootItems.removeOne(QLatin1StringView(velk::kDownloadsLock));
     const qsizetype items = rootItems.size();

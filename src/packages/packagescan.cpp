@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include "disk/files.h"
 #include "disk/trash.h"
@@ -39,14 +39,19 @@ QString keptAsideName(const QString &folderName, const QDateTime &when)
 QList<Entry> listFolder(const QString &folder)
 {
     QList<Entry> out;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    const velk::UniqueFd dir = folder.isEmpty() ? velk::UniqueFd() : velk::openFolder(folder);
+    const std::optional<std::vector<velk::FolderEntry>> entries =
+        dir ? velk::listFolderAt(dir.get()) : std::nullopt;
+    if (!entries)
         return out;
     // System entries too: a link whose target is gone still has a name here.
-    const QFileInfoList infos = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    out.reserve(infos.size());
-    for (const QFileInfo &info : infos)
-        out.append({info.fileName(), info.isDir()});
+    out.reserve(qsizetype(entries->size()));
+    for (const velk::FolderEntry &entry : *entries) {
+        const mode_t type = velk::typeAt(dir.get(), entry);
+        out.append({QFile::decodeName(entry.name.c_str()), type == S_IFDIR, type == S_IFLNK});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Entry &one, const Entry &other) { return one.name < other.name; });
     return out;
 }
 
@@ -56,7 +61,9 @@ std::array<bool, 12> monthsWithPackage(const QList<Entry> &entries, const Choice
     const QString seat = choice.firstOfficer ? QStringLiteral("F") : QStringLiteral("C");
     const QString round = choice.secondRound ? QStringLiteral("B") : QStringLiteral("D");
     for (const Entry &entry : entries) {
-        if (!entry.isFolder)
+        // A link is taken by its name: what it points at is looked at only
+        // when its month is opened.
+        if (!entry.isFolder && !entry.isLink)
             continue;
         // A field past the end of the name is empty and matches nothing.
         const QString domicile = PackageNames::domicileOf(entry.name);

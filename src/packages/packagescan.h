@@ -13,15 +13,18 @@
 // folders of months other than the previous, the current and the next.
 namespace PackageScan {
 
-// One entry of a folder as the scans see it.
+// One entry of a folder as the scans see it: the entry itself, never what
+// a link points at.
 struct Entry
 {
     QString name;
     bool isFolder = false;
+    bool isLink = false;
 };
 
 // The entries of a folder in name order, files and folders alike; none when
-// the folder does not exist.
+// the folder does not exist. Listed by name alone: no link is followed, so
+// that a link to a disk that does not answer holds nothing.
 QList<Entry> listFolder(const QString &folder);
 
 // What the open-package dialog asks for.
@@ -32,7 +35,8 @@ struct Choice
     QString domicile;
 };
 
-// For each month, January first, whether a folder of the chosen seat ("C" or
+// For each month, January first, whether a folder (or a link, known by its
+// name alone) of the chosen seat ("C" or
 // "F" first), round ("D" or "B" second) and domicile (characters 3 to 5)
 // names it by its sixth character; case is ignored, files and names too
 // short for a month enable nothing.

@@ -35,6 +35,9 @@
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/datahome.h"
+#include "support/fusedisk.h"
+#include "support/sshfsdisk.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
 #include "widgets/messages.h"
@@ -567,6 +570,40 @@ class TwoVelks : public OnSetting<SwapWork>
 {
 };
 
+// The calls of a swap: from the one that sets the old item at `place` (a
+// whole path) aside to the last that puts it in the Trash or the new one
+// in place.
+struct SwapCalls
+{
+    long first = 0;
+    long last = 0;
+    QString failure;
+};
+
+// Runs the work `work` to its end, traced, on the profile as it is.
+SwapCalls swapCalls(const char *work, const QString &place)
+{
+    QProcess traced;
+    traced.start(QStringLiteral(VELK_INTERRUPTEDWORK),
+                 {QString::fromLatin1(work), QStringLiteral("0"), QStringLiteral("trace")});
+    SwapCalls swap;
+    if (!traced.waitForFinished(180000) || traced.exitCode() != 0) {
+        swap.failure = QStringLiteral("the traced work did not end as it should: ") +
+                       QString::fromLocal8Bit(traced.readAllStandardOutput());
+        return swap;
+    }
+    for (const Call &call : callsOf(QString::fromLocal8Bit(traced.readAllStandardError()))) {
+        if (call.what == QLatin1String("rename") && call.from == place && swap.first == 0)
+            swap.first = call.number;
+        if (swap.first != 0 && (call.to == place || call.from.contains(QStringLiteral("/Trash/")) ||
+                                call.to.contains(QStringLiteral("/Trash/"))))
+            swap.last = call.number;
+    }
+    if (swap.first == 0)
+        swap.failure = QStringLiteral("no rename sets %1 aside").arg(place);
+    return swap;
+}
+
 } // namespace
 
 // A second Velk started on the same profile while the first is at any step
@@ -589,25 +626,11 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
     // item aside to the last that puts it in the Trash or the new one in place.
     restoreProfile(setting->before());
     const Tree before = treeOf(profile());
-    QProcess traced;
-    traced.start(QStringLiteral(VELK_INTERRUPTEDWORK),
-                 {QString::fromLatin1(work.name), QStringLiteral("0"), QStringLiteral("trace")});
-    ASSERT_TRUE(traced.waitForFinished(180000));
-    ASSERT_EQ(traced.exitCode(), 0) << traced.readAllStandardOutput().toStdString();
+    const SwapCalls swap = swapCalls(work.name, root + place);
+    ASSERT_TRUE(swap.failure.isEmpty()) << swap.failure.toStdString();
     const Tree after = treeOf(profile());
-    const QList<Call> calls = callsOf(QString::fromLocal8Bit(traced.readAllStandardError()));
-    long first = 0;
-    long last = 0;
-    for (const Call &call : calls) {
-        if (call.what == QLatin1String("rename") && call.from == root + place && first == 0)
-            first = call.number;
-        if (first != 0 &&
-            (call.to == root + place || call.from.contains(QStringLiteral("/Trash/")) ||
-             call.to.contains(QStringLiteral("/Trash/"))))
-            last = call.number;
-    }
-    ASSERT_GT(first, 0) << "no rename sets " << place.toStdString() << " aside";
-    ASSERT_GE(last, first);
+    const long first = swap.first;
+    const long last = swap.last;
 
     QTemporaryDir outputs;
     for (long call = first - 1; call <= last + 1; ++call) {
@@ -663,6 +686,90 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, TwoVelks,
+                         ::testing::Values(SwapWork{"newbid", "<id>"},
+                                           SwapWork{"hotel", "<hotels>"}),
+                         [](const ::testing::TestParamInfo<SwapWork> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+class OnSshfs : public OnSetting<SwapWork>
+{
+protected:
+    // With the data home on a disk that `mount` mounts afresh for each run,
+    // a Velk killed at each step of the swap of `work`, from the one that
+    // sets the old item aside to the one after the last that puts it in the
+    // Trash or the new one in place, is followed by a start that opens the
+    // month with its lines and hotel data.
+    template <typename Mount> static void aStartAfterEachKillOpensTheMonth(const Mount &mount)
+    {
+        const SwapWork &work = GetParam();
+        ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+        const QString place = QString::fromLatin1(work.place)
+                                  .replace(QStringLiteral("<id>"), setting->id())
+                                  .replace(QStringLiteral("<hotels>"), setting->hotels());
+        restoreProfile(setting->before());
+        long first = 0;
+        long last = 0;
+        {
+            const auto disk = mount();
+            if (disk.path().isEmpty())
+                GTEST_SKIP() << disk.whyNone().toStdString();
+            copyTree(setting->before() + QStringLiteral("/data"), disk.path());
+            const velktest::DataHomeAt home(disk.path());
+            const SwapCalls swap =
+                swapCalls(work.name, disk.path() + QStringLiteral("/Velk/") + place);
+            ASSERT_TRUE(swap.failure.isEmpty()) << swap.failure.toStdString();
+            first = swap.first;
+            last = swap.last;
+        }
+        for (long call = first; call <= last + 1; ++call) {
+            SCOPED_TRACE(QStringLiteral("killed before call %1 of %2")
+                             .arg(call)
+                             .arg(work.name)
+                             .toStdString());
+            restoreProfile(setting->before());
+            const auto disk = mount();
+            ASSERT_FALSE(disk.path().isEmpty()) << disk.whyNone().toStdString();
+            copyTree(setting->before() + QStringLiteral("/data"), disk.path());
+            const velktest::DataHomeAt home(disk.path());
+            const Ended run = runWork(QString::fromLatin1(work.name), call);
+            ASSERT_TRUE(run.killed || run.finished) << run.output.toStdString();
+            const Opened opened = startVelk();
+            EXPECT_FALSE(opened.order.isEmpty()) << opened.title.toStdString();
+            EXPECT_TRUE(opened.hotels) << opened.title.toStdString();
+            if (HasFailure())
+                break;
+        }
+    }
+};
+
+// How long the test disk shows a folder empty after a stale read: longer
+// than a start takes, so that a start that read a folder twice through one
+// descriptor finds its month gone.
+constexpr double kEmptyFor = 60;
+
+} // namespace
+
+// sshfs answers a folder handle read again from its start after a change
+// with nothing, and then shows the folder empty to everyone for a while: no
+// listing of a start reads a folder twice through one descriptor, so that
+// after a Velk killed at any step of New Bid's install or of the hotel
+// data's swap the start settles what was left and opens the month. On the
+// test FUSE disk reading folders as sshfs does, and on a real sshfs disk
+// through an SSH server on 127.0.0.1.
+TEST_P(OnSshfs, AStartAfterAKilledSwapOpensTheMonthOnADiskReadingAsSshfsDoes)
+{
+    aStartAfterEachKillOpensTheMonth([] { return velktest::FuseDisk::staleOnReread(kEmptyFor); });
+}
+
+TEST_P(OnSshfs, AStartAfterAKilledSwapOpensTheMonthOnARealSshfsDisk)
+{
+    aStartAfterEachKillOpensTheMonth([] { return velktest::SshfsDisk(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, OnSshfs,
                          ::testing::Values(SwapWork{"newbid", "<id>"},
                                            SwapWork{"hotel", "<hotels>"}),
                          [](const ::testing::TestParamInfo<SwapWork> &info) {

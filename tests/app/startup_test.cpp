@@ -807,32 +807,24 @@ TEST_F(StartupTest, OnADiskThatLocksNothingTheSaveCopiesOfAnEndedVelkGoAtTheNext
     EXPECT_FALSE(QFileInfo::exists(settingsCopy));
 }
 
-// The settings folder is shared with other programs: one of them keeps a
-// file there as a link to a disk that no longer answers (its server
-// stopped), and a link to a folder of that disk. Velk never looks at them:
-// its window opens, and one request to end from outside ends it within a
-// few seconds, whether it comes once the window is open or during the
-// start; what lies on that disk stays, a name like a copy's beside the other
-// program's file too.
-TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheStartNorAnEnd)
+namespace {
+
+// Starts Velk as the program starts on a profile that `layOut` lays out
+// with links into `disk`, its server stopped: its window opens (or the
+// question a first start asks in one), and one request to end from outside
+// ends it within a few seconds, whether it comes once the window is open or
+// during the start.
+void startAndEndBesideAStoppedDisk(const velktest::FuseDisk &disk,
+                                   const std::function<void(const QString &)> &layOut)
 {
     // A start and an end take well under this on a loaded machine; a
     // disk that does not answer holds them for good.
     constexpr int kFewSeconds = 20000;
-    const velktest::FuseDisk disk;
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::putFiles(disk.path(),
-                       {"dotfiles/mimeapps.list=his",
-                        "dotfiles/.mimeapps.list.velk-save-Ab12Cd=his", "share/notes.txt=his"});
     for (const bool windowOpen : {true, false}) {
         SCOPED_TRACE(windowOpen ? "ended once its window is open" : "ended during its start");
         QTemporaryDir profile;
         ASSERT_TRUE(QDir().mkpath(profile.filePath(QStringLiteral("config"))));
-        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/dotfiles/mimeapps.list"),
-                                profile.filePath(QStringLiteral("config/mimeapps.list"))));
-        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
-                                profile.filePath(QStringLiteral("config/netdisk"))));
+        layOut(profile.path());
         ASSERT_EQ(::kill(pid_t(disk.processId()), SIGSTOP), 0);
         // Answering again before anything here looks at the disk.
         const auto answer = qScopeGuard([&disk] { ::kill(pid_t(disk.processId()), SIGCONT); });
@@ -865,9 +857,62 @@ TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheS
         EXPECT_EQ(velk.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(velk.exitCode(), 0);
     }
+}
+
+} // namespace
+
+// The settings folder is shared with other programs: one of them keeps a
+// file there as a link to a disk that no longer answers (its server
+// stopped), and a link to a folder of that disk. Velk never looks at them:
+// its window opens, and one request to end from outside ends it within a
+// few seconds, whether it comes once the window is open or during the
+// start; what lies on that disk stays, a name like a copy's beside the other
+// program's file too.
+TEST(StartOutside, ALinkOfAnotherProgramToADiskThatDoesNotAnswerHoldsNeitherTheStartNorAnEnd)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(),
+                       {"dotfiles/mimeapps.list=his",
+                        "dotfiles/.mimeapps.list.velk-save-Ab12Cd=his", "share/notes.txt=his"});
+    startAndEndBesideAStoppedDisk(disk, [&disk](const QString &profile) {
+        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/dotfiles/mimeapps.list"),
+                                profile + QStringLiteral("/config/mimeapps.list")));
+        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
+                                profile + QStringLiteral("/config/netdisk")));
+    });
     EXPECT_EQ(velktest::filesUnder(disk.path()),
               (QStringList{"dotfiles/.mimeapps.list.velk-save-Ab12Cd=his",
                            "dotfiles/mimeapps.list=his", "share/notes.txt=his"}));
+}
+
+// An old month kept on a network disk and linked into the Velk folder, and
+// another link of the pilot's there, to a disk that no longer answers: the
+// start looks at neither, its window opens and one request to end from
+// outside ends it; what lies on that disk stays, a left copy's name in the
+// linked month too.
+TEST(StartOutside, ALinkInTheVelkFolderToADiskThatDoesNotAnswerHoldsNeitherTheStartNorAnEnd)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QStringList onDisk{"CDATL5.737/.Sort Order.velk-save-Ab12Cd=old copy",
+                             "CDATL5.737/Sort Order=old order", "CDATL5.737/TRIPS=old month",
+                             "share/notes.txt=his"};
+    velktest::putFiles(disk.path(), onDisk);
+    startAndEndBesideAStoppedDisk(disk, [&disk](const QString &profile) {
+        const QString root = profile + QStringLiteral("/data/Velk");
+        ASSERT_TRUE(QDir().mkpath(root));
+        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
+                                root + QStringLiteral("/CDATL5.737")));
+        for (const char *name :
+             {"Old hotel data", "Nov09DrevDatFiles", "Calendars", "temp",
+              "CDATL4.737 (replaced 2010-01-01 10.00.00)", "Velk.zip", "Hotlist.pdf"})
+            ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
+                                    root + u'/' + QLatin1String(name)));
+    });
+    EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
 }
 
 // A move into the Trash on a disk that cannot rename without the risk of

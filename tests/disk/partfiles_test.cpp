@@ -2,13 +2,21 @@
 // while a Velk writes them, removed by a start once that Velk has ended.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "disk/fd.h"
 #include "disk/partfiles.h"
+#include "disk/staging.h"
 #include "disk/unheld.h"
 #include "support/testsupport.h"
 
@@ -116,4 +124,86 @@ TEST(PartFiles, TheLeftOnesOfTheirOwnNamesGoInPackageFoldersOnly)
     stayed.sort();
     EXPECT_EQ(hiddenIn(folder), stayed);
     EXPECT_TRUE(QFileInfo::exists(root.filePath("Notes/.velk-part-Ab12Cd")));
+}
+
+namespace {
+
+// What the umask test's child met, by its exit code.
+enum Met {
+    AllServed = 0,
+    NoUser = 10,        // it could not become the unprivileged user
+    NoFolder = 11,      // the data root could not be opened
+    FirstHold = 20,     // the first hold of the downloads' lock held nothing
+    SecondHold = 21,    // the second held nothing
+    NoPartFile = 30,    // the Velk that ended midway made no part file
+    PartFileStayed = 40 // the start did not remove the part file it left
+};
+
+// As the unprivileged user under the umask 0277: two holds of the
+// downloads' lock one after the other, then a part file left by a Velk
+// that ended midway (a process of its own that ends without removing it)
+// and the next start's sweep.
+int underUmask0277(const QString &root, const QString &folder)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+        return NoUser;
+    ::umask(0277);
+    const velk::UniqueFd dir = velk::openFolderAt(AT_FDCWD, QFile::encodeName(root).constData());
+    if (!dir)
+        return NoFolder;
+    for (const Met hold : {FirstHold, SecondHold}) {
+        const velk::HeldFile held =
+            velk::holdFileAt(dir.get(), velk::kDownloadsLock, 1, std::chrono::milliseconds(0));
+        if (held.lock != velk::Locked::Held)
+            return hold;
+    }
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        const velk::PartFile part(folder);
+        // Ends as a kill would: the part file stays.
+        ::_exit(part.isValid() ? 0 : 1);
+    }
+    int status = 0;
+    if (ended < 0 || ::waitpid(ended, &status, 0) != ended || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return NoPartFile;
+    return velk::removeLeftPartFiles(root).size() == 1 ? AllServed : PartFileStayed;
+}
+
+} // namespace
+
+// Under a umask that takes the owner's write (0277) the downloads' lock and
+// a part file are made for their owner to read and write all the same: the
+// second download's hold of the lock holds, and a part file left by a Velk
+// killed midway goes at the next start. Run as an unprivileged user, for
+// whom a file without the owner's write cannot be opened for writing.
+TEST(PartFiles, UnderAUmaskThatTakesTheOwnersWriteTheLockHoldsAndALeftPartFileGoes)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(kId);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &path : {root.path(), folder})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(underUmask0277(root.path(), folder));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NoUser)
+        GTEST_SKIP() << "this process cannot become the unprivileged user 65534";
+    EXPECT_EQ(WEXITSTATUS(status), AllServed);
+    struct stat lock
+    {
+    };
+    ASSERT_EQ(
+        ::stat(
+            QFile::encodeName(root.filePath(QString::fromLatin1(velk::kDownloadsLock))).constData(),
+            &lock),
+        0);
+    EXPECT_EQ(lock.st_mode & 07777, 0600u);
+    EXPECT_EQ(hiddenIn(folder), QStringList());
 }

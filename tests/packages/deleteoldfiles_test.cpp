@@ -20,7 +20,9 @@
 #include "packages/deleteoldfiles.h"
 #include "packagesfixture.h"
 #include "settings/prefsmodule.h"
+#include "support/fusedisk.h"
 #include "support/otherdisk.h"
+#include "support/testsupport.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -232,6 +234,47 @@ TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
         deleteAllWindows();
         QDir(trashFiles()).removeRecursively();
     }
+}
+
+// An old month kept on a network disk and linked into the Velk folder, and
+// another link of the pilot's there, with that disk not answering: Delete
+// Old Files lists the Velk folder by its names alone and never waits on the
+// disk; the linked month is listed by its name, and kept by the pilot it
+// stays while the rest he leaves in the list goes to the Trash.
+TEST_F(DeleteOldFilesTest, ALinkToADiskThatDoesNotAnswerHoldsNothing)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month", "share/notes.txt=his"});
+    setToday(QDate(2011, 1, 3));
+    makeFolder(QStringLiteral("CDATL8.737"));
+    const QString root = velk::dataRoot();
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
+                            root + QStringLiteral("/CDATL5.737")));
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
+                            root + QStringLiteral("/Old hotel data")));
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
+        ASSERT_TRUE(stopped.stopped());
+        shownTexts();
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(rows(w), QStringList({"CDATL5.737", "CDATL8.737"}));
+        // The pilot keeps the linked month.
+        w->ListBox1()->setCurrentRow(0);
+        w->ListBox1_DoubleClick();
+        ASSERT_EQ(rows(w), QStringList({"CDATL8.737"}));
+        w->Delete()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(stopped.outlasted()) << "Delete Old Files waited on the disk";
+    }
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(trashed(), QStringList({"CDATL8.737"}));
+    EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737", "Old hotel data"}));
+    EXPECT_EQ(velktest::filesUnder(disk.path()),
+              QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
 }
 
 // With the Velk folder on another disk, linked from the data home, old

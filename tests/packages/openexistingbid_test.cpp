@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +11,7 @@
 
 #include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
+#include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "packages/openexistingbid.h"
 #include "packagesfixture.h"
@@ -17,6 +19,8 @@
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/fusedisk.h"
+#include "support/testsupport.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -149,6 +153,35 @@ TEST_F(OpenExistingBidTest, TheMonthsFollowTheSeatTheRoundAndTheDomicile)
         EXPECT_EQ(VelkGlobals::domicile, selectedRow(d)) << s.step;
     }
     closeDialog();
+}
+
+// An old month kept on a network disk and linked into the Velk folder, and
+// another link of the pilot's there, with that disk not answering: the
+// dialog lists the Velk folder by its names alone, never waits on the disk,
+// and offers the linked month by its name beside the month at hand.
+TEST_F(OpenExistingBidTest, ALinkToADiskThatDoesNotAnswerHoldsNothingAndIsOfferedByItsName)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month", "share/notes.txt=his"});
+    makeFolder(QStringLiteral("CDATL3.737"));
+    const QString root = velk::dataRoot();
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
+                            root + QStringLiteral("/CDATL5.737")));
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
+                            root + QStringLiteral("/Old hotel data")));
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
+        ASSERT_TRUE(stopped.stopped());
+        OpenExistingBid *d = OpenExistingBid::instance();
+        selectRow(d, QStringLiteral("ATL"));
+        EXPECT_EQ(enabledMonths(d), QList<int>({3, 5}));
+        closeDialog();
+        EXPECT_FALSE(stopped.outlasted()) << "the dialog waited on the disk";
+    }
+    EXPECT_EQ(velktest::filesUnder(disk.path()),
+              QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
 }
 
 TEST_F(OpenExistingBidTest, TheRememberedChoicesComeBackAndTheDomicileOfBeforeServesWithoutOne)

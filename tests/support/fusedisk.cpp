@@ -1,6 +1,7 @@
 #include "support/fusedisk.h"
 
 #include <cerrno>
+#include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -26,6 +27,11 @@ FuseDisk FuseDisk::fixedMode()
     return FuseDisk(Sync::Writes, -1, false, 0, true);
 }
 
+FuseDisk FuseDisk::staleOnReread(double emptyFor)
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, emptyFor);
+}
+
 QList<FuseDisk::Written> FuseDisk::written() const
 {
     QList<Written> files;
@@ -48,7 +54,8 @@ QList<FuseDisk::Written> FuseDisk::written() const
     return files;
 }
 
-FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode)
+FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode,
+                   double staleEmptyFor)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -76,6 +83,8 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
     }
     if (fixedMode)
         arguments.append(QStringLiteral("--fixed-mode"));
+    if (staleEmptyFor >= 0)
+        arguments << QStringLiteral("--stale-reread") << QString::number(staleEmptyFor);
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;
@@ -112,6 +121,38 @@ FuseDisk::~FuseDisk()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+StoppedDisk::StoppedDisk(const FuseDisk &disk, std::chrono::milliseconds bound)
+    : m_pid(disk.processId())
+{
+    m_stopped = m_pid > 0 && ::kill(pid_t(m_pid), SIGSTOP) == 0;
+    if (!m_stopped)
+        return;
+    m_watch = std::thread([this, bound] {
+        std::unique_lock<std::mutex> held(m_lock);
+        if (!m_ended.wait_for(held, bound, [this] { return m_ending; }))
+            m_outlasted = true;
+        ::kill(pid_t(m_pid), SIGCONT);
+    });
+}
+
+StoppedDisk::~StoppedDisk()
+{
+    if (!m_stopped)
+        return;
+    {
+        const std::lock_guard<std::mutex> held(m_lock);
+        m_ending = true;
+    }
+    m_ended.notify_all();
+    m_watch.join();
+}
+
+bool StoppedDisk::outlasted() const
+{
+    const std::lock_guard<std::mutex> held(m_lock);
+    return m_outlasted;
 }
 
 } // namespace velktest

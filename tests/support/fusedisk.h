@@ -1,5 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -41,6 +46,11 @@ public:
     // FUSE do: every folder 0755, every file 0644, whatever it was made
     // with; a change of mode is taken and changes nothing.
     static FuseDisk fixedMode();
+    // The same disk reading folders as sshfs does: a folder handle already
+    // read once, read again from its start (rewinddir) after the folder
+    // changed, lists nothing, and the folder then lists nothing to every
+    // reader for `emptyFor` seconds.
+    static FuseDisk staleOnReread(double emptyFor);
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -55,14 +65,41 @@ public:
     QString whyNone() const { return m_whyNone; }
 
 private:
-    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0,
-             bool fixedMode = false);
+    FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0, bool fixedMode = false,
+             double staleEmptyFor = -1);
 
     QTemporaryDir m_base;
     QProcess m_process;
     QString m_path;
     QString m_whyNone;
     QString m_log;
+};
+
+// While it lives, the server of a FUSE disk is stopped: every call on the
+// disk waits, as on a network disk whose server is down. So that a test
+// held by the disk still ends, the server goes on by itself once `bound`
+// has passed, and outlasted() then tells that something waited that long.
+class StoppedDisk final
+{
+public:
+    StoppedDisk(const FuseDisk &disk, std::chrono::milliseconds bound);
+    ~StoppedDisk();
+    Q_DISABLE_COPY_MOVE(StoppedDisk)
+
+    // Whether the server was stopped at all.
+    bool stopped() const { return m_stopped; }
+    // Whether the bound passed while this lived (something waited on the
+    // disk that long).
+    bool outlasted() const;
+
+private:
+    qint64 m_pid;
+    bool m_stopped = false;
+    mutable std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_ending = false;
+    bool m_outlasted = false;
+    std::thread m_watch;
 };
 
 } // namespace velktest
