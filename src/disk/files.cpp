@@ -16,6 +16,7 @@
 
 #include "heldremoval.h"
 #include "maker.h"
+#include "owner.h"
 #include "staging.h"
 
 namespace velk {
@@ -409,8 +410,12 @@ WholeFileWriter::WholeFileWriter(const QString &path)
     }
     // The copy is made new, for its owner alone until it has the file's
     // owner and permissions, and held from the moment it bears its name.
-    if (!makeCopy(replacing ? 0600 : 0666) || !replacing)
+    if (!makeCopy(replacing ? 0600 : 0666))
         return;
+    if (!replacing) {
+        giveFolderOwner(m_dir.get(), m_fd.get());
+        return;
+    }
     // What the file was besides its bytes is read from the file itself.
     const UniqueFd wasFile =
         openAt(m_dir.get(), m_name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);

@@ -14,6 +14,7 @@
 #include "fd.h"
 #include "files.h"
 #include "heldremoval.h"
+#include "owner.h"
 #include "staging.h"
 #include "unheld.h"
 
@@ -33,9 +34,10 @@ const QRegularExpression &partName()
     return name;
 }
 
+// Made new, never through a link, and given the package folder's owner.
 UniqueFd makeFile(int dir, const QByteArray &name)
 {
-    return openAt(dir, name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    return makeFileAt(dir, name.constData(), 0600);
 }
 
 // A plain file, not a link, a folder or anything else.

@@ -23,6 +23,7 @@
 #include "files.h"
 #include "maker.h"
 #include "noreplace.h"
+#include "owner.h"
 #include "staging.h"
 #include "trashparts.h"
 
@@ -116,6 +117,10 @@ UniqueFd trashPart(int parent, const QString &path, const char *name, PartRules 
             reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
             return {};
         }
+        // The home Trash is the pilot's, whoever runs Velk on his profile; a
+        // disk's Trash folder of this user's own stays his.
+        if (!rules.ofHisOwn)
+            giveFolderOwnerAt(parent, name);
         part = openFolderAt(parent, name, O_PATH, Link::Refused);
     }
     if (!part.valid()) {
@@ -313,6 +318,7 @@ UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const Q
     const QString cannotWrite = shown(info) + QStringLiteral(" cannot be written");
     UniqueFd draft(::openat(trash.info.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNoteMode));
     if (draft) {
+        giveFolderOwner(trash.info.get(), draft.get());
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft.get());
         if (writeAll(draft.get(), note) == 0) {
             // Where the disk locks nothing, the note serves unheld.
@@ -334,6 +340,7 @@ UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const Q
             reason = failure(errno, cannotWrite);
         return {};
     }
+    giveFolderOwner(trash.info.get(), fd.get());
     UniqueFd hold = openAt(trash.info.get(), noteName.constData(), O_WRONLY);
     if (hold && !holdWhileWriting(hold.get(), info + u'/' + QFile::decodeName(noteName))) {
         // Another Velk held it first: the empty note made here goes again,

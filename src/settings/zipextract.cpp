@@ -17,6 +17,7 @@
 #include "disk/diskevents.h"
 #include "disk/fd.h"
 #include "disk/files.h"
+#include "disk/owner.h"
 #include "net/ftplisting.h"
 #include "prefsmodule.h"
 #include "velkglobals.h"
@@ -246,11 +247,11 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
         if (isTheArchive(destination, archivePath, archiveInfo))
             return fail(QStringLiteral("it would replace the archive"));
         if (folderEntry) {
-            if (!QDir().mkpath(destination))
+            if (!makeFolderPath(destination))
                 return fail(QStringLiteral("the folder could not be created"));
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(destination).path()))
+        if (!makeFolderPath(QFileInfo(destination).path()))
             return fail(QStringLiteral("the folder could not be created"));
         if (const auto failed = writeEntry(zip.get(), index, size, destination, stop)) {
             if (stopped(stop))

@@ -14,6 +14,8 @@
 #include "connectwindow.h"
 #include "disk/files.h"
 #include "disk/noreplace.h"
+#include "disk/owner.h"
+#include "disk/partfiles.h"
 #include "disk/replacefolder.h"
 #include "disk/setaside.h"
 #include "disk/staging.h"
@@ -74,7 +76,7 @@ void connectWindow::downloadDataFiles()
         return;
     }
     const QString root = velk::dataRoot();
-    if (QDir().mkpath(root))
+    if (velk::makeFolderPath(root))
         m_staging = std::make_unique<velk::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid() || !QDir().mkdir(builtPackage(m_staging->path()))) {
         const bool busy = m_staging && m_staging->busy();
@@ -239,7 +241,7 @@ bool connectWindow::installPackage()
             aside =
                 folder + u'/' +
                 PackageScan::keptAsideName(QFileInfo(old).fileName(), QDateTime::currentDateTime());
-            if (!QDir().mkpath(folder) || !velk::moveNoReplace(old, aside)) {
+            if (!velk::makeFolderPath(folder) || !velk::moveNoReplace(old, aside)) {
                 velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
                                        QStringLiteral(" on disk cannot be replaced."));
                 return false;
@@ -251,6 +253,8 @@ bool connectWindow::installPackage()
             velk::Messages::msgBox(otherVelkAtWork(root));
             return false;
         }
+        // The package is the pilot's, whoever downloaded it.
+        velk::giveTreeOwner(root, builtPackage(staging));
         if (!velk::moveNoReplace(builtPackage(staging), target)) {
             if (!aside.isEmpty())
                 velk::moveNoReplace(aside, old);
