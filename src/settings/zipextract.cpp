@@ -158,7 +158,7 @@ std::optional<EntryFailure> writeEntry(zip_t *archive, zip_uint64_t index, zip_u
     EntryPtr entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         return EntryFailure{archiveError(archive)};
-    WholeFileWriter out(destination);
+    WholeFileWriter out(destination, WholeFileWriter::Bytes::Network);
     if (out.failure())
         return EntryFailure{*out.failure(), true};
     char buffer[64 * 1024];
