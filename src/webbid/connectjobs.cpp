@@ -434,7 +434,9 @@ void connectWindow::processBidAwards(const Ended &ended)
     // retrieved before.
     if (start.trimmed().isEmpty() || WebBid::isRefusal(QString::fromLatin1(start.left(5))) ||
         WebBid::isPage(start, QString())) {
-        handleErrorFiles(m_partFile.path(), QStringLiteral("the bid awards"));
+        // Read through the descriptor held, never by the part file's name.
+        handleErrorFiles(QStringLiteral("/proc/self/fd/%1").arg(m_partFile.fd()),
+                         QStringLiteral("the bid awards"));
         closeWindow();
         return;
     }

@@ -201,3 +201,28 @@ TEST_F(ArrivedFileTest, ALinkPutAtThePartFilesNameMidWayIsNeverWrittenThrough)
         shownTexts();
     }
 }
+
+// A refusal of the awards is read from the part file held, too: the pilot
+// is told the service's words, never what a link put at the part file's
+// name leads to.
+TEST_F(ArrivedFileTest, ARefusalIsReadFromThePartFileNeverThroughALinkAtItsName)
+{
+    const QString victim = QDir::home().filePath(QStringLiteral("victim.txt"));
+    velktest::writeFile(victim, "the pilot's own file");
+    // The refusal arrives a byte at a time: the link is put in while it does.
+    server->setTrickle("Error Awards are not out yet", std::chrono::milliseconds(30));
+    server->setFault(QStringLiteral("TXTPACKET"), Fault::Trickle);
+    start(kJobs[1]);
+    QString part;
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList parts =
+            QDir(folder).entryList({QStringLiteral(".velk-part-*")}, QDir::Files | QDir::Hidden);
+        part = parts.isEmpty() ? QString() : QDir(folder).filePath(parts[0]);
+        return !part.isEmpty() && QFileInfo(part).size() > 0;
+    }));
+    ASSERT_TRUE(QFile::remove(part));
+    ASSERT_TRUE(QFile::link(victim, part));
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    EXPECT_EQ(shownTexts(), QStringList{"Error Awards are not out yet"});
+    EXPECT_EQ(velktest::readFile(victim), QByteArray("the pilot's own file"));
+}
