@@ -16,6 +16,7 @@
 
 #include "heldremoval.h"
 #include "maker.h"
+#include "owner.h"
 #include "staging.h"
 #include "unheld.h"
 
@@ -188,6 +189,22 @@ bool isKernelsOwn(const QByteArray &name)
     return name == "security.ima" || name == "security.evm";
 }
 
+// What a file of bytes from the network never takes from the one it
+// replaces: a capability would let whoever runs the new bytes do what the
+// old program was trusted to.
+bool isCapability(const QByteArray &name)
+{
+    return name == "security.capability";
+}
+
+// The extended attributes a file of `bytes` takes from the one it replaces.
+std::function<bool(const QByteArray &name)> attributesKept(WholeFileWriter::Bytes bytes)
+{
+    if (bytes == WholeFileWriter::Bytes::Network)
+        return [](const QByteArray &name) { return !isCapability(name); };
+    return [](const QByteArray &) { return true; };
+}
+
 // Reads a list or a value whose size may change between the two calls.
 template <typename Read> std::optional<QByteArray> readGrowing(Read read)
 {
@@ -269,9 +286,12 @@ void keepOwner(int to, const struct stat &old)
 // The mode an item is given before its access control list: without the
 // group's bits, which the list's mask then sets, so that an item whose list
 // could not be set gives its group nothing rather than the mask's rights.
-mode_t modeBeforeList(const struct stat &was, const AttributeSource &from)
+mode_t modeBeforeList(const struct stat &was, const AttributeSource &from,
+                      WholeFileWriter::Bytes bytes = WholeFileWriter::Bytes::Velks)
 {
-    const mode_t mode = was.st_mode & 07777;
+    // Bytes from the network never run as the old file's owner or group.
+    const mode_t setId = bytes == WholeFileWriter::Bytes::Network ? S_ISUID | S_ISGID : 0;
+    const mode_t mode = was.st_mode & 07777 & ~setId;
     return attributeNames(from).contains(kAccessList) ? mode & ~mode_t(S_IRWXG) : mode;
 }
 
@@ -310,10 +330,11 @@ bool keepFileMetadata(const QString &old, const QString &fresh)
     }
     if (to < 0 || !S_ISREG(info.st_mode))
         return true;
+    constexpr WholeFileWriter::Bytes kArrived = WholeFileWriter::Bytes::Network;
     keepOwner(to, info);
-    if (::fchmod(to, modeBeforeList(info, was)) != 0 && !refusedChange(errno))
+    if (::fchmod(to, modeBeforeList(info, was, kArrived)) != 0 && !refusedChange(errno))
         return false;
-    return keepAttributes(was, to, [](const QByteArray &) { return true; }) == 0;
+    return keepAttributes(was, to, attributesKept(kArrived)) == 0;
 }
 
 QByteArray randomTail()
@@ -387,7 +408,7 @@ bool isPlainFileName(const QString &name)
            !name.contains(QChar(u'\0')) && QFile::encodeName(name).size() <= kLongest;
 }
 
-WholeFileWriter::WholeFileWriter(const QString &path)
+WholeFileWriter::WholeFileWriter(const QString &path, Bytes bytes)
 {
     const QFileInfo file = writtenFile(path);
     if (file.isDir()) {
@@ -410,8 +431,12 @@ WholeFileWriter::WholeFileWriter(const QString &path)
     }
     // The copy is made new, for its owner alone until it has the file's
     // owner and permissions, and held from the moment it bears its name.
-    if (!makeCopy(replacing ? 0600 : 0666) || !replacing)
+    if (!makeCopy(replacing ? 0600 : 0666))
         return;
+    if (!replacing) {
+        giveFolderOwner(m_dir.get(), m_fd.get());
+        return;
+    }
     // What the file was besides its bytes is read from the file itself.
     const UniqueFd wasFile =
         openAt(m_dir.get(), m_name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
@@ -420,7 +445,7 @@ WholeFileWriter::WholeFileWriter(const QString &path)
         was.fd = -1;
         was.path = QFile::encodeName(file.absoluteFilePath());
     }
-    keepWhatTheFileWas(old, was);
+    keepWhatTheFileWas(old, was, bytes);
 }
 
 bool WholeFileWriter::makeCopy(mode_t mode)
@@ -442,12 +467,13 @@ bool WholeFileWriter::makeCopy(mode_t mode)
     return true;
 }
 
-void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const AttributeSource &was)
+void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const AttributeSource &was,
+                                         Bytes bytes)
 {
     // The owner first: a change of owner takes the set-id bits that the
     // mode then gives back.
     keepOwner(m_fd.get(), old);
-    const mode_t mode = modeBeforeList(old, was);
+    const mode_t mode = modeBeforeList(old, was, bytes);
     if (::fchmod(m_fd.get(), mode) != 0) {
         if (!refusedChange(errno)) {
             fail(errno);
@@ -467,7 +493,7 @@ void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const Attribute
             keepOwner(m_fd.get(), old);
         }
     }
-    if (const int error = keepAttributes(was, m_fd.get(), [](const QByteArray &) { return true; }))
+    if (const int error = keepAttributes(was, m_fd.get(), attributesKept(bytes)))
         fail(error);
 }
 
@@ -522,6 +548,30 @@ std::optional<QString> writeFileWhole(const QString &path, const QByteArray &byt
     return file.commit();
 }
 
+std::optional<QString> writeArrivedFile(const QString &path, const QByteArray &bytes)
+{
+    WholeFileWriter file(path, WholeFileWriter::Bytes::Network);
+    file.write(bytes.constData(), bytes.size());
+    return file.commit();
+}
+
+QByteArray readFileAt(int fd, qint64 most)
+{
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    while (most < 0 || bytes.size() < most) {
+        const qint64 room =
+            most < 0 ? qint64(sizeof buffer) : std::min<qint64>(sizeof buffer, most - bytes.size());
+        const ssize_t n = ::pread(fd, buffer, size_t(room), off_t(bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
 int writeAll(int fd, const char *data, qint64 size)
 {
     qint64 done = 0;
@@ -565,6 +615,11 @@ int syncToDisk(int fd)
 QString diskReason(int error)
 {
     return qt_error_string(error);
+}
+
+bool holdWhileWritingAt(int dir, const char *name, int fd)
+{
+    return holdAt(dir, name, fd);
 }
 
 bool holdWhileWriting(int fd, const QString &path)

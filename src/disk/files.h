@@ -59,11 +59,19 @@ struct AttributeSource;
 // user may give them (root gives them all); what the kernel refuses this
 // user is left out without failing the write, and so is a change of mode
 // on a disk that makes none (EPERM, ENOTSUP, ENOSYS: some sshfs and FUSE
-// disks).
+// disks). A file made new is given the owner and group of its folder (see
+// owner.h). Bytes from the network never take the old file's set-user-id
+// and set-group-id bits or its file capabilities.
 class WholeFileWriter final
 {
 public:
-    explicit WholeFileWriter(const QString &path);
+    // Where the bytes written come from.
+    enum class Bytes {
+        Velks,  // Velk's own (settings, "Sort Order"): the file keeps all it was given
+        Network // a server's (a receipt, an archive's entry): no set-id bits, no capabilities
+    };
+
+    explicit WholeFileWriter(const QString &path, Bytes bytes = Bytes::Velks);
     ~WholeFileWriter();
     WholeFileWriter(const WholeFileWriter &) = delete;
     WholeFileWriter &operator=(const WholeFileWriter &) = delete;
@@ -81,7 +89,7 @@ private:
     void fail(int error);
     // Makes the copy, new, with `mode`, and holds it.
     bool makeCopy(mode_t mode);
-    void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was);
+    void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was, Bytes bytes);
 
     UniqueFd m_dir;
     UniqueFd m_fd;
@@ -98,9 +106,10 @@ private:
 int keepPermissions(int from, int to);
 
 // Gives the file `fresh`, about to take the place of the file `old` in a
-// rename (a receipt that arrived whole), what `old` was besides its bytes,
-// as a WholeFileWriter gives its copy: owner and group where this user may
-// give them, mode, access control list and extended attributes. Nothing
+// rename (a hotel list that arrived whole), what `old` was besides its
+// bytes, as a WholeFileWriter gives its copy of bytes from the network:
+// owner and group where this user may give them, mode without set-id bits,
+// access control list and extended attributes but file capabilities. Nothing
 // where there is no `old` or it is no file; a link is not followed. False
 // only when the disk failed to store a change it took.
 bool keepFileMetadata(const QString &old, const QString &fresh);
@@ -108,6 +117,21 @@ bool keepFileMetadata(const QString &old, const QString &fresh);
 // Writes a file whole or not at all (a WholeFileWriter given all of `bytes`
 // at once); on failure the old file stays and the reason is answered.
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes);
+
+// Writes `bytes` that arrived from the network whole to `path` (see
+// WholeFileWriter: a link at `path` is written through, and the file takes
+// no set-id bits or capabilities from the one it replaces); on failure the
+// old file stays and the reason is answered.
+std::optional<QString> writeArrivedFile(const QString &path, const QByteArray &bytes);
+
+// The bytes of the open file `fd` from its start, whatever its offset, up to
+// `most` (all for -1), read through the descriptor; what could be read when
+// a read fails.
+QByteArray readFileAt(int fd, qint64 most = -1);
+
+// Holds the file `fd`, just made as `name` in the open folder `dir`, while
+// it is written, as holdWhileWriting does.
+bool holdWhileWritingAt(int dir, const char *name, int fd);
 
 // Writes all of `size` bytes at `data` to the open file `fd`, going on after
 // a write that took only part of them, so that a disk that fills says why:

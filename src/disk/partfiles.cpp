@@ -14,6 +14,7 @@
 #include "fd.h"
 #include "files.h"
 #include "heldremoval.h"
+#include "owner.h"
 #include "staging.h"
 #include "unheld.h"
 
@@ -33,9 +34,10 @@ const QRegularExpression &partName()
     return name;
 }
 
+// Made new, never through a link, and given the package folder's owner.
 UniqueFd makeFile(int dir, const QByteArray &name)
 {
-    return openOwnFileAt(dir, name.constData(), O_CREAT | O_EXCL);
+    return makeFileAt(dir, name.constData());
 }
 
 } // namespace

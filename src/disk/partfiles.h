@@ -29,6 +29,9 @@ public:
     bool isValid() const { return m_fd.valid(); }
     // Empty when none could be made.
     QString path() const { return m_path; }
+    // The file, open for reading and writing: what arrives is written, and
+    // read back, through it, never by a path a link may stand at.
+    int fd() const { return m_fd.get(); }
 
 private:
     QString m_path;

@@ -10,6 +10,7 @@
 #include "fd.h"
 #include "files.h"
 #include "noreplace.h"
+#include "owner.h"
 #include "setaside.h"
 #include "staging.h"
 
@@ -46,10 +47,12 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
             if (!QFileInfo(old).isDir() || QFileInfo(old).isSymLink())
                 return false;
             aside = folder + u'/' + QFileInfo(old).fileName();
-            if (!QDir().mkpath(folder) || !moveNoReplace(old, aside))
+            if (!makeFolderPath(folder) || !moveNoReplace(old, aside))
                 return false;
             keepFolderPermissions(aside, fresh);
         }
+        // The fresh folder is the pilot's, whoever downloaded it.
+        giveTreeOwner(place.path(), fresh);
         if (!moveNoReplace(fresh, target)) {
             if (!aside.isEmpty())
                 moveNoReplace(aside, old);

@@ -16,6 +16,7 @@
 #include <QShortcut>
 
 #include "disk/files.h"
+#include "disk/owner.h"
 #include "disk/replacefolder.h"
 #include "disk/staging.h"
 #include "downloads/ftplogon.h"
@@ -229,7 +230,7 @@ void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing
     }
     // Downloaded and unpacked in a folder of this Velk's own in the data
     // root, which a later start removes should this Velk end meanwhile.
-    if (QDir().mkpath(velk::dataRoot()))
+    if (velk::makeFolderPath(velk::dataRoot()))
         m_staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
     if (!m_staging || !m_staging->isValid() || !QDir(m_staging->path()).mkdir(kUnpacked)) {
         const bool busy = m_staging && m_staging->busy();
@@ -309,6 +310,7 @@ void hotelProgress::unZip()
         // gave the one before (mode, access list, owner).
         if (placed && !m_hotlist.isEmpty()) {
             const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+            velk::giveTreeOwner(velk::dataRoot(), m_hotlist);
             velk::keepFileMetadata(hotlist, m_hotlist);
             std::rename(QFile::encodeName(m_hotlist).constData(),
                         QFile::encodeName(hotlist).constData());

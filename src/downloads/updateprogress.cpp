@@ -22,6 +22,7 @@
 #include "app/aboutwindow.h"
 #include "app/version.h"
 #include "disk/files.h"
+#include "disk/owner.h"
 #include "disk/replacefolder.h"
 #include "disk/setaside.h"
 #include "disk/staging.h"
@@ -477,7 +478,7 @@ void updateProgress::downloadPushbutton_Action()
     transferDetails->show();
     cancelButton->setGeometry(kCancelDownloading);
     // Into the data root: the program's own folder is not the pilot's to write.
-    QDir().mkpath(velk::dataRoot());
+    velk::makeFolderPath(velk::dataRoot());
     if (velk::FTPSocket *socket = connectedSocket()) {
         m_fetching = Fetching::Archive;
         socket->DownloadFile(QStringLiteral("/Velk/assets/") + archiveName(),
@@ -496,7 +497,7 @@ void updateProgress::finishLeftWork()
 void updateProgress::installButton_Action()
 {
     const QString folder = updateFolder();
-    QDir().mkpath(folder);
+    velk::makeFolderPath(folder);
     if (zipFile.isEmpty())
         return;
     // Unpacked apart, in a folder of this Velk's own beside "temp", and put in

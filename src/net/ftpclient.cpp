@@ -18,6 +18,7 @@
 
 #include "disk/fd.h"
 #include "disk/files.h"
+#include "disk/owner.h"
 
 namespace velk {
 
@@ -194,25 +195,30 @@ public:
     Result download(const Request &r, const FTPTransfer &t, bool isText)
     {
         // Written under a temporary name and renamed when whole, so a cut
-        // transfer never leaves a file that looks complete.
-        const QString part = t.localFile + QStringLiteral(".download");
-        const QByteArray partName = QFile::encodeName(part);
-        ::unlink(partName.constData());
-        const UniqueFd file = openAt(AT_FDCWD, partName.constData(), O_RDWR | O_CREAT | O_TRUNC,
-                                     0666, Link::Followed);
+        // transfer never leaves a file that looks complete. Everything is
+        // done through the folder held open and the file made new there: a
+        // link put at either name meanwhile is never written through.
+        const QFileInfo local(t.localFile);
+        const UniqueFd dir = openFolder(local.absolutePath());
+        if (!dir)
+            return writeFailure(errno);
+        const QByteArray name = QFile::encodeName(local.fileName());
+        const QByteArray partName = name + ".download";
+        ::unlinkat(dir.get(), partName.constData(), 0);
+        const UniqueFd file = makeFileAt(dir.get(), partName.constData());
         if (!file)
             return writeFailure(errno);
         const int fd = file.get();
-        // Whatever ends the download, the part goes unless it took its name;
-        // the file closes after.
+        // Whatever ends the download, the part goes unless it took its name,
+        // and only while its name still stands for it; the file closes after.
         bool named = false;
         const auto removePart = qScopeGuard([&] {
-            if (!named)
-                ::unlink(partName.constData());
+            if (!named && namesItem(dir.get(), partName.constData(), fd))
+                ::unlinkat(dir.get(), partName.constData(), 0);
         });
         // Held while it is written and until it has its name: a Velk
         // starting meanwhile leaves it.
-        if (!velk::holdWhileWriting(fd, part))
+        if (!velk::holdWhileWritingAt(dir.get(), partName.constData(), fd))
             return writeFailure(EBUSY);
         const TransferLimits &limits = isText ? r.limits : r.fileLimits;
         CURL *h = handle(r, urlPath(t.remotePath, false), limits);
@@ -235,8 +241,12 @@ public:
         if (diskError)
             return writeFailure(diskError);
         // Takes the older file's place in one rename, which replaces it:
-        // until then, and when it fails, the older file stays whole.
-        if (::rename(partName.constData(), QFile::encodeName(t.localFile).constData()) != 0)
+        // until then, and when it fails, the older file stays whole. Only
+        // the file made here takes the name, never what stands at the
+        // part's name in its place.
+        if (!namesItem(dir.get(), partName.constData(), fd))
+            return writeFailure(ENOENT);
+        if (::renameat(dir.get(), partName.constData(), dir.get(), name.constData()) != 0)
             return writeFailure(errno);
         named = true;
         return result;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QFile>
@@ -21,7 +22,8 @@ struct HttpsSocket::Request
     QByteArray url;
     bool post = false;
     QByteArray body;
-    QString file; // empty: the answer is kept in memory
+    std::shared_ptr<const UniqueFd> file; // none: the answer is kept in memory
+    int fileError = 0;                    // why there is no file to write to (errno)
     QString caFile;
     TransferLimits limits;
 };
@@ -39,7 +41,7 @@ void initialiseCurl()
 struct Sink
 {
     QByteArray *memory = nullptr;
-    UniqueFd file;     // the open file the answer goes into
+    int file = -1;     // the open file the answer goes into
     int diskError = 0; // why the file did not take what came (errno)
     qint64 written = 0;
     qint64 limit = 0; // bytes; 0 for none
@@ -62,7 +64,7 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     sink->watch->arrived();
     if (sink->memory)
         sink->memory->append(data, bytes);
-    else if ((sink->diskError = writeAll(sink->file.get(), data, bytes)) != 0)
+    else if ((sink->diskError = writeAll(sink->file, data, bytes)) != 0)
         return 0; // a failed write ends the transfer with CURLE_WRITE_ERROR
     sink->written += bytes;
     return size_t(bytes);
@@ -137,16 +139,21 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
     sink.watch = &watch;
     sink.progress = std::move(progress);
     sink.limit = request.limits.bytes;
-    if (request.file.isEmpty()) {
+    if (!request.file && request.fileError == 0) {
         sink.memory = &answer.body;
     } else {
-        sink.file = openAt(AT_FDCWD, QFile::encodeName(request.file).constData(),
-                           O_WRONLY | O_CREAT | O_TRUNC, 0666, Link::Followed);
-        if (!sink.file) {
+        // The caller's own file, emptied: an answer from before never
+        // trails the new one.
+        int error = request.fileError;
+        if (request.file && (::ftruncate(request.file->get(), 0) != 0 ||
+                             ::lseek(request.file->get(), 0, SEEK_SET) != 0))
+            error = errno;
+        if (!request.file || error != 0) {
             answer.errorCode = CURLE_WRITE_ERROR;
-            answer.errorText = writeFailureText(diskReason(errno));
+            answer.errorText = writeFailureText(diskReason(error != 0 ? error : EBADF));
             return answer;
         }
+        sink.file = request.file->get();
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
@@ -202,8 +209,8 @@ HttpsAnswer perform(const HttpsSocket::Request &request, TransferStopper &stoppe
         answer.contentType = QString::fromLatin1(type);
     // Every byte checked, and stored by the disk, before the answer counts
     // as arrived: a full NFS server says so only at the sync.
-    if (sink.file && sink.diskError == 0 && answer.errorCode == 0)
-        sink.diskError = syncToDisk(sink.file.get());
+    if (!sink.memory && sink.diskError == 0 && answer.errorCode == 0)
+        sink.diskError = syncToDisk(sink.file);
     if (sink.diskError != 0) {
         answer.errorCode = CURLE_WRITE_ERROR;
         answer.errorText = writeFailureText(diskReason(sink.diskError));
@@ -260,13 +267,13 @@ HttpsSocket::~HttpsSocket()
 
 HttpsAnswer HttpsSocket::get(const QString &url, std::chrono::milliseconds idle)
 {
-    return waitFor({url.toUtf8(), false, {}, {}, m_caFile, limitsWaiting(idle)});
+    return waitFor({url.toUtf8(), false, {}, {}, 0, m_caFile, limitsWaiting(idle)});
 }
 
 HttpsAnswer HttpsSocket::post(const QString &url, const FormFields &form,
                               std::chrono::milliseconds idle)
 {
-    return waitFor({url.toUtf8(), true, encodeForm(form), {}, m_caFile, limitsWaiting(idle)});
+    return waitFor({url.toUtf8(), true, encodeForm(form), {}, 0, m_caFile, limitsWaiting(idle)});
 }
 
 TransferLimits HttpsSocket::limitsWaiting(std::chrono::milliseconds idle) const
@@ -305,9 +312,18 @@ HttpsAnswer HttpsSocket::waitFor(Request request)
     return *answer;
 }
 
-void HttpsSocket::postToFile(const QString &url, const FormFields &form, const QString &file)
+void HttpsSocket::postToFile(const QString &url, const FormFields &form, int file)
 {
-    start({url.toUtf8(), true, encodeForm(form), file, m_caFile, m_limits});
+    // A descriptor of the socket's own of the very file: the caller may
+    // close his meanwhile.
+    int error = errno;
+    auto own = std::make_shared<const UniqueFd>(file < 0 ? -1 : ::fcntl(file, F_DUPFD_CLOEXEC, 0));
+    if (file >= 0)
+        error = errno;
+    if (!own->valid())
+        own.reset();
+    start({url.toUtf8(), true, encodeForm(form), own, own ? 0 : (error != 0 ? error : EBADF),
+           m_caFile, m_limits});
 }
 
 void HttpsSocket::start(Request request)

@@ -75,11 +75,14 @@ public:
     HttpsAnswer get(const QString &url, std::chrono::milliseconds idle);
     HttpsAnswer post(const QString &url, const FormFields &form, std::chrono::milliseconds idle);
 
-    // Starts a form POST whose answer body goes into `file` (created or
-    // replaced); returns at once. receiveProgress and downloadComplete follow.
-    // It ends by the limits' overall time or, with nothing arriving, by their
-    // stall limit.
-    void postToFile(const QString &url, const FormFields &form, const QString &file);
+    // Starts a form POST whose answer body goes into the open file `file`
+    // (made and held by the caller, emptied first), written through a
+    // descriptor of its own of that very file and never reopened by a path;
+    // returns at once. receiveProgress and downloadComplete follow. A file
+    // that is not open (-1) ends the transfer at once with the disk's reason
+    // for errno as it is at the call. It ends by the limits' overall time
+    // or, with nothing arriving, by their stall limit.
+    void postToFile(const QString &url, const FormFields &form, int file);
 
     // Stops a transfer in progress at once (a waiting get or post returns
     // a cancelled answer); it raises no further signals.

@@ -17,6 +17,7 @@
 #include "disk/diskevents.h"
 #include "disk/fd.h"
 #include "disk/files.h"
+#include "disk/owner.h"
 #include "net/ftplisting.h"
 #include "prefsmodule.h"
 #include "velkglobals.h"
@@ -157,7 +158,7 @@ std::optional<EntryFailure> writeEntry(zip_t *archive, zip_uint64_t index, zip_u
     EntryPtr entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         return EntryFailure{archiveError(archive)};
-    WholeFileWriter out(destination);
+    WholeFileWriter out(destination, WholeFileWriter::Bytes::Network);
     if (out.failure())
         return EntryFailure{*out.failure(), true};
     char buffer[64 * 1024];
@@ -246,11 +247,11 @@ ZipExtraction extractZip(const QString &archive, const QString &targetFolder, qi
         if (isTheArchive(destination, archivePath, archiveInfo))
             return fail(QStringLiteral("it would replace the archive"));
         if (folderEntry) {
-            if (!QDir().mkpath(destination))
+            if (!makeFolderPath(destination))
                 return fail(QStringLiteral("the folder could not be created"));
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(destination).path()))
+        if (!makeFolderPath(QFileInfo(destination).path()))
             return fail(QStringLiteral("the folder could not be created"));
         if (const auto failed = writeEntry(zip.get(), index, size, destination, stop)) {
             if (stopped(stop))

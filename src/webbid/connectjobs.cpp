@@ -14,6 +14,8 @@
 #include "connectwindow.h"
 #include "disk/files.h"
 #include "disk/noreplace.h"
+#include "disk/owner.h"
+#include "disk/partfiles.h"
 #include "disk/replacefolder.h"
 #include "disk/setaside.h"
 #include "disk/staging.h"
@@ -49,14 +51,24 @@ QString builtPackage(const QString &staging)
     return staging + QStringLiteral("/package");
 }
 
-// Replaces `target` by `source` in one rename, keeping the old file until
-// the new one is in place; the new one has what the pilot gave the old
-// (mode, access control list, attributes, owner).
-bool replaceFile(const QString &source, const QString &target)
+// Puts what arrived in the part file `part` in the place of `target`, whole
+// or not at all: the old file stays until the new one is in place, a link
+// there is written through, and the new one has what the pilot gave the old
+// (mode, access control list, attributes, owner) but set-id bits and
+// capabilities, which no answer of a server takes.
+bool replaceFile(const velk::PartFile &part, const QString &target)
 {
-    velk::keepFileMetadata(target, source);
-    return std::rename(QFile::encodeName(source).constData(),
-                       QFile::encodeName(target).constData()) == 0;
+    return !velk::writeArrivedFile(target, velk::readFileAt(part.fd()));
+}
+
+// Makes the file `path` new, in a folder of this Velk's own, for an answer
+// to arrive in, never through a link; not valid on failure, with errno.
+velk::UniqueFd arrivalFile(const QString &path)
+{
+    const QFileInfo file(path);
+    const velk::UniqueFd dir = velk::openFolder(file.absolutePath());
+    return dir ? velk::makeFileAt(dir.get(), QFile::encodeName(file.fileName()).constData())
+               : velk::UniqueFd();
 }
 
 } // namespace
@@ -74,7 +86,7 @@ void connectWindow::downloadDataFiles()
         return;
     }
     const QString root = velk::dataRoot();
-    if (QDir().mkpath(root))
+    if (velk::makeFolderPath(root))
         m_staging = std::make_unique<velk::StagingFolder>(root);
     if (!m_staging || !m_staging->isValid() || !QDir().mkdir(builtPackage(m_staging->path()))) {
         const bool busy = m_staging && m_staging->busy();
@@ -95,7 +107,7 @@ void connectWindow::downloadDataFiles()
                                  {{QStringLiteral("REQUEST"), QStringLiteral("ZIPPACKET")},
                                   {QStringLiteral("CREDENTIALS"), sessionCredential},
                                   {QStringLiteral("NAME"), id}},
-                                 newZipBidData);
+                                 arrivalFile(newZipBidData).get());
 }
 
 void connectWindow::processDataFiles(const Ended &ended)
@@ -153,7 +165,7 @@ void connectWindow::downloadSupportFiles()
                                     {{QStringLiteral("REQUEST"), QStringLiteral("TXTPACKET")},
                                      {QStringLiteral("CREDENTIALS"), sessionCredential},
                                      {QStringLiteral("NAME"), VelkGlobals::textPacketZip}},
-                                    newZipTextPacket);
+                                    arrivalFile(newZipTextPacket).get());
 }
 
 void connectWindow::processSupportFiles(const Ended &ended)
@@ -239,7 +251,7 @@ bool connectWindow::installPackage()
             aside =
                 folder + u'/' +
                 PackageScan::keptAsideName(QFileInfo(old).fileName(), QDateTime::currentDateTime());
-            if (!QDir().mkpath(folder) || !velk::moveNoReplace(old, aside)) {
+            if (!velk::makeFolderPath(folder) || !velk::moveNoReplace(old, aside)) {
                 velk::Messages::msgBox(QStringLiteral("The bid package ") + id +
                                        QStringLiteral(" on disk cannot be replaced."));
                 return false;
@@ -251,6 +263,8 @@ bool connectWindow::installPackage()
             velk::Messages::msgBox(otherVelkAtWork(root));
             return false;
         }
+        // The package is the pilot's, whoever downloaded it.
+        velk::giveTreeOwner(root, builtPackage(staging));
         if (!velk::moveNoReplace(builtPackage(staging), target)) {
             if (!aside.isEmpty())
                 velk::moveNoReplace(aside, old);
@@ -327,14 +341,13 @@ void connectWindow::submitBids()
         [this](long status, int errorCode, const QString &text, qint64 bytes, qint64 announced) {
             processBidReceipt(Ended{status, errorCode, bytes, announced, text});
         });
-    submitBidSocket->postToFile(m_url, form, m_partFile.path());
+    submitBidSocket->postToFile(m_url, form, m_partFile.fd());
 }
 
 void connectWindow::processBidReceipt(const Ended &ended)
 {
     // Removed on every way out, unless it took the receipt's name.
     velk::PartFile held = std::move(m_partFile);
-    const QString part = held.path();
     const QString why = failureOf(ended, *submitBidSocket);
     if (!why.isEmpty()) {
         held = {};
@@ -342,14 +355,11 @@ void connectWindow::processBidReceipt(const Ended &ended)
         velk::Messages::show({kBidNotConfirmed, why, {}, true});
         return;
     }
-    QByteArray answer;
-    QFile in(part);
-    if (in.open(QIODevice::ReadOnly))
-        answer = in.readAll();
-    in.close();
+    // Read through the file held, never by its name.
+    const QByteArray answer = velk::readFileAt(held.fd());
     const bool accepted = WebBid::judgeReceipt(answer, VelkGlobals::employeeNumberBid) ==
                           WebBid::ReceiptKind::Accepted;
-    if (accepted && !replaceFile(part, bidReceipt)) {
+    if (accepted && !replaceFile(held, bidReceipt)) {
         held = {};
         closeWindow();
         velk::Messages::show({QStringLiteral("The bid receipt could not be saved as ") +
@@ -411,7 +421,7 @@ void connectWindow::retrieveBidAwards()
                                   {{QStringLiteral("REQUEST"), QStringLiteral("TXTPACKET")},
                                    {QStringLiteral("CREDENTIALS"), sessionCredential},
                                    {QStringLiteral("NAME"), VelkGlobals::bidAwards}},
-                                  m_partFile.path());
+                                  m_partFile.fd());
 }
 
 void connectWindow::processBidAwards(const Ended &ended)
@@ -419,20 +429,18 @@ void connectWindow::processBidAwards(const Ended &ended)
     if (reportFailure(ended, *retrieveBidSocket,
                       QStringLiteral("Download of bid awards failed. Try the download again.")))
         return;
-    QByteArray start;
-    QFile in(m_partFile.path());
-    if (in.open(QIODevice::ReadOnly))
-        start = in.read(64);
-    in.close();
+    const QByteArray start = velk::readFileAt(m_partFile.fd(), 64);
     // A refusal, a page or nothing at all never takes the place of awards
     // retrieved before.
     if (start.trimmed().isEmpty() || WebBid::isRefusal(QString::fromLatin1(start.left(5))) ||
         WebBid::isPage(start, QString())) {
-        handleErrorFiles(m_partFile.path(), QStringLiteral("the bid awards"));
+        // Read through the descriptor held, never by the part file's name.
+        handleErrorFiles(QStringLiteral("/proc/self/fd/%1").arg(m_partFile.fd()),
+                         QStringLiteral("the bid awards"));
         closeWindow();
         return;
     }
-    if (!replaceFile(m_partFile.path(), bidAwardsFile)) {
+    if (!replaceFile(m_partFile, bidAwardsFile)) {
         velk::Messages::msgBox(QStringLiteral("The bid awards could not be saved as ") +
                                bidAwardsFile + QStringLiteral("."));
         closeWindow();

@@ -319,6 +319,41 @@ TEST_F(FTPClientDripTest, ASlowFileThatKeepsArrivingIsNoStall)
     }
 }
 
+// A file arrives in "<file>.download", made new and held by the download:
+// a link put at that name while the file arrives (by another program, or
+// by the pilot) is never written through, and never takes the file's name.
+TEST_F(FTPClientDripTest, ALinkPutAtTheDownloadsNameMidWayIsNeverWrittenThrough)
+{
+    // Two bytes, 1.2 seconds apart: the link is put in between.
+    server.put(QStringLiteral("Velk/assets/slow.zip"), "PK");
+    const QString victim = local.filePath(QStringLiteral("victim.txt"));
+    velktest::writeFile(victim, "the pilot's own file");
+    const QString file = local.filePath(QStringLiteral("slow.zip"));
+    const QString part = file + QStringLiteral(".download");
+    FTPSocket s;
+    Recorder r(s);
+    bool linked = false;
+    QObject::connect(&s, &FTPSocket::transferProgress, [&](double done, double, double) {
+        if (linked || done <= 0)
+            return;
+        linked = true;
+        EXPECT_TRUE(QFile::remove(part));
+        EXPECT_TRUE(QFile::link(victim, part));
+    });
+    s.Login(QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(FtpServer::kUser),
+            QString::fromLatin1(FtpServer::kPassword));
+    ASSERT_TRUE(r.waitFor(1));
+    s.DownloadFile(QStringLiteral("/Velk/assets/slow.zip"), file);
+    ASSERT_TRUE(r.waitFor(2));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(r.events[1].left(13), QStringLiteral("protocolError"));
+    EXPECT_EQ(velktest::readFile(victim), QByteArray("the pilot's own file"));
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // The link stays as it was put: it is none of the download's.
+    EXPECT_EQ(QFileInfo(part).symLinkTarget(), victim);
+}
+
 TEST_F(FTPClientTest, DisconnectAbandonsTransferSilentlyAndSocketLogsOnAgain)
 {
     server.put(QStringLiteral("Velk/assets/stall.zip"), "data");

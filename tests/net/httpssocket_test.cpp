@@ -1,12 +1,15 @@
 // The HTTPS client against the local web bid service.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "disk/fd.h"
 #include "net/httpssocket.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
@@ -71,9 +74,11 @@ protected:
             [&ended](long status, int errorCode, const QString &, qint64 bytes, qint64 announced) {
                 ended = {true, status, errorCode, bytes, announced};
             });
+        const velk::UniqueFd made(::open(QFile::encodeName(file).constData(),
+                                         O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         socket.postToFile(
             url, {{"REQUEST", "TXTPACKET"}, {"CREDENTIALS", logOn()}, {"NAME", "ATLCPM.TXT"}},
-            file);
+            made.get());
         QDeadlineTimer deadline(20000);
         while (!ended.done && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -361,8 +366,10 @@ TEST_F(HttpsSocketTest, ClosingStopsATransferWithoutFurtherSignals)
     server->setFault("TXTPACKET", Fault::Hold);
     bool signalled = false;
     QObject::connect(&socket, &velk::HttpsSocket::downloadComplete, [&] { signalled = true; });
+    const velk::UniqueFd part(::open(QFile::encodeName(folder.filePath("part")).constData(),
+                                     O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     socket.postToFile(url, {{"REQUEST", "TXTPACKET"}, {"CREDENTIALS", logOn()}, {"NAME", "x"}},
-                      folder.filePath("part"));
+                      part.get());
     QDeadlineTimer deadline(20000);
     while (!server->isHolding("TXTPACKET") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

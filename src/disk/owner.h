@@ -1,0 +1,46 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QString>
+
+#include "fd.h"
+
+// A Velk run as root on another user's profile (su without "-" keeps his
+// HOME) leaves what it makes there his: each item it makes is given the
+// owner and group of the folder it is made in, so that the pilot can read,
+// write and replace it after. Nothing changes when Velk does not run as
+// root, or the item already has the folder's owner and group; no link is
+// ever followed or given away.
+namespace velk {
+
+// Gives the open item `fd` (held for reading, writing, or only O_PATH), just
+// made in the open folder `dir`, the folder's owner and group.
+void giveFolderOwner(int dir, int fd);
+
+// The same for the entry `name` of the open folder `dir`; a link there is
+// left as it is.
+void giveFolderOwnerAt(int dir, const char *name);
+
+// The same for the item at `path`, made in the folder that holds it.
+void giveFolderOwner(const QString &path);
+
+// Gives the folder or file `tree`, which this Velk built where no one else
+// reaches (inside its staging folder), and everything in it, the owner and
+// group of the folder `into`, where it is about to be put: a package, a
+// month's hotel data, "temp", the hotel list. Links are given nothing and
+// never followed.
+void giveTreeOwner(const QString &into, const QString &tree);
+
+// Makes the folder `path` with the folders it lies in that are missing (as
+// QDir::mkpath), each given the owner of the folder it was made in. True
+// when it is there as a folder.
+bool makeFolderPath(const QString &path);
+
+// Makes the file `name` new in the open folder `dir` (never through a link,
+// never one that is there), open for reading and writing, for its owner only
+// whatever the umask (see openOwnFileAt), and given the folder's owner. Not
+// valid on failure, with errno as the disk answered.
+UniqueFd makeFileAt(int dir, const char *name);
+
+} // namespace velk
