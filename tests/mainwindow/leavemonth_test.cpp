@@ -27,6 +27,7 @@
 #include "plist/plist.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
+#include "support/datahome.h"
 #include "support/fusedisk.h"
 #include "widgets/messages.h"
 
@@ -54,22 +55,6 @@ public:
 private:
     QStringList m_paths;
     bool m_taken = true;
-};
-
-// While it lives, the settings folder is the folder given.
-class ConfigHomeAt
-{
-public:
-    explicit ConfigHomeAt(const QString &folder) : m_before(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
-    }
-    ~ConfigHomeAt() { qputenv("XDG_CONFIG_HOME", m_before); }
-    ConfigHomeAt(const ConfigHomeAt &) = delete;
-    ConfigHomeAt &operator=(const ConfigHomeAt &) = delete;
-
-private:
-    QByteArray m_before;
 };
 
 struct Close
@@ -277,7 +262,7 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
     velktest::writeFile(disk.path() + QStringLiteral("/Velk.plist"), settings);
-    const ConfigHomeAt onDisk(disk.path());
+    const velktest::ConfigHomeAt onDisk(disk.path());
     application->loadSettings();
     EXPECT_EQ(shownTexts(), QStringList());
 
