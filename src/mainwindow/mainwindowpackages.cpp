@@ -12,8 +12,12 @@
 
 bool MainWindow::saveBeforeLeaving(Leaving leaving)
 {
+    // A month whose bid order is as it opened or was last written loses
+    // nothing by a failure.
     const MonthSaved month = savePackageFiles();
-    QStringList failed = month.edited ? month.failed : QStringList();
+    QStringList failed;
+    if (month.edited && !month.failed.isEmpty())
+        failed << month.failed << month.written;
     // Quit and a close end the settings' time in memory; Open Bid and New
     // Bid leave them for a later save.
     const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
@@ -21,11 +25,7 @@ bool MainWindow::saveBeforeLeaving(Leaving leaving)
         if (const std::optional<QString> settings = prefsModule::saveChangedPrefs(*App().prefs))
             failed.append(*settings);
     }
-    if (failed.isEmpty())
-        return true;
-    if (!month.failed.isEmpty() && month.edited)
-        failed.append(month.written);
-    return goOnWithoutSaving(leaving, failed);
+    return failed.isEmpty() || goOnWithoutSaving(leaving, failed);
 }
 
 bool MainWindow::goOnWithoutSaving(Leaving leaving, const QStringList &failed)
