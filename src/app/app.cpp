@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -92,6 +93,9 @@ void app::loadSettings()
     const QStringList unusable = prefsModule::loadPrefsFromPlist(prefs->root());
     if (!damage.isEmpty() || !unusable.isEmpty())
         keepDamagedSettings(file, damage, unusable);
+    // The defaults and corrections just made are made again by every start:
+    // a save that fails loses none of them.
+    prefs->keepAsSaved();
 }
 
 void app::keepDamagedSettings(const QString &file, const QString &reason,
@@ -232,6 +236,8 @@ void app::updateMenus()
 
 void app::quit()
 {
+    m_quitting = true;
+    const auto done = qScopeGuard([this] { m_quitting = false; });
     QApplication::closeAllWindows();
     for (QWidget *w : m_windows->windows()) {
         // A window that refused to close keeps the program running.
@@ -246,7 +252,7 @@ void app::saveForSession()
     // A failure is not asked about: no window may be shown now.
     if (MainWindow *main = MainWindow::openInstance()) {
         if (const QString failed = main->storeWork(); !failed.isEmpty())
-            qWarning("Could not save the bid order and overlap data: %s", qUtf8Printable(failed));
+            qWarning("%s", qUtf8Printable(failed));
     }
     if (prefs)
         prefsModule::savePrefs(*prefs);
@@ -295,8 +301,11 @@ bool app::FileNewBid_Action()
         velk::Messages::msgBox(kNotConnected);
         return false;
     }
-    if (MainWindow::openInstance() && neighbours.saveMainWindowPackage)
-        neighbours.saveMainWindowPackage();
+    // A month whose edits could not be saved stays, unless the pilot lets
+    // them go.
+    if (MainWindow::openInstance() && neighbours.saveMainWindowPackage &&
+        !neighbours.saveMainWindowPackage())
+        return false;
     VelkGlobals::connectNewBid = true;
     if (neighbours.showNewBid)
         neighbours.showNewBid();

@@ -36,8 +36,10 @@ public:
         std::function<void()> showOpenExistingBid;
         std::function<void()> showNewBid;
         // The main window's bid order and month-end overlap data into the
-        // open package's files, before a new package is fetched.
-        std::function<void()> saveMainWindowPackage;
+        // open package's files, before a new package is fetched: answers
+        // whether New Bid goes on (false when edits could not be saved and
+        // the pilot chose to stay with them).
+        std::function<bool()> saveMainWindowPackage;
         // Hides the old-files window, fills its list and shows it (or says
         // there is nothing to delete).
         std::function<void()> offerOldFiles;
@@ -108,6 +110,8 @@ public:
     // Whether a request from outside is ending Velk: its work is saved and
     // nothing may keep it running.
     bool endingFromOutside() const { return m_endingFromOutside; }
+    // Whether Quit is closing the windows.
+    bool quitting() const { return m_quitting; }
 
     // The application's menu handlers.
     bool EditPreferences_Action();
@@ -136,6 +140,7 @@ private:
     MenuHandlers *m_handlers;
     bool m_firstWindowOpen = false;
     bool m_endingFromOutside = false;
+    bool m_quitting = false;
 };
 
 // The application object; valid while one exists.

@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "disk/files.h"
+#include "mainwindow/mainwindow.h"
 #include "menubar1.h"
 #include "menuhandlers.h"
 #include "plist/plist.h"
@@ -172,7 +173,20 @@ void viewLinesTextWindow::closeEvent(QCloseEvent *event)
 {
     if (App().prefs) {
         storeWindowEntry(App().prefs->root(), kSettingsEntry, *this);
-        prefsModule::savePrefs(*App().prefs);
+        // On Quit this is a last save of the settings: changes it cannot
+        // write are asked about, as the main window's close asks; once the
+        // pilot let them go, no later close asks again.
+        const std::optional<QString> failed =
+            App().quitting() ? prefsModule::saveChangedPrefs(*App().prefs) : std::nullopt;
+        if (!App().quitting())
+            prefsModule::savePrefs(*App().prefs);
+        if (failed) {
+            if (!MainWindow::goOnWithoutSaving(MainWindow::Leaving::Quit, {*failed})) {
+                event->ignore();
+                return;
+            }
+            App().prefs->keepAsSaved();
+        }
     }
     m_closed = true;
     if (slot() == this)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,8 +92,8 @@ MainWindow::MainWindow() : m_month(std::make_unique<BidMonth>())
     // A new package is fetched only after the open one's work is on disk.
     if (!App().neighbours.saveMainWindowPackage) {
         App().neighbours.saveMainWindowPackage = [] {
-            if (MainWindow *w = openInstance())
-                w->savePackageFiles();
+            MainWindow *w = openInstance();
+            return !w || w->saveBeforeLeaving(Leaving::NewBid);
         };
     }
 }
@@ -289,17 +290,36 @@ bool MainWindow::SupportKeyboardShortcuts_Action()
     return false;
 }
 
-bool MainWindow::savePackageFiles()
+MainWindow::MonthSaved MainWindow::savePackageFiles()
 {
     // A month that was not opened whole has no bid order of the pilot's in
     // the list: its file on disk stays as it is.
+    MonthSaved saved;
     if (!m_monthComplete)
-        return true;
-    const QList<qint32> rowTags = m_lineList->rowTags();
-    m_month->storeSortOrder(rowTags);
-    const bool sortOrderSaved = m_month->saveSortOrder();
-    overlap::storeOverlap(*m_month);
-    return overlap::saveOverlap(*m_month) && sortOrderSaved;
+        return saved;
+    const QString folder = QDir::toNativeSeparators(m_month->sortOrderFolder);
+    m_month->storeSortOrder(m_lineList->rowTags());
+    const std::optional<QByteArray> bytes = m_month->sortOrderBytes(m_month->sortOrder);
+    saved.edited = bytes != m_sortOrderAsSaved;
+    if (const std::optional<QString> failure = m_month->writeSortOrder()) {
+        saved.failed.append(
+            QStringLiteral("Could not save the bid order to \"Sort Order\" in %1: %2")
+                .arg(folder, *failure));
+    } else {
+        m_sortOrderAsSaved = bytes;
+        saved.written.append(QStringLiteral("The bid order was saved to \"Sort Order\"."));
+    }
+    try {
+        overlap::storeOverlap(*m_month);
+        if (const std::optional<QString> failure = overlap::saveOverlap(*m_month))
+            saved.failed.append(
+                QStringLiteral("Could not save the overlap data to \"Overlap Data\" in %1: %2")
+                    .arg(folder, *failure));
+    } catch (const std::exception &e) {
+        saved.failed.append(QStringLiteral("Could not save the overlap data: ") +
+                            QString::fromUtf8(e.what()));
+    }
+    return saved;
 }
 
 void MainWindow::storeSettings()
@@ -316,34 +336,26 @@ void MainWindow::storeSettings()
 QString MainWindow::storeWork()
 {
     storeSettings();
-    try {
-        savePackageFiles();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
+    return savePackageFiles().failed.join(u'\n');
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // An end from outside has saved the work already and ends whatever
-    // happens. A close of the pilot's (Quit, Close Window) whose bid order
-    // cannot be written keeps the month open, as Open Bid does, so that he
-    // can make room and save again; the settings are saved either way.
-    bool saved = true;
+    // happens: what could not be written is said, nothing asked. A close of
+    // the pilot's (Quit, Close Window, the close box) whose edits cannot be
+    // written asks whether to go on without them, as Open Bid does.
     if (App().endingFromOutside()) {
         if (const QString failed = storeWork(); !failed.isEmpty())
-            velk::Messages::warning(
-                QStringLiteral("Could not save the bid order and overlap data: ") + failed);
+            velk::Messages::warning(failed);
+        if (App().prefs)
+            prefsModule::savePrefs(*App().prefs);
     } else {
         storeSettings();
-        saved = savePackageFilesOrTell();
-    }
-    if (App().prefs)
-        prefsModule::savePrefs(*App().prefs);
-    if (!saved) {
-        event->ignore();
-        return;
+        if (!saveBeforeLeaving(App().quitting() ? Leaving::Quit : Leaving::Close)) {
+            event->ignore();
+            return;
+        }
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);

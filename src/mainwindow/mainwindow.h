@@ -147,22 +147,48 @@ public:
     void readHotelDrev(const QString &file);
 
     // --- Saving ---------------------------------------------------------------
+    // What a save of the month's files came to.
+    struct MonthSaved
+    {
+        // Each file that could not be written: what, where, the disk's words.
+        QStringList failed;
+        // Each file written.
+        QStringList written;
+        // Whether the bid order (its rows, marks, year and receipt number)
+        // differed from the one opened or last written: a failure then
+        // loses edits of the pilot's.
+        bool edited = false;
+    };
     // The bid order of the list's rows into the month's "Sort Order" file,
     // then the month-end overlap data into "Overlap Data", for a month
     // opened whole; a month opened in part keeps its files as they are.
-    // Answers false when a file could not be written.
-    bool savePackageFiles();
+    // Tells nothing.
+    MonthSaved savePackageFiles();
     // What the window holds, as its closing writes it: its place and the
     // settings it keeps into the settings document, then the package's
-    // files. Answers why those files could not be written, empty when they
-    // were (the settings document is not written here).
+    // files. Answers why those files could not be written, a line for each,
+    // empty when they were (the settings document is not written here).
     QString storeWork();
     // The window's own entries and the globals it keeps into the settings
     // document (not written here).
     void storeSettings();
 
-    // --- Packages chosen on disk (mainwindowpackages.cpp) -------------------
-    // savePackageFiles, a failure told: answers whether the files are written.
+    // --- Leaving the month (mainwindowpackages.cpp) ---------------------------
+    // How the pilot leaves the month on screen.
+    enum class Leaving { Quit, Close, OpenBid, NewBid };
+    // Saves the month's files before it is left, and on Quit or a close the
+    // settings document too. Where a write fails and edits made since the
+    // open or the last save would be lost (the bid order, or the settings),
+    // one message names each file not written with the disk's reason and
+    // what was written, and offers to go on without saving or to stay;
+    // Return and Escape stay. A failure that loses nothing is not told.
+    // Answers whether the command goes on.
+    bool saveBeforeLeaving(Leaving leaving);
+    // The one question of saveBeforeLeaving: `failed` names what could not
+    // be written and why (a line each) and what was. True when the pilot
+    // goes on without saving.
+    static bool goOnWithoutSaving(Leaving leaving, const QStringList &failed);
+    // The save before another package opens: saveBeforeLeaving(OpenBid).
     bool savePackageFilesOrTell();
     // Opens the package named by prefsModule::myLastBidFileOpened in place of
     // the month on screen, whose files the caller has saved. A month on
@@ -335,6 +361,8 @@ private:
     std::unique_ptr<LineList> m_lineList;
     std::unique_ptr<BidOrderEditor> m_bidOrder;
     bool m_monthComplete = false;
+    // The "Sort Order" bytes of the month as it opened or was last written.
+    std::optional<QByteArray> m_sortOrderAsSaved;
     QTimer *m_countdown = nullptr;
     QTimer *m_timeDateTimer = nullptr;
 };

@@ -15,7 +15,8 @@ bool MainWindow::FileSave_Action()
     if (!m_monthComplete)
         return false;
     m_month->storeSortOrder(m_lineList->rowTags());
-    m_month->saveSortOrder();
+    if (m_month->saveSortOrder())
+        m_sortOrderAsSaved = m_month->sortOrderBytes(m_month->sortOrder);
     return false;
 }
 

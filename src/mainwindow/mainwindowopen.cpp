@@ -112,6 +112,7 @@ void MainWindow::openBidSteps()
 void MainWindow::clearMonth()
 {
     m_monthComplete = false;
+    m_sortOrderAsSaved.reset();
     // A pairing window left open would show, print and export the old
     // month's pairing under a name the new month may give another.
     openpairing::closeAll();
@@ -191,6 +192,10 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     loadingProgressWheel->hide();
     LineNumber->show();
     m_monthComplete = listed;
+    // What a later save would lose is what differs from the month as it
+    // opened.
+    if (listed)
+        m_sortOrderAsSaved = month.sortOrderBytes(m_lineList->rowTags());
     tellDamagedData();
 }
 

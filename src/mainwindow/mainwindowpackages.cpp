@@ -1,30 +1,56 @@
-// The main window's part in opening a package chosen on disk: the month on
-// screen saved first, then the chosen one opened in its place.
-#include <exception>
-
-#include <QDir>
+// Leaving the month on screen: its files (and on Quit or a close the
+// settings) saved first, the pilot asked only where a failure would lose
+// his edits; then, for a package chosen on disk, that one opened in its
+// place.
 #include <QLabel>
 
+#include "app/app.h"
 #include "disk/files.h"
 #include "mainwindow/mainwindow.h"
+#include "plist/plist.h"
 #include "settings/prefsmodule.h"
 #include "widgets/messages.h"
 
+bool MainWindow::saveBeforeLeaving(Leaving leaving)
+{
+    // A month whose bid order is as it opened or was last written loses
+    // nothing by a failure.
+    const MonthSaved month = savePackageFiles();
+    QStringList failed;
+    if (month.edited && !month.failed.isEmpty())
+        failed << month.failed << month.written;
+    // Quit and a close end the settings' time in memory; Open Bid and New
+    // Bid leave them for a later save.
+    const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
+    if (closing && App().prefs) {
+        if (const std::optional<QString> settings = prefsModule::saveChangedPrefs(*App().prefs))
+            failed.append(*settings);
+    }
+    return failed.isEmpty() || goOnWithoutSaving(leaving, failed);
+}
+
+bool MainWindow::goOnWithoutSaving(Leaving leaving, const QStringList &failed)
+{
+    struct Choice
+    {
+        const char *question;
+        const char *action;
+    };
+    static constexpr Choice kChoices[] = {
+        {"Quit without saving them?", "Quit Without Saving"},
+        {"Close the month without saving them?", "Close Without Saving"},
+        {"Open the other month without saving them?", "Open Without Saving"},
+        {"Go on to a new month without saving them?", "Continue Without Saving"},
+    };
+    const Choice &choice = kChoices[static_cast<int>(leaving)];
+    return velk::Messages::confirmDiscard(QStringLiteral("Velk could not save your changes. ") +
+                                              QString::fromLatin1(choice.question),
+                                          failed.join(u'\n'), QString::fromLatin1(choice.action));
+}
+
 bool MainWindow::savePackageFilesOrTell()
 {
-    QString reason;
-    try {
-        if (savePackageFiles())
-            return true;
-        reason = QStringLiteral("A file in %1 could not be written.")
-                     .arg(QDir::toNativeSeparators(selectedFolder));
-    } catch (const std::exception &e) {
-        reason = QString::fromUtf8(e.what());
-    }
-    velk::Messages::warning(QStringLiteral("Could not save the bid order and overlap data, so "
-                                           "this month stays open."),
-                            reason);
-    return false;
+    return saveBeforeLeaving(Leaving::OpenBid);
 }
 
 void MainWindow::openAnotherBid()

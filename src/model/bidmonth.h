@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,12 @@ public:
     // every line once leaves sortOrder empty. loadSortOrder does nothing.
     void storeSortOrder(const QList<qint32> &rowTags);
     bool saveSortOrder();
+    // The file's bytes for the bid order `order` and the lines' marks;
+    // none when the bid has more lines than the file can hold.
+    std::optional<QByteArray> sortOrderBytes(const QList<qint32> &order) const;
+    // Writes the file whole as saveSortOrder does, telling nothing: answers
+    // why it could not (the disk's words), none when it wrote.
+    std::optional<QString> writeSortOrder() const;
     bool getSortOrder();
     void deleteSortOrder();
     void loadSortOrder();

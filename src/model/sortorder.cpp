@@ -39,29 +39,36 @@ void BidMonth::storeSortOrder(const QList<qint32> &rowTags)
     sortOrder = rowTags;
 }
 
-bool BidMonth::saveSortOrder()
+std::optional<QByteArray> BidMonth::sortOrderBytes(const QList<qint32> &order) const
 {
-    if (sortOrderFolder.isEmpty())
-        return false;
-    QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
-    if (path.isEmpty())
-        path = QDir(sortOrderFolder).filePath(kSortOrderName);
-
     velk::SortOrderContents contents;
-    contents.order = sortOrder;
+    contents.order = order;
     contents.records.reserve(AllLines.size());
     for (const auto &line : std::as_const(AllLines))
         contents.records.append({line->myCellTag, line->myLock, line->myConstraintString});
     contents.bidYear = bidYear;
     contents.receiptNumber = VelkGlobals::receiptNumber;
+    return velk::encodeSortOrder(contents);
+}
 
-    const auto bytes = velk::encodeSortOrder(contents);
-    std::optional<QString> failure;
+std::optional<QString> BidMonth::writeSortOrder() const
+{
+    if (sortOrderFolder.isEmpty())
+        return QStringLiteral("the month has no package folder.");
+    QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
+    if (path.isEmpty())
+        path = QDir(sortOrderFolder).filePath(kSortOrderName);
+    const auto bytes = sortOrderBytes(sortOrder);
     if (!bytes)
-        failure = QStringLiteral("the bid has more lines than the file can hold.");
-    else
-        failure = velk::writeFileWhole(path, *bytes);
-    if (failure) {
+        return QStringLiteral("the bid has more lines than the file can hold.");
+    return velk::writeFileWhole(path, *bytes);
+}
+
+bool BidMonth::saveSortOrder()
+{
+    if (sortOrderFolder.isEmpty())
+        return false;
+    if (const std::optional<QString> failure = writeSortOrder()) {
         velk::Messages::warning(QStringLiteral("Could not save the bid order: ") + *failure);
         return false;
     }

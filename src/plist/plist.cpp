@@ -22,6 +22,32 @@ QString savingFailed(const QString &reason)
     return QStringLiteral("Could not save the settings: ") + reason;
 }
 
+// The saved layout without the windows' places ("WindowPos" and its dict):
+// a window the system placed a little aside is no change of the pilot's.
+QByteArray withoutWindowPlaces(const QByteArray &xml)
+{
+    QByteArray kept;
+    int depth = 0;
+    bool skipping = false;
+    for (const QByteArray &line : xml.split('\n')) {
+        const QByteArray bare = line.trimmed();
+        if (skipping) {
+            if (bare == "<dict>")
+                ++depth;
+            else if (bare == "</dict>")
+                --depth;
+            skipping = depth > 0;
+            continue;
+        }
+        if (bare == "<key>WindowPos</key>") {
+            skipping = true;
+            continue;
+        }
+        kept += line + '\n';
+    }
+    return kept;
+}
+
 } // namespace
 
 plist::plist(const QString &file, const QString &alternate) : m_root(std::make_unique<plistDict>())
@@ -99,6 +125,7 @@ void plist::Load(const QString &file, const QString &alternate)
         bytes = *xml;
     }
     readText(QString::fromUtf8(bytes));
+    keepAsSaved();
 }
 
 void plist::readText(const QString &text)
@@ -173,7 +200,8 @@ void plist::Save(bool cleanup)
         errorMessage = savingFailed(QStringLiteral("the settings file could not be read"));
         return;
     }
-    QByteArray bytes = toXml();
+    const QByteArray xml = toXml();
+    QByteArray bytes = xml;
     if (m_isBinary) {
         const std::optional<QByteArray> binary = xmlToBinary(bytes);
         if (!binary) {
@@ -189,8 +217,19 @@ void plist::Save(bool cleanup)
         errorMessage = savingFailed(*reason);
         return;
     }
+    m_saved = withoutWindowPlaces(xml);
     if (cleanup)
         Cleanup();
+}
+
+bool plist::changedSinceSaved() const
+{
+    return withoutWindowPlaces(toXml()) != m_saved;
+}
+
+void plist::keepAsSaved()
+{
+    m_saved = withoutWindowPlaces(toXml());
 }
 
 void plist::Cleanup()

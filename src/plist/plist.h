@@ -52,6 +52,14 @@ public:
     // recorded as "Could not save the settings: " and the reason.
     void Save(bool cleanup = false);
     void Cleanup();
+    // Whether the document differs from the one last read or written (or
+    // taken as such by keepAsSaved), the windows' places aside: what a
+    // failed save would lose.
+    bool changedSinceSaved() const;
+    // Takes the document as it is now for the one on disk: the defaults and
+    // corrections a start puts into the tree, which the next start puts
+    // there again.
+    void keepAsSaved();
 
     bool Find(const QString &searchText);
     bool FindNext(const QString &searchText);
@@ -88,6 +96,9 @@ private:
     QString m_org;
     // The file exists but could not be read: saving must not replace it.
     bool m_unreadable = false;
+    // The document as last read, written or kept as saved, in the saved
+    // layout without the windows' places.
+    QByteArray m_saved;
 };
 
 } // namespace velk

@@ -503,34 +503,57 @@ QStringList loadPrefsFromPlist(velk::plistDict &root)
     return unusable;
 }
 
+namespace {
+
+// The document written, creating the settings file's folder first; the
+// failure when it could not be.
+std::optional<QString> writePrefs(velk::plist &prefs)
+{
+    const QString folder = QFileInfo(prefs.savePath()).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("Could not save the settings: the folder ") +
+               QDir::toNativeSeparators(folder) + QStringLiteral(" could not be created");
+    // Save clears the record first, so type mismatches the getters left
+    // there do not count, and words its own failure "Could not save the
+    // settings: ...".
+    prefs.Save();
+    if (prefs.error)
+        return prefs.errorMessage;
+    return std::nullopt;
+}
+
+QString settingsFileOf(const velk::plist &prefs)
+{
+    return QDir::toNativeSeparators(QFileInfo(prefs.savePath()).absoluteFilePath());
+}
+
+} // namespace
+
 bool savePrefs(velk::plist &prefs)
 {
     // The failure last reported; the same failure again at a later save (a
     // full disk, a read-only folder) is not shown a second time.
     static QString lastReported;
-    const QString folder = QFileInfo(prefs.savePath()).absolutePath();
-    QString failure;
-    if (!QDir().mkpath(folder)) {
-        failure = QStringLiteral("Could not save the settings: the folder ") +
-                  QDir::toNativeSeparators(folder) + QStringLiteral(" could not be created");
-    } else {
-        // Save clears the record first, so type mismatches the getters left
-        // there do not count, and words its own failure "Could not save the
-        // settings: ...".
-        prefs.Save();
-        if (prefs.error)
-            failure = prefs.errorMessage;
-    }
-    if (failure.isEmpty()) {
+    const std::optional<QString> failure = writePrefs(prefs);
+    if (!failure) {
         lastReported.clear();
         return true;
     }
-    const QString file = QDir::toNativeSeparators(QFileInfo(prefs.savePath()).absoluteFilePath());
-    if (failure + file != lastReported) {
-        lastReported = failure + file;
-        velk::Messages::warning(failure, QStringLiteral("Settings file: ") + file);
+    const QString file = settingsFileOf(prefs);
+    if (*failure + file != lastReported) {
+        lastReported = *failure + file;
+        velk::Messages::warning(*failure, QStringLiteral("Settings file: ") + file);
     }
     return false;
+}
+
+std::optional<QString> saveChangedPrefs(velk::plist &prefs)
+{
+    const bool changed = prefs.changedSinceSaved();
+    const std::optional<QString> failure = writePrefs(prefs);
+    if (!failure || !changed)
+        return std::nullopt;
+    return *failure + QStringLiteral(" (settings file ") + settingsFileOf(prefs) + u')';
 }
 
 } // namespace prefsModule

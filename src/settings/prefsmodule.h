@@ -288,6 +288,14 @@ QStringList loadPrefsFromPlist(velk::plistDict &root);
 // old file stays. A failure just like the last one reported is not shown again.
 bool savePrefs(velk::plist &prefs);
 
+// Saves the settings document as a close that ends the program's hold of
+// them does (Quit, the last window's close), telling nothing: answers the
+// failure ("Could not save the settings: " and the reason, then the
+// settings file) only when the document held changes since it was read or
+// last saved, which the failure loses; none when it was written or a
+// failure loses nothing.
+std::optional<QString> saveChangedPrefs(velk::plist &prefs);
+
 // Puts every global back to its initial value (tests and a fresh start).
 void resetToInitialValues();
 

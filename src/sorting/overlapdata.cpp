@@ -92,17 +92,17 @@ std::optional<QByteArray> overlapData(const BidMonth &month)
     return bytes;
 }
 
-bool saveOverlap(const BidMonth &month)
+std::optional<QString> saveOverlap(const BidMonth &month)
 {
     if (month.sortOrderFolder.isEmpty() || !QDir(month.sortOrderFolder).exists())
-        return false;
+        return QStringLiteral("the month has no package folder.");
     const auto bytes = overlapData(month);
     if (!bytes)
-        return false;
+        return QStringLiteral("the bid has more lines than the file can hold.");
     QString path = velk::findInFolder(month.sortOrderFolder, kOverlapDataName);
     if (path.isEmpty())
         path = QDir(month.sortOrderFolder).filePath(kOverlapDataName);
-    return !velk::writeFileWhole(path, *bytes);
+    return velk::writeFileWhole(path, *bytes);
 }
 
 } // namespace overlap

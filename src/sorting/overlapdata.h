@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include "text/date.h"
 
@@ -32,7 +33,8 @@ void storeOverlap(BidMonth &month);
 std::optional<QByteArray> overlapData(const BidMonth &month);
 
 // Writes "Overlap Data" into the package folder, whole or not at all; a
-// month without a package folder writes nothing. Answers whether it wrote.
-bool saveOverlap(const BidMonth &month);
+// month without a package folder writes nothing. Answers why it did not
+// write (the disk's words), none when it wrote.
+std::optional<QString> saveOverlap(const BidMonth &month);
 
 } // namespace overlap

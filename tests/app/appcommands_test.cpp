@@ -32,7 +32,10 @@ protected:
     {
         AppTest::SetUp();
         VelkGlobals::connectNewBid = false;
-        application->neighbours.saveMainWindowPackage = [this] { steps.append("save"); };
+        application->neighbours.saveMainWindowPackage = [this] {
+            steps.append("save");
+            return true;
+        };
         application->neighbours.showNewBid = [this] { steps.append("newBid"); };
         application->neighbours.hideUpdateWindow = [this] { steps.append("hide"); };
         application->neighbours.automaticUpdateCheckConnected = [this] { return autoCheck; };

@@ -2,7 +2,7 @@
 // all) on the profile its environment names, and does one piece of work in
 // which a shutdown may find it.
 //
-//   endfromoutside <work>
+//   endfromoutside <work> [<answer>]
 //
 // <work>: "start" (nothing more: a question of the start-up waits for the
 // pilot in a real message box), "edit" (the open month's last line moved
@@ -15,18 +15,27 @@
 // Check for Updates, Download and Install, the unpacking held the same
 // way), "stuckhotel" (the same as "hotel", the
 // unpacking held five minutes whatever happens: a disk that stopped
-// answering).
+// answering), "quit" (File > Quit, nothing changed) and "editquit" (the
+// same move, then File > Quit).
+// A question is answered as the pilot answers it in the real message box:
+// <answer> "Return" or "Escape" pressed, or the caption of the button to
+// click; without one it waits for him.
 // It prints "started" once the first window is open, "asked <text>" for
-// each question shown, "moved <index>" with the line's index once it is at
-// the top, and "unpacking" while an unpacking is held. It ends as the
-// program ends, but for the last window closed, which ends nothing.
+// each question shown and "detail <line>" for each line of its detail,
+// "moved <index>" with the line's index once it is at the top, "unpacking"
+// while an unpacking is held, and "stayed" when a Quit left Velk running.
+// It ends as the program ends, but for the last window closed, which ends
+// nothing.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -110,6 +119,32 @@ bool moveLastLineToTop(app &application)
     return true;
 }
 
+// Answers the message box once it is up: the key pressed in it, or its
+// button of that caption clicked.
+void answerWhenShown(const QString &answer)
+{
+    QTimer::singleShot(20, [answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            answerWhenShown(answer);
+            return;
+        }
+        if (answer == QLatin1String("Return") || answer == QLatin1String("Escape")) {
+            const int key = answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape;
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == answer)
+                button->click();
+        }
+    });
+}
+
 // Types the credentials into a shown dialog and clicks its OK.
 bool logOnIn(QWidget *dialog, QLineEdit *userID, QLineEdit *password, QPushButton *ok)
 {
@@ -138,7 +173,10 @@ private:
         if (m_busy)
             return;
         m_busy = true;
-        if (m_step == 0) {
+        if (m_step == 0 && m_work == QLatin1String("quit")) {
+            m_timer.stop();
+            quit();
+        } else if (m_step == 0) {
             if (!moveLastLineToTop(m_app)) {
                 say(QStringLiteral("no month to edit"));
                 m_timer.stop();
@@ -152,6 +190,10 @@ private:
                     m_app.dispatch(QStringLiteral("FileDownloadHotel"));
                 else if (m_work == QLatin1String("update"))
                     m_app.dispatch(QStringLiteral("helpCheckForUpdates"));
+                else if (m_work == QLatin1String("editquit")) {
+                    m_timer.stop();
+                    quit();
+                }
             }
         } else if (m_step == 1) {
             bool done = true;
@@ -183,6 +225,14 @@ private:
         m_busy = false;
     }
 
+    // File > Quit; Velk ends unless a window stays.
+    void quit()
+    {
+        m_app.dispatch(QStringLiteral("FileQuit"));
+        if (MainWindow *main = MainWindow::openInstance(); main && main->isVisible())
+            say(QStringLiteral("stayed"));
+    }
+
     // Clicks the update window's button once it is shown.
     static bool clickWhenShown(QPushButton *updateProgress::*button)
     {
@@ -206,14 +256,21 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
     const QString work = QString::fromLocal8Bit(argv[1]);
-    velk::Messages::setPresenter([](const velk::Message &message) {
+    const QString answer = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    velk::Messages::setPresenter([answer](const velk::Message &message) {
         say(QStringLiteral("asked ") + message.text);
+        if (!message.detail.isEmpty()) {
+            for (const QString &line : message.detail.split(u'\n'))
+                say(QStringLiteral("detail ") + line);
+        }
+        if (!answer.isEmpty())
+            answerWhenShown(answer);
         return velk::showMessageBox(message);
     });
     // An end must come from the request itself: that the last window

@@ -4,6 +4,7 @@
 // disk, and a second request is never dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <signal.h>
@@ -205,43 +206,64 @@ TEST(EndAtWork, AtAStartUpQuestionVelkEndsAtOnce)
 }
 
 // The disk of the month's folder, or of the settings, is full when the end
-// comes: what cannot be saved is printed to standard error, nothing is asked,
-// and the one request ends Velk.
+// comes, or only "Overlap Data" cannot be written: what cannot be saved is
+// printed to standard error with the file and the disk's reason, nothing is
+// asked, and the one request ends Velk.
 TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
 {
     const struct
     {
         const char *name;
-        const char *folder; // the profile's folder that lies on the full disk
-        QString printed;    // what standard error says
+        const char *folder;  // the profile's folder that lies on the full disk
+        bool overlapFolder;  // a folder stands where "Overlap Data" goes
+        QStringList printed; // what standard error says
     } cases[] = {
-        {"the month's folder on a full disk", "data",
-         QStringLiteral("Could not save the bid order: No space left on device")},
-        {"the settings on a full disk", "config",
-         QStringLiteral("Could not save the settings: No space left on device")},
+        {"the month's folder on a full disk",
+         "data",
+         false,
+         {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
+          QStringLiteral(": No space left on device")}},
+        {"the settings on a full disk",
+         "config",
+         false,
+         {QStringLiteral("Could not save the settings: No space left on device")}},
+        {"only \"Overlap Data\" refused",
+         nullptr,
+         true,
+         {QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
+          QStringLiteral(": it is a folder")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir profile;
         const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+        const PackageGen::Package package = PackageGen::generate(velktest::demoMonthPackage());
         const DemoProfile::Outcome prepared =
-            DemoProfile::prepare(PackageGen::generate(velktest::demoMonthPackage()), month.year,
-                                 month.month, profile.path());
+            DemoProfile::prepare(package, month.year, month.month, profile.path());
         ASSERT_TRUE(prepared.failure.isEmpty()) << prepared.failure.toStdString();
         QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
+        if (c.overlapFolder) {
+            const QString overlap = profile.filePath(
+                QStringLiteral("data/Velk/") + package.packageId + QStringLiteral("/Overlap Data"));
+            QFile::remove(overlap);
+            ASSERT_TRUE(QDir().mkpath(overlap + QStringLiteral("/his notes")));
+        }
         // The folder moves to a disk that is full once it holds what the
         // folder holds: a link of the profile's name leads there.
-        const QString folder = profile.filePath(QString::fromLatin1(c.folder));
-        qint64 bytes = 0;
-        QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (each.hasNext())
-            bytes += QFileInfo(each.next()).size();
-        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, bytes);
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        copyTree(folder, disk.path());
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-        ASSERT_TRUE(QFile::link(disk.path(), folder));
+        std::optional<velktest::FuseDisk> disk;
+        if (c.folder) {
+            const QString folder = profile.filePath(QString::fromLatin1(c.folder));
+            qint64 bytes = 0;
+            QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (each.hasNext())
+                bytes += QFileInfo(each.next()).size();
+            disk.emplace(velktest::FuseDisk::Sync::Writes, bytes);
+            if (disk->path().isEmpty())
+                GTEST_SKIP() << disk->whyNone().toStdString();
+            copyTree(folder, disk->path());
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            ASSERT_TRUE(QFile::link(disk->path(), folder));
+        }
 
         RunningVelk velk(profile.path(), QStringLiteral("edit"));
         ASSERT_TRUE(velk.waitForLine(QStringLiteral("moved ")).startsWith(u"moved "))
@@ -251,7 +273,10 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         for (const QString &line : velk.restOfLines())
             EXPECT_FALSE(line.startsWith(u"asked ")) << line.toStdString();
         const QString errors = velk.errors();
-        EXPECT_TRUE(errors.contains(c.printed)) << errors.toStdString();
+        const QStringList lines = errors.split(u'\n');
+        EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&c](const QString &line) {
+            return line.startsWith(c.printed.first()) && line.endsWith(c.printed.last());
+        })) << errors.toStdString();
     }
 }
 

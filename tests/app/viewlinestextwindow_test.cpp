@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include "app/menubar1.h"
 #include "app/viewlinestextwindow.h"
@@ -20,7 +22,10 @@
 #include "disk/files.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
+#include "support/datahome.h"
+#include "support/fusedisk.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -183,4 +188,57 @@ TEST_F(LinesTextViewTest, KeepsItsBoundsInTheSettingsBetweenOpenings)
     const QSize content = again->centralWidget()->size();
     EXPECT_EQ(again->EditField1()->geometry(),
               QRect(2, 3, content.width() - 6, content.height() - 6));
+}
+
+// The settings folder is full and the view is the window on screen: Quit
+// with the settings as they were read ends; after the pilot changed his
+// name it asks once, Return keeps the view open, and the other button
+// quits without them.
+TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
+{
+    addFile(QStringLiteral("CBATL3.737/ATLCPN.TXT"), "LINE 1");
+    const auto quit = [this] {
+        application->dispatch(QStringLiteral("FileQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // The view was open at an earlier Quit: the settings hold its entry.
+    open("CBATL3.737");
+    quit();
+    const QByteArray settings = velktest::readFile(settingsFile());
+    velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QString onDisk = disk.path() + QStringLiteral("/Velk.plist");
+    velktest::writeFile(onDisk, settings);
+    const velktest::ConfigHomeAt home(disk.path());
+    application->loadSettings();
+
+    QPointer<viewLinesTextWindow> view = open("CBATL3.737");
+    quit();
+    EXPECT_FALSE(view);
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    view = open("CBATL3.737");
+    prefsWindow *prefs = prefsWindow::instance();
+    prefs->show();
+    prefs->FirstNameField()->setText(QStringLiteral("Ann"));
+    prefs->SaveButtonG()->click();
+    shownTexts();
+    quit();
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Velk could not save your changes. Quit without saving them?"));
+    EXPECT_EQ(shown[0].detail,
+              QStringLiteral("Could not save the settings: No space left on device (settings "
+                             "file ") +
+                  QDir::toNativeSeparators(onDisk) + u')');
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(velktest::readFile(onDisk), settings);
+
+    velk::Messages::setNextAnswer(0);
+    quit();
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_FALSE(view);
 }

@@ -267,14 +267,20 @@ TEST_F(MessageBoxesTest, EveryBoxAnswersReturnAndEscapeAndShowsItsIcon)
              run(w, "FileSave");
          },
          {"Could not save the bid order: ...", nullptr, ok, "OK", "OK", Icon::Caution}},
-        {"a month that cannot be saved before another opens",
+        {"an edited month that cannot be saved before another opens",
          [&] {
              MainWindow *w = month();
+             select(w, 4);
+             run(w, "LinesMoveToTop");
              QDir(folder).removeRecursively();
              w->savePackageFilesOrTell();
          },
-         {"Could not save the bid order and overlap data, so this month stays open.", nullptr, ok,
-          "OK", "OK", Icon::Caution}},
+         {"Velk could not save your changes. Open the other month without saving them?",
+          nullptr,
+          {"Open Without Saving", "Cancel"},
+          "Cancel",
+          "Cancel",
+          Icon::Caution}},
         {"a plain notice",
          [&] {
              MainWindow *w = month();

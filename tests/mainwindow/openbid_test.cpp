@@ -402,8 +402,9 @@ TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShow
 }
 
 // The month lies on a disk that is full: Quit, and Close Window on the main
-// window, keep Velk open with the month and its edits, as Open Bid does, so
-// that the pilot can make room and save again.
+// window, ask before they lose the month's edits, and Return keeps Velk open
+// with the month and its edits, as at Open Bid, so that the pilot can make
+// room and save again.
 TEST_F(OpenBidTest, AQuitWhoseSaveFailsKeepsTheMonthOpenAsOpenBidDoes)
 {
     now = at(2010, 2, 20);
@@ -430,12 +431,15 @@ TEST_F(OpenBidTest, AQuitWhoseSaveFailsKeepsTheMonthOpenAsOpenBidDoes)
     {
         const char *name;
         std::function<void(MainWindow *)> close;
+        const char *question;
     } closes[] = {
-        {"File > Quit",
-         [this](MainWindow *) { application->dispatch(QStringLiteral("FileQuit")); }},
+        {"File > Quit", [this](MainWindow *) { application->dispatch(QStringLiteral("FileQuit")); },
+         "Velk could not save your changes. Quit without saving them?"},
         {"File > Close Window",
-         [this](MainWindow *) { application->dispatch(QStringLiteral("FileCloseWindow")); }},
-        {"the window's close box", [](MainWindow *w) { w->close(); }},
+         [this](MainWindow *) { application->dispatch(QStringLiteral("FileCloseWindow")); },
+         "Velk could not save your changes. Close the month without saving them?"},
+        {"the window's close box", [](MainWindow *w) { w->close(); },
+         "Velk could not save your changes. Close the month without saving them?"},
     };
     QPointer<MainWindow> w = open(package.packageId);
     application->windows().bringToFront(w);
@@ -451,11 +455,14 @@ TEST_F(OpenBidTest, AQuitWhoseSaveFailsKeepsTheMonthOpenAsOpenBidDoes)
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(rowTags(*w), (QList<qint32>{3, 0, 1, 2}));
-        EXPECT_EQ(
-            shownTexts(),
-            (QStringList{QStringLiteral("Could not save the bid order: No space left on device"),
-                         QStringLiteral("Could not save the bid order and overlap data, so this "
-                                        "month stays open.")}));
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, QString::fromLatin1(c.question));
+        EXPECT_TRUE(shown[0].detail.startsWith(
+            QStringLiteral("Could not save the bid order to \"Sort Order\" in ") +
+            QDir::toNativeSeparators(packageFolder(package.packageId)) +
+            QStringLiteral(": No space left on device")))
+            << shown[0].detail.toStdString();
         EXPECT_EQ(QFile::exists(sortOrder) ? velktest::readFile(sortOrder) : "", before);
     }
 }

@@ -159,8 +159,9 @@ TEST_F(OpenPackageTest, ASecondRoundPackageGoesToTheLinesTextView)
     EXPECT_EQ(view->EditField1()->toPlainText(), QStringLiteral("LINE 1"));
 }
 
-// When the month on screen cannot be written, or the chosen package has
-// nothing to show, the pilot is told and keeps the month on screen.
+// When the month on screen cannot be written and holds his edits (he is
+// asked, and Return stays), or the chosen package has nothing to show, the
+// pilot is told and keeps the month on screen.
 TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNotShown)
 {
     const QString onScreen = writePackage(12);
@@ -175,7 +176,9 @@ TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNo
         bool dialogStays;
     } cases[] = {
         {"unwritable", monthly, true,
-         QStringLiteral("Could not save the bid order and overlap data"), true},
+         QStringLiteral("Velk could not save your changes. Open the other month without saving "
+                        "them?"),
+         true},
         {"no lines text", QStringLiteral("CBATL9.737"), false,
          QStringLiteral("File doesn't exist."), false},
     };
@@ -183,6 +186,13 @@ TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNo
         if (c.unwritable)
             QDir().mkpath(folderOf(onScreen) + QStringLiteral("/Overlap Data/x"));
         MainWindow *main = openInMainWindow(onScreen);
+        if (c.unwritable) {
+            // The pilot moves the last line to the top.
+            const qint32 last = main->ListBox1->RowTag(11);
+            main->ListBox1->RemoveRow(11);
+            main->ListBox1->InsertRow(0);
+            main->ListBox1->setRowTag(0, last);
+        }
         LoadingWindowCount loading;
         shownTexts();
         choose(c.chosen);

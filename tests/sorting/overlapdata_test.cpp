@@ -137,7 +137,7 @@ TEST_F(OverlapData, StoreTakesTheBidMonthNotTheCalendarsMonth)
     overlap::storeOverlap(package.month);
     EXPECT_TRUE(prefsModule::myOverlapDates.isEmpty());
     EXPECT_TRUE(package.month.AllLines[0]->myPairingOverlapDates.isEmpty());
-    EXPECT_TRUE(overlap::saveOverlap(package.month));
+    EXPECT_EQ(overlap::saveOverlap(package.month), std::nullopt);
 }
 
 TEST_F(OverlapData, SaveReplacesTheWholeFile)
@@ -149,22 +149,43 @@ TEST_F(OverlapData, SaveReplacesTheWholeFile)
     // joined by a second one, and leaves no trailing bytes.
     const QString old = dir.filePath(QStringLiteral("overlap data"));
     velktest::writeFile(old, QByteArray(500, 'x'));
-    ASSERT_TRUE(overlap::saveOverlap(month));
+    ASSERT_EQ(overlap::saveOverlap(month), std::nullopt);
     EXPECT_EQ(velktest::readFile(old), kSmallMonthBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("overlap data")});
 
     QTemporaryDir fresh;
     month.sortOrderFolder = fresh.path();
-    ASSERT_TRUE(overlap::saveOverlap(month));
+    ASSERT_EQ(overlap::saveOverlap(month), std::nullopt);
     EXPECT_EQ(velktest::readFile(fresh.filePath(QStringLiteral("Overlap Data"))), kSmallMonthBytes);
 }
 
 TEST_F(OverlapData, NoPackageFolderWritesNothing)
 {
     BidMonth month = smallMonth();
-    EXPECT_FALSE(overlap::saveOverlap(month));
+    EXPECT_TRUE(overlap::saveOverlap(month).has_value());
     QTemporaryDir dir;
     month.sortOrderFolder = dir.filePath(QStringLiteral("gone"));
-    EXPECT_FALSE(overlap::saveOverlap(month));
+    EXPECT_TRUE(overlap::saveOverlap(month).has_value());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone/Overlap Data"))));
+}
+
+// A file the disk refuses is told with the writer's reason, and the old one
+// stays.
+TEST_F(OverlapData, AFailedSaveAnswersTheDisksReason)
+{
+    QTemporaryDir dir;
+    BidMonth month = smallMonth();
+    month.sortOrderFolder = dir.path();
+    QDir().mkpath(dir.filePath(QStringLiteral("Overlap Data/his notes")));
+    EXPECT_EQ(overlap::saveOverlap(month), QStringLiteral("it is a folder"));
+    const QString kept = dir.filePath(QStringLiteral("kept"));
+    QDir().mkpath(kept);
+    velktest::writeFile(kept + QStringLiteral("/Overlap Data"), "his");
+    month.sortOrderFolder = kept;
+    if (!velktest::setImmutable(kept + QStringLiteral("/Overlap Data"), true))
+        GTEST_SKIP() << "the disk keeps no immutable flag";
+    const std::optional<QString> refused = overlap::saveOverlap(month);
+    velktest::setImmutable(kept + QStringLiteral("/Overlap Data"), false);
+    EXPECT_EQ(refused, QStringLiteral("Operation not permitted"));
+    EXPECT_EQ(velktest::readFile(kept + QStringLiteral("/Overlap Data")), "his");
 }

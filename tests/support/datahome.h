@@ -31,6 +31,24 @@ private:
     QByteArray m_before;
 };
 
+// While it lives, the settings folder (XDG_CONFIG_HOME) is the folder given,
+// such as a test's full FUSE disk; a settings document loaded meanwhile is
+// saved there.
+class ConfigHomeAt
+{
+public:
+    explicit ConfigHomeAt(const QString &folder) : m_before(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+    }
+    ~ConfigHomeAt() { qputenv("XDG_CONFIG_HOME", m_before); }
+    ConfigHomeAt(const ConfigHomeAt &) = delete;
+    ConfigHomeAt &operator=(const ConfigHomeAt &) = delete;
+
+private:
+    QByteArray m_before;
+};
+
 // While it lives, the data home is a FUSE disk of its own (disk().path() is
 // empty when none could be mounted: skip the test).
 class DataHomeOnDisk
