@@ -179,6 +179,21 @@ void hotelProgress::wire(velk::FTPSocket *socket, bool manual)
     connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
         failed(QStringLiteral("Protocol Error"), response, manual);
     });
+    // The disk here, not the server, refused what arrived: said as the
+    // disk's failure, in its words, where the pilot keeps his data.
+    connect(socket, &FTPSocket::writeFailed, this,
+            [this](const QString &localFile, const QString &reason) {
+                const bool wasVisible = isVisible();
+                closeInstance();
+                if (wasVisible)
+                    velk::Messages::warning(
+                        QStringLiteral("The downloaded file \"%1\" could not be written in "
+                                       "\"%2\": %3.")
+                            .arg(QFileInfo(localFile).fileName(),
+                                 QDir::toNativeSeparators(velk::dataRoot()), reason),
+                        QStringLiteral("The hotel data there were kept. Please try to download "
+                                       "again."));
+            });
     // A lost connection or a certificate that failed is said in plain words,
     // as the update check says it.
     connect(socket, &FTPSocket::tcpError, this, [this, manual](int, const QString &text) {

@@ -255,6 +255,22 @@ void updateProgress::wire(velk::FTPSocket *socket, bool manual)
     connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
         failed(QStringLiteral("Protocol Error"), response, manual);
     });
+    // The disk here, not the server, refused what arrived: said as the
+    // disk's failure, in its words.
+    connect(socket, &FTPSocket::writeFailed, this,
+            [this, manual](const QString &localFile, const QString &reason) {
+                const bool wasVisible = isVisible();
+                checkingForUpdates::closeInstance();
+                closeInstance();
+                if (manual || wasVisible)
+                    velk::Messages::warning(
+                        QStringLiteral("The downloaded file \"%1\" could not be written in "
+                                       "\"%2\": %3.")
+                            .arg(QFileInfo(localFile).fileName(),
+                                 QDir::toNativeSeparators(QFileInfo(localFile).absolutePath()),
+                                 reason),
+                        QStringLiteral("Please try to download again."));
+            });
     connect(socket, &FTPSocket::tcpError, this, [this, manual](int, const QString &text) {
         failed(QStringLiteral("Connection closed"), text, manual);
     });
