@@ -1,6 +1,8 @@
 #include "downloads/hotelprogress.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <utility>
 
 #include <QCloseEvent>
@@ -316,25 +318,54 @@ void hotelProgress::unZip()
     }
     bool placed = false;
     bool busy = false;
+    QString notReplaced;
+    QString hotlistRefused;
+    bool hotlistWasThere = false;
+    const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
     if (unpacked) {
-        placed =
-            velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path(), &busy);
+        placed = velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path(),
+                                     &busy, &notReplaced);
         // The hotel list takes the place of the one before in one rename,
         // once the hotel data it goes with are in place, with what the pilot
         // gave the one before (mode, access list, owner).
         if (placed && !m_hotlist.isEmpty()) {
-            const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+            struct stat was
+            {
+            };
+            hotlistWasThere =
+                ::lstat(QFile::encodeName(hotlist).constData(), &was) == 0 && S_ISREG(was.st_mode);
             velk::keepFileMetadata(hotlist, m_hotlist);
-            std::rename(QFile::encodeName(m_hotlist).constData(),
-                        QFile::encodeName(hotlist).constData());
+            if (std::rename(QFile::encodeName(m_hotlist).constData(),
+                            QFile::encodeName(hotlist).constData()) != 0)
+                hotlistRefused = velk::diskReason(errno);
         }
     }
     closeInstance();
     if (!placed) {
-        velk::Messages::msgBox(busy ? otherVelkAtWork() : kFailedToUnzip);
+        // A folder the disk would not let go (made read-only, locked) is
+        // named with the disk's words; a broken archive is the archive's.
+        if (busy)
+            velk::Messages::msgBox(otherVelkAtWork());
+        else if (unpacked && !notReplaced.isEmpty())
+            velk::Messages::warning(
+                QStringLiteral("The hotel data folder \"%1\" could not be replaced: %2.")
+                    .arg(QDir::toNativeSeparators(before), notReplaced),
+                QStringLiteral("The hotel data there were kept."));
+        else
+            velk::Messages::msgBox(kFailedToUnzip);
         return;
     }
-    messageWindow::instance()->setMessageText(QStringLiteral("Hotel files have been downloaded."));
+    if (!hotlistRefused.isEmpty()) {
+        velk::Messages::warning(
+            QStringLiteral("The hotel list could not be put in place as \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(hotlist), hotlistRefused),
+            QStringLiteral("The hotel data have been downloaded and are in place.") +
+                (hotlistWasThere ? QStringLiteral(" The hotel list there before was kept.")
+                                 : QString()));
+    } else {
+        messageWindow::instance()->setMessageText(
+            QStringLiteral("Hotel files have been downloaded."));
+    }
     if (hotelDataArrived)
         hotelDataArrived(getHotelDatFile());
 }

@@ -536,11 +536,19 @@ void updateProgress::installButton_Action()
     if (result.status == velk::ZipExtraction::Status::Done) {
         // The whole folder takes the place of "temp" and what else "temp"
         // held joins it; what it replaces (an earlier update) goes.
-        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay, staging->path())) {
+        QString why;
+        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay, staging->path(), nullptr,
+                                 &why)) {
             closeInstance();
-            velk::Messages::msgBox(QStringLiteral("The new version could not be put into \"") +
-                                   QDir::toNativeSeparators(folder) +
-                                   QStringLiteral("\". Please try to download again."));
+            // The disk's words: a "temp" the pilot made read-only is never
+            // replaced, however often he downloads.
+            velk::Messages::show(
+                {QStringLiteral("The new version could not be put into \"") +
+                     QDir::toNativeSeparators(folder) +
+                     (why.isEmpty() ? QStringLiteral("\".") : QStringLiteral("\": ") + why + u'.'),
+                 QStringLiteral("The folder there was kept as it was."),
+                 {},
+                 true});
             return;
         }
         // What of the old "temp" could not join the new one stays where the

@@ -672,6 +672,39 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
     QDir(keptFolder).removeRecursively();
 }
 
+// A "temp" that the disk will not let Velk move aside (the pilot locked
+// it) is named with the disk's words, and it stays as it was.
+TEST_F(UpdateCheckTest, ATempThatCannotBeReplacedIsNamedWithTheDisksWords)
+{
+    const QString temp = velk::dataRoot() + QStringLiteral("/temp");
+    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+    QString why;
+    server.put(QStringLiteral("Velk/assets/Velk.zip"),
+               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    QDir(temp).removeRecursively();
+    velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    if (!velktest::setImmutable(temp, true))
+        GTEST_SKIP() << "no folder that cannot move can be made here (it takes root and a disk "
+                        "that keeps the immutable flag)";
+    const auto release = qScopeGuard([&temp] { velktest::setImmutable(temp, false); });
+
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    QPointer<updateProgress> w = updateProgress::instance();
+    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+    QTest::mouseClick(w->installButton, Qt::LeftButton);
+    EXPECT_FALSE(updateProgress::exists());
+    velk::waitForDiscardedFolders();
+
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The new version could not be put into \"") + temp +
+                                 QStringLiteral("\": Operation not permitted."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("The folder there was kept as it was."));
+    EXPECT_EQ(velktest::filesUnder(temp), QStringList{"Velk.app/velk=old program"});
+}
+
 // A server that sends its listing a few bytes a second.
 class UpdateCheckSlowTest : public UpdateCheckTest
 {
