@@ -29,10 +29,14 @@ public:
     bool isValid() const { return m_fd.valid(); }
     // Empty when none could be made.
     QString path() const { return m_path; }
+    // Why none could be made, in the disk's words ("Permission denied");
+    // empty when one was.
+    QString failure() const;
 
 private:
     QString m_path;
-    UniqueFd m_fd; // the file, open (and locked where the disk can) while this lives
+    UniqueFd m_fd;   // the file, open (and locked where the disk can) while this lives
+    int m_error = 0; // why none could be made
 
     void reset();
 };

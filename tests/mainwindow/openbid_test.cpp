@@ -373,7 +373,7 @@ TEST_F(OpenBidTest, AFolderThatCannotBeReadIsSaidAsSuch)
     const auto readable = qScopeGuard([&native] { ::chmod(native.constData(), 0755); });
     QStringList said;
     {
-        const velktest::AsUnprivilegedUser pilot(velk::dataRoot());
+        const velktest::AsUnprivilegedUser pilot({velk::dataRoot()});
         if (!pilot.whyNot().isEmpty())
             GTEST_SKIP() << pilot.whyNot().toStdString();
         MainWindow *w = open(package.packageId);

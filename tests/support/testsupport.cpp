@@ -84,19 +84,22 @@ bool setImmutable(const QString &path, bool on)
     return done;
 }
 
-AsUnprivilegedUser::AsUnprivilegedUser(const QString &folder)
+AsUnprivilegedUser::AsUnprivilegedUser(const QStringList &folders)
 {
     constexpr uid_t kNobody = 65534;
-    for (QString at = QFileInfo(folder).absoluteFilePath();; at = QFileInfo(at).path()) {
-        struct stat st
-        {
-        };
-        const QByteArray native = QFile::encodeName(at);
-        if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-            (st.st_mode & S_IXOTH) == 0 && ::chmod(native.constData(), st.st_mode | S_IXOTH) == 0)
-            m_passable.append({at, st.st_mode & 07777});
-        if (at == QLatin1String("/"))
-            break;
+    for (const QString &folder : folders) {
+        for (QString at = QFileInfo(folder).absoluteFilePath();; at = QFileInfo(at).path()) {
+            struct stat st
+            {
+            };
+            const QByteArray native = QFile::encodeName(at);
+            if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                (st.st_mode & S_IXOTH) == 0 &&
+                ::chmod(native.constData(), st.st_mode | S_IXOTH) == 0)
+                m_passable.append({at, st.st_mode & 07777});
+            if (at == QLatin1String("/"))
+                break;
+        }
     }
     ::setfsgid(kNobody);
     ::setfsuid(kNobody);

@@ -62,12 +62,13 @@ bool setImmutable(const QString &path, bool on);
 // While it lives, the thread that made it reaches the disk as the
 // unprivileged user and group 65534 (its file-system ids; the other threads
 // stay root), so that modes stop it as they stop a pilot: a folder of mode
-// 0555 cannot be written, one of 0000 cannot be read. The folders above
-// `folder` that others cannot pass are made passable meanwhile.
+// 0555 cannot be written, one of 0000 cannot be read. Each of `folders`
+// and the folders above them that others cannot pass are made passable
+// meanwhile.
 class AsUnprivilegedUser
 {
 public:
-    explicit AsUnprivilegedUser(const QString &folder);
+    explicit AsUnprivilegedUser(const QStringList &folders);
     ~AsUnprivilegedUser();
     AsUnprivilegedUser(const AsUnprivilegedUser &) = delete;
     AsUnprivilegedUser &operator=(const AsUnprivilegedUser &) = delete;
