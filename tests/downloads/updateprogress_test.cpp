@@ -102,6 +102,32 @@ protected:
         return shown;
     }
 
+    // Offers a newer version whose program reads "new program", over an
+    // update set aside before in `temp`, whose program reads "old program".
+    void offerANewProgramOver(const QString &temp)
+    {
+        server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+        QString why;
+        server.put(QStringLiteral("Velk/assets/Velk.zip"),
+                   ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        QDir(temp).removeRecursively();
+        velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    }
+
+    // Checks for the update, downloads it and installs it with the pilot's
+    // clicks, to its end.
+    void downloadAndInstall()
+    {
+        ASSERT_TRUE(runManualCheck().isEmpty());
+        QPointer<updateProgress> w = updateProgress::instance();
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+        QTest::mouseClick(w->installButton, Qt::LeftButton);
+        EXPECT_FALSE(updateProgress::exists());
+        velk::waitForDiscardedFolders();
+    }
+
     FtpServer server;
 };
 
@@ -614,13 +640,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
 {
     const QString root = velk::dataRoot();
     const QString temp = root + QStringLiteral("/temp");
-    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
-    QString why;
-    server.put(QStringLiteral("Velk/assets/Velk.zip"),
-               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    QDir(temp).removeRecursively();
-    velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    offerANewProgramOver(temp);
     velktest::writeFile(temp + QStringLiteral("/notes.txt"), "kept");
     velktest::writeFile(temp + QStringLiteral("/mine/log.txt"), "his");
     if (!velktest::setImmutable(temp + QStringLiteral("/mine"), true))
@@ -634,13 +654,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
             velktest::setImmutable(it.next(), false);
     });
 
-    ASSERT_TRUE(runManualCheck().isEmpty());
-    QPointer<updateProgress> w = updateProgress::instance();
-    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
-    QTest::mouseClick(w->installButton, Qt::LeftButton);
-    EXPECT_FALSE(updateProgress::exists());
-    velk::waitForDiscardedFolders();
+    downloadAndInstall();
 
     const QStringList kept =
         QDir(root).entryList({QStringLiteral("temp (not joined *)")}, QDir::Dirs);
@@ -677,25 +691,13 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
 TEST_F(UpdateCheckTest, ATempThatCannotBeReplacedIsNamedWithTheDisksWords)
 {
     const QString temp = velk::dataRoot() + QStringLiteral("/temp");
-    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
-    QString why;
-    server.put(QStringLiteral("Velk/assets/Velk.zip"),
-               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    QDir(temp).removeRecursively();
-    velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    offerANewProgramOver(temp);
     if (!velktest::setImmutable(temp, true))
         GTEST_SKIP() << "no folder that cannot move can be made here (it takes root and a disk "
                         "that keeps the immutable flag)";
     const auto release = qScopeGuard([&temp] { velktest::setImmutable(temp, false); });
 
-    ASSERT_TRUE(runManualCheck().isEmpty());
-    QPointer<updateProgress> w = updateProgress::instance();
-    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
-    QTest::mouseClick(w->installButton, Qt::LeftButton);
-    EXPECT_FALSE(updateProgress::exists());
-    velk::waitForDiscardedFolders();
+    downloadAndInstall();
 
     const QList<velk::Message> shown = velk::Messages::takeShown();
     ASSERT_EQ(shown.size(), 1);
