@@ -707,6 +707,41 @@ TEST_F(UpdateCheckTest, ATempThatCannotBeReplacedIsNamedWithTheDisksWords)
     EXPECT_EQ(velktest::filesUnder(temp), QStringList{"Velk.app/velk=old program"});
 }
 
+// A download of the new version that the disk here refuses (the Velk
+// folder locked by the pilot) is the disk's failure, with its words and
+// the file, never a protocol error; the update set aside before stays.
+TEST_F(UpdateCheckTest, ADownloadTheDiskRefusesIsToldAsTheDisksFailure)
+{
+    const QString root = velk::dataRoot();
+    const QString temp = root + QStringLiteral("/temp");
+    offerANewProgramOver(temp);
+    // An archive an earlier download left.
+    QFile::remove(root + QStringLiteral("/Velk.zip"));
+    if (!velktest::setImmutable(root, true))
+        GTEST_SKIP() << "no folder that takes no file can be made here (it takes root and a disk "
+                        "that keeps the immutable flag)";
+    const auto release = qScopeGuard([&root] { velktest::setImmutable(root, false); });
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    QPointer<updateProgress> w = updateProgress::instance();
+    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty();
+    }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The downloaded file \"Velk.zip\" could not be written "
+                                            "in \"") +
+                                 root + QStringLiteral("\": Operation not permitted."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("Please try to download again."));
+    EXPECT_TRUE(shown[0].caution);
+    EXPECT_EQ(shownErrorWindow(), nullptr);
+    EXPECT_FALSE(updateProgress::exists());
+    velktest::setImmutable(root, false);
+    EXPECT_EQ(velktest::filesUnder(temp), QStringList{"Velk.app/velk=old program"});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Velk.zip")));
+}
+
 // A server that sends its listing a few bytes a second.
 class UpdateCheckSlowTest : public UpdateCheckTest
 {
