@@ -45,14 +45,17 @@ UniqueFd makeFile(int dir, const QByteArray &name)
 PartFile::PartFile(const QString &folder)
 {
     const UniqueFd dir = openFolder(folder);
-    if (!dir)
+    if (!dir) {
+        m_error = errno;
         return;
+    }
     for (int tried = 0; tried < kMakeTries && !m_fd; ++tried) {
         const QByteArray name = kPartPrefix + randomTail();
         UniqueFd fd = makeFile(dir.get(), name);
         if (!fd) {
             if (errno == EEXIST)
                 continue;
+            m_error = errno;
             break;
         }
         const Locked lock = lockWhole(fd.get());
@@ -82,9 +85,19 @@ PartFile::PartFile(const QString &folder)
             m_path = QDir(folder).filePath(QFile::decodeName(unheld));
             break;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            m_error = errno;
             break;
+        }
     }
+    // Every name tried was taken meanwhile.
+    if (!m_fd && m_error == 0)
+        m_error = EEXIST;
+}
+
+QString PartFile::failure() const
+{
+    return m_fd ? QString() : diskReason(m_error);
 }
 
 PartFile::~PartFile()
@@ -93,7 +106,8 @@ PartFile::~PartFile()
 }
 
 PartFile::PartFile(PartFile &&other) noexcept
-    : m_path(std::exchange(other.m_path, {})), m_fd(std::move(other.m_fd))
+    : m_path(std::exchange(other.m_path, {})), m_fd(std::move(other.m_fd)),
+      m_error(std::exchange(other.m_error, 0))
 {
 }
 
@@ -103,6 +117,7 @@ PartFile &PartFile::operator=(PartFile &&other) noexcept
         reset();
         m_path = std::exchange(other.m_path, {});
         m_fd = std::move(other.m_fd);
+        m_error = std::exchange(other.m_error, 0);
     }
     return *this;
 }

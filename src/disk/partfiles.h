@@ -32,10 +32,14 @@ public:
     // The file, open for reading and writing: what arrives is written, and
     // read back, through it, never by a path a link may stand at.
     int fd() const { return m_fd.get(); }
+    // Why none could be made, in the disk's words ("Permission denied");
+    // empty when one was.
+    QString failure() const;
 
 private:
     QString m_path;
-    UniqueFd m_fd; // the file, open (and locked where the disk can) while this lives
+    UniqueFd m_fd;   // the file, open (and locked where the disk can) while this lives
+    int m_error = 0; // why none could be made
 
     void reset();
 };

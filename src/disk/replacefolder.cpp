@@ -1,5 +1,6 @@
 #include "replacefolder.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,8 +28,15 @@ bool keepFolderPermissions(const QString &old, const QString &fresh)
 }
 
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
-                   const QString &staging, bool *busy)
+                   const QString &staging, bool *busy, QString *why)
 {
+    // The disk's words for the step that failed, taken before anything
+    // else may change errno.
+    const auto refused = [why](int error) {
+        if (why)
+            *why = diskReason(error);
+        return false;
+    };
     const QFileInfo place(target);
     const QString folder =
         setAsideFolder(staging, others == OtherItems::Go ? SetAside::Go : SetAside::Stay);
@@ -45,18 +53,19 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
             // Only a folder is replaced: a file or a link by its name is
             // none of the data this replaces.
             if (!QFileInfo(old).isDir() || QFileInfo(old).isSymLink())
-                return false;
+                return refused(ENOTDIR);
             aside = folder + u'/' + QFileInfo(old).fileName();
             if (!makeFolderPath(folder) || !moveNoReplace(old, aside))
-                return false;
+                return refused(errno);
             keepFolderPermissions(aside, fresh);
         }
         // The fresh folder is the pilot's, whoever downloaded it.
         giveTreeOwner(place.path(), fresh);
         if (!moveNoReplace(fresh, target)) {
+            const int error = errno;
             if (!aside.isEmpty())
                 moveNoReplace(aside, old);
-            return false;
+            return refused(error);
         }
     }
     if (others == OtherItems::Stay && !aside.isEmpty())

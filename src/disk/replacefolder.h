@@ -31,8 +31,10 @@ bool keepFolderPermissions(const QString &old, const QString &fresh);
 // The fresh folder has the old one's permissions when it takes the place.
 // When the fresh one cannot take the place, the old one is put back and the
 // answer is false; `busy`, when given, then says whether another Velk kept
-// the data root all that while.
+// the data root all that while, and `why`, when given, the disk's words for
+// the step that failed ("Permission denied": a folder the pilot made
+// read-only cannot be moved aside).
 bool replaceFolder(const QString &fresh, const QString &target, OtherItems others,
-                   const QString &staging, bool *busy = nullptr);
+                   const QString &staging, bool *busy = nullptr, QString *why = nullptr);
 
 } // namespace velk

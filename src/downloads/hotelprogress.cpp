@@ -1,6 +1,8 @@
 #include "downloads/hotelprogress.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <utility>
 
 #include <QCloseEvent>
@@ -180,6 +182,21 @@ void hotelProgress::wire(velk::FTPSocket *socket, bool manual)
     connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
         failed(QStringLiteral("Protocol Error"), response, manual);
     });
+    // The disk here, not the server, refused what arrived: said as the
+    // disk's failure, in its words, where the pilot keeps his data.
+    connect(socket, &FTPSocket::writeFailed, this,
+            [this](const QString &localFile, const QString &reason) {
+                const bool wasVisible = isVisible();
+                closeInstance();
+                if (wasVisible)
+                    velk::Messages::warning(
+                        QStringLiteral("The downloaded file \"%1\" could not be written in "
+                                       "\"%2\": %3.")
+                            .arg(QFileInfo(localFile).fileName(),
+                                 QDir::toNativeSeparators(velk::dataRoot()), reason),
+                        QStringLiteral("The hotel data there were kept. Please try to download "
+                                       "again."));
+            });
     // A lost connection or a certificate that failed is said in plain words,
     // as the update check says it.
     connect(socket, &FTPSocket::tcpError, this, [this, manual](int, const QString &text) {
@@ -302,26 +319,55 @@ void hotelProgress::unZip()
     }
     bool placed = false;
     bool busy = false;
+    QString notReplaced;
+    QString hotlistRefused;
+    bool hotlistWasThere = false;
+    const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
     if (unpacked) {
-        placed =
-            velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path(), &busy);
+        placed = velk::replaceFolder(staging, target, velk::OtherItems::Go, m_staging->path(),
+                                     &busy, &notReplaced);
         // The hotel list takes the place of the one before in one rename,
         // once the hotel data it goes with are in place, with what the pilot
         // gave the one before (mode, access list, owner).
         if (placed && !m_hotlist.isEmpty()) {
-            const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
             velk::giveTreeOwner(velk::dataRoot(), m_hotlist);
+            struct stat was
+            {
+            };
+            hotlistWasThere =
+                ::lstat(QFile::encodeName(hotlist).constData(), &was) == 0 && S_ISREG(was.st_mode);
             velk::keepFileMetadata(hotlist, m_hotlist);
-            std::rename(QFile::encodeName(m_hotlist).constData(),
-                        QFile::encodeName(hotlist).constData());
+            if (std::rename(QFile::encodeName(m_hotlist).constData(),
+                            QFile::encodeName(hotlist).constData()) != 0)
+                hotlistRefused = velk::diskReason(errno);
         }
     }
     closeInstance();
     if (!placed) {
-        velk::Messages::msgBox(busy ? otherVelkAtWork() : kFailedToUnzip);
+        // A folder the disk would not let go (made read-only, locked) is
+        // named with the disk's words; a broken archive is the archive's.
+        if (busy)
+            velk::Messages::msgBox(otherVelkAtWork());
+        else if (unpacked && !notReplaced.isEmpty())
+            velk::Messages::warning(
+                QStringLiteral("The hotel data folder \"%1\" could not be replaced: %2.")
+                    .arg(QDir::toNativeSeparators(before), notReplaced),
+                QStringLiteral("The hotel data there were kept."));
+        else
+            velk::Messages::msgBox(kFailedToUnzip);
         return;
     }
-    messageWindow::instance()->setMessageText(QStringLiteral("Hotel files have been downloaded."));
+    if (!hotlistRefused.isEmpty()) {
+        velk::Messages::warning(
+            QStringLiteral("The hotel list could not be put in place as \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(hotlist), hotlistRefused),
+            QStringLiteral("The hotel data have been downloaded and are in place.") +
+                (hotlistWasThere ? QStringLiteral(" The hotel list there before was kept.")
+                                 : QString()));
+    } else {
+        messageWindow::instance()->setMessageText(
+            QStringLiteral("Hotel files have been downloaded."));
+    }
     if (hotelDataArrived)
         hotelDataArrived(getHotelDatFile());
 }

@@ -259,6 +259,22 @@ void updateProgress::wire(velk::FTPSocket *socket, bool manual)
     connect(socket, &FTPSocket::protocolError, this, [this, manual](const QString &response) {
         failed(QStringLiteral("Protocol Error"), response, manual);
     });
+    // The disk here, not the server, refused what arrived: said as the
+    // disk's failure, in its words.
+    connect(socket, &FTPSocket::writeFailed, this,
+            [this, manual](const QString &localFile, const QString &reason) {
+                const bool wasVisible = isVisible();
+                checkingForUpdates::closeInstance();
+                closeInstance();
+                if (manual || wasVisible)
+                    velk::Messages::warning(
+                        QStringLiteral("The downloaded file \"%1\" could not be written in "
+                                       "\"%2\": %3.")
+                            .arg(QFileInfo(localFile).fileName(),
+                                 QDir::toNativeSeparators(QFileInfo(localFile).absolutePath()),
+                                 reason),
+                        QStringLiteral("Please try to download again."));
+            });
     connect(socket, &FTPSocket::tcpError, this, [this, manual](int, const QString &text) {
         failed(QStringLiteral("Connection closed"), text, manual);
     });
@@ -527,11 +543,19 @@ void updateProgress::installButton_Action()
     if (result.status == velk::ZipExtraction::Status::Done) {
         // The whole folder takes the place of "temp" and what else "temp"
         // held joins it; what it replaces (an earlier update) goes.
-        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay, staging->path())) {
+        QString why;
+        if (!velk::replaceFolder(unpacked, folder, velk::OtherItems::Stay, staging->path(), nullptr,
+                                 &why)) {
             closeInstance();
-            velk::Messages::msgBox(QStringLiteral("The new version could not be put into \"") +
-                                   QDir::toNativeSeparators(folder) +
-                                   QStringLiteral("\". Please try to download again."));
+            // The disk's words: a "temp" the pilot made read-only is never
+            // replaced, however often he downloads.
+            velk::Messages::show(
+                {QStringLiteral("The new version could not be put into \"") +
+                     QDir::toNativeSeparators(folder) +
+                     (why.isEmpty() ? QStringLiteral("\".") : QStringLiteral("\": ") + why + u'.'),
+                 QStringLiteral("The folder there was kept as it was."),
+                 {},
+                 true});
             return;
         }
         // What of the old "temp" could not join the new one stays where the

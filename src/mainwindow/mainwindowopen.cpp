@@ -1,6 +1,7 @@
 // Opening a bid month: the package folder found under the data root, its
 // pairings and lines read, the bid month and year fixed, the hotel file
 // read, every line's values computed and the list filled.
+#include <cerrno>
 #include <exception>
 #include <memory>
 
@@ -155,6 +156,15 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
 
     const QString trips = velk::findInFolder(folder, QStringLiteral("TRIPS"));
     if (trips.isEmpty()) {
+        // A folder that cannot be listed holds no "TRIPS" for us either:
+        // the pilot hears why, not that his month has no bid data.
+        if (const velk::UniqueFd listed = velk::openFolder(folder); !listed) {
+            const int error = errno;
+            velk::Messages::msgBox(
+                QStringLiteral("The bid data folder \"%1\" could not be read: %2.")
+                    .arg(QDir::toNativeSeparators(folder), velk::diskReason(error)));
+            return;
+        }
         velk::Messages::msgBox(kNoBidData);
         return;
     }

@@ -24,7 +24,7 @@ namespace velk {
 
 namespace {
 
-enum class Outcome { Done, Cancelled, LoginFailed, TimedOut, ProtocolError, TCPError };
+enum class Outcome { Done, Cancelled, LoginFailed, TimedOut, ProtocolError, TCPError, WriteFailed };
 
 struct Result
 {
@@ -32,6 +32,7 @@ struct Result
     QString reply; // the server's last reply line, or libcurl's text
     int code = 0;
     int timeoutSeconds = 0; // for TimedOut: the limit that ran out
+    QString file = {};      // for WriteFailed: the local file the disk refused
 };
 
 // What a listing or a download has written so far, against its limit.
@@ -132,11 +133,11 @@ int toLocalLineEnds(int fd)
     return writeAll(fd, bytes);
 }
 
-// What the pilot is told of a download the disk could not take: the
-// disk's own reason.
-Result writeFailure(int error)
+// A download the disk could not take: the file and the disk's own reason,
+// which is no fault of the server's.
+Result writeFailure(int error, const QString &file)
 {
-    return {Outcome::ProtocolError, writeFailureText(diskReason(error)), CURLE_WRITE_ERROR};
+    return {Outcome::WriteFailed, diskReason(error), CURLE_WRITE_ERROR, 0, file};
 }
 
 } // namespace
@@ -201,13 +202,13 @@ public:
         const QFileInfo local(t.localFile);
         const UniqueFd dir = openFolder(local.absolutePath());
         if (!dir)
-            return writeFailure(errno);
+            return writeFailure(errno, t.localFile);
         const QByteArray name = QFile::encodeName(local.fileName());
         const QByteArray partName = name + ".download";
         ::unlinkat(dir.get(), partName.constData(), 0);
         const UniqueFd file = makeFileAt(dir.get(), partName.constData());
         if (!file)
-            return writeFailure(errno);
+            return writeFailure(errno, t.localFile);
         const int fd = file.get();
         // Whatever ends the download, the part goes unless it took its name,
         // and only while its name still stands for it; the file closes after.
@@ -219,7 +220,7 @@ public:
         // Held while it is written and until it has its name: a Velk
         // starting meanwhile leaves it.
         if (!velk::holdWhileWritingAt(dir.get(), partName.constData(), fd))
-            return writeFailure(EBUSY);
+            return writeFailure(EBUSY, t.localFile);
         const TransferLimits &limits = isText ? r.limits : r.fileLimits;
         CURL *h = handle(r, urlPath(t.remotePath, false), limits);
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, isText ? 1L : 0L);
@@ -229,7 +230,7 @@ public:
         int diskError = 0;
         const Result result = perform(r, limits, Outcome::ProtocolError, &diskError);
         if (diskError)
-            return writeFailure(diskError);
+            return writeFailure(diskError, t.localFile);
         if (result.outcome != Outcome::Done)
             return result;
         // Every byte checked, and stored by the disk, before the file takes
@@ -239,15 +240,15 @@ public:
         if (!diskError)
             diskError = syncToDisk(fd);
         if (diskError)
-            return writeFailure(diskError);
+            return writeFailure(diskError, t.localFile);
         // Takes the older file's place in one rename, which replaces it:
         // until then, and when it fails, the older file stays whole. Only
         // the file made here takes the name, never what stands at the
         // part's name in its place.
         if (!namesItem(dir.get(), partName.constData(), fd))
-            return writeFailure(ENOENT);
+            return writeFailure(ENOENT, t.localFile);
         if (::renameat(dir.get(), partName.constData(), dir.get(), name.constData()) != 0)
-            return writeFailure(errno);
+            return writeFailure(errno, t.localFile);
         named = true;
         return result;
     }
@@ -487,9 +488,13 @@ void FTPSocket::start(std::function<void(FTPWorker &)> job)
     QMetaObject::invokeMethod(m_worker, [w = m_worker, job = std::move(job)] { job(*w); });
 }
 
-void FTPSocket::reportFailure(int outcome, const QString &reply, int code, int timeoutSeconds)
+void FTPSocket::reportFailure(int outcome, const QString &reply, int code, int timeoutSeconds,
+                              const QString &file)
 {
     switch (static_cast<Outcome>(outcome)) {
+    case Outcome::WriteFailed:
+        emit writeFailed(file, reply);
+        return;
     case Outcome::LoginFailed:
         m_loggedIn = m_connected = false;
         emit loginFailed(reply);
@@ -519,18 +524,19 @@ static void deliver(FTPSocket *socket, const std::shared_ptr<std::atomic<int>> &
     QMetaObject::invokeMethod(socket, [socket, generation, gen, r, done] {
         if (gen != *generation)
             return;
-        socket->settle(static_cast<int>(r.outcome), r.reply, r.code, r.timeoutSeconds, done);
+        socket->settle(static_cast<int>(r.outcome), r.reply, r.code, r.timeoutSeconds, r.file,
+                       done);
     });
 }
 
 void FTPSocket::settle(int outcome, const QString &reply, int code, int timeoutSeconds,
-                       const std::function<void()> &done)
+                       const QString &file, const std::function<void()> &done)
 {
     m_busy = false;
     if (static_cast<Outcome>(outcome) == Outcome::Done)
         done();
     else
-        reportFailure(outcome, reply, code, timeoutSeconds);
+        reportFailure(outcome, reply, code, timeoutSeconds, file);
 }
 
 std::shared_ptr<TransferStopper> FTPSocket::nextOperation()

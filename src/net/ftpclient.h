@@ -105,17 +105,22 @@ signals:
     // line), or a transfer failed on its way (what happened, in plain
     // words); the connection stays open.
     void protocolError(const QString &response);
+    // The local disk could not take a download: the local file and the
+    // disk's own words ("No space left on device"); nothing of it is kept
+    // and the connection stays open.
+    void writeFailed(const QString &localFile, const QString &reason);
     // The connection is gone (or could not be made, or TLS failed).
     void tcpError(int code, const QString &text);
 
 public:
     // Ends an operation on the socket's thread (used by the worker's hand-over).
     void settle(int outcome, const QString &reply, int code, int timeoutSeconds,
-                const std::function<void()> &done);
+                const QString &file, const std::function<void()> &done);
 
 private:
     void start(std::function<void(FTPWorker &)> job);
-    void reportFailure(int outcome, const QString &reply, int code, int timeoutSeconds);
+    void reportFailure(int outcome, const QString &reply, int code, int timeoutSeconds,
+                       const QString &file);
     std::function<void(double, double, double)> progressReporter(int gen);
 
     // Stops the operation under way and answers the stopper of the next.

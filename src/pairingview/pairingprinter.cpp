@@ -1,7 +1,10 @@
 #include "pairingprinter.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -113,6 +116,11 @@ bool printOn(QPrinter &printer, const std::function<void(QPagedPaintDevice &)> &
     }
     // A document that was drawn to its end closes with its trailer.
     const QByteArray &pdf = bytes.data();
+    // Whether the pilot had a file of that name, which a failed write keeps.
+    struct stat before
+    {
+    };
+    const bool wasThere = ::lstat(QFile::encodeName(file).constData(), &before) == 0;
     std::optional<QString> failure;
     if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
         failure = QStringLiteral("the pages could not be drawn whole");
@@ -123,9 +131,11 @@ bool printOn(QPrinter &printer, const std::function<void(QPagedPaintDevice &)> &
     velk::Message message;
     message.text = QStringLiteral("Could not print to the file \"%1\": %2.")
                        .arg(QFileInfo(file).fileName(), *failure);
-    message.detail = QStringLiteral("A file of that name that was there before is kept as it "
-                                    "was: ") +
-                     QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const QString where = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    message.detail = wasThere ? QStringLiteral("A file of that name that was there before is kept "
+                                               "as it was: ") +
+                                    where
+                              : QStringLiteral("No file was made: ") + where;
     message.caution = true;
     velk::Messages::show(message);
     return false;

@@ -304,13 +304,23 @@ void connectWindow::submitBids()
     QString employee = prefsModule::myEmployeeNumber;
     employee.remove(u'/').remove(u'\\');
     prefsModule::myBidReceipt = employee + QStringLiteral(" Bid Receipt ");
-    if (!folder.isEmpty())
-        m_partFile = velk::PartFile(folder);
-    if (!m_partFile.isValid()) {
+    if (folder.isEmpty()) {
         velk::Messages::show({QStringLiteral("There is no bid data loaded. You must open a bid "
                                              "file."),
                               kBidNotSent,
                               {}});
+        closeWindow();
+        return;
+    }
+    m_partFile = velk::PartFile(folder);
+    // The month is open, but its folder takes no receipt (read-only, full):
+    // the pilot hears that, in the disk's words, before anything is sent.
+    if (!m_partFile.isValid()) {
+        velk::Messages::show({QStringLiteral("The bid receipt could not be written in \"%1\": %2.")
+                                  .arg(QDir::toNativeSeparators(folder), m_partFile.failure()),
+                              kBidNotSent,
+                              {},
+                              true});
         closeWindow();
         return;
     }
@@ -406,11 +416,20 @@ void connectWindow::retrieveBidAwards()
 {
     m_staticText1->setText(QStringLiteral("Downloading bid awards..."));
     const QString folder = WebBid::openPackageFolder();
-    if (!folder.isEmpty() && WebBid::isAwardsName(VelkGlobals::bidAwards))
-        m_partFile = velk::PartFile(folder);
-    if (!m_partFile.isValid()) {
+    if (folder.isEmpty() || !WebBid::isAwardsName(VelkGlobals::bidAwards)) {
         velk::Messages::msgBox(
             QStringLiteral("There is no bid data loaded. Open the bid month of the awards first."));
+        closeWindow();
+        return;
+    }
+    m_partFile = velk::PartFile(folder);
+    // The month is open, but its folder takes no awards (read-only, full).
+    if (!m_partFile.isValid()) {
+        velk::Messages::show({QStringLiteral("The bid awards could not be written in \"%1\": %2.")
+                                  .arg(QDir::toNativeSeparators(folder), m_partFile.failure()),
+                              QStringLiteral("The bid awards were not retrieved."),
+                              {},
+                              true});
         closeWindow();
         return;
     }

@@ -674,8 +674,9 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
         // Neither tells anything untrue.
         const QStringList saidFirst = toldIn(QString::fromLocal8Bit(velktest::readFile(output)));
         for (const QString &said : saidFirst) {
-            for (const char *untrue : {"cannot be stored", "cannot be replaced",
-                                       "could not be moved to the Trash", "failed to unZip"})
+            for (const char *untrue :
+                 {"cannot be stored", "cannot be replaced", "could not be replaced",
+                  "could not be moved to the Trash", "failed to unZip"})
                 EXPECT_FALSE(said.contains(QLatin1String(untrue))) << said.toStdString();
         }
         for (const QString &said : toldIn(second.output))

@@ -69,8 +69,12 @@ TEST(ReplaceFolder, TheNewFolderTakesThePlaceWholeAndTheOldOneGoesOrLendsItsOthe
         const QString fresh = his.startsWith(QStringLiteral("temp="))
                                   ? staging->path() + QStringLiteral("/fresh")
                                   : staging->path() + QStringLiteral("/missing");
+        QString why;
         EXPECT_FALSE(velk::replaceFolder(fresh, root.filePath(QStringLiteral("temp")),
-                                         velk::OtherItems::Go, staging->path()));
+                                         velk::OtherItems::Go, staging->path(), nullptr, &why));
+        // The disk's words for the step that failed.
+        EXPECT_EQ(why, his.startsWith(QStringLiteral("temp=")) ? "Not a directory"
+                                                               : "No such file or directory");
         staging.reset();
         EXPECT_EQ(velktest::filesUnder(root.path()), (QStringList{kRootLock, his}));
     }

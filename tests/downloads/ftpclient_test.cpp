@@ -49,6 +49,9 @@ struct Recorder
         QObject::connect(&s, &FTPSocket::protocolError, [this](const QString &r) {
             events << QStringLiteral("protocolError ") + r.left(3);
         });
+        QObject::connect(&s, &FTPSocket::writeFailed, [this](const QString &file, const QString &) {
+            events << QStringLiteral("writeFailed ") + QDir(file).dirName();
+        });
         QObject::connect(&s, &FTPSocket::tcpError,
                          [this](int, const QString &) { events << QStringLiteral("tcpError"); });
         QObject::connect(&s, &FTPSocket::transferProgress,
@@ -181,21 +184,27 @@ TEST_F(FTPClientTest, CutTransferFailsAndLeavesNoFile)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{});
 }
 
-// A file that cannot be written is said in plain words, the disk's own,
-// without the program's own paths.
+// A file that cannot be written is the disk's failure, not the server's:
+// the file and the disk's own words, never a protocol error.
 TEST_F(FTPClientTest, AFileThatCannotBeWrittenIsSaidInPlainWords)
 {
     server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF");
     FTPSocket s;
     Recorder r(s);
     logOn(s, r);
+    QString file;
     QString said;
-    QObject::connect(&s, &FTPSocket::protocolError, [&said](const QString &text) { said = text; });
-    s.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"),
-                   local.filePath(QStringLiteral("no such folder/Hotlist.pdf")));
+    QObject::connect(&s, &FTPSocket::writeFailed,
+                     [&file, &said](const QString &localFile, const QString &reason) {
+                         file = localFile;
+                         said = reason;
+                     });
+    const QString target = local.filePath(QStringLiteral("no such folder/Hotlist.pdf"));
+    s.DownloadFile(QStringLiteral("/Velk/assets/Hotlist.pdf"), target);
     ASSERT_TRUE(r.waitFor(2));
-    EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk: No such file "
-                                   "or directory."));
+    EXPECT_EQ(r.events[1], QStringLiteral("writeFailed Hotlist.pdf"));
+    EXPECT_EQ(file, target);
+    EXPECT_EQ(said, QStringLiteral("No such file or directory"));
 }
 
 // A text file is written as it arrives and then rewritten with the local
@@ -235,8 +244,8 @@ TEST_F(FTPClientTest, ATextFileTheDiskHasNoRoomToRewriteFailsAndLeavesNoFile)
         Recorder r(s);
         logOn(s, r);
         QString said;
-        QObject::connect(&s, &FTPSocket::protocolError,
-                         [&said](const QString &text) { said = text; });
+        QObject::connect(&s, &FTPSocket::writeFailed,
+                         [&said](const QString &, const QString &reason) { said = reason; });
         s.DownloadFile(QStringLiteral("/Velk/assets/Hotels.txt"), hotels);
         ASSERT_TRUE(r.waitFor(2));
         if (c.arrives) {
@@ -246,9 +255,8 @@ TEST_F(FTPClientTest, ATextFileTheDiskHasNoRoomToRewriteFailsAndLeavesNoFile)
             EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                       QStringList{QStringLiteral("Hotels.txt")});
         } else {
-            EXPECT_EQ(r.events[1], QStringLiteral("protocolError Wha"));
-            EXPECT_EQ(said, QStringLiteral("What arrived could not be written to the disk: No "
-                                           "space left on device."));
+            EXPECT_EQ(r.events[1], QStringLiteral("writeFailed Hotels.txt"));
+            EXPECT_EQ(said, QStringLiteral("No space left on device"));
             EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         }
     }

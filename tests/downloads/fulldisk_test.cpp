@@ -49,8 +49,21 @@ const QByteArray kOldList("%PDF old hotel list");
 const QByteArray kNewHotels("header\nwhich=new\nnum=0\n\nH1=Grand Hotel (downtown) trans van\n");
 const QByteArray kOtherHotels("header\nwhich=Boston\n");
 const QByteArray kNewList("%PDF-1.4 the hotel list of March, new");
-const QString kDiskFailed =
-    QStringLiteral("What arrived could not be written to the disk: No space left on device.");
+// What the pilot reads when the disk refused a file the download writes,
+// in the Velk folder (ROOT until inRoot names it): the disk's failure,
+// never the server's.
+QString diskFailed(const QString &file)
+{
+    return QStringLiteral("The downloaded file \"") + file +
+           QStringLiteral("\" could not be written in \"ROOT\": No space left on device. | The "
+                          "hotel data there were kept. Please try to download again.");
+}
+
+QStringList inRoot(QStringList texts)
+{
+    texts.replaceInStrings(QStringLiteral("\"ROOT\""), u'"' + velk::dataRoot() + u'"');
+    return texts;
+}
 
 QString file(const QString &name, const QByteArray &bytes)
 {
@@ -133,7 +146,7 @@ protected:
             e->close();
         }
         for (const velk::Message &m : velk::Messages::takeShown())
-            texts.append(m.text);
+            texts.append(m.detail.isEmpty() ? m.text : m.text + QStringLiteral(" | ") + m.detail);
         if (messageWindow::exists()) {
             texts.append(messageWindow::instance()->messageText->text());
             messageWindow::instance()->close();
@@ -195,8 +208,8 @@ TEST_F(HotelFullDiskTest,
         qint64 bytes;
         QStringList said;
     } files[] = {
-        {"the hotel list", kNewList.size(), {QStringLiteral("Protocol Error: ") + kDiskFailed}},
-        {"the archive", archive.size(), {QStringLiteral("Protocol Error: ") + kDiskFailed}},
+        {"the hotel list", kNewList.size(), {diskFailed(QStringLiteral("Hotlist.pdf"))}},
+        {"the archive", archive.size(), {diskFailed(kMonth + QStringLiteral(".zip"))}},
         {"the month's hotel file",
          kNewHotels.size(),
          {QStringLiteral("Extraction of \"PATL03.dat\" failed: No space left on device"),
@@ -216,7 +229,7 @@ TEST_F(HotelFullDiskTest,
             const DataHomeOnDisk home(written[i], at, f.name);
             layOut();
             download();
-            EXPECT_EQ(told(), f.said);
+            EXPECT_EQ(told(), inRoot(f.said));
             expectTheMonth(false);
         }
     }
@@ -227,7 +240,7 @@ TEST_F(HotelFullDiskTest,
         const DataHomeOnDisk home(FuseDisk::Sync::FailsAsFull);
         layOut();
         download();
-        EXPECT_EQ(told(), files[0].said);
+        EXPECT_EQ(told(), inRoot(files[0].said));
         expectTheMonth(false);
     }
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -439,6 +440,101 @@ TEST_F(HotelDownloadTest, AHotelFolderThatIsALinkIsNamedAndNothingIsPutInPlace)
               QByteArray("%PDF old"));
     EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
     QFile::remove(monthFolder());
+}
+
+// Downloads the month's hotel data and answers, once the download has
+// ended, what the pilot was told: the messages, each with its detail after
+// " | ", and the message window's text.
+QStringList downloadAndTell()
+{
+    FileDownloadHotel(true);
+    QList<velk::Message> shown;
+    EXPECT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !hotelProgress::exists();
+    }));
+    velk::waitForDiscardedFolders();
+    shown += velk::Messages::takeShown();
+    QStringList told;
+    for (const velk::Message &m : shown)
+        told.append(m.detail.isEmpty() ? m.text : m.text + QStringLiteral(" | ") + m.detail);
+    if (messageWindow::exists()) {
+        told.append(messageWindow::instance()->messageText->text());
+        messageWindow::instance()->close();
+    }
+    return told;
+}
+
+// A hotel data folder the disk will not let Velk move aside (locked by the
+// pilot: the immutable flag, or read-only for his user) is named with the
+// disk's words, every time, and its data stay; a broken archive is still
+// said as one that failed to unpack.
+TEST_F(HotelDownloadTest, AHotelFolderThatCannotBeReplacedIsNamedWithTheDisksWords)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
+    const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+    velktest::writeFile(hotlist, "%PDF old");
+    if (!velktest::setImmutable(monthFolder(), true))
+        GTEST_SKIP() << "no folder that cannot move can be made here (it takes root and a disk "
+                        "that keeps the immutable flag)";
+    const auto release = qScopeGuard([] { velktest::setImmutable(monthFolder(), false); });
+    const QString said = QStringLiteral("The hotel data folder \"") + monthFolder() +
+                         QStringLiteral("\" could not be replaced: Operation not permitted. | The "
+                                        "hotel data there were kept.");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(downloadAndTell(), QStringList{said});
+        EXPECT_EQ(velktest::filesUnder(monthFolder()), QStringList{"PATL03.dat=old data\n"});
+        EXPECT_EQ(velktest::readFile(hotlist), QByteArray("%PDF old"));
+        EXPECT_TRUE(arrived.isEmpty());
+        EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    }
+    velktest::setImmutable(monthFolder(), false);
+    server.put(QStringLiteral("Velk/assets/Mar11DrevDatFiles.zip"), "PK\x03\x04 not an archive");
+    const QStringList told = downloadAndTell();
+    EXPECT_EQ(told.value(told.size() - 1),
+              QStringLiteral("Downloaded file failed to unZip. Please try to download again."));
+    EXPECT_TRUE(oldDataKept());
+}
+
+// The hotel list that cannot take its place (the pilot locked the one
+// there; a folder of its name) is told with the disk's words, after the
+// hotel data were put in place; the one there before stays.
+TEST_F(HotelDownloadTest, AHotelListThatCannotTakeItsPlaceIsToldWithTheDisksWords)
+{
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
+    const QString hotlist = velk::dataRoot() + QStringLiteral("/Hotlist.pdf");
+    const QString placed = QStringLiteral("The hotel list could not be put in place as \"") +
+                           hotlist + QStringLiteral("\": ");
+    {
+        SCOPED_TRACE("a hotel list the pilot locked");
+        velktest::writeFile(hotlist, "%PDF old");
+        if (!velktest::setImmutable(hotlist, true))
+            GTEST_SKIP() << "no file that cannot be replaced can be made here (it takes root and "
+                            "a disk that keeps the immutable flag)";
+        const auto release = qScopeGuard([&hotlist] { velktest::setImmutable(hotlist, false); });
+        EXPECT_EQ(downloadAndTell(),
+                  QStringList{placed + QStringLiteral("Operation not permitted. | The hotel data "
+                                                      "have been downloaded and are in place. The "
+                                                      "hotel list there before was kept.")});
+        EXPECT_EQ(velktest::readFile(hotlist), QByteArray("%PDF old"));
+    }
+    EXPECT_EQ(arrived, QStringList{monthFolder() + QStringLiteral("/PATL03.dat")});
+    EXPECT_TRUE(
+        velktest::readFile(monthFolder() + QStringLiteral("/PATL03.dat")).contains("Grand Hotel"));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    {
+        SCOPED_TRACE("a folder of the hotel list's name");
+        QFile::remove(hotlist);
+        velktest::writeFile(hotlist + QStringLiteral("/his notes.txt"), "notes");
+        EXPECT_EQ(downloadAndTell(),
+                  QStringList{placed + QStringLiteral("Is a directory. | The hotel data have been "
+                                                      "downloaded and are in place.")});
+        EXPECT_EQ(velktest::filesUnder(hotlist), QStringList{"his notes.txt=notes"});
+        QDir(hotlist).removeRecursively();
+    }
 }
 
 // While another Velk holds the Velk folder, before the download's folder is

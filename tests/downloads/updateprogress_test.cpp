@@ -104,6 +104,32 @@ protected:
         return shown;
     }
 
+    // Offers a newer version whose program reads "new program", over an
+    // update set aside before in `temp`, whose program reads "old program".
+    void offerANewProgramOver(const QString &temp)
+    {
+        server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
+        QString why;
+        server.put(QStringLiteral("Velk/assets/Velk.zip"),
+                   ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        QDir(temp).removeRecursively();
+        velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    }
+
+    // Checks for the update, downloads it and installs it with the pilot's
+    // clicks, to its end.
+    void downloadAndInstall()
+    {
+        ASSERT_TRUE(runManualCheck().isEmpty());
+        QPointer<updateProgress> w = updateProgress::instance();
+        QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
+        QTest::mouseClick(w->installButton, Qt::LeftButton);
+        EXPECT_FALSE(updateProgress::exists());
+        velk::waitForDiscardedFolders();
+    }
+
     FtpServer server;
 };
 
@@ -694,13 +720,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
 {
     const QString root = velk::dataRoot();
     const QString temp = root + QStringLiteral("/temp");
-    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
-    QString why;
-    server.put(QStringLiteral("Velk/assets/Velk.zip"),
-               ToolZip::zipOf({{QStringLiteral("Velk.app/velk"), "new program"}}, why));
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    QDir(temp).removeRecursively();
-    velktest::writeFile(temp + QStringLiteral("/Velk.app/velk"), "old program");
+    offerANewProgramOver(temp);
     velktest::writeFile(temp + QStringLiteral("/notes.txt"), "kept");
     velktest::writeFile(temp + QStringLiteral("/mine/log.txt"), "his");
     if (!velktest::setImmutable(temp + QStringLiteral("/mine"), true))
@@ -714,13 +734,7 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
             velktest::setImmutable(it.next(), false);
     });
 
-    ASSERT_TRUE(runManualCheck().isEmpty());
-    QPointer<updateProgress> w = updateProgress::instance();
-    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([w] { return w && w->installButton->isVisible(); }));
-    QTest::mouseClick(w->installButton, Qt::LeftButton);
-    EXPECT_FALSE(updateProgress::exists());
-    velk::waitForDiscardedFolders();
+    downloadAndInstall();
 
     const QStringList kept =
         QDir(root).entryList({QStringLiteral("temp (not joined *)")}, QDir::Dirs);
@@ -750,6 +764,62 @@ TEST_F(UpdateCheckTest, AnItemThatCannotJoinTheNewTempStaysInSightAndThePilotIsT
                   keptFolder + QStringLiteral("\"."));
     velktest::setImmutable(keptFolder + QStringLiteral("/mine"), false);
     QDir(keptFolder).removeRecursively();
+}
+
+// A "temp" that the disk will not let Velk move aside (the pilot locked
+// it) is named with the disk's words, and it stays as it was.
+TEST_F(UpdateCheckTest, ATempThatCannotBeReplacedIsNamedWithTheDisksWords)
+{
+    const QString temp = velk::dataRoot() + QStringLiteral("/temp");
+    offerANewProgramOver(temp);
+    if (!velktest::setImmutable(temp, true))
+        GTEST_SKIP() << "no folder that cannot move can be made here (it takes root and a disk "
+                        "that keeps the immutable flag)";
+    const auto release = qScopeGuard([&temp] { velktest::setImmutable(temp, false); });
+
+    downloadAndInstall();
+
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The new version could not be put into \"") + temp +
+                                 QStringLiteral("\": Operation not permitted."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("The folder there was kept as it was."));
+    EXPECT_EQ(velktest::filesUnder(temp), QStringList{"Velk.app/velk=old program"});
+}
+
+// A download of the new version that the disk here refuses (the Velk
+// folder locked by the pilot) is the disk's failure, with its words and
+// the file, never a protocol error; the update set aside before stays.
+TEST_F(UpdateCheckTest, ADownloadTheDiskRefusesIsToldAsTheDisksFailure)
+{
+    const QString root = velk::dataRoot();
+    const QString temp = root + QStringLiteral("/temp");
+    offerANewProgramOver(temp);
+    // An archive an earlier download left.
+    QFile::remove(root + QStringLiteral("/Velk.zip"));
+    if (!velktest::setImmutable(root, true))
+        GTEST_SKIP() << "no folder that takes no file can be made here (it takes root and a disk "
+                        "that keeps the immutable flag)";
+    const auto release = qScopeGuard([&root] { velktest::setImmutable(root, false); });
+    ASSERT_TRUE(runManualCheck().isEmpty());
+    QPointer<updateProgress> w = updateProgress::instance();
+    QTest::mouseClick(w->downloadPushbutton, Qt::LeftButton);
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty();
+    }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The downloaded file \"Velk.zip\" could not be written "
+                                            "in \"") +
+                                 root + QStringLiteral("\": Operation not permitted."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("Please try to download again."));
+    EXPECT_TRUE(shown[0].caution);
+    EXPECT_EQ(shownErrorWindow(), nullptr);
+    EXPECT_FALSE(updateProgress::exists());
+    velktest::setImmutable(root, false);
+    EXPECT_EQ(velktest::filesUnder(temp), QStringList{"Velk.app/velk=old program"});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Velk.zip")));
 }
 
 // A server that sends its listing a few bytes a second.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -355,6 +357,34 @@ TEST_F(OpenBidTest, AFolderWithoutPairingsIsAnEmptyMonth)
     EXPECT_EQ(w->folderName, package.packageId);
     EXPECT_EQ(VelkGlobals::datFolderName, QStringLiteral("Mar10DrevDatFiles"));
     EXPECT_TRUE(w->topBevelButton->isEnabled());
+}
+
+// A package folder the pilot's user cannot read (mode 0000) is said as
+// such, with the disk's words, never as a month without bid data; the
+// folder and its files stay as they were.
+TEST_F(OpenBidTest, AFolderThatCannotBeReadIsSaidAsSuch)
+{
+    now = at(2010, 2, 20); // a March 2010 package is the coming month's
+    const PackageGen::Package package = writeMonth(3, 3);
+    const QString folder = packageFolder(package.packageId);
+    const QStringList before = velktest::filesUnder(folder);
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_EQ(::chmod(native.constData(), 0), 0);
+    const auto readable = qScopeGuard([&native] { ::chmod(native.constData(), 0755); });
+    QStringList said;
+    {
+        const velktest::AsUnprivilegedUser pilot({velk::dataRoot()});
+        if (!pilot.whyNot().isEmpty())
+            GTEST_SKIP() << pilot.whyNot().toStdString();
+        MainWindow *w = open(package.packageId);
+        said = shownTexts();
+        EXPECT_TRUE(w->month().AllLines.isEmpty());
+        w->close();
+    }
+    EXPECT_EQ(said, QStringList{QStringLiteral("The bid data folder \"") + folder +
+                                QStringLiteral("\" could not be read: Permission denied.")});
+    ::chmod(native.constData(), 0755);
+    EXPECT_EQ(velktest::filesUnder(folder), before);
 }
 
 TEST_F(OpenBidTest, ClosingWritesBoundsSettingsAndTheBidOrderThatTheNextOpenShows)

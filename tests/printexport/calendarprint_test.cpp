@@ -32,6 +32,7 @@
 #include "support/printdialogs.h"
 #include "support/textsfit.h"
 #include "text/clock.h"
+#include "widgets/messages.h"
 
 namespace {
 
@@ -272,49 +273,61 @@ TEST_F(CalendarPrintTest, ACancelledPrintPrintsNothingAndTheNextOneWorks)
 }
 
 // Printed to a PDF file on a disk that fills or cannot store it: the pilot's
-// earlier PDF of that name stays byte for byte, and he is told why. Where
-// the disk has room the new printout takes its place whole.
+// earlier PDF of that name stays byte for byte, and he is told why; where
+// there was none, he is told that no file was made, never that one was
+// kept. Where the disk has room the new printout takes its place whole.
 TEST_F(CalendarPrintTest, APrintToAFileTakesThePlaceOfAnEarlierOneOnlyWhole)
 {
     const QByteArray earlier = "%PDF-1.4\n" + QByteArray(4000, 'e') + "\n%%EOF\n";
+    const QString kFull =
+        QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on device.");
     const struct
     {
         const char *name;
         velktest::FuseDisk::Sync sync;
         qint64 fullAfter; // past the earlier file; negative: never full
-        QStringList told;
+        bool earlierThere;
+        QString told;
+        QString detail; // what follows the file's path
     } cases[] = {
-        {"a disk that fills",
-         velktest::FuseDisk::Sync::Writes,
-         2000,
-         {QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on "
-                         "device.")}},
-        {"a disk that cannot store it",
-         velktest::FuseDisk::Sync::FailsAsFull,
-         -1,
-         {QStringLiteral("Could not print to the file \"calendar.pdf\": No space left on "
-                         "device.")}},
-        {"a disk with room", velktest::FuseDisk::Sync::Writes, -1, {}},
+        {"a disk that fills", velktest::FuseDisk::Sync::Writes, 2000, true, kFull,
+         QStringLiteral("A file of that name that was there before is kept as it was: ")},
+        {"a disk that cannot store it", velktest::FuseDisk::Sync::FailsAsFull, -1, true, kFull,
+         QStringLiteral("A file of that name that was there before is kept as it was: ")},
+        {"a disk that fills, no file there before", velktest::FuseDisk::Sync::Writes, 2000, false,
+         kFull, QStringLiteral("No file was made: ")},
+        {"a disk that cannot store it, no file there before", velktest::FuseDisk::Sync::FailsAsFull,
+         -1, false, kFull, QStringLiteral("No file was made: ")},
+        {"a disk with room", velktest::FuseDisk::Sync::Writes, -1, true, {}, {}},
     };
     click(monthEndRow());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        velktest::FuseDisk disk(c.sync, c.fullAfter < 0 ? -1 : earlier.size() + c.fullAfter);
+        const qint64 taken = c.earlierThere ? earlier.size() : 0;
+        velktest::FuseDisk disk(c.sync, c.fullAfter < 0 ? -1 : taken + c.fullAfter);
         if (disk.path().isEmpty())
             GTEST_SKIP() << disk.whyNone().toStdString();
         pdf = disk.path() + QStringLiteral("/calendar.pdf");
-        velktest::writeFile(pdf, earlier);
+        if (c.earlierThere)
+            velktest::writeFile(pdf, earlier);
         w->PrintCalendarDays_Action();
-        EXPECT_EQ(shownTexts(), c.told);
+        const QList<velk::Message> shown = velk::Messages::takeShown();
         if (c.told.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty());
             EXPECT_TRUE(velktest::pdfText(pdf).contains(QStringLiteral("March 2010")));
         } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].text, c.told);
+            EXPECT_EQ(shown[0].detail, c.detail + pdf);
+        }
+        if (c.earlierThere && !c.told.isEmpty()) {
             EXPECT_EQ(velktest::readFile(pdf), earlier);
         }
-        // Nothing else is left beside it.
+        // Nothing else is left beside it, and nothing where there was none.
         EXPECT_EQ(
             QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("calendar.pdf")});
+            c.earlierThere || c.told.isEmpty() ? QStringList{QStringLiteral("calendar.pdf")}
+                                               : QStringList{});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <linux/fs.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -81,6 +82,39 @@ bool setImmutable(const QString &path, bool on)
     }
     ::close(fd);
     return done;
+}
+
+AsUnprivilegedUser::AsUnprivilegedUser(const QStringList &folders)
+{
+    constexpr uid_t kNobody = 65534;
+    for (const QString &folder : folders) {
+        for (QString at = QFileInfo(folder).absoluteFilePath();; at = QFileInfo(at).path()) {
+            struct stat st
+            {
+            };
+            const QByteArray native = QFile::encodeName(at);
+            if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                (st.st_mode & S_IXOTH) == 0 &&
+                ::chmod(native.constData(), st.st_mode | S_IXOTH) == 0)
+                m_passable.append({at, st.st_mode & 07777});
+            if (at == QLatin1String("/"))
+                break;
+        }
+    }
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+    // Asking for an id that cannot be had answers the one in force.
+    if (::setfsuid(static_cast<uid_t>(-1)) != static_cast<int>(kNobody))
+        m_whyNot = QStringLiteral("this thread cannot reach the disk as user 65534 (it takes "
+                                  "root)");
+}
+
+AsUnprivilegedUser::~AsUnprivilegedUser()
+{
+    ::setfsuid(::getuid());
+    ::setfsgid(::getgid());
+    for (const auto &[folder, mode] : m_passable)
+        ::chmod(QFile::encodeName(folder).constData(), mode);
 }
 
 void putFiles(const QString &folder, const QStringList &files)

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -57,6 +58,29 @@ void putFiles(const QString &folder, const QStringList &files);
 // user alike, root too (tests run as root, whom modes do not stop). Answers
 // whether the disk took it.
 bool setImmutable(const QString &path, bool on);
+
+// While it lives, the thread that made it reaches the disk as the
+// unprivileged user and group 65534 (its file-system ids; the other threads
+// stay root), so that modes stop it as they stop a pilot: a folder of mode
+// 0555 cannot be written, one of 0000 cannot be read. Each of `folders`
+// and the folders above them that others cannot pass are made passable
+// meanwhile.
+class AsUnprivilegedUser
+{
+public:
+    explicit AsUnprivilegedUser(const QStringList &folders);
+    ~AsUnprivilegedUser();
+    AsUnprivilegedUser(const AsUnprivilegedUser &) = delete;
+    AsUnprivilegedUser &operator=(const AsUnprivilegedUser &) = delete;
+
+    // Why the thread could not become the user, for the skip message; empty
+    // when it did.
+    QString whyNot() const { return m_whyNot; }
+
+private:
+    QList<std::pair<QString, unsigned>> m_passable; // each folder, its mode before
+    QString m_whyNot;
+};
 
 // Runs `press` on the test's thread, from its event loop, at the moment the
 // n-th unpacking on a worker (counted from 1) has ended, every entry of a

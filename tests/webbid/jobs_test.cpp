@@ -1,6 +1,9 @@
 // The three jobs of the connection window against the local web bid service.
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
@@ -479,6 +483,39 @@ TEST_F(DownloadTest, WithoutAWellFormedPackageIdNothingIsRequestedOrDeleted)
     EXPECT_TRUE(dataRootEntries().isEmpty());
 }
 
+// Runs `job` as the pilot's unprivileged user, whose package folder `folder`
+// he made read-only (his own folder, mode 0555), with the web bid service's
+// folder `service` in his reach; answers what he was told, each text with
+// its detail after " | ", or nothing when that user cannot be had here
+// (`skipped` then says why).
+QStringList inAReadOnlyPackageFolder(const QString &folder, const QString &service,
+                                     const std::function<void()> &job, QString &skipped)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (::chown(native.constData(), 65534, 65534) != 0 || ::chmod(native.constData(), 0555) != 0) {
+        skipped = QStringLiteral("the package folder cannot be given to user 65534 here");
+        return {};
+    }
+    const auto restore = qScopeGuard([&native] {
+        ::chmod(native.constData(), 0755);
+        ::chown(native.constData(), ::getuid(), ::getgid());
+    });
+    velk::Messages::takeShown();
+    {
+        // The service's certificate, which the transfers read, stays in his
+        // reach.
+        const velktest::AsUnprivilegedUser pilot({velk::dataRoot(), service});
+        skipped = pilot.whyNot();
+        if (!skipped.isEmpty())
+            return {};
+        job();
+    }
+    QStringList told;
+    for (const velk::Message &m : velk::Messages::takeShown())
+        told.append(m.detail.isEmpty() ? m.text : m.text + QStringLiteral(" | ") + m.detail);
+    return told;
+}
+
 // --- Bid upload ----------------------------------------------------------------
 
 class UploadTest : public ServiceTest
@@ -562,6 +599,26 @@ QStringList hiddenIn(const QString &folder)
     return QDir(folder).entryList(
         {QStringLiteral(".*")},
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Submit Bid while the open month's package folder is read-only for the
+// pilot: he hears that the receipt cannot be written there and why, not
+// that no bid data are loaded; nothing is sent and the folder is as it was.
+TEST_F(UploadTest, AReadOnlyPackageFolderIsNamedAndNothingIsSent)
+{
+    const QString folder = openPackage(kId);
+    QString skipped;
+    const QStringList told = inAReadOnlyPackageFolder(
+        folder, serviceFolder.path(), [this] { submit(); }, skipped);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("The bid receipt could not be written in \"") + folder +
+                          QStringLiteral("\": Permission denied. | Your bid was not sent.")});
+    EXPECT_FALSE(requestNames(*server).contains(QStringLiteral("UPLOAD_BID")))
+        << requestNames(*server).join(u' ').toStdString();
+    EXPECT_EQ(filesOf(folder), (QStringList{"PS", "TRIPS"}));
+    EXPECT_TRUE(hiddenIn(folder).isEmpty()) << hiddenIn(folder).join(u' ').toStdString();
 }
 
 // The answer of Submit Bid or Retrieve Awards arrives in a hidden part file
@@ -797,6 +854,28 @@ TEST_F(AwardsTest, AShortRefusedEmptyOrFailedAnswerLeavesTheEarlierAwards)
                   QByteArray("awards of before"));
     }
     EXPECT_EQ(viewTextWindow::openInstance(), nullptr);
+}
+
+// Retrieve Awards while the open month's package folder is read-only for
+// the pilot: he hears that the awards cannot be written there and why; the
+// awards he has stay as they were.
+TEST_F(AwardsTest, AReadOnlyPackageFolderIsNamedAndTheEarlierAwardsStay)
+{
+    const QString folder = openPackage(kId);
+    VelkGlobals::bidAwards = QStringLiteral("ATLCPM.TXT");
+    velktest::writeFile(QDir(folder).filePath("ATLCPM.TXT"), "awards of before");
+    QString skipped;
+    const QStringList told = inAReadOnlyPackageFolder(
+        folder, serviceFolder.path(), [this] { retrieve(); }, skipped);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("The bid awards could not be written in \"") + folder +
+                          QStringLiteral("\": Permission denied. | The bid awards were not "
+                                         "retrieved.")});
+    EXPECT_EQ(filesOf(folder), (QStringList{"ATLCPM.TXT", "PS", "TRIPS"}));
+    EXPECT_EQ(velktest::readFile(QDir(folder).filePath("ATLCPM.TXT")),
+              QByteArray("awards of before"));
 }
 
 TEST_F(AwardsTest, WithNoPackageOpenNothingIsWrittenIntoTheDataRoot)
