@@ -354,7 +354,8 @@ TEST_F(FTPClientDripTest, ALinkPutAtTheDownloadsNameMidWayIsNeverWrittenThrough)
     s.DownloadFile(QStringLiteral("/Velk/assets/slow.zip"), file);
     ASSERT_TRUE(r.waitFor(2));
     ASSERT_TRUE(linked);
-    EXPECT_EQ(r.events[1].left(13), QStringLiteral("protocolError"));
+    // A failure of the local disk, never the server's.
+    EXPECT_EQ(r.events[1], QStringLiteral("writeFailed slow.zip"));
     EXPECT_EQ(velktest::readFile(victim), QByteArray("the pilot's own file"));
     EXPECT_FALSE(QFileInfo(file).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(file));
