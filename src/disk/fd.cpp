@@ -1,9 +1,12 @@
 #include "fd.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -211,6 +214,37 @@ HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseco
             return {Locked::Busy, {}};
         std::this_thread::sleep_for(pause);
     }
+}
+
+Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wait)
+{
+    // Shared with the asking thread, which may outlive this call.
+    struct Answer
+    {
+        std::mutex lock;
+        std::condition_variable given;
+        bool done = false;
+        int error = 0;
+    };
+    const auto answer = std::make_shared<Answer>();
+    UniqueFd folder(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (!folder)
+        return Reached::Gone;
+    std::thread([answer, folder = std::move(folder), name = std::string(name)]() {
+        struct stat target
+        {
+        };
+        const int error = ::fstatat(folder.get(), name.c_str(), &target, 0) == 0 ? 0 : errno;
+        const std::lock_guard<std::mutex> hold(answer->lock);
+        answer->done = true;
+        answer->error = error;
+        answer->given.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(answer->lock);
+    if (!answer->given.wait_for(hold, wait, [&answer] { return answer->done; }))
+        return Reached::NoAnswer;
+    errno = answer->error;
+    return answer->error == 0 ? Reached::There : Reached::Gone;
 }
 
 } // namespace velk

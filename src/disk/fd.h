@@ -160,4 +160,17 @@ struct HeldFile
 // on the file that bears the name.
 HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseconds pause);
 
+// What a link's target answered.
+enum class Reached {
+    There,   // the link leads to something
+    Gone,    // it leads to nothing (errno as the disk answered)
+    NoAnswer // the disk it leads to did not answer in time
+};
+
+// Whether the link `name` of the open folder `dir` leads to anything. Asked
+// on a thread of its own, so that a disk that does not answer (a network
+// disk gone away, a stopped FUSE server) holds the caller `wait` at most;
+// the thread ends once that disk answers, or with the program.
+Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wait);
+
 } // namespace velk

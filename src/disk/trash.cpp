@@ -1,6 +1,7 @@
 #include "trash.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -41,6 +42,10 @@ constexpr int kMostClashes = 9999;
 // entry is named after it with ".trashinfo" added, so an entry's name in
 // the Trash leaves room for that.
 constexpr qsizetype kLongestName = 255;
+// How long a move waits for the disk a link leads to: long enough for a
+// slow network disk, short enough that the pilot is never held.
+constexpr std::chrono::seconds kLinkAnswerWait{3};
+
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -174,14 +179,20 @@ bool mayLeave(Entry &entry, QString &reason)
     };
     if (::fstatat(entry.opened.get(), entry.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return unreachable(errno);
-    // A link whose target is gone is no entry the pilot could get back.
-    struct stat target
-    {
-    };
-    if (S_ISLNK(info.st_mode) &&
-        ::fstatat(entry.opened.get(), entry.name.constData(), &target, 0) != 0) {
-        reason = QStringLiteral("it is no longer there");
-        return false;
+    // A link whose target is gone is no entry the pilot could get back. Its
+    // target may lie on a disk that does not answer (a month kept on a
+    // network disk): that holds the move a short while at most.
+    if (S_ISLNK(info.st_mode)) {
+        switch (linkTargetWithin(entry.opened.get(), entry.name.constData(), kLinkAnswerWait)) {
+        case Reached::There:
+            break;
+        case Reached::Gone:
+            reason = QStringLiteral("it is no longer there");
+            return false;
+        case Reached::NoAnswer:
+            reason = QStringLiteral("the disk it leads to does not answer");
+            return false;
+        }
     }
     if (!mayUse(entry.opened, entry.folder, true, reason))
         return false;

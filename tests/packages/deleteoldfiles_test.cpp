@@ -277,6 +277,44 @@ TEST_F(DeleteOldFilesTest, ALinkToADiskThatDoesNotAnswerHoldsNothing)
               QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
 }
 
+// The same linked month left in the list when the pilot presses Delete: the
+// move asks the disk the link leads to a short while only, names the month
+// it could not move and why, moves the rest, and leaves the link and its
+// month as they were.
+TEST_F(DeleteOldFilesTest, ALinkedMonthOnADiskThatDoesNotAnswerIsNamedAndTheRestGoes)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month"});
+    setToday(QDate(2011, 1, 3));
+    makeFolder(QStringLiteral("CDATL7.737"));
+    const QString root = velk::dataRoot();
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
+                            root + QStringLiteral("/CDATL5.737")));
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
+        ASSERT_TRUE(stopped.stopped());
+        shownTexts();
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(rows(w), QStringList({"CDATL5.737", "CDATL7.737"}));
+        w->Delete()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(stopped.outlasted()) << "Delete Old Files waited on the disk";
+    }
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("These files could not be moved to the Trash and "
+                                            "are still in the Velk folder."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("CDATL5.737: the disk it leads to does not answer"));
+    EXPECT_EQ(trashed(), QStringList({"CDATL7.737"}));
+    EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737"}));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/CDATL5.737")).isSymLink());
+    EXPECT_EQ(velktest::filesUnder(disk.path()), QStringList({"CDATL5.737/TRIPS=old month"}));
+}
+
 // With the Velk folder on another disk, linked from the data home, old
 // files go to that disk's own Trash: none stays behind, nothing is said.
 TEST_F(DeleteOldFilesTest, OldFilesOnAnotherDiskGoToThatDisksTrash)
