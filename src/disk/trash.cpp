@@ -340,7 +340,8 @@ Unseen makeUnseen(int folder, const QByteArray &name, const QByteArray &content,
     // can hold it.
     if (lockWhole(draft.get()) == Locked::Busy)
         return Unseen::Unsupported;
-    // What a Velk run as root makes in another user's Trash is his.
+    // What a Velk run as root makes in another user's Trash is his: his
+    // own start can then hold and settle a record a killed move left.
     giveFolderOwner(folder, draft.get());
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft.get());
     if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) != 0)
@@ -442,6 +443,7 @@ public:
                 return;
             }
             ::fchmod(made.get(), 0600);
+            giveFolderOwner(m_info, made.get());
             if (holdWhileWriting(made.get(), info + u'/' + QFile::decodeName(m_name)))
                 m_fd = std::move(made);
             else if (namesItem(m_info, m_name.constData(), made.get()))

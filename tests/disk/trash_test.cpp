@@ -20,6 +20,7 @@
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "support/otherdisk.h"
+#include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "trashfixture.h"
 
@@ -747,4 +748,41 @@ TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
     QFile::remove(own);
     QDir(own).removeRecursively();
     QDir(elsewhere).removeRecursively();
+}
+
+// A Velk run as root on another user's profile leaves what it makes in his
+// Trash his while the move runs, its own record of the move too: a record a
+// killed move left is then one his own start can hold and settle.
+TEST_F(TrashTest, ARootMoveIntoAnotherUsersTrashMakesItsRecordAndNoteHis)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give an item to another user";
+    const QString info = dataHome() + QStringLiteral("/Trash/info");
+    ASSERT_TRUE(QDir().mkpath(info));
+    ASSERT_TRUE(QDir().mkpath(dataHome() + QStringLiteral("/Trash/files")));
+    const velktest::ProfileOfAnotherUser profile;
+    struct Watch final : velk::DiskEvents
+    {
+        QString info;
+        QStringList names;
+        QStringList notHis;
+        void beforeTrashMove() override
+        {
+            names = namesIn(info);
+            notHis = velktest::ownedOtherwise(info);
+        }
+    } watch;
+    watch.info = info;
+    const velk::DiskEvents::Scope scope(watch);
+    const QString entry = folder.filePath(QStringLiteral("CDATL4.737"));
+    velktest::writeFile(entry + QStringLiteral("/TRIPS"), "pairings");
+
+    const velk::TrashMove move = velk::moveToTrash(entry);
+    ASSERT_TRUE(move.moved) << move.reason.toStdString();
+    ASSERT_EQ(watch.names.size(), 1);
+    EXPECT_TRUE(watch.names[0].startsWith(QStringLiteral(".velk-moving-")))
+        << watch.names[0].toStdString();
+    EXPECT_EQ(watch.notHis, QStringList{});
+    EXPECT_EQ(namesIn(info), QStringList{QStringLiteral("CDATL4.737.trashinfo")});
+    EXPECT_EQ(velktest::ownedOtherwise(info), QStringList{});
 }
