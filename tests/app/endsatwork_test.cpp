@@ -236,15 +236,11 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir profile;
-        const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
-        const PackageGen::Package package = PackageGen::generate(velktest::demoMonthPackage());
-        const DemoProfile::Outcome prepared =
-            DemoProfile::prepare(package, month.year, month.month, profile.path());
-        ASSERT_TRUE(prepared.failure.isEmpty()) << prepared.failure.toStdString();
-        QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
+        QString failure;
+        const QString folder = velktest::prepareDemoMonth(profile.path(), failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         if (c.overlapFolder) {
-            const QString overlap = profile.filePath(
-                QStringLiteral("data/Velk/") + package.packageId + QStringLiteral("/Overlap Data"));
+            const QString overlap = folder + QStringLiteral("/Overlap Data");
             QFile::remove(overlap);
             ASSERT_TRUE(QDir().mkpath(overlap + QStringLiteral("/his notes")));
         }

@@ -22,6 +22,17 @@ PackageGen::Options demoMonthPackage()
     return options;
 }
 
+QString prepareDemoMonth(const QString &profile, QString &failure)
+{
+    const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+    const PackageGen::Package package = PackageGen::generate(demoMonthPackage());
+    failure = DemoProfile::prepare(package, month.year, month.month, profile).failure;
+    if (!failure.isEmpty())
+        return {};
+    QDir(profile + QStringLiteral("/ftp")).removeRecursively();
+    return profile + QStringLiteral("/data/Velk/") + package.packageId;
+}
+
 QProcessEnvironment profileEnvironment(const QString &profile)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -15,6 +15,11 @@ namespace velktest {
 // gives: 12 pairings, 8 lines.
 PackageGen::Options demoMonthPackage();
 
+// Makes the demo profile of today's month at `profile` without its FTP
+// folder (no FTP server serves it): answers the month's package folder, or
+// nothing with `failure` saying why.
+QString prepareDemoMonth(const QString &profile, QString &failure);
+
 // The environment of a Velk run as a program of its own on the profile at
 // `profile`: its home, settings and data there, no screen, no leak report.
 QProcessEnvironment profileEnvironment(const QString &profile);

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -18,8 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "demoprofile.h"
-#include "packagegen.h"
 #include "processprofile.h"
 #include "support/testsupport.h"
 
@@ -122,14 +119,9 @@ TEST(QuitReadOnly, NothingChangedEndsVelkAndAnEditIsAskedAbout)
         for (const auto &r : runs) {
             SCOPED_TRACE(std::string(fault.name) + ", " + r.work + " " + r.answer);
             QTemporaryDir profile;
-            const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
-            const PackageGen::Package package = PackageGen::generate(velktest::demoMonthPackage());
-            const DemoProfile::Outcome prepared =
-                DemoProfile::prepare(package, month.year, month.month, profile.path());
-            ASSERT_TRUE(prepared.failure.isEmpty()) << prepared.failure.toStdString();
-            QDir(profile.filePath(QStringLiteral("ftp"))).removeRecursively();
-            const QString folder =
-                profile.filePath(QStringLiteral("data/Velk/") + package.packageId);
+            QString failure;
+            const QString folder = velktest::prepareDemoMonth(profile.path(), failure);
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
             const QString sortOrder = folder + QStringLiteral("/Sort Order");
             ASSERT_TRUE(chownTree(profile.path()));
             // An earlier Quit of his wrote the month's files.

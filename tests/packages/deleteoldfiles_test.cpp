@@ -246,14 +246,9 @@ TEST_F(DeleteOldFilesTest, ALinkToADiskThatDoesNotAnswerHoldsNothing)
     const velktest::FuseDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month", "share/notes.txt=his"});
     setToday(QDate(2011, 1, 3));
     makeFolder(QStringLiteral("CDATL8.737"));
-    const QString root = velk::dataRoot();
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
-                            root + QStringLiteral("/CDATL5.737")));
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
-                            root + QStringLiteral("/Old hotel data")));
+    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, velk::dataRoot()));
     {
         const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
         ASSERT_TRUE(stopped.stopped());
@@ -286,12 +281,10 @@ TEST_F(DeleteOldFilesTest, ALinkedMonthOnADiskThatDoesNotAnswerIsNamedAndTheRest
     const velktest::FuseDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month"});
     setToday(QDate(2011, 1, 3));
     makeFolder(QStringLiteral("CDATL7.737"));
     const QString root = velk::dataRoot();
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
-                            root + QStringLiteral("/CDATL5.737")));
+    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, root));
     {
         const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
         ASSERT_TRUE(stopped.stopped());
@@ -310,9 +303,10 @@ TEST_F(DeleteOldFilesTest, ALinkedMonthOnADiskThatDoesNotAnswerIsNamedAndTheRest
                                             "are still in the Velk folder."));
     EXPECT_EQ(shown[0].detail, QStringLiteral("CDATL5.737: the disk it leads to does not answer"));
     EXPECT_EQ(trashed(), QStringList({"CDATL7.737"}));
-    EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737"}));
+    EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737", "Old hotel data"}));
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/CDATL5.737")).isSymLink());
-    EXPECT_EQ(velktest::filesUnder(disk.path()), QStringList({"CDATL5.737/TRIPS=old month"}));
+    EXPECT_EQ(velktest::filesUnder(disk.path()),
+              QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
 }
 
 // With the Velk folder on another disk, linked from the data home, old

@@ -164,13 +164,8 @@ TEST_F(OpenExistingBidTest, ALinkToADiskThatDoesNotAnswerHoldsNothingAndIsOffere
     const velktest::FuseDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month", "share/notes.txt=his"});
     makeFolder(QStringLiteral("CDATL3.737"));
-    const QString root = velk::dataRoot();
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
-                            root + QStringLiteral("/CDATL5.737")));
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/share"),
-                            root + QStringLiteral("/Old hotel data")));
+    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, velk::dataRoot()));
     {
         const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
         ASSERT_TRUE(stopped.stopped());

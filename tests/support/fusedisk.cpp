@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/testsupport.h"
+
 namespace velktest {
 
 FuseDisk::FuseDisk(Sync sync, qint64 fullAfter) : FuseDisk(sync, fullAfter, false) {}
@@ -153,6 +155,15 @@ bool StoppedDisk::outlasted() const
 {
     const std::lock_guard<std::mutex> held(m_lock);
     return m_outlasted;
+}
+
+bool linkMonthAndFolderFrom(const FuseDisk &disk, const QString &root)
+{
+    putFiles(disk.path(), {"CDATL5.737/TRIPS=old month", "share/notes.txt=his"});
+    return QFile::link(disk.path() + QStringLiteral("/CDATL5.737"),
+                       root + QStringLiteral("/CDATL5.737")) &&
+           QFile::link(disk.path() + QStringLiteral("/share"),
+                       root + QStringLiteral("/Old hotel data"));
 }
 
 } // namespace velktest

@@ -102,4 +102,10 @@ private:
     std::thread m_watch;
 };
 
+// An old month and a folder of the pilot's kept on `disk` and linked into
+// the Velk folder `root` as "CDATL5.737" (its "TRIPS" reads "old month")
+// and "Old hotel data" (holding "notes.txt"), as a pilot keeps months on a
+// network disk. False when a link could not be made.
+bool linkMonthAndFolderFrom(const FuseDisk &disk, const QString &root);
+
 } // namespace velktest
