@@ -239,74 +239,72 @@ TEST_F(DeleteOldFilesTest, DeleteMovesWhatIsLeftInTheListToTheTrash)
 // An old month kept on a network disk and linked into the Velk folder, and
 // another link of the pilot's there, with that disk not answering: Delete
 // Old Files lists the Velk folder by its names alone and never waits on the
-// disk; the linked month is listed by its name, and kept by the pilot it
-// stays while the rest he leaves in the list goes to the Trash.
+// disk; the linked month is listed by its name. Kept by the pilot (a double
+// click takes it off the list), it stays while the rest goes to the Trash;
+// left in the list, the move asks the disk a short while only, names the
+// month it could not move and why, and moves the rest. The links and what
+// they lead to stay as they were.
 TEST_F(DeleteOldFilesTest, ALinkToADiskThatDoesNotAnswerHoldsNothing)
 {
-    const velktest::FuseDisk disk;
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    setToday(QDate(2011, 1, 3));
-    makeFolder(QStringLiteral("CDATL8.737"));
-    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, velk::dataRoot()));
+    const struct
     {
-        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
-        ASSERT_TRUE(stopped.stopped());
-        shownTexts();
-        offerOldFiles();
-        deleteOldFiles *w = deleteOldFiles::openInstance();
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(rows(w), QStringList({"CDATL5.737", "CDATL8.737"}));
-        // The pilot keeps the linked month.
-        w->ListBox1()->setCurrentRow(0);
-        w->ListBox1_DoubleClick();
-        ASSERT_EQ(rows(w), QStringList({"CDATL8.737"}));
-        w->Delete()->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(stopped.outlasted()) << "Delete Old Files waited on the disk";
+        const char *name;
+        const char *own; // the Velk folder's own old month
+        bool keepLinked;
+        const char *named; // what Velk says it could not move
+    } cases[] = {
+        {"kept by the pilot", "CDATL8.737", true, nullptr},
+        {"left in the list", "CDATL7.737", false,
+         "CDATL5.737: the disk it leads to does not answer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::FuseDisk disk;
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        setToday(QDate(2011, 1, 3));
+        const QString own = QString::fromLatin1(c.own);
+        makeFolder(own);
+        const QString root = velk::dataRoot();
+        ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, root));
+        {
+            const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
+            ASSERT_TRUE(stopped.stopped());
+            shownTexts();
+            offerOldFiles();
+            deleteOldFiles *w = deleteOldFiles::openInstance();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(rows(w), QStringList({QStringLiteral("CDATL5.737"), own}));
+            if (c.keepLinked) {
+                QListWidget *list = w->ListBox1();
+                const QPoint at = list->visualItemRect(list->item(0)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                ASSERT_EQ(rows(w), QStringList{own});
+            }
+            w->Delete()->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(stopped.outlasted()) << "Delete Old Files waited on the disk";
+        }
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        if (c.named) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].text, QStringLiteral("These files could not be moved to the Trash "
+                                                    "and are still in the Velk folder."));
+            EXPECT_EQ(shown[0].detail, QString::fromLatin1(c.named));
+        } else {
+            EXPECT_EQ(shown.size(), 0);
+        }
+        EXPECT_EQ(trashed(), QStringList{own});
+        EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737", "Old hotel data"}));
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/CDATL5.737")).isSymLink());
+        EXPECT_EQ(velktest::filesUnder(disk.path()),
+                  QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
+        for (const char *link : {"CDATL5.737", "Old hotel data"})
+            QFile::remove(root + u'/' + QString::fromLatin1(link));
+        deleteAllWindows();
+        QDir(QFileInfo(trashFiles()).absolutePath()).removeRecursively();
     }
-    EXPECT_EQ(shownTexts(), QStringList());
-    EXPECT_EQ(trashed(), QStringList({"CDATL8.737"}));
-    EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737", "Old hotel data"}));
-    EXPECT_EQ(velktest::filesUnder(disk.path()),
-              QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
-}
-
-// The same linked month left in the list when the pilot presses Delete: the
-// move asks the disk the link leads to a short while only, names the month
-// it could not move and why, moves the rest, and leaves the link and its
-// month as they were.
-TEST_F(DeleteOldFilesTest, ALinkedMonthOnADiskThatDoesNotAnswerIsNamedAndTheRestGoes)
-{
-    const velktest::FuseDisk disk;
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    setToday(QDate(2011, 1, 3));
-    makeFolder(QStringLiteral("CDATL7.737"));
-    const QString root = velk::dataRoot();
-    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, root));
-    {
-        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(10));
-        ASSERT_TRUE(stopped.stopped());
-        shownTexts();
-        offerOldFiles();
-        deleteOldFiles *w = deleteOldFiles::openInstance();
-        ASSERT_NE(w, nullptr);
-        ASSERT_EQ(rows(w), QStringList({"CDATL5.737", "CDATL7.737"}));
-        w->Delete()->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(stopped.outlasted()) << "Delete Old Files waited on the disk";
-    }
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text, QStringLiteral("These files could not be moved to the Trash and "
-                                            "are still in the Velk folder."));
-    EXPECT_EQ(shown[0].detail, QStringLiteral("CDATL5.737: the disk it leads to does not answer"));
-    EXPECT_EQ(trashed(), QStringList({"CDATL7.737"}));
-    EXPECT_EQ(dataRootNames(), QStringList({"CDATL5.737", "Old hotel data"}));
-    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/CDATL5.737")).isSymLink());
-    EXPECT_EQ(velktest::filesUnder(disk.path()),
-              QStringList({"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
 }
 
 // With the Velk folder on another disk, linked from the data home, old
