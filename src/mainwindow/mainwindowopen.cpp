@@ -16,6 +16,7 @@
 #include "app/windowlist.h"
 #include "calendar/monthcalendar.h"
 #include "disk/files.h"
+#include "disk/owner.h"
 #include "disk/staging.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -80,7 +81,9 @@ void MainWindow::openBidSteps()
 {
     const velk::Date today = velk::Date::now();
     const QString root = velk::dataRoot();
-    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+    // Made with the folders it lies in, each the owner's of the folder it is
+    // made in: a first start as root on the pilot's profile leaves it his.
+    if (!QFileInfo(root).isDir() && !velk::makeFolderPath(root))
         throw velk::FileError(
             QStringLiteral("Could not make the folder \"%1\".").arg(root).toStdString());
     // Counted by name alone: no link there is followed.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "disk/files.h"
+#include "disk/owner.h"
 #include "printexport/calendarshape.h"
 
 namespace calendarstore {
@@ -187,7 +188,7 @@ QString calendarsFolder(const QString &dataRoot)
 bool ensureCalendars(const QString &dataRoot)
 {
     const QString folder = calendarsFolder(dataRoot);
-    if (!QDir().mkpath(folder))
+    if (!velk::makeFolderPath(folder))
         return false;
     if (!calendarFiles(folder).isEmpty())
         return true;

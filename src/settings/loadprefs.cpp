@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "disk/owner.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefschecks.h"
@@ -510,7 +511,7 @@ namespace {
 std::optional<QString> writePrefs(velk::plist &prefs)
 {
     const QString folder = QFileInfo(prefs.savePath()).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!velk::makeFolderPath(folder))
         return QStringLiteral("Could not save the settings: the folder ") +
                QDir::toNativeSeparators(folder) + QStringLiteral(" could not be created");
     // Save clears the record first, so type mismatches the getters left
