@@ -237,7 +237,10 @@ void app::updateMenus()
 void app::quit()
 {
     m_quitting = true;
-    const auto done = qScopeGuard([this] { m_quitting = false; });
+    const auto done = qScopeGuard([this] {
+        m_quitting = false;
+        m_settingsLetGo = false;
+    });
     QApplication::closeAllWindows();
     for (QWidget *w : m_windows->windows()) {
         // A window that refused to close keeps the program running.

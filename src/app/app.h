@@ -112,6 +112,10 @@ public:
     bool endingFromOutside() const { return m_endingFromOutside; }
     // Whether Quit is closing the windows.
     bool quitting() const { return m_quitting; }
+    // The pilot chose, in this Quit, to go on without the settings that
+    // could not be written: no later close of the same Quit asks again.
+    void letSettingsGo() { m_settingsLetGo = m_quitting; }
+    bool settingsLetGo() const { return m_settingsLetGo; }
 
     // The application's menu handlers.
     bool EditPreferences_Action();
@@ -141,6 +145,7 @@ private:
     bool m_firstWindowOpen = false;
     bool m_endingFromOutside = false;
     bool m_quitting = false;
+    bool m_settingsLetGo = false; // see letSettingsGo
 };
 
 // The application object; valid while one exists.

@@ -176,8 +176,9 @@ void viewLinesTextWindow::closeEvent(QCloseEvent *event)
         // On Quit this is a last save of the settings: changes it cannot
         // write are asked about, as the main window's close asks; once the
         // pilot let them go, no later close asks again.
-        const std::optional<QString> failed =
-            App().quitting() ? prefsModule::saveChangedPrefs(*App().prefs) : std::nullopt;
+        const std::optional<QString> failed = App().quitting() && !App().settingsLetGo()
+                                                  ? prefsModule::saveChangedPrefs(*App().prefs)
+                                                  : std::nullopt;
         if (!App().quitting())
             prefsModule::savePrefs(*App().prefs);
         if (failed) {
@@ -185,7 +186,7 @@ void viewLinesTextWindow::closeEvent(QCloseEvent *event)
                 event->ignore();
                 return;
             }
-            App().prefs->keepAsSaved();
+            App().letSettingsGo();
         }
     }
     m_closed = true;

@@ -22,11 +22,20 @@ bool MainWindow::saveBeforeLeaving(Leaving leaving)
     // Quit and a close end the settings' time in memory; Open Bid and New
     // Bid leave them for a later save.
     const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
-    if (closing && App().prefs) {
-        if (const std::optional<QString> settings = prefsModule::saveChangedPrefs(*App().prefs))
-            failed.append(*settings);
-    }
-    return failed.isEmpty() || goOnWithoutSaving(leaving, failed);
+    std::optional<QString> settings;
+    if (closing && App().prefs && !App().settingsLetGo())
+        settings = prefsModule::saveChangedPrefs(*App().prefs);
+    if (settings)
+        failed.append(*settings);
+    if (failed.isEmpty())
+        return true;
+    if (!goOnWithoutSaving(leaving, failed))
+        return false;
+    // The pilot let the settings go: no later close of this Quit (the lines
+    // text view's) asks about them again.
+    if (settings)
+        App().letSettingsGo();
+    return true;
 }
 
 bool MainWindow::goOnWithoutSaving(Leaving leaving, const QStringList &failed)

@@ -20,6 +20,7 @@
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "disk/files.h"
+#include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefswindow/prefswindow.h"
@@ -241,4 +242,21 @@ TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChang
     quit();
     EXPECT_EQ(shownTexts().size(), 1);
     EXPECT_FALSE(view);
+
+    // With the month's window in front of the view, Quit asks once: once the
+    // pilot let the settings go, the view's close asks nothing more.
+    view = open("CBATL3.737");
+    QPointer<MainWindow> main = MainWindow::instance();
+    application->windows().bringToFront(main);
+    prefs = prefsWindow::instance();
+    prefs->show();
+    prefs->FirstNameField()->setText(QStringLiteral("Bob"));
+    prefs->SaveButtonG()->click();
+    shownTexts();
+    velk::Messages::setNextAnswer(0);
+    quit();
+    EXPECT_EQ(shownTexts(),
+              QStringList{"Velk could not save your changes. Quit without saving them?"});
+    EXPECT_FALSE(view);
+    EXPECT_TRUE(!main || !main->isVisible());
 }
