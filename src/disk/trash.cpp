@@ -419,7 +419,6 @@ public:
         const QString &cannotWrite = m_cannotWrite;
         const QByteArray record = thisMakerRecord().toLatin1();
         const QByteArray first = line(kSourceKey, native(source));
-        const QString info = trash.path + QStringLiteral("/info");
         for (int tried = 0; !m_fd && tried < 100; ++tried) {
             m_name = kMovingMark + (record.isEmpty() ? QByteArray() : record + '_') + randomTail();
             const Unseen unseen = makeUnseen(m_info, m_name, first, 0600, m_fd);
@@ -444,7 +443,7 @@ public:
             }
             ::fchmod(made.get(), 0600);
             giveFolderOwner(m_info, made.get());
-            if (holdWhileWriting(made.get(), info + u'/' + QFile::decodeName(m_name)))
+            if (holdWhileWritingAt(m_info, m_name.constData(), made.get()))
                 m_fd = std::move(made);
             else if (namesItem(m_info, m_name.constData(), made.get()))
                 ::unlinkat(m_info, m_name.constData(), 0);
@@ -776,10 +775,9 @@ UniqueFd settledPart(int parent, const char *name, bool ofHisOwn)
 }
 
 // Settles the records of moves from the folder `about` in the Trash `name`
-// of the open folder `parent`, at `path`, where it and its "info" and
-// "files" are folders a start settles.
-QStringList settleTrash(int parent, const QString &path, const char *name, bool ofHisOwn,
-                        const QString &about)
+// of the open folder `parent`, where it and its "info" and "files" are
+// folders a start settles.
+QStringList settleTrash(int parent, const char *name, bool ofHisOwn, const QString &about)
 {
     const UniqueFd trash = settledPart(parent, name, ofHisOwn);
     const UniqueFd info = trash ? settledPart(trash.get(), "info", ofHisOwn) : UniqueFd();
@@ -793,7 +791,7 @@ QStringList settleTrash(int parent, const QString &path, const char *name, bool 
     if (!files &&
         (::fstatat(trash.get(), "files", &none, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT))
         return {};
-    return removeLeftOfMoves(path, info.get(), files.get(), native(about));
+    return removeLeftOfMoves(info.get(), files.get(), native(about));
 }
 
 } // namespace
@@ -837,7 +835,7 @@ QStringList removeLeftNotes(const QString &folder)
     if (takesHomeTrash(volume, home)) {
         if (!home)
             return {};
-        return settleTrash(home.get(), trashFolder(), "Trash", false, source);
+        return settleTrash(home.get(), "Trash", false, source);
     }
     char *resolved = ::realpath(native(source).constData(), nullptr);
     if (!resolved)
@@ -858,12 +856,9 @@ QStringList removeLeftNotes(const QString &folder)
     {
     };
     if (shared && ::fstat(shared.get(), &info) == 0 && (info.st_mode & S_ISVTX) != 0)
-        removed +=
-            settleTrash(shared.get(), top + QStringLiteral("/.Trash/") + QString::fromLatin1(uid),
-                        uid.constData(), true, source);
+        removed += settleTrash(shared.get(), uid.constData(), true, source);
     const QByteArray own = ".Trash-" + uid;
-    return removed + settleTrash(topFolder.get(), top + u'/' + QString::fromLatin1(own),
-                                 own.constData(), true, source);
+    return removed + settleTrash(topFolder.get(), own.constData(), true, source);
 }
 
 } // namespace velk

@@ -12,6 +12,7 @@
 
 #include "fd.h"
 #include "files.h"
+#include "heldremoval.h"
 #include "maker.h"
 #include "trashparts.h"
 
@@ -256,11 +257,11 @@ const QRegularExpression &recordName()
 
 } // namespace
 
-QStringList removeLeftOfMoves(const QString &trash, int info, int files, const QByteArray &about)
+QStringList removeLeftOfMoves(int info, int files, const QByteArray &about)
 {
     QStringList removed;
-    const QStringList names =
-        entryNames(trash + QStringLiteral("/info")).filter(QLatin1StringView(kMovingMark));
+    // Listed through the folder held, never by a path a link may stand at.
+    const QStringList names = namesAt(info).filter(QLatin1StringView(kMovingMark));
     for (const QString &name : names) {
         const QRegularExpressionMatch record = recordName().match(name);
         if (!record.hasMatch())

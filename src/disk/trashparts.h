@@ -35,7 +35,7 @@ inline constexpr char kUnplacedKey[] = "Unplaced=";
 // ("<device>_<inode>"), before the entry is renamed onto it.
 inline constexpr char kReservedKey[] = "Reserved=";
 
-// Settles what moves that never ended left in the Trash `trash`, whose
+// Settles what moves that never ended left in a Trash whose
 // "info" and "files" are the open folders `info` and `files` (-1: none), by
 // their records: a note without its entry, or with the empty folder the
 // record names as the one it made to reserve the entry's name while the
@@ -45,6 +45,6 @@ inline constexpr char kReservedKey[] = "Reserved=";
 // nothing, and only those that hold plain names and an entry that lay in
 // `about` (a native path): any other is left as it is. Answers the names of
 // the notes removed.
-QStringList removeLeftOfMoves(const QString &trash, int info, int files, const QByteArray &about);
+QStringList removeLeftOfMoves(int info, int files, const QByteArray &about);
 
 } // namespace velk::trashparts
