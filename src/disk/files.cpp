@@ -555,8 +555,10 @@ std::optional<QString> writeArrivedFile(const QString &path, const QByteArray &b
     return file.commit();
 }
 
-QByteArray readFileAt(int fd, qint64 most)
+QByteArray readFileAt(int fd, qint64 most, int *error)
 {
+    if (error)
+        *error = 0;
     QByteArray bytes;
     char buffer[64 * 1024];
     while (most < 0 || bytes.size() < most) {
@@ -565,6 +567,8 @@ QByteArray readFileAt(int fd, qint64 most)
         const ssize_t n = ::pread(fd, buffer, size_t(room), off_t(bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && error)
+            *error = errno;
         if (n <= 0)
             break;
         bytes.append(buffer, n);

@@ -126,8 +126,9 @@ std::optional<QString> writeArrivedFile(const QString &path, const QByteArray &b
 
 // The bytes of the open file `fd` from its start, whatever its offset, up to
 // `most` (all for -1), read through the descriptor; what could be read when
-// a read fails.
-QByteArray readFileAt(int fd, qint64 most = -1);
+// a read fails, and then, where `error` is given, the error there (0 when
+// every read went well).
+QByteArray readFileAt(int fd, qint64 most = -1, int *error = nullptr);
 
 // Holds the file `fd`, just made as `name` in the open folder `dir`, while
 // it is written, as holdWhileWriting does.

@@ -58,7 +58,11 @@ QString builtPackage(const QString &staging)
 // capabilities, which no answer of a server takes.
 bool replaceFile(const velk::PartFile &part, const QString &target)
 {
-    return !velk::writeArrivedFile(target, velk::readFileAt(part.fd()));
+    int error = 0;
+    const QByteArray bytes = velk::readFileAt(part.fd(), -1, &error);
+    // What could not be read back whole replaces nothing: the file before
+    // stays.
+    return error == 0 && !velk::writeArrivedFile(target, bytes);
 }
 
 // Makes the file `path` new, in a folder of this Velk's own, for an answer

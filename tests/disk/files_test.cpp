@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "disk/fd.h"
 #include "disk/files.h"
 #include "disk/staging.h"
 #include "support/fusedisk.h"
@@ -44,6 +45,32 @@ TEST(Files, PackageIdPattern)
     for (const QString &id : {QStringLiteral("CDATL3.737\n"), QStringLiteral("CDATL3.737\r\n"),
                               QStringLiteral("CD\u212ATL3.737"), QStringLiteral("CDAT\u017F3.737")})
         EXPECT_FALSE(velk::isPackageId(id)) << id.toStdString();
+}
+
+// A file read back through its descriptor (an answer that arrived in a part
+// file) tells a read that failed, so that what could not be read whole
+// replaces nothing.
+TEST(Files, AFileReadBackThroughItsDescriptorTellsAFailedRead)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("answer")));
+    velktest::writeFile(QFile::decodeName(path), "RECEIPT");
+    int error = -1;
+    {
+        const velk::UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+        EXPECT_EQ(velk::readFileAt(fd.get(), -1, &error), QByteArray("RECEIPT"));
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(velk::readFileAt(fd.get(), 3, &error), QByteArray("REC"));
+        EXPECT_EQ(error, 0);
+    }
+    {
+        // Open for writing only: no read can be made.
+        const velk::UniqueFd fd(::open(path.constData(), O_WRONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+        EXPECT_EQ(velk::readFileAt(fd.get(), -1, &error), QByteArray());
+        EXPECT_EQ(error, EBADF);
+    }
 }
 
 TEST(Files, WholeFileWritesReplaceOrKeepTheOldFile)
