@@ -37,7 +37,7 @@ bool chownTree(const QString &top)
     return all;
 }
 
-// The endfromoutside program doing `work` as the pilot on `profile`, each
+// The endfromoutside program at `program` doing `work` as the pilot on `profile`, each
 // question answered with `answer`; answers what it printed until it ended
 // or printed "stayed", and whether it ended by itself, well.
 struct PilotRun
@@ -46,7 +46,8 @@ struct PilotRun
     bool ended = false;
 };
 
-PilotRun runAsPilot(const QString &profile, const QString &work, const QString &answer)
+PilotRun runAsPilot(const QString &program, const QString &profile, const QString &work,
+                    const QString &answer)
 {
     QProcess velk;
     velk.setProcessEnvironment(velktest::profileEnvironment(profile));
@@ -60,7 +61,7 @@ PilotRun runAsPilot(const QString &profile, const QString &work, const QString &
     QStringList arguments{work};
     if (!answer.isEmpty())
         arguments.append(answer);
-    velk.start(QStringLiteral(VELK_ENDFROMOUTSIDE), arguments);
+    velk.start(program, arguments);
     PilotRun run;
     if (!velk.waitForStarted())
         return run;
@@ -99,6 +100,13 @@ TEST(QuitReadOnly, NothingChangedEndsVelkAndAnEditIsAskedAbout)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can start a program as another user";
+    // The program, where the pilot can reach it: the build may lie in a
+    // folder only root may enter (a checkout made under mktemp -d).
+    QTemporaryDir programs;
+    const QString program = programs.filePath(QStringLiteral("endfromoutside"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELK_ENDFROMOUTSIDE), program));
+    ASSERT_EQ(::chmod(QFile::encodeName(programs.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
     const struct
     {
         const char *name;
@@ -125,14 +133,15 @@ TEST(QuitReadOnly, NothingChangedEndsVelkAndAnEditIsAskedAbout)
             const QString sortOrder = folder + QStringLiteral("/Sort Order");
             ASSERT_TRUE(chownTree(profile.path()));
             // An earlier Quit of his wrote the month's files.
-            ASSERT_TRUE(runAsPilot(profile.path(), QStringLiteral("quit"), QString()).ended);
+            ASSERT_TRUE(
+                runAsPilot(program, profile.path(), QStringLiteral("quit"), QString()).ended);
             ASSERT_TRUE(QFile::exists(sortOrder));
             const QString readOnly = fault.folder ? folder : sortOrder;
             ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), fault.folder ? 0555 : 0444),
                       0);
             const QStringList before = velktest::filesUnder(folder);
 
-            const PilotRun run = runAsPilot(profile.path(), QString::fromLatin1(r.work),
+            const PilotRun run = runAsPilot(program, profile.path(), QString::fromLatin1(r.work),
                                             QString::fromLatin1(r.answer));
             const std::string printed = run.printed.join(u'\n').toStdString();
             EXPECT_EQ(run.ended, r.ends) << printed;
