@@ -3,7 +3,7 @@
 
     fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
                        [--chmod-refused EPERM|ENOTSUP|ENOSYS] [--stale-reread SECONDS]
-                       FOLDER MOUNTPOINT
+                       [--numbers-forgotten] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -25,12 +25,17 @@ is taken and changes nothing.  With --stale-reread, a folder is read as
 sshfs reads it: a handle already read once, read again from its start
 (rewinddir) after the folder changed, lists nothing, and the folder then
 lists nothing to every handle for SECONDS (sshfs's cache of the empty
-answer).  Prints "mounted" once the disk answers, then
+answer).  With --numbers-forgotten, the inode numbers it shows do not stay,
+as sshfs's do: each name is given a number of its own when it is first
+looked at, and once the disk is sent SIGUSR1 it has forgotten them all and
+gives every name a new one (the kernel keeps no attributes, so that the new
+numbers show at once).  Prints "mounted" once the disk answers, then
 serves until it is unmounted.
 """
 import errno
 import itertools
 import os
+import signal
 import stat
 import sys
 import time
@@ -40,8 +45,14 @@ from fusepy import FUSE, FuseOSError, Operations
 
 class Passthrough(Operations):
     def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False,
-                 stale_reread=None):
+                 stale_reread=None, numbers_forgotten=False):
         self.folder = os.path.realpath(folder)
+        # The number each name shows, while the disk remembers it; None:
+        # the numbers libfuse gives.
+        self.numbers = {} if numbers_forgotten else None
+        self.next_number = itertools.count(1 << 32)
+        if numbers_forgotten:
+            signal.signal(signal.SIGUSR1, lambda *_: self.numbers.clear())
         # The seconds a folder lists nothing after a stale read; None: a
         # handle reads afresh each time, as local disks do.
         self.stale_reread = stale_reread
@@ -78,7 +89,19 @@ class Passthrough(Operations):
         if self.fixed_mode and not stat.S_ISLNK(st.st_mode):
             fixed = 0o755 if stat.S_ISDIR(st.st_mode) else 0o644
             attributes["st_mode"] = stat.S_IFMT(st.st_mode) | fixed
+        if self.numbers is not None:
+            if path not in self.numbers:
+                self.numbers[path] = next(self.next_number)
+            attributes["st_ino"] = self.numbers[path]
         return attributes
+
+    def _forget(self, path):
+        """The numbers of `path` and of every name under it go."""
+        if self.numbers is None:
+            return
+        for name in [name for name in self.numbers
+                     if name == path or name.startswith(path + "/")]:
+            del self.numbers[name]
 
     def opendir(self, path):
         return next(self.handles)
@@ -128,12 +151,14 @@ class Passthrough(Operations):
 
     def rmdir(self, path):
         os.rmdir(self._path(path))
+        self._forget(path)
 
     def mknod(self, path, mode, dev):
         os.mknod(self._path(path), mode, dev)
 
     def unlink(self, path):
         os.unlink(self._path(path))
+        self._forget(path)
 
     def symlink(self, target, source):
         os.symlink(source, self._path(target))
@@ -143,6 +168,11 @@ class Passthrough(Operations):
 
     def rename(self, old, new):
         os.rename(self._path(old), self._path(new))
+        if self.numbers is not None:
+            self._forget(new)
+            for name in [name for name in self.numbers
+                         if name == old or name.startswith(old + "/")]:
+                self.numbers[new + name[len(old):]] = self.numbers.pop(name)
 
     def open(self, path, flags):
         return os.open(self._path(path), flags)
@@ -193,9 +223,13 @@ def main():
     refusals = {"EPERM": errno.EPERM, "ENOTSUP": errno.ENOTSUP, "ENOSYS": errno.ENOSYS}
     fixed_mode = False
     stale_reread = None
+    numbers_forgotten = False
     while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"],
-                       ["--fixed-mode"], ["--stale-reread"]):
-        if args[0] == "--stale-reread" and len(args) > 1:
+                       ["--fixed-mode"], ["--stale-reread"], ["--numbers-forgotten"]):
+        if args[0] == "--numbers-forgotten":
+            numbers_forgotten = True
+            args = args[1:]
+        elif args[0] == "--stale-reread" and len(args) > 1:
             try:
                 stale_reread = float(args[1])
             except ValueError:
@@ -222,9 +256,13 @@ def main():
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
-    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode, stale_reread),
+    # Numbers of its own are shown only where the disk is told to use them,
+    # and show at once only where the kernel keeps no attributes.
+    numbered = {"use_ino": True, "attr_timeout": 0} if numbers_forgotten else {}
+    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode, stale_reread,
+                     numbers_forgotten),
          args[1],
-         foreground=True, nothreads=True, hard_remove=True)
+         foreground=True, nothreads=True, hard_remove=True, **numbered)
 
 
 if __name__ == "__main__":

@@ -557,11 +557,16 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
             return move;
         // The empty folder made to reserve the name, where the disk needs
         // one, is named in the record by what it is before the entry can
-        // be renamed onto it: a start takes no other folder for it.
-        const auto reserving = [&record, &move](const struct stat &made) {
-            return record.add(kReservedKey,
-                              QByteArray::number(quint64(made.st_dev)) + '_' +
-                                  QByteArray::number(quint64(made.st_ino)),
+        // be renamed onto it: a start takes no other folder for it. The
+        // entry, still at its place then, is looked at for when it last
+        // changed, which tells it from that folder on any disk.
+        const auto reserving = [&record, &move, &entry, &note](const struct stat &made) {
+            struct stat atPlace
+            {
+            };
+            const bool seen = ::fstatat(entry.opened.get(), entry.name.constData(), &atPlace,
+                                        AT_SYMLINK_NOFOLLOW) == 0;
+            return record.add(kReservedKey, reservedValue(made, seen ? &atPlace : nullptr, note),
                               move.reason);
         };
         const Placed placed = place(entry, trash, candidate, move.reason, reserving);
@@ -774,10 +779,11 @@ UniqueFd settledPart(int parent, const char *name, bool ofHisOwn)
     return part;
 }
 
-// Settles the records of moves from the folder `about` in the Trash `name`
-// of the open folder `parent`, where it and its "info" and "files" are
-// folders a start settles.
-QStringList settleTrash(int parent, const char *name, bool ofHisOwn, const QString &about)
+// Settles the records of moves from the folder `about`, held by
+// `aboutFolder`, in the Trash `name` of the open folder `parent`, where it
+// and its "info" and "files" are folders a start settles.
+QStringList settleTrash(int parent, const char *name, bool ofHisOwn, int aboutFolder,
+                        const QString &about)
 {
     const UniqueFd trash = settledPart(parent, name, ofHisOwn);
     const UniqueFd info = trash ? settledPart(trash.get(), "info", ofHisOwn) : UniqueFd();
@@ -791,7 +797,7 @@ QStringList settleTrash(int parent, const char *name, bool ofHisOwn, const QStri
     if (!files &&
         (::fstatat(trash.get(), "files", &none, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT))
         return {};
-    return removeLeftOfMoves(info.get(), files.get(), native(about));
+    return removeLeftOfMoves(info.get(), files.get(), aboutFolder, native(about));
 }
 
 } // namespace
@@ -835,7 +841,7 @@ QStringList removeLeftNotes(const QString &folder)
     if (takesHomeTrash(volume, home)) {
         if (!home)
             return {};
-        return settleTrash(home.get(), "Trash", false, source);
+        return settleTrash(home.get(), "Trash", false, opened.get(), source);
     }
     char *resolved = ::realpath(native(source).constData(), nullptr);
     if (!resolved)
@@ -856,9 +862,9 @@ QStringList removeLeftNotes(const QString &folder)
     {
     };
     if (shared && ::fstat(shared.get(), &info) == 0 && (info.st_mode & S_ISVTX) != 0)
-        removed += settleTrash(shared.get(), uid.constData(), true, source);
+        removed += settleTrash(shared.get(), uid.constData(), true, opened.get(), source);
     const QByteArray own = ".Trash-" + uid;
-    return removed + settleTrash(topFolder.get(), own.constData(), true, source);
+    return removed + settleTrash(topFolder.get(), own.constData(), true, opened.get(), source);
 }
 
 } // namespace velk

@@ -46,11 +46,17 @@ TrashMove moveToTrash(const QString &path, const QString &notedAs = {});
 // the very one the record names, goes with its note while the entry is
 // still where it was (and only while that folder is empty); an entry that
 // arrived stays with its note, whatever its permissions, owner or disk.
-// Nothing without such a record is ever touched: an item of the pilot's
-// stays whatever it holds. Only records that no running Velk holds; where
-// the file system locks nothing, those whose Velk has surely ended (see
+// The reserving folder is known by its device and inode, or, on a disk
+// mounted again or one whose inode numbers do not stay, by when it was
+// made beside the very note the move wrote. Nothing without such a record
+// is ever touched: an item of the pilot's stays whatever it holds, and a
+// note the record says another took the name of goes only once nothing
+// bears that name. Only records of this user's Velks (the record of the
+// Velk in the name, the file his) that no running Velk holds; where the
+// file system locks nothing, those whose Velk has surely ended (see
 // maker.h); only those that name plain names in the Trash and an entry
-// inside `folder`. The Trash of another disk is settled only where it is a
+// inside `folder`, looked at through the folders held from `folder` down,
+// never through a link. The Trash of another disk is settled only where it is a
 // real folder of this user's that no other user may write in, as are its
 // "info" and "files"; no folder of a Trash is followed as a link. Answers
 // the notes' names.

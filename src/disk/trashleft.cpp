@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -23,6 +24,9 @@ namespace {
 // The largest record read: a path and a few names.
 constexpr qint64 kLargestRecord = 256 * 1024;
 
+// The largest note of a move read: a path and a date.
+constexpr qint64 kLargestNote = 64 * 1024;
+
 // What the record of a move says: where the entry came from, and the name
 // it was last given in "files" that no other took (empty: none), with the
 // folder made to reserve it where one was made; the names taken by another
@@ -37,8 +41,27 @@ struct Recorded
     struct stat reservation
     {
     };
+    // What stays of the reserving folder on a disk mounted again, where the
+    // record tells it (see kReservedKey): when it and the entry were last
+    // changed, and the sum of the move's note.
+    bool described = false;
+    qint64 madeAt = 0;
+    qint64 entryAt = 0;
+    QByteArray noteSum;
     QList<QByteArray> unplaced;
 };
+
+// When an item was last changed, in nanoseconds since the epoch.
+qint64 changedAt(const struct stat &info)
+{
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+}
+
+// The sum a record keeps of a note.
+QByteArray sumOf(const QByteArray &note)
+{
+    return QCryptographicHash::hash(note, QCryptographicHash::Sha256).toHex();
+}
 
 // A name of one entry in a folder: never empty, never a path, never the
 // folder itself or the one above it.
@@ -58,17 +81,28 @@ bool liesIn(const QByteArray &path, const QByteArray &about)
     return std::all_of(steps.begin(), steps.end(), isPlainName);
 }
 
-// The device and inode of "<device>_<inode>".
-bool readIdentity(const QByteArray &text, struct stat &identity)
+// The reserving folder of "<device>_<inode>", or of
+// "<device>_<inode>_<made>_<entry>_<note>" (see kReservedKey).
+bool readReservation(const QByteArray &text, Recorded &recorded)
 {
-    const QList<QByteArray> numbers = text.split('_');
+    const QList<QByteArray> parts = text.split('_');
+    if (parts.size() != 2 && parts.size() != 5)
+        return false;
     bool device = false;
     bool inode = false;
-    if (numbers.size() == 2) {
-        identity.st_dev = dev_t(numbers[0].toULongLong(&device));
-        identity.st_ino = ino_t(numbers[1].toULongLong(&inode));
-    }
-    return device && inode;
+    recorded.reservation.st_dev = dev_t(parts[0].toULongLong(&device));
+    recorded.reservation.st_ino = ino_t(parts[1].toULongLong(&inode));
+    if (!device || !inode)
+        return false;
+    if (parts.size() == 2)
+        return true;
+    bool made = false;
+    bool entry = false;
+    recorded.madeAt = parts[2].toLongLong(&made);
+    recorded.entryAt = parts[3].toLongLong(&entry);
+    recorded.noteSum = parts[4];
+    recorded.described = made && entry && recorded.noteSum.size() == 64;
+    return recorded.described;
 }
 
 Recorded readRecord(int fd, const QByteArray &about)
@@ -109,6 +143,7 @@ Recorded readRecord(int fd, const QByteArray &about)
         } else if (line.startsWith(kTryKey)) {
             recorded.tried = name(line, kTryKey);
             recorded.reserved = false;
+            recorded.described = false;
         } else if (line.startsWith(kTakenKey)) {
             if (recorded.tried == name(line, kTakenKey))
                 recorded.tried.clear();
@@ -119,7 +154,7 @@ Recorded readRecord(int fd, const QByteArray &about)
                 recorded.tried.clear();
         } else if (line.startsWith(kReservedKey) && !recorded.tried.isEmpty() &&
                    !recorded.reserved) {
-            recorded.reserved = readIdentity(value(line, kReservedKey), recorded.reservation);
+            recorded.reserved = readReservation(value(line, kReservedKey), recorded);
             recorded.sound = recorded.sound && recorded.reserved;
         } else {
             recorded.sound = false;
@@ -139,6 +174,39 @@ bool removeFile(int dir, const QByteArray &name)
            S_ISREG(info.st_mode) && ::unlinkat(dir, name.constData(), 0) == 0;
 }
 
+// Whether the note `name` of the open folder `info` is, byte for byte, the
+// note whose sum is `sum`: a file, never a link.
+bool noteIs(int info, const QByteArray &name, const QByteArray &sum)
+{
+    const UniqueFd note = openAt(info, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    struct stat st
+    {
+    };
+    if (!note || ::fstat(note.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestNote)
+        return false;
+    int error = 0;
+    const QByteArray bytes = readFileAt(note.get(), kLargestNote + 1, &error);
+    return error == 0 && sumOf(bytes) == sum;
+}
+
+// Whether `item`, under the name the record tried in "files", is the empty
+// folder the move made to reserve that name: the very folder the record
+// names, or, on a disk mounted again since or one whose inode numbers do
+// not stay, a folder last changed when that one was made, beside a note
+// that is, byte for byte, the move's own (`movesNote`). A folder that was
+// last changed when the entry was (the entry renamed onto the reservation,
+// a folder he made at its place since then aside) is never taken for it
+// that way.
+bool isReservation(const Recorded &recorded, bool movesNote, const struct stat &item)
+{
+    if (!S_ISDIR(item.st_mode) || !recorded.reserved)
+        return false;
+    if (sameItem(item, recorded.reservation))
+        return true;
+    return recorded.described && movesNote && recorded.madeAt != recorded.entryAt &&
+           changedAt(item) == recorded.madeAt;
+}
+
 // How the removal of a reserving folder ended.
 enum class Removal {
     Removed,
@@ -146,13 +214,17 @@ enum class Removal {
     Failed  // it could not be told or removed: tried again at the next start
 };
 
-// Removes the folder `name` of the open folder `dir` while it is the very
-// folder `reservation` and empty: a folder with anything in it is never
-// removed.
-Removal removeReservation(int dir, const char *name, const struct stat &reservation)
+// Removes the folder `name` of the open folder `dir` while it is the
+// reserving folder of the record (see isReservation) and empty: a folder
+// with anything in it is never removed.
+Removal removeReservation(int dir, const char *name, const Recorded &recorded, bool movesNote)
 {
     const UniqueFd reserved = openFolderAt(dir, name, O_NONBLOCK);
-    if (!reserved || !sameItem(reserved.get(), reservation))
+    struct stat info
+    {
+    };
+    if (!reserved || ::fstat(reserved.get(), &info) != 0 ||
+        !isReservation(recorded, movesNote, info))
         return Removal::Failed;
     const std::optional<std::vector<FolderEntry>> entries = listFolderAt(reserved.get());
     if (!entries)
@@ -162,6 +234,27 @@ Removal removeReservation(int dir, const char *name, const struct stat &reservat
     return namesItem(dir, name, reserved.get()) && ::unlinkat(dir, name, AT_REMOVEDIR) == 0
                ? Removal::Removed
                : Removal::Failed;
+}
+
+// Looks at the entry where the record says it was, `source`, a path inside
+// the folder `about` (see liesIn) held by `aboutFolder`: through each folder
+// on the way, opened in the one before and never through a link, and at the
+// entry itself as it is, a link as a link. 0 when it was looked at, else the
+// error (ENOENT: it is not there; a link on the way is no folder, ENOTDIR).
+int lookAtPlace(int aboutFolder, const QByteArray &about, const QByteArray &source,
+                struct stat &atPlace)
+{
+    const QList<QByteArray> steps = source.mid(about.size() + 1).split('/');
+    UniqueFd held;
+    int folder = aboutFolder;
+    for (qsizetype step = 0; step + 1 < steps.size(); ++step) {
+        held = openFolderAt(folder, steps[step].constData(), O_PATH);
+        if (!held)
+            return errno;
+        folder = held.get();
+    }
+    return ::fstatat(folder, steps.last().constData(), &atPlace, AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                                           : errno;
 }
 
 // How the entry a move last tried stands.
@@ -175,7 +268,8 @@ enum class Entry {
     Unknown   // it cannot be told now
 };
 
-Entry entryOf(int files, const Recorded &recorded)
+Entry entryOf(int files, int aboutFolder, const QByteArray &about, const Recorded &recorded,
+              bool movesNote)
 {
     struct stat inTrash
     {
@@ -187,24 +281,47 @@ Entry entryOf(int files, const Recorded &recorded)
     struct stat atPlace
     {
     };
-    if (::lstat(recorded.source.constData(), &atPlace) != 0)
-        return errno == ENOENT ? Entry::Arrived : Entry::Unknown;
+    if (const int error = lookAtPlace(aboutFolder, about, recorded.source, atPlace); error != 0)
+        return error == ENOENT ? Entry::Arrived : Entry::Unknown;
     // Still at its place: what is under its name in the Trash may be the
     // folder made to reserve the name, or the file linked in and not yet
-    // gone from its place; a folder counts only as the very one the record
+    // gone from its place; a folder counts only as the one the record
     // names.
-    if (S_ISDIR(inTrash.st_mode) && recorded.reserved && sameItem(inTrash, recorded.reservation))
+    if (isReservation(recorded, movesNote, inTrash))
         return Entry::Reserved;
     if (S_ISREG(inTrash.st_mode) && sameItem(inTrash, atPlace))
         return Entry::Linked;
     return Entry::Other;
 }
 
+// Whether the record `fd` in the open folder `info` is a file of this
+// user's; for a Velk run as root, also one of the owner of `info`, as such
+// a Velk gives him what it makes there.
+bool isHis(int fd, int info)
+{
+    struct stat record
+    {
+    };
+    if (::fstat(fd, &record) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    if (record.st_uid == user)
+        return true;
+    struct stat folder
+    {
+    };
+    return user == 0 && ::fstat(info, &folder) == 0 && record.st_uid == folder.st_uid;
+}
+
 // Settles what the move of the record `fd` left: answers whether the record
 // may go (nothing it names is left to settle), and adds the notes removed
-// to `removed`. A record that is not sound is left as it is.
-bool settle(int fd, int info, int files, const QByteArray &about, QStringList &removed)
+// to `removed`. A record that is not sound, or not this user's, is left as
+// it is.
+bool settle(int fd, int info, int files, int aboutFolder, const QByteArray &about,
+            QStringList &removed)
 {
+    if (!isHis(fd, info))
+        return false;
     const Recorded recorded = readRecord(fd, about);
     if (!recorded.sound)
         return false;
@@ -213,25 +330,39 @@ bool settle(int fd, int info, int files, const QByteArray &about, QStringList &r
         if (removeFile(info, note))
             removed.append(QFile::decodeName(note));
     };
-    // A name another took after the note was made: the note is the move's.
-    for (const QByteArray &name : recorded.unplaced)
-        removeNote(name);
+    // A name another took after the note was made: the note is the move's,
+    // and goes once nothing bears that name in "files" (an item there
+    // keeps the note it may have been given).
+    bool settled = true;
+    for (const QByteArray &name : recorded.unplaced) {
+        struct stat inTrash
+        {
+        };
+        if (files < 0 || ::fstatat(files, name.constData(), &inTrash, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (files < 0 || errno == ENOENT)
+                removeNote(name);
+            else
+                settled = false;
+        }
+    }
     if (recorded.tried.isEmpty() || recorded.source.isEmpty())
-        return true;
-    switch (entryOf(files, recorded)) {
+        return settled;
+    const bool movesNote =
+        recorded.described && noteIs(info, recorded.tried + kNoteEnding, recorded.noteSum);
+    switch (entryOf(files, aboutFolder, about, recorded, movesNote)) {
     case Entry::Absent:
         removeNote(recorded.tried);
-        return true;
+        return settled;
     case Entry::Arrived:
     case Entry::Other:
-        return true;
+        return settled;
     case Entry::Reserved:
-        switch (removeReservation(files, recorded.tried.constData(), recorded.reservation)) {
+        switch (removeReservation(files, recorded.tried.constData(), recorded, movesNote)) {
         case Removal::Removed:
             removeNote(recorded.tried);
-            return true;
+            return settled;
         case Removal::Filled:
-            return true;
+            return settled;
         case Removal::Failed:
             return false;
         }
@@ -240,24 +371,37 @@ bool settle(int fd, int info, int files, const QByteArray &about, QStringList &r
         if (::unlinkat(files, recorded.tried.constData(), 0) != 0)
             return false;
         removeNote(recorded.tried);
-        return true;
+        return settled;
     case Entry::Unknown:
         break;
     }
     return false;
 }
 
+// The name of a move's record: the record of its maker is a part of it, so
+// that a file of that name another program made is no record.
 const QRegularExpression &recordName()
 {
     static const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(QLatin1StringView(kMovingMark)) + QStringLiteral("(?:(") +
-        makerRecordPattern() + QStringLiteral(")_)?[A-Za-z0-9]{6}")));
+        QRegularExpression::escape(QLatin1StringView(kMovingMark)) + u'(' + makerRecordPattern() +
+        QStringLiteral(")_[A-Za-z0-9]{6}")));
     return name;
 }
 
 } // namespace
 
-QStringList removeLeftOfMoves(int info, int files, const QByteArray &about)
+QByteArray reservedValue(const struct stat &made, const struct stat *entry, const QByteArray &note)
+{
+    QByteArray value =
+        QByteArray::number(quint64(made.st_dev)) + '_' + QByteArray::number(quint64(made.st_ino));
+    if (entry) {
+        value += '_' + QByteArray::number(changedAt(made)) + '_' +
+                 QByteArray::number(changedAt(*entry)) + '_' + sumOf(note);
+    }
+    return value;
+}
+
+QStringList removeLeftOfMoves(int info, int files, int aboutFolder, const QByteArray &about)
 {
     QStringList removed;
     // Listed through the folder held, never by a path a link may stand at.
@@ -270,7 +414,8 @@ QStringList removeLeftOfMoves(int info, int files, const QByteArray &about)
         // can be held, the record of its maker in its name tells.
         removeLeftFileAt(
             info, QFile::encodeName(name),
-            [&](int fd) { return settle(fd, info, files, about, removed); }, record.captured(1));
+            [&](int fd) { return settle(fd, info, files, aboutFolder, about, removed); },
+            record.captured(1));
     }
     return removed;
 }

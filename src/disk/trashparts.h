@@ -3,8 +3,10 @@
 // What the moves into the Trash and the start that settles what they left
 // share: the marks of a move's note and the record of a move under way.
 // Inside the disk folder only.
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,20 +33,36 @@ inline constexpr char kTryKey[] = "Try=";
 inline constexpr char kTakenKey[] = "Taken=";
 // that name taken by another after its note was made, which goes next;
 inline constexpr char kUnplacedKey[] = "Unplaced=";
-// the empty folder made to reserve the name tried, by its device and inode
-// ("<device>_<inode>"), before the entry is renamed onto it.
+// the empty folder made to reserve the name tried, before the entry is
+// renamed onto it: by its device and inode, and, since a disk mounted again
+// (or one whose inode numbers do not stay) shows it under other numbers,
+// by what stays of it: when it was last changed, when the entry was last
+// changed then, and the SHA-256 of the note the move made for that name
+// ("<device>_<inode>_<made>_<entry>_<note>", the times in nanoseconds since
+// the epoch, the sum in hexadecimal). A record of an earlier Velk names the
+// device and inode alone ("<device>_<inode>").
 inline constexpr char kReservedKey[] = "Reserved=";
+
+// The value of the Reserved= line for the empty folder `made`, made while
+// the entry to be renamed onto it was `entry` (nullptr where it could not
+// be looked at: the device and inode alone), for a move whose note is
+// `note`.
+QByteArray reservedValue(const struct stat &made, const struct stat *entry, const QByteArray &note);
 
 // Settles what moves that never ended left in a Trash whose
 // "info" and "files" are the open folders `info` and `files` (-1: none), by
 // their records: a note without its entry, or with the empty folder the
 // record names as the one it made to reserve the entry's name while the
 // entry is still where it was, goes; an entry that arrived stays with its
-// note, and so does any item the record does not name. Only records no
-// running Velk holds, or whose maker has surely ended where the disk locks
-// nothing, and only those that hold plain names and an entry that lay in
-// `about` (a native path): any other is left as it is. Answers the names of
-// the notes removed.
-QStringList removeLeftOfMoves(int info, int files, const QByteArray &about);
+// note, and so does any item the record does not name. Only records of this
+// user's Velks (the record of a maker in the name, the file his: a Velk run
+// as root settles those of the owner of `info` too, as it gives him its
+// own), that no running Velk holds, or whose maker has surely ended where
+// the disk locks nothing, and only those that hold plain names and an entry
+// that lay in `about` (a native path, the folder held by `aboutFolder`): any
+// other is left as it is. The entry's place is looked at through the
+// folders held from `aboutFolder` down, never through a link. Answers the
+// names of the notes removed.
+QStringList removeLeftOfMoves(int info, int files, int aboutFolder, const QByteArray &about);
 
 } // namespace velk::trashparts

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "disk/maker.h"
 #include "disk/staging.h"
@@ -75,6 +76,16 @@ private:
     __user_cap_data_struct m_saved[2]{};
     bool m_dropped = false;
 };
+
+// The name of a move's record that an ended Velk of this boot made (no
+// process has a number above the largest the kernel gives), with `tail`.
+QString endedRecord(const char *tail)
+{
+    QStringList maker = velk::thisMakerRecord().split(u'_');
+    if (maker.size() == 6)
+        maker[3] = QStringLiteral("4194305");
+    return QStringLiteral(".velk-moving-") + maker.join(u'_') + u'_' + QLatin1StringView(tail);
+}
 
 } // namespace
 
@@ -598,7 +609,7 @@ TEST_F(TrashTest, NotesLeftInTheTrashOfAnotherDiskGoToo)
           {"Other", fromTop + "Other/CDATL3.737"}})
         velktest::writeFile(info + u'/' + QLatin1String(name) + QStringLiteral(".trashinfo"),
                             "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-01-02T10:00:00\n");
-    velktest::writeFile(info + QStringLiteral("/.velk-moving-Ab12Cd"),
+    velktest::writeFile(info + u'/' + endedRecord("Ab12Cd"),
                         "Source=" + QFile::encodeName(link) + "/CDATL3.737\nTry=CDATL3.737\n");
     EXPECT_EQ(velk::removeLeftNotes(link), QStringList{"CDATL3.737.trashinfo"});
     EXPECT_EQ(namesIn(info), QStringList{"Other.trashinfo"});
@@ -675,6 +686,177 @@ TEST_F(TrashTest, RecordsWithNamesOutsideTheTrashOrEntriesOutsideTheVelkFolderAr
     }
 }
 
+// Records planted in the pilot's Trash's info by another program act on
+// nothing of his at a start, also where the disk locks nothing: not one
+// without the record of a Velk in its name, not one of another user, not
+// one whose Unplaced= names a note of his whose entry is there, and not one
+// whose entry lay behind his link in the Velk folder (his empty folder and
+// his file outside it, each with a second of his in the Trash). His items
+// and notes there stay as they were. A note named by Unplaced= whose entry
+// is gone does go, and a Velk run as root settles the records of the
+// owner of the Trash's info as his own Velks do.
+TEST_F(TrashTest, PlantedRecordsActOnNothingOfThePilotsInTheTrash)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString files = trash + QStringLiteral("/files");
+    const QString info = trash + QStringLiteral("/info");
+    const QString root = folder.filePath(QStringLiteral("Velk"));
+    const QString docs = folder.filePath(QStringLiteral("Docs"));
+    const QByteArray inRoot = QFile::encodeName(root);
+    // An ended Velk of this boot: no process has a number above the largest
+    // the kernel gives.
+    QStringList ended = velk::thisMakerRecord().split(u'_');
+    ASSERT_EQ(ended.size(), 6);
+    ended[3] = QStringLiteral("4194305");
+    const auto reservedOf = [](const QString &path) {
+        struct stat item
+        {
+        };
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &item), 0);
+        return QByteArray::number(quint64(item.st_dev)) + '_' +
+               QByteArray::number(quint64(item.st_ino));
+    };
+    const auto noteOf = [](const QString &path) {
+        return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(path, "/") +
+               "\nDeletionDate=2026-01-02T10:00:00\n";
+    };
+    // The pilot's: an empty folder in the Velk folder and one in the Trash
+    // under that name; his link "Docs" in the Velk folder to a folder
+    // outside it holding an empty folder and a file, and a second of each in
+    // the Trash; a file of his in the Trash; each in the Trash with its note.
+    // A note a move left, whose name another took in "files", and whose
+    // entry has gone since.
+    const auto lay = [&] {
+        clearTrash();
+        QDir(root).removeRecursively();
+        QDir(docs).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Empty")));
+        ASSERT_TRUE(QDir().mkpath(docs + QStringLiteral("/Empty2")));
+        velktest::writeFile(docs + QStringLiteral("/victim.txt"), "his");
+        ASSERT_TRUE(QFile::link(docs, root + QStringLiteral("/Docs")));
+        ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("/Empty")));
+        ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("/Empty2")));
+        ASSERT_EQ(::link(QFile::encodeName(docs + QStringLiteral("/victim.txt")).constData(),
+                         QFile::encodeName(files + QStringLiteral("/victim.txt")).constData()),
+                  0);
+        velktest::writeFile(files + QStringLiteral("/His"), "his file");
+        for (const char *name : {"Empty", "Empty2", "victim.txt", "His"})
+            velktest::writeFile(info + u'/' + QLatin1StringView(name) +
+                                    QStringLiteral(".trashinfo"),
+                                noteOf(folder.filePath(QLatin1StringView(name))));
+        velktest::writeFile(info + QStringLiteral("/Gone.trashinfo"),
+                            noteOf(root + QStringLiteral("/CDATL3.737")));
+    };
+    // What a start must leave of his: the items in "files" and every note
+    // in "info" with its bytes, and the folder outside the Velk folder.
+    const auto his = [&] {
+        QStringList items = namesIn(files);
+        for (const QString &name : namesIn(info)) {
+            if (!name.startsWith(QStringLiteral(".velk-moving-")))
+                items.append(name + u'=' +
+                             QString::fromUtf8(velktest::readFile(info + u'/' + name)));
+        }
+        return items + velktest::filesUnder(docs) + namesIn(docs);
+    };
+    enum class Owner { Him, AnotherUser, TheTrashsOwner };
+    const struct
+    {
+        const char *name;
+        bool maker; // the record of an ended Velk in its name
+        Owner owner;
+        std::function<QByteArray()> lines;
+        QStringList removed; // the notes the start removes
+    } cases[] = {
+        {"no record of a Velk in its name",
+         false,
+         Owner::Him,
+         [&] {
+             return "Source=" + inRoot +
+                    "/Empty\nTry=Empty\nReserved=" + reservedOf(files + QStringLiteral("/Empty")) +
+                    '\n';
+         },
+         {}},
+        {"another user's",
+         true,
+         Owner::AnotherUser,
+         [&] {
+             return "Source=" + inRoot +
+                    "/Empty\nTry=Empty\nReserved=" + reservedOf(files + QStringLiteral("/Empty")) +
+                    '\n';
+         },
+         {}},
+        {"Unplaced= naming a note whose entry is there",
+         true,
+         Owner::Him,
+         [&] { return "Source=" + inRoot + "/CDATL3.737\nUnplaced=His\n"; },
+         {}},
+        {"its entry's folder behind his link",
+         true,
+         Owner::Him,
+         [&] {
+             return "Source=" + inRoot + "/Docs/Empty2\nTry=Empty2\nReserved=" +
+                    reservedOf(files + QStringLiteral("/Empty2")) + '\n';
+         },
+         {}},
+        {"its entry's file behind his link",
+         true,
+         Owner::Him,
+         [&] { return "Source=" + inRoot + "/Docs/victim.txt\nTry=victim.txt\n"; },
+         {}},
+        {"Unplaced= naming a note whose entry is gone",
+         true,
+         Owner::Him,
+         [&] { return "Source=" + inRoot + "/CDATL3.737\nUnplaced=Gone\n"; },
+         {"Gone.trashinfo"}},
+        {"a root Velk's, given to the Trash's owner",
+         true,
+         Owner::TheTrashsOwner,
+         [&] { return "Source=" + inRoot + "/CDATL3.737\nUnplaced=Gone\n"; },
+         {"Gone.trashinfo"}},
+    };
+    for (const auto &c : cases) {
+        if (c.owner != Owner::Him && ::geteuid() != 0)
+            continue; // only root gives a file to another user
+        for (const bool locks : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QLatin1StringView(c.name),
+                                  locks ? QStringLiteral("a disk that locks")
+                                        : QStringLiteral("a disk that locks nothing"))
+                             .toStdString());
+            lay();
+            const QString record = info + QStringLiteral("/.velk-moving-") +
+                                   (c.maker ? ended.join(u'_') + u'_' : QString()) +
+                                   QStringLiteral("Ab12Cd");
+            velktest::writeFile(record, c.lines());
+            if (c.owner == Owner::AnotherUser) {
+                ASSERT_EQ(::chown(QFile::encodeName(record).constData(), velktest::kOtherUser,
+                                  velktest::kOtherGroup),
+                          0);
+            } else if (c.owner == Owner::TheTrashsOwner) {
+                for (const QString &item : {info, record})
+                    ASSERT_EQ(::chown(QFile::encodeName(item).constData(), velktest::kOtherUser,
+                                      velktest::kOtherGroup),
+                              0);
+            }
+            QStringList expected = his();
+            for (const QString &note : c.removed) {
+                expected.removeIf(
+                    [&note](const QString &item) { return item.startsWith(note + u'='); });
+            }
+
+            std::optional<velktest::LocksRefused> refused;
+            if (!locks)
+                refused.emplace(velktest::LocksRefused::Where::Everywhere);
+            EXPECT_EQ(velk::removeLeftNotes(root), c.removed);
+            refused.reset();
+            EXPECT_EQ(his(), expected);
+            EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Empty")).isDir());
+        }
+    }
+    QDir(root).removeRecursively();
+    QDir(docs).removeRecursively();
+}
+
 // The Trash of another disk is settled only where it is a real folder of
 // this user's that no other user may write in, with its info folder: one
 // another user made, one others may write in, and a link are left as they
@@ -692,7 +874,7 @@ TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
     const auto lay = [&](const QString &trash) {
         velktest::writeFile(trash + QStringLiteral("/info/CDATL3.737.trashinfo"),
                             "[Trash Info]\nPath=Velk/CDATL3.737\n");
-        velktest::writeFile(trash + QStringLiteral("/info/.velk-moving-Ab12Cd"),
+        velktest::writeFile(trash + QStringLiteral("/info/") + endedRecord("Ab12Cd"),
                             "Source=" + QFile::encodeName(root) + "/CDATL3.737\nTry=CDATL3.737\n");
         QDir().mkpath(trash + QStringLiteral("/files"));
     };
@@ -739,7 +921,7 @@ TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
         if (c.settled.isEmpty()) {
             EXPECT_EQ(removed, QStringList{});
             EXPECT_EQ(namesIn(own + QStringLiteral("/info")),
-                      (QStringList{".velk-moving-Ab12Cd", "CDATL3.737.trashinfo"}));
+                      (QStringList{endedRecord("Ab12Cd"), "CDATL3.737.trashinfo"}));
         } else {
             EXPECT_EQ(removed, QStringList{"CDATL3.737.trashinfo"});
             EXPECT_EQ(namesIn(c.settled), QStringList{});

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -515,6 +517,223 @@ TEST(TrashKillRecord, AStartRemovesNoFolderTheRecordDoesNotNameAsItsReservation)
         EXPECT_TRUE(sawTried);
         EXPECT_TRUE(sawRenamed);
         EXPECT_EQ(sawReserved, home != homes.first());
+        QDir(home).removeRecursively();
+    }
+}
+
+namespace {
+
+// The FUSE disk a move is killed on, and what becomes of it before the
+// next start.
+struct KilledOn
+{
+    enum Disk { Fuse, FixedMode, NumbersForgotten };
+    const char *name;
+    Disk disk;
+    bool remounted; // mounted again; else, where its numbers do not stay,
+                    // they are given anew
+};
+
+const KilledOn kKilledOn[] = {
+    {"a FUSE disk mounted again", KilledOn::Fuse, true},
+    {"a FUSE disk with fixed permissions", KilledOn::FixedMode, false},
+    {"a FUSE disk with fixed permissions mounted again", KilledOn::FixedMode, true},
+    {"a FUSE disk whose inode numbers do not stay", KilledOn::NumbersForgotten, false},
+};
+
+// The disk of `on`, mounted.
+velktest::FuseDisk diskOf(const KilledOn &on)
+{
+    switch (on.disk) {
+    case KilledOn::FixedMode:
+        return velktest::FuseDisk::fixedMode();
+    case KilledOn::NumbersForgotten:
+        return velktest::FuseDisk::numbersForgotten();
+    case KilledOn::Fuse:
+        break;
+    }
+    return velktest::FuseDisk();
+}
+
+// Moves `entry` into the Trash of the data home `home` in a Velk of its
+// own, laid out anew by `lay` before each move, killed before each call in
+// turn until a kill leaves what `left` looks for; false when the move went
+// past its last call first.
+bool killUntil(const QString &home, const QString &entry, const std::function<void()> &lay,
+               const std::function<bool()> &left)
+{
+    for (long call = 1;; ++call) {
+        lay();
+        if (::testing::Test::HasFatalFailure())
+            return false;
+        if (!runMove(home, entry, call).killed)
+            return false;
+        if (left())
+            return true;
+    }
+}
+
+// The device the item at `path` is on.
+dev_t deviceOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
+}
+
+// What becomes of the disk of `on` after a kill, before the next start: it
+// is mounted again (a new device for it), or the inode numbers it showed
+// are given anew.
+void changeAfterKill(const KilledOn &on, velktest::FuseDisk &disk, const QString &item)
+{
+    if (on.remounted) {
+        const dev_t was = deviceOf(disk.path());
+        ASSERT_TRUE(disk.remount());
+        ASSERT_NE(deviceOf(disk.path()), was);
+    } else if (on.disk == KilledOn::NumbersForgotten) {
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &before), 0);
+        ASSERT_TRUE(disk.forgetNumbers());
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(item).constData(), &after), 0);
+        ASSERT_NE(after.st_ino, before.st_ino);
+    }
+}
+
+} // namespace
+
+// A move of a package killed once the empty folder that reserves its name
+// in the Trash was made and named in the move's record, before the package
+// was renamed onto it: on a FUSE disk mounted again before the next start
+// (another device number, other inode numbers), on the FUSE disk with fixed
+// permissions without a remount and with one, and on a FUSE disk whose
+// inode numbers do not stay (as sshfs's) once it gave them anew, the start
+// knows that folder for the reservation and leaves the Trash clean: the
+// package stays whole at its place, and moves again under its own name.
+TEST(TrashKillRecord, AReservationIsKnownOnADiskMountedAgainOrWhoseInodeNumbersDoNotStay)
+{
+    for (const KilledOn &on : kKilledOn) {
+        SCOPED_TRACE(on.name);
+        velktest::FuseDisk disk = diskOf(on);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString home = disk.path() + QStringLiteral("/data");
+        const QString files = home + QStringLiteral("/Trash/files");
+        const QString info = home + QStringLiteral("/Trash/info");
+        const QString entry = home + QStringLiteral("/Velk/CDATL2.737");
+        const auto lay = [&] {
+            QDir(home + QStringLiteral("/Trash")).removeRecursively();
+            QDir(entry).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(entry));
+            velktest::putFiles(entry, {"Sort Order=order", "PATL02.dat=pairings"});
+        };
+        lay();
+        const QStringList whole = wholeOf(entry);
+        ASSERT_TRUE(killUntil(home, entry, lay, [&] {
+            return QFileInfo(entry).isDir() &&
+                   QFileInfo(files + QStringLiteral("/CDATL2.737")).isDir() &&
+                   recordNamesReservation(info);
+        })) << "no kill left the reservation named in the record";
+        EXPECT_EQ(namesIn(files + QStringLiteral("/CDATL2.737")), QStringList{});
+        changeAfterKill(on, disk, files + QStringLiteral("/CDATL2.737"));
+
+        startOn(home);
+
+        EXPECT_EQ(wholeOf(entry), whole);
+        EXPECT_EQ(namesIn(files), QStringList{});
+        EXPECT_EQ(namesIn(info), QStringList{});
+        const Ended again = runMove(home, entry, 0);
+        EXPECT_TRUE(again.moved) << again.said.toStdString();
+        EXPECT_EQ(again.said, QStringLiteral("CDATL2.737"));
+        QDir(home).removeRecursively();
+    }
+}
+
+// On those disks a start takes no folder of the pilot's for a reservation a
+// killed move left: after a move of his empty folder killed before the
+// rename onto the reservation, he emptied the Trash and moved another empty
+// folder of that name into it with his file manager (its note his own, the
+// folder made the very moment the reservation was); after a move killed
+// just past that rename, he made a folder at the old place again. His
+// folder in the Trash stays with his note, and so does the folder Velk
+// moved, with its note.
+TEST(TrashKillRecord, AStartTakesNoFolderOfThePilotsForTheReservationOfAKilledMove)
+{
+    for (const KilledOn &on : kKilledOn) {
+        SCOPED_TRACE(on.name);
+        velktest::FuseDisk disk = diskOf(on);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString home = disk.path() + QStringLiteral("/data");
+        const QString files = home + QStringLiteral("/Trash/files");
+        const QString info = home + QStringLiteral("/Trash/info");
+        const QString entry = home + QStringLiteral("/Velk/Empty");
+        const QString inTrash = files + QStringLiteral("/Empty");
+        const QString note = info + QStringLiteral("/Empty.trashinfo");
+        const auto lay = [&] {
+            QDir(home + QStringLiteral("/Trash")).removeRecursively();
+            QDir(entry).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(entry));
+        };
+
+        {
+            SCOPED_TRACE("his folder in the Trash in place of the reservation");
+            ASSERT_TRUE(killUntil(home, entry, lay, [&] {
+                return QFileInfo(entry).isDir() && QFileInfo(inTrash).isDir() &&
+                       recordNamesReservation(info);
+            }));
+            struct stat reservation
+            {
+            };
+            ASSERT_EQ(::lstat(QFile::encodeName(inTrash).constData(), &reservation), 0);
+            ASSERT_TRUE(QDir(inTrash).removeRecursively());
+            ASSERT_TRUE(QFile::remove(note));
+            ASSERT_TRUE(QDir().mkpath(inTrash));
+            const struct timespec times[2] = {reservation.st_atim, reservation.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(inTrash).constData(), times, 0), 0);
+            struct stat made
+            {
+            };
+            ASSERT_EQ(::lstat(QFile::encodeName(inTrash).constData(), &made), 0);
+            ASSERT_EQ(made.st_mtim.tv_sec, reservation.st_mtim.tv_sec);
+            ASSERT_EQ(made.st_mtim.tv_nsec, reservation.st_mtim.tv_nsec);
+            const QByteArray his = "[Trash Info]\nPath=/home/his/Empty\n"
+                                   "DeletionDate=2026-01-02T10:00:00\n";
+            velktest::writeFile(note, his);
+            changeAfterKill(on, disk, inTrash);
+
+            startOn(home);
+
+            EXPECT_TRUE(QFileInfo(entry).isDir());
+            EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+            EXPECT_EQ(namesIn(inTrash), QStringList{});
+            EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+            EXPECT_EQ(velktest::readFile(note), his);
+        }
+        {
+            SCOPED_TRACE("the folder Velk moved, and his folder at its old place");
+            ASSERT_TRUE(killUntil(home, entry, lay, [&] {
+                return !QFileInfo::exists(entry) && QFileInfo(inTrash).isDir() &&
+                       recordNamesReservation(info);
+            }));
+            const QByteArray moved = velktest::readFile(note);
+            ASSERT_TRUE(moved.startsWith("[Trash Info]\nPath=")) << moved.toStdString();
+            ASSERT_TRUE(QDir().mkpath(entry));
+            changeAfterKill(on, disk, inTrash);
+
+            startOn(home);
+
+            EXPECT_TRUE(QFileInfo(entry).isDir());
+            EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+            EXPECT_EQ(namesIn(inTrash), QStringList{});
+            EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+            EXPECT_EQ(velktest::readFile(note), moved);
+        }
         QDir(home).removeRecursively();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ FuseDisk FuseDisk::staleOnReread(double emptyFor)
     return FuseDisk(Sync::Writes, -1, false, 0, false, emptyFor);
 }
 
+FuseDisk FuseDisk::numbersForgotten()
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, -1, true);
+}
+
+bool FuseDisk::forgetNumbers() const
+{
+    return !m_path.isEmpty() && processId() > 0 && ::kill(pid_t(processId()), SIGUSR1) == 0;
+}
+
 QList<FuseDisk::Written> FuseDisk::written() const
 {
     QList<Written> files;
@@ -57,7 +68,7 @@ QList<FuseDisk::Written> FuseDisk::written() const
 }
 
 FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode,
-                   double staleEmptyFor)
+                   double staleEmptyFor, bool numbersForgotten)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -67,11 +78,6 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
     const QString mountPoint = m_base.filePath(QStringLiteral("disk"));
     QDir().mkpath(backing);
     QDir().mkpath(mountPoint);
-    // Debian's python3-fusepy belongs to the system interpreter.
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                               ? QStringLiteral("/usr/bin/python3")
-                               : QStringLiteral("python3");
-    m_process.setStandardErrorFile(m_base.filePath(QStringLiteral("errors")));
     QStringList arguments{QStringLiteral(VELK_TOOLS "/fusepassthrough.py")};
     if (sync == Sync::FailsAsFull)
         arguments.append(QStringLiteral("--sync-fails"));
@@ -87,22 +93,17 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
         arguments.append(QStringLiteral("--fixed-mode"));
     if (staleEmptyFor >= 0)
         arguments << QStringLiteral("--stale-reread") << QString::number(staleEmptyFor);
+    if (numbersForgotten)
+        arguments.append(QStringLiteral("--numbers-forgotten"));
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;
     }
-    m_process.start(python, arguments + QStringList{backing, mountPoint});
-    // The tool says so once the disk answers.
-    if (m_process.waitForStarted(10000)) {
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
-    }
-    if (m_process.canReadLine() && m_process.readLine().trimmed() == "mounted") {
+    m_arguments = arguments + QStringList{backing, mountPoint};
+    if (mount()) {
         m_path = mountPoint;
         return;
     }
-    m_process.kill();
-    m_process.waitForFinished(5000);
     QFile errors(m_base.filePath(QStringLiteral("errors")));
     const QByteArray said = errors.open(QIODevice::ReadOnly) ? errors.readAll().trimmed() : "";
     m_whyNone = QStringLiteral("no FUSE disk: tools/fusepassthrough.py could not mount one "
@@ -111,18 +112,72 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
                 (said.isEmpty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(said));
 }
 
+bool FuseDisk::mount()
+{
+    // Debian's python3-fusepy belongs to the system interpreter.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
+    m_process = std::make_unique<QProcess>();
+    m_process->setStandardErrorFile(m_base.filePath(QStringLiteral("errors")));
+    m_process->start(python, m_arguments);
+    // The tool says so once the disk answers.
+    if (m_process->waitForStarted(10000)) {
+        while (!m_process->canReadLine() && m_process->waitForReadyRead(10000)) {
+        }
+    }
+    if (m_process->canReadLine() && m_process->readLine().trimmed() == "mounted")
+        return true;
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    return false;
+}
+
+namespace {
+
+// Unmounts the FUSE disk at `path`; its tool then ends by itself once
+// nothing holds the disk.
+void unmount(const QString &path)
+{
+    if (::umount2(QFile::encodeName(path).constData(), MNT_DETACH) != 0)
+        QProcess::execute(QStringLiteral("fusermount"),
+                          {QStringLiteral("-u"), QStringLiteral("-z"), path});
+}
+
+void awaitEnd(QProcess &process)
+{
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+bool FuseDisk::remount()
+{
+    if (m_path.isEmpty())
+        return false;
+    // Held, the old mount keeps its device number until the new one answers.
+    const int held =
+        ::open(QFile::encodeName(m_path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    unmount(m_path);
+    std::unique_ptr<QProcess> old = std::move(m_process);
+    const bool mounted = mount();
+    if (held >= 0)
+        ::close(held);
+    awaitEnd(*old);
+    if (!mounted)
+        m_path.clear();
+    return mounted;
+}
+
 FuseDisk::~FuseDisk()
 {
     if (m_path.isEmpty())
         return;
-    // Unmounted, the tool ends by itself.
-    if (::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH) != 0)
-        QProcess::execute(QStringLiteral("fusermount"),
-                          {QStringLiteral("-u"), QStringLiteral("-z"), m_path});
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    unmount(m_path);
+    awaitEnd(*m_process);
 }
 
 StoppedDisk::StoppedDisk(const FuseDisk &disk, std::chrono::milliseconds bound)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,13 @@ public:
     // changed, lists nothing, and the folder then lists nothing to every
     // reader for `emptyFor` seconds.
     static FuseDisk staleOnReread(double emptyFor);
+    // The same disk whose inode numbers do not stay, as sshfs's: each name
+    // shows a number of its own, and all are given anew after
+    // forgetNumbers(), as once the kernel forgot the disk's items.
+    static FuseDisk numbersForgotten();
+    // Makes a disk of numbersForgotten() forget the numbers it gave; the
+    // next look at a name shows a new one. False when it cannot be told.
+    bool forgetNumbers() const;
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -58,18 +66,29 @@ public:
 
     // The disk's top folder, where it is mounted; empty when it is not.
     QString path() const { return m_path; }
+    // Mounts the disk again at its place, as a disk mounted again after the
+    // machine slept or the network came back: it then shows another device
+    // number and numbers of its own for every item (the old mount is held
+    // until the new one answers, so that its device number is not given
+    // again). False, with the disk unmounted, when it could not be mounted
+    // again.
+    bool remount();
     // The process that serves the disk (a stopped one leaves every call on
     // the disk waiting, as a network disk whose server is down).
-    qint64 processId() const { return m_process.processId(); }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     // Why no disk could be mounted, for the skip message.
     QString whyNone() const { return m_whyNone; }
 
 private:
     FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0, bool fixedMode = false,
-             double staleEmptyFor = -1);
+             double staleEmptyFor = -1, bool numbersForgotten = false);
+    // Starts the tool serving the disk at its mount point; true once it
+    // answers.
+    bool mount();
 
     QTemporaryDir m_base;
-    QProcess m_process;
+    QStringList m_arguments;
+    std::unique_ptr<QProcess> m_process;
     QString m_path;
     QString m_whyNone;
     QString m_log;
