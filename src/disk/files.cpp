@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -147,14 +148,79 @@ QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
     return removed;
 }
 
-// The file a write to `path` goes to: a link is written through, to the
-// file at the end of its links.
-QFileInfo writtenFile(const QString &path)
+// The text of the link `name` of the open folder `dir`; empty when it
+// cannot be read, with errno.
+QByteArray linkText(int dir, const char *name)
 {
-    QFileInfo file(path);
-    for (int links = 0; file.isSymLink() && links < kMostLinks; ++links)
-        file.setFile(file.symLinkTarget());
-    return file;
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t size = ::readlinkat(dir, name, text.data(), size_t(text.size()));
+    if (size <= 0 || size >= text.size()) {
+        if (size >= 0)
+            errno = size == 0 ? ENOENT : ENAMETOOLONG;
+        return {};
+    }
+    text.truncate(size);
+    return text;
+}
+
+// Why a Velk run as root writes nothing through a link (see
+// mayWriteThroughLink), in words the pilot reads after the file's name.
+QString refusedLink(bool reachedMissing)
+{
+    return reachedMissing ? QStringLiteral("it is a link to a new file in a folder of another user")
+                          : QStringLiteral("it is a link to a file of another user");
+}
+
+// Where a write to `path` goes: `dir` holds the folder and `name` is the
+// item there that takes the bytes. A link is written through, to the item
+// at the end of its links, one link at a time through the folder each
+// leads into, and each must be one this Velk may write through (see
+// mayWriteThroughLink); a link that is not stays as it is. Answers why no
+// write can go there, or nothing.
+std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArray &name)
+{
+    const QFileInfo file(path);
+    dir = openFolder(file.absolutePath());
+    if (!dir)
+        return diskReason(errno);
+    name = QFile::encodeName(file.fileName());
+    for (int links = 0;; ++links) {
+        struct stat link
+        {
+        };
+        if (::fstatat(dir.get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(link.st_mode))
+            return std::nullopt;
+        if (links >= kMostLinks)
+            return diskReason(ELOOP);
+        QByteArray target = linkText(dir.get(), name.constData());
+        if (target.isEmpty())
+            return diskReason(errno);
+        while (target.size() > 1 && target.endsWith('/'))
+            target.chop(1);
+        // The folder the link leads into, and the name there.
+        const qsizetype slash = target.lastIndexOf('/');
+        const QByteArray folder = slash < 0    ? QByteArray(".")
+                                  : slash == 0 ? "/"
+                                               : target.left(slash);
+        QByteArray next = slash < 0 ? target : target.mid(slash + 1);
+        if (next.isEmpty())
+            next = ".";
+        UniqueFd into = openFolderAt(dir.get(), folder.constData(), O_PATH, Link::Followed);
+        if (!into)
+            return diskReason(errno);
+        struct stat reached
+        {
+        };
+        const bool missing =
+            ::fstatat(into.get(), next.constData(), &reached, AT_SYMLINK_NOFOLLOW) != 0;
+        if (missing && ::fstat(into.get(), &reached) != 0)
+            return diskReason(errno);
+        if (!mayWriteThroughLink(link, reached))
+            return refusedLink(missing);
+        dir = std::move(into);
+        name = next;
+    }
 }
 
 bool holdAt(int dir, const char *name, int fd)
@@ -410,21 +476,16 @@ bool isPlainFileName(const QString &name)
 
 WholeFileWriter::WholeFileWriter(const QString &path, Bytes bytes)
 {
-    const QFileInfo file = writtenFile(path);
-    if (file.isDir()) {
-        m_failure = QStringLiteral("it is a folder");
+    if ((m_failure = writtenName(path, m_dir, m_name)))
         return;
-    }
-    m_dir = openFolder(file.absolutePath());
-    if (!m_dir) {
-        fail(errno);
-        return;
-    }
-    m_name = QFile::encodeName(file.fileName());
     struct stat old
     {
     };
     const bool replacing = ::fstatat(m_dir.get(), m_name.constData(), &old, 0) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) {
+        m_failure = QStringLiteral("it is a folder");
+        return;
+    }
     if (replacing && ::faccessat(m_dir.get(), m_name.constData(), W_OK, AT_EACCESS) != 0) {
         fail(errno);
         return;
@@ -443,7 +504,7 @@ WholeFileWriter::WholeFileWriter(const QString &path, Bytes bytes)
     AttributeSource was{wasFile.get(), {}};
     if (was.fd < 0 || ::fstat(was.fd, &old) != 0) {
         was.fd = -1;
-        was.path = QFile::encodeName(file.absoluteFilePath());
+        was.path = QStringLiteral("/proc/self/fd/%1/").arg(m_dir.get()).toLatin1() + m_name;
     }
     keepWhatTheFileWas(old, was, bytes);
 }

@@ -110,6 +110,11 @@ void giveFolderOwner(const QString &path)
         giveFolderOwnerAt(dir.get(), QFile::encodeName(item.fileName()).constData());
 }
 
+bool mayWriteThroughLink(const struct stat &link, const struct stat &reached)
+{
+    return ::geteuid() != 0 || link.st_uid == 0 || link.st_uid == reached.st_uid;
+}
+
 bool makeFolderPath(const QString &path)
 {
     // The folders missing, from the innermost out; given their owner from

@@ -37,6 +37,15 @@ void giveTreeOwner(const QString &into, const QString &tree);
 // when it is there as a folder.
 bool makeFolderPath(const QString &path);
 
+// Whether this Velk may write, replace or give an owner through the link
+// `link` (as a look that follows no link saw it) to `reached`, the item it
+// leads to, or where that is not there yet, the folder it would be made in.
+// Run as root, only where the link is root's or its owner also owns what it
+// leads to, as the kernel's protected links rule: another user's link leads
+// root nowhere that user could not write himself. Run as anyone else, every
+// link is followed, and the kernel's permissions decide.
+bool mayWriteThroughLink(const struct stat &link, const struct stat &reached);
+
 // Makes the file `name` new in the open folder `dir` (never through a link,
 // never one that is there), open for reading and writing, for its owner only
 // whatever the umask (see openOwnFileAt), and given the folder's owner. Not

@@ -24,9 +24,8 @@ bool MainWindow::FileExporttoICal_Action()
         return true;
     }
     // The pilot's first export makes the calendar "Velk" to export to.
-    if (!calendarstore::ensureCalendars(velk::dataRoot())) {
-        velk::Messages::msgBox(QStringLiteral(
-            "There are no calendars to export to, and the folder for them could not be made."));
+    if (const std::optional<QString> none = calendarstore::ensureCalendars(velk::dataRoot())) {
+        velk::Messages::msgBox(*none);
         return true;
     }
     App().windows().bringToFront(CalendarExportWindow::exportLineToiCal());

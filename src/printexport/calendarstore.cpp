@@ -185,15 +185,21 @@ QString calendarsFolder(const QString &dataRoot)
     return found.isEmpty() ? QDir(dataRoot).filePath(kFolderName) : found;
 }
 
-bool ensureCalendars(const QString &dataRoot)
+std::optional<QString> ensureCalendars(const QString &dataRoot)
 {
     const QString folder = calendarsFolder(dataRoot);
     if (!velk::makeFolderPath(folder))
-        return false;
+        return QStringLiteral(
+            "There are no calendars to export to, and the folder for them could not be made.");
     if (!calendarFiles(folder).isEmpty())
-        return true;
+        return std::nullopt;
     const Component calendar = newCalendar();
-    return !writeCalendar(QDir(folder).filePath(kDefaultCalendar + kSuffix), calendar.get());
+    const QString file = QDir(folder).filePath(kDefaultCalendar + kSuffix);
+    if (const std::optional<QString> failure = writeCalendar(file, calendar.get()))
+        return QStringLiteral("There are no calendars to export to, and the calendar \"%1\" "
+                              "could not be made as \"%2\": %3.")
+            .arg(kDefaultCalendar, QDir::toNativeSeparators(file), *failure);
+    return std::nullopt;
 }
 
 QStringList GetCalendarNames(const QString &dataRoot)

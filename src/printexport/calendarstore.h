@@ -34,8 +34,9 @@ struct Outcome
 QString calendarsFolder(const QString &dataRoot);
 
 // Makes the calendars folder and, when it holds no calendar, the empty
-// calendar "Velk". Answers false when that cannot be done.
-bool ensureCalendars(const QString &dataRoot);
+// calendar "Velk". Answers what the pilot is told when that cannot be done,
+// or nothing.
+std::optional<QString> ensureCalendars(const QString &dataRoot);
 
 // The names of the calendars, in name order without regard to case; the
 // calendar "Velk" is made first when there is none.

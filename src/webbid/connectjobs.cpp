@@ -1,5 +1,6 @@
 // The three jobs of the connection window: a new package, the bid upload
 // and the awards.
+#include <optional>
 #include <utility>
 
 #include <QDateTime>
@@ -53,16 +54,26 @@ QString builtPackage(const QString &staging)
 
 // Puts what arrived in the part file `part` in the place of `target`, whole
 // or not at all: the old file stays until the new one is in place, a link
-// there is written through, and the new one has what the pilot gave the old
-// (mode, access control list, attributes, owner) but set-id bits and
-// capabilities, which no answer of a server takes.
-bool replaceFile(const velk::PartFile &part, const QString &target)
+// there is written through where the checked writer follows it, and the new
+// one has what the pilot gave the old (mode, access control list,
+// attributes, owner) but set-id bits and capabilities, which no answer of a
+// server takes. Answers why it was not put there, or nothing.
+std::optional<QString> replaceFile(const velk::PartFile &part, const QString &target)
 {
     int error = 0;
     const QByteArray bytes = velk::readFileAt(part.fd(), -1, &error);
     // What could not be read back whole replaces nothing: the file before
     // stays.
-    return error == 0 && !velk::writeArrivedFile(target, bytes);
+    if (error != 0)
+        return velk::diskReason(error);
+    return velk::writeArrivedFile(target, bytes);
+}
+
+// Said when what arrived as `what` could not be saved as `file`, and why.
+QString notSaved(const QString &what, const QString &file, const QString &why)
+{
+    return QStringLiteral("%1 could not be saved as \"%2\": %3.")
+        .arg(what, QDir::toNativeSeparators(file), why);
 }
 
 // Makes the file `path` new, in a folder of this Velk's own, for an answer
@@ -373,11 +384,12 @@ void connectWindow::processBidReceipt(const Ended &ended)
     const QByteArray answer = velk::readFileAt(held.fd());
     const bool accepted = WebBid::judgeReceipt(answer, VelkGlobals::employeeNumberBid) ==
                           WebBid::ReceiptKind::Accepted;
-    if (accepted && !replaceFile(held, bidReceipt)) {
+    const std::optional<QString> notReplaced =
+        accepted ? replaceFile(held, bidReceipt) : std::nullopt;
+    if (notReplaced) {
         held = {};
         closeWindow();
-        velk::Messages::show({QStringLiteral("The bid receipt could not be saved as ") +
-                                  bidReceipt + QStringLiteral("."),
+        velk::Messages::show({notSaved(QStringLiteral("The bid receipt"), bidReceipt, *notReplaced),
                               QStringLiteral("The service accepted your bid."),
                               {}});
         return;
@@ -463,9 +475,9 @@ void connectWindow::processBidAwards(const Ended &ended)
         closeWindow();
         return;
     }
-    if (!replaceFile(m_partFile, bidAwardsFile)) {
-        velk::Messages::msgBox(QStringLiteral("The bid awards could not be saved as ") +
-                               bidAwardsFile + QStringLiteral("."));
+    if (const std::optional<QString> notReplaced = replaceFile(m_partFile, bidAwardsFile)) {
+        velk::Messages::msgBox(
+            notSaved(QStringLiteral("The bid awards"), bidAwardsFile, *notReplaced));
         closeWindow();
         return;
     }

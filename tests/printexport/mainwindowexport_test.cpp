@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "appfixture.h"
@@ -23,6 +27,7 @@
 #include "printexport/calendarstore.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/otheruser.h"
 #include "text/clock.h"
 
 class MainWindowExportTest : public AppTest
@@ -220,5 +225,112 @@ TEST_F(MainWindowExportTest, ACalendarOfAnotherProgramTakesTheLinesDaysAndKeepsI
         EXPECT_TRUE(seen.contains(QStringLiteral("%1 %2").arg(
             calendarstore::eventUid(w->calendarExport.iCalEventDate.first().date()),
             w->calendarExport.iCalSummary.first())));
+    }
+}
+
+// A Velk run as root on the pilot's profile (su without "-" keeps his
+// HOME), where "Calendars/Velk.ics" is a link of his into a folder only root
+// may enter: to root's calendar the export is not written, to a name not
+// there no calendar is made; the link stays, root's folder is as it was
+// (bytes, owner, mode, nothing made), and he is told why. His link to a
+// calendar of his own takes the line's days, exported by root or by
+// himself.
+TEST_F(MainWindowExportTest, ARootVelkExportsThroughHisLinkOnlyToACalendarOfHis)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link to another user";
+    MainWindow *w = openMonth();
+    const Lines *line = clickFlyingLine(w);
+    ASSERT_TRUE(line);
+    const qsizetype days = w->calendarExport.iCalSummary.size();
+    ASSERT_GT(days, 1);
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\n"
+                                "BEGIN:VEVENT\r\nUID:audit@root.example\r\n"
+                                "DTSTAMP:20100201T090000Z\r\nDTSTART;VALUE=DATE:20100320\r\n"
+                                "SUMMARY:Audit\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    QTemporaryDir roots; // root's own, outside his profile, for root alone
+    ASSERT_TRUE(roots.isValid());
+    const QString secret = roots.filePath(QStringLiteral("root.ics"));
+    velktest::writeFile(secret, calendar);
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    const QString link = QDir(velk::dataRoot()).filePath(QStringLiteral("Calendars/Velk.ics"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    const velktest::ProfileOfAnotherUser profile;
+    const auto hisLink = [&link](const QString &target) {
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), velktest::kOtherUser,
+                           velktest::kOtherGroup),
+                  0);
+    };
+    const auto rootsFolderAsItWas = [&] {
+        EXPECT_EQ(
+            QDir(roots.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"root.ics"});
+        EXPECT_EQ(velktest::readFile(secret), calendar);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(secret).constData(), &after), 0);
+        EXPECT_EQ(after.st_uid, 0U);
+        EXPECT_EQ(after.st_gid, 0U);
+        EXPECT_EQ(after.st_mode & 07777, 0600U);
+    };
+
+    hisLink(secret);
+    EXPECT_EQ(exportLine(w, line->myLineNumber),
+              QStringList{QStringLiteral("The calendar file \"") + link +
+                          QStringLiteral("\" could not be written: it is a link to a file of "
+                                         "another user")});
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), secret);
+    rootsFolderAsItWas();
+
+    const QString missing = roots.filePath(QStringLiteral("missing.ics"));
+    hisLink(missing);
+    EXPECT_TRUE(w->FileExporttoICal_Action());
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("There are no calendars to export to, and the calendar "
+                                         "\"Velk\" could not be made as \"") +
+                          link +
+                          QStringLiteral("\": it is a link to a new file in a folder of another "
+                                         "user.")});
+    EXPECT_FALSE(CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), missing);
+    rootsFolderAsItWas();
+
+    const QString own = QDir::home().filePath(QStringLiteral("Cloud/work.ics"));
+    for (const bool himself : {false, true}) {
+        SCOPED_TRACE(himself ? "as himself" : "as root");
+        velktest::writeFile(own, calendar);
+        velktest::giveTree(QFileInfo(own).path(), velktest::kOtherUser, velktest::kOtherGroup);
+        hisLink(own);
+        EXPECT_TRUE(w->FileExporttoICal_Action());
+        CalendarExportWindow *exporter =
+            CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line);
+        ASSERT_TRUE(exporter);
+        const auto exportNow = [exporter] {
+            exporter->Export()->click();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        if (himself) {
+            const velktest::AsUnprivilegedUser pilot({QDir::homePath()});
+            if (!pilot.whyNot().isEmpty())
+                GTEST_SKIP() << pilot.whyNot().toStdString();
+            exportNow();
+        } else {
+            exportNow();
+        }
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("%1 days were added to the calendar "
+                                                           "\"Velk\".")
+                                                .arg(days)});
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), own);
+        EXPECT_EQ(icalread::events(own).size(), days + 1);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &after), 0);
+        EXPECT_EQ(after.st_uid, velktest::kOtherUser);
+        EXPECT_EQ(after.st_gid, velktest::kOtherGroup);
     }
 }
