@@ -353,16 +353,18 @@ QString MainWindow::storeWork()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // An end from outside has saved the work already, and said what could
-    // not be written, before any window closes: nothing more is written or
-    // said here, nothing asked. A close of the pilot's (Quit, Close Window,
-    // the close box) whose edits cannot be written asks whether to go on
-    // without them, as Open Bid does.
-    if (!App().endingFromOutside()) {
-        storeSettings();
-        if (!saveBeforeLeaving(App().quitting() ? Leaving::Quit : Leaving::Close)) {
-            event->ignore();
-            return;
-        }
+    // not be written, before any window closes: the settings are written
+    // along again with the windows' places, nothing said again or asked. A
+    // close of the pilot's (Quit, Close Window, the close box) whose edits
+    // cannot be written asks whether to go on without them, as Open Bid
+    // does.
+    storeSettings();
+    if (App().endingFromOutside()) {
+        if (App().prefs)
+            prefsModule::saveChangedPrefs(*App().prefs);
+    } else if (!saveBeforeLeaving(App().quitting() ? Leaving::Quit : Leaving::Close)) {
+        event->ignore();
+        return;
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);

@@ -348,7 +348,7 @@ TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChang
             if (line.startsWith(u"Could not"))
                 notSaved.append(line);
         }
-        ASSERT_EQ(notSaved.size(), c.printed.size()) << errors.toStdString();
+        EXPECT_EQ(notSaved.size(), c.printed.size()) << errors.toStdString();
         for (const QString &start : c.printed) {
             EXPECT_EQ(std::count_if(notSaved.cbegin(), notSaved.cend(),
                                     [&start](const QString &line) {
