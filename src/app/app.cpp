@@ -252,13 +252,16 @@ void app::quit()
 
 void app::saveForSession()
 {
-    // A failure is not asked about: no window may be shown now.
+    // A failure is not asked about: no window may be shown now. Only what
+    // loses something of the pilot's is said, each file once.
     if (MainWindow *main = MainWindow::openInstance()) {
         if (const QString failed = main->storeWork(); !failed.isEmpty())
             qWarning("%s", qUtf8Printable(failed));
     }
-    if (prefs)
-        prefsModule::savePrefs(*prefs);
+    if (prefs) {
+        if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs))
+            qWarning("%s", qUtf8Printable(*failed));
+    }
 }
 
 void app::endFromOutside(EndRequests &requests)

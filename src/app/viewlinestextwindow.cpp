@@ -175,11 +175,16 @@ void viewLinesTextWindow::closeEvent(QCloseEvent *event)
         storeWindowEntry(App().prefs->root(), kSettingsEntry, *this);
         // On Quit this is a last save of the settings: changes it cannot
         // write are asked about, as the main window's close asks; once the
-        // pilot let them go, no later close asks again.
-        const std::optional<QString> failed = App().quitting() && !App().settingsLetGo()
+        // pilot let them go, no later close asks again. An end from outside
+        // has said already what it could not save: the view's place is
+        // written along, and nothing said again.
+        const bool ending = App().endingFromOutside();
+        const std::optional<QString> failed = App().quitting() && !ending && !App().settingsLetGo()
                                                   ? prefsModule::saveChangedPrefs(*App().prefs)
                                                   : std::nullopt;
-        if (!App().quitting())
+        if (ending)
+            prefsModule::saveChangedPrefs(*App().prefs);
+        else if (!App().quitting())
             prefsModule::savePrefs(*App().prefs);
         if (failed) {
             if (!MainWindow::goOnWithoutSaving(MainWindow::Leaving::Quit, {*failed})) {

@@ -301,7 +301,13 @@ MainWindow::MonthSaved MainWindow::savePackageFiles()
     m_month->storeSortOrder(m_lineList->rowTags());
     const std::optional<QByteArray> bytes = m_month->sortOrderBytes(m_month->sortOrder);
     saved.edited = bytes != m_sortOrderAsSaved;
-    if (const std::optional<QString> failure = m_month->writeSortOrder()) {
+    // A file that holds what this month last read from it or wrote there is
+    // left as it is: an order another Velk of the pilot's saved since, or
+    // one he put back, stays. A month without the file gets one.
+    if (m_month->sortOrderAsOnDisk()) {
+        m_sortOrderAsSaved = bytes;
+    } else if (const std::optional<QString> failure = m_month->writeSortOrder()) {
+        saved.orderLost = saved.edited;
         saved.failed.append(
             QStringLiteral("Could not save the bid order to \"Sort Order\" in %1: %2")
                 .arg(folder, *failure));
@@ -322,6 +328,11 @@ MainWindow::MonthSaved MainWindow::savePackageFiles()
     return saved;
 }
 
+QStringList MainWindow::MonthSaved::toTell() const
+{
+    return edited && !failed.isEmpty() ? failed + written : QStringList();
+}
+
 void MainWindow::storeSettings()
 {
     if (!App().prefs)
@@ -336,26 +347,24 @@ void MainWindow::storeSettings()
 QString MainWindow::storeWork()
 {
     storeSettings();
-    return savePackageFiles().failed.join(u'\n');
+    return savePackageFiles().toTell().join(u'\n');
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // An end from outside has saved the work already and ends whatever
-    // happens: what could not be written is said, nothing asked. A close of
-    // the pilot's (Quit, Close Window, the close box) whose edits cannot be
-    // written asks whether to go on without them, as Open Bid does.
+    // An end from outside has saved the work already, and said what could
+    // not be written, before any window closes: the settings are written
+    // along again with the windows' places, nothing said again or asked. A
+    // close of the pilot's (Quit, Close Window, the close box) whose edits
+    // cannot be written asks whether to go on without them, as Open Bid
+    // does.
+    storeSettings();
     if (App().endingFromOutside()) {
-        if (const QString failed = storeWork(); !failed.isEmpty())
-            velk::Messages::warning(failed);
         if (App().prefs)
-            prefsModule::savePrefs(*App().prefs);
-    } else {
-        storeSettings();
-        if (!saveBeforeLeaving(App().quitting() ? Leaving::Quit : Leaving::Close)) {
-            event->ignore();
-            return;
-        }
+            prefsModule::saveChangedPrefs(*App().prefs);
+    } else if (!saveBeforeLeaving(App().quitting() ? Leaving::Quit : Leaving::Close)) {
+        event->ignore();
+        return;
     }
     if (QAction *exportItem = App().menuBar().item(QStringLiteral("FileExporttoICal")))
         exportItem->setEnabled(false);

@@ -158,6 +158,16 @@ public:
         // differed from the one opened or last written: a failure then
         // loses edits of the pilot's.
         bool edited = false;
+        // Whether the edited bid order could not be written: the one
+        // failure that loses edits ("Overlap Data" is computed from the
+        // package again at every save).
+        bool orderLost = false;
+
+        // What a leave tells of the save: where the bid order was edited
+        // and a file could not be written, each file not written with the
+        // disk's reason and what was written; else nothing, as a failure
+        // then neither loses nor saves anything of the pilot's.
+        QStringList toTell() const;
     };
     // The bid order of the list's rows into the month's "Sort Order" file,
     // then the month-end overlap data into "Overlap Data", for a month
@@ -166,8 +176,9 @@ public:
     MonthSaved savePackageFiles();
     // What the window holds, as its closing writes it: its place and the
     // settings it keeps into the settings document, then the package's
-    // files. Answers why those files could not be written, a line for each,
-    // empty when they were (the settings document is not written here).
+    // files. Answers what a leave tells of that save (MonthSaved::toTell),
+    // a line each; empty when it wrote everything or lost nothing (the
+    // settings document is not written here).
     QString storeWork();
     // The window's own entries and the globals it keeps into the settings
     // document (not written here).
@@ -181,8 +192,10 @@ public:
     // open or the last save would be lost (the bid order, or the settings),
     // one message names each file not written with the disk's reason and
     // what was written, and offers to go on without saving or to stay;
-    // Return and Escape stay. A failure that loses nothing is not told.
-    // Answers whether the command goes on.
+    // Return and Escape stay. Where the edited bid order was written and
+    // only "Overlap Data" was not, a note says his changes were saved and
+    // the command goes on. A failure that neither loses nor saves anything
+    // of his is not told. Answers whether the command goes on.
     bool saveBeforeLeaving(Leaving leaving);
     // The one question of saveBeforeLeaving: `failed` names what could not
     // be written and why (a line each) and what was. True when the pilot

@@ -16,9 +16,7 @@ bool MainWindow::saveBeforeLeaving(Leaving leaving)
     // A month whose bid order is as it opened or was last written loses
     // nothing by a failure.
     const MonthSaved month = savePackageFiles();
-    QStringList failed;
-    if (month.edited && !month.failed.isEmpty())
-        failed << month.failed << month.written;
+    QStringList failed = month.toTell();
     // Quit and a close end the settings' time in memory; Open Bid and New
     // Bid leave them for a later save.
     const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
@@ -29,6 +27,18 @@ bool MainWindow::saveBeforeLeaving(Leaving leaving)
         failed.append(*settings);
     if (failed.isEmpty())
         return true;
+    // His edited bid order was written and only the overlap data, which
+    // every save computes from the package again, was not: nothing of his
+    // is lost, he is told so and the command goes on.
+    if (!month.orderLost && !settings) {
+        velk::Message told;
+        told.text = QStringLiteral("Your changes were saved. Only the overlap data, which Velk "
+                                   "computes from the bid package, could not be written.");
+        told.detail = failed.join(u'\n');
+        told.note = true;
+        velk::Messages::show(told);
+        return true;
+    }
     if (!goOnWithoutSaving(leaving, failed))
         return false;
     // The pilot let the settings go: no later close of this Quit (the lines

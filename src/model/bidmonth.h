@@ -48,7 +48,12 @@ public:
     std::optional<QByteArray> sortOrderBytes(const QList<qint32> &order) const;
     // Writes the file whole as saveSortOrder does, telling nothing: answers
     // why it could not (the disk's words), none when it wrote.
-    std::optional<QString> writeSortOrder() const;
+    std::optional<QString> writeSortOrder();
+    // Whether the file holds what a write of the bid order would put there,
+    // as far as this month knows: it stands, and it held those very bytes
+    // when the month last read or wrote it. Another Velk's order written
+    // since, or one the pilot put back, then stays as it is.
+    bool sortOrderAsOnDisk() const;
     bool getSortOrder();
     void deleteSortOrder();
     void loadSortOrder();
@@ -114,6 +119,9 @@ public:
     QString sortOrderFolder;
     QList<std::shared_ptr<Lines>> AllLines; // in "PS" file order
     QList<qint32> sortOrder;                // the bid order as indices of AllLines
+    // The "Sort Order" bytes as the month last read them from its file or
+    // wrote them there; none while it has found no file to read.
+    std::optional<QByteArray> sortOrderOnDisk;
     // The sum of the vacation shortfalls of the line the vacation pay worked
     // on last.
     double lineAdjustment = 0;

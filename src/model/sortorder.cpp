@@ -51,7 +51,7 @@ std::optional<QByteArray> BidMonth::sortOrderBytes(const QList<qint32> &order) c
     return velk::encodeSortOrder(contents);
 }
 
-std::optional<QString> BidMonth::writeSortOrder() const
+std::optional<QString> BidMonth::writeSortOrder()
 {
     if (sortOrderFolder.isEmpty())
         return QStringLiteral("the month has no package folder.");
@@ -61,7 +61,17 @@ std::optional<QString> BidMonth::writeSortOrder() const
     const auto bytes = sortOrderBytes(sortOrder);
     if (!bytes)
         return QStringLiteral("the bid has more lines than the file can hold.");
-    return velk::writeFileWhole(path, *bytes);
+    if (std::optional<QString> failure = velk::writeFileWhole(path, *bytes))
+        return failure;
+    sortOrderOnDisk = bytes;
+    return std::nullopt;
+}
+
+bool BidMonth::sortOrderAsOnDisk() const
+{
+    return sortOrderOnDisk && !sortOrderFolder.isEmpty() &&
+           sortOrderBytes(sortOrder) == sortOrderOnDisk &&
+           !velk::findInFolder(sortOrderFolder, kSortOrderName).isEmpty();
 }
 
 bool BidMonth::saveSortOrder()
@@ -77,6 +87,7 @@ bool BidMonth::saveSortOrder()
 
 bool BidMonth::getSortOrder()
 {
+    sortOrderOnDisk.reset();
     if (sortOrderFolder.isEmpty())
         return false;
     const QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
@@ -85,8 +96,13 @@ bool BidMonth::getSortOrder()
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
         return false;
+    // The bytes as read, damaged or not: a save that would write these very
+    // bytes again leaves the file as it is.
+    const QByteArray bytes = file.readAll();
+    if (file.error() == QFileDevice::NoError)
+        sortOrderOnDisk = bytes;
     // A file that does not read whole is treated as if it were not there.
-    const auto contents = velk::decodeSortOrder(file.readAll());
+    const auto contents = velk::decodeSortOrder(bytes);
     if (!contents)
         return false;
 

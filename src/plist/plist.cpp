@@ -22,30 +22,75 @@ QString savingFailed(const QString &reason)
     return QStringLiteral("Could not save the settings: ") + reason;
 }
 
-// The saved layout without the windows' places ("WindowPos" and its dict):
-// a window the system placed a little aside is no change of the pilot's.
-QByteArray withoutWindowPlaces(const QByteArray &xml)
+// Whether a trimmed line of the saved layout is the key `key`; keys
+// compare without regard to case.
+bool isKey(const QByteArray &bare, QByteArrayView key)
 {
-    QByteArray kept;
-    int depth = 0;
-    bool skipping = false;
+    return bare.size() == key.size() + 11 && bare.startsWith("<key>") && bare.endsWith("</key>") &&
+           qstrnicmp(bare.constData() + 5, key.data(), key.size()) == 0;
+}
+
+// The saved layout without what no change of the pilot's is: what a
+// window's entry holds, its place ("WindowPos" and its dict), where the
+// system may put a window a little aside, and its title ("windowName"),
+// which follows what the window shows (the lines text view's file); an
+// entry left with nothing else goes too, as the first opening of a window
+// makes one. And the top-level entries named in `shown`, each with its
+// value.
+QByteArray withoutWhatIsShown(const QByteArray &xml, const QStringList &shown)
+{
+    const auto leftOut = [&shown](const QByteArray &line, const QByteArray &bare) {
+        if (isKey(bare, "WindowPos") || isKey(bare, "windowName"))
+            return true;
+        // The top-level entries are written one tab in.
+        if (!line.startsWith("\t<key>"))
+            return false;
+        return std::any_of(shown.cbegin(), shown.cend(),
+                           [&bare](const QString &key) { return isKey(bare, key.toUtf8()); });
+    };
+    QList<QByteArray> kept;
+    int depth = 0;          // containers open in a value left out
+    QByteArray closing;     // the end tag of a text value left out that goes on
+    bool valueNext = false; // the line after a key left out begins its value
     for (const QByteArray &line : xml.split('\n')) {
         const QByteArray bare = line.trimmed();
-        if (skipping) {
-            if (bare == "<dict>")
+        if (!closing.isEmpty()) {
+            if (bare.endsWith(closing))
+                closing.clear();
+            continue;
+        }
+        if (depth > 0) {
+            if (bare == "<dict>" || bare == "<array>")
                 ++depth;
-            else if (bare == "</dict>")
+            else if (bare == "</dict>" || bare == "</array>")
                 --depth;
-            skipping = depth > 0;
             continue;
         }
-        if (bare == "<key>WindowPos</key>") {
-            skipping = true;
+        if (valueNext) {
+            valueNext = false;
+            if (bare == "<dict>" || bare == "<array>") {
+                depth = 1;
+            } else if (bare.startsWith('<') && !bare.endsWith("/>")) {
+                // A text over several lines ends with its own end tag.
+                const QByteArray end = "</" + bare.mid(1, bare.indexOf('>') - 1) + '>';
+                if (!bare.endsWith(end))
+                    closing = end;
+            }
             continue;
         }
-        kept += line + '\n';
+        if (leftOut(line, bare)) {
+            valueNext = true;
+            continue;
+        }
+        // An entry's dict that nothing is left in goes with its key.
+        if (bare == "</dict>" && kept.size() >= 2 && kept.last().trimmed() == "<dict>" &&
+            kept.at(kept.size() - 2).trimmed().startsWith("<key>")) {
+            kept.resize(kept.size() - 2);
+            continue;
+        }
+        kept.append(line);
     }
-    return kept;
+    return kept.join('\n');
 }
 
 } // namespace
@@ -217,19 +262,19 @@ void plist::Save(bool cleanup)
         errorMessage = savingFailed(*reason);
         return;
     }
-    m_saved = withoutWindowPlaces(xml);
+    m_saved = xml;
     if (cleanup)
         Cleanup();
 }
 
-bool plist::changedSinceSaved() const
+bool plist::changedSinceSaved(const QStringList &shown) const
 {
-    return withoutWindowPlaces(toXml()) != m_saved;
+    return withoutWhatIsShown(toXml(), shown) != withoutWhatIsShown(m_saved, shown);
 }
 
 void plist::keepAsSaved()
 {
-    m_saved = withoutWindowPlaces(toXml());
+    m_saved = toXml();
 }
 
 void plist::Cleanup()

@@ -53,9 +53,11 @@ public:
     void Save(bool cleanup = false);
     void Cleanup();
     // Whether the document differs from the one last read or written (or
-    // taken as such by keepAsSaved), the windows' places aside: what a
-    // failed save would lose.
-    bool changedSinceSaved() const;
+    // taken as such by keepAsSaved): what a failed save would lose. The
+    // windows' titles and places are no change, nor are the top-level
+    // entries named in `shown`, values that follow what the program shows
+    // and that it sets again each time it shows it.
+    bool changedSinceSaved(const QStringList &shown = {}) const;
     // Takes the document as it is now for the one on disk: the defaults and
     // corrections a start puts into the tree, which the next start puts
     // there again.
@@ -96,8 +98,7 @@ private:
     QString m_org;
     // The file exists but could not be read: saving must not replace it.
     bool m_unreadable = false;
-    // The document as last read, written or kept as saved, in the saved
-    // layout without the windows' places.
+    // The document as last written or kept as saved, in the saved layout.
     QByteArray m_saved;
 };
 

@@ -550,7 +550,9 @@ bool savePrefs(velk::plist &prefs)
 
 std::optional<QString> saveChangedPrefs(velk::plist &prefs)
 {
-    const bool changed = prefs.changedSinceSaved();
+    // The open month's year follows the month on screen, and every opening
+    // of a month sets it again: it is no change of the pilot's.
+    const bool changed = prefs.changedSinceSaved({QStringLiteral("bidYear")});
     const std::optional<QString> failure = writePrefs(prefs);
     if (!failure || !changed)
         return std::nullopt;

@@ -291,9 +291,11 @@ bool savePrefs(velk::plist &prefs);
 // Saves the settings document as a close that ends the program's hold of
 // them does (Quit, the last window's close), telling nothing: answers the
 // failure ("Could not save the settings: " and the reason, then the
-// settings file) only when the document held changes since it was read or
-// last saved, which the failure loses; none when it was written or a
-// failure loses nothing.
+// settings file) only when the document held changes of the pilot's since
+// it was read or last saved, which the failure loses; none when it was
+// written or a failure loses nothing. The windows' titles and places and
+// the open month's year ("bidYear") are written along but are no change of
+// his.
 std::optional<QString> saveChangedPrefs(velk::plist &prefs);
 
 // Puts every global back to its initial value (tests and a fresh start).

@@ -15,15 +15,17 @@
 // Check for Updates, Download and Install, the unpacking held the same
 // way), "stuckhotel" (the same as "hotel", the
 // unpacking held five minutes whatever happens: a disk that stopped
-// answering), "quit" (File > Quit, nothing changed) and "editquit" (the
-// same move, then File > Quit).
+// answering), "quit" (File > Quit, nothing changed), "editquit" (the
+// same move, then File > Quit) and "editsettings" (the same move, then
+// Sort > Clear Points, a change of the settings).
 // A question is answered as the pilot answers it in the real message box:
 // <answer> "Return" or "Escape" pressed, or the caption of the button to
 // click; without one it waits for him.
 // It prints "started" once the first window is open, "asked <text>" for
 // each question shown and "detail <line>" for each line of its detail,
 // "moved <index>" with the line's index once it is at the top, "unpacking"
-// while an unpacking is held, and "stayed" when a Quit left Velk running.
+// while an unpacking is held, "cleared" once Clear Points was answered, and
+// "stayed" when a Quit left Velk running.
 // It ends as the program ends, but for the last window closed, which ends
 // nothing.
 #include <chrono>
@@ -193,6 +195,10 @@ private:
                 else if (m_work == QLatin1String("editquit")) {
                     m_timer.stop();
                     quit();
+                } else if (m_work == QLatin1String("editsettings")) {
+                    m_timer.stop();
+                    m_app.dispatch(QStringLiteral("SortClearPoints"));
+                    say(QStringLiteral("cleared"));
                 }
             }
         } else if (m_step == 1) {

@@ -40,12 +40,16 @@ constexpr int kBound = 60000;
 class RunningVelk
 {
 public:
-    RunningVelk(const QString &profile, const QString &work)
+    // `answer` answers each question as endfromoutside's answer does.
+    RunningVelk(const QString &profile, const QString &work, const QString &answer = QString())
     {
         m_process.setProcessEnvironment(velktest::profileEnvironment(profile));
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
-        m_process.start(QStringLiteral(VELK_ENDFROMOUTSIDE), {work});
+        QStringList arguments{work};
+        if (!answer.isEmpty())
+            arguments.append(answer);
+        m_process.start(QStringLiteral(VELK_ENDFROMOUTSIDE), arguments);
         m_process.waitForStarted();
     }
 
@@ -138,6 +142,26 @@ std::optional<qint32> firstInSortOrder(const QString &file)
     return written->order.first();
 }
 
+// Moves the profile's folder `name` onto a disk that is full once it holds
+// what the folder holds, a link of the folder's name leading there; answers
+// why it could not, empty when it did (`disk` then holds the disk).
+QString moveOntoFullDisk(const QString &profile, const QString &name,
+                         std::optional<velktest::FuseDisk> &disk)
+{
+    const QString folder = profile + u'/' + name;
+    qint64 bytes = 0;
+    QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (each.hasNext())
+        bytes += QFileInfo(each.next()).size();
+    disk.emplace(velktest::FuseDisk::Sync::Writes, bytes);
+    if (disk->path().isEmpty())
+        return disk->whyNone();
+    copyTree(folder, disk->path());
+    if (!QDir(folder).removeRecursively() || !QFile::link(disk->path(), folder))
+        return QStringLiteral("could not move ") + folder;
+    return {};
+}
+
 } // namespace
 
 // The program itself, asked to end at any moment of a start-up that asks
@@ -206,7 +230,8 @@ TEST(EndAtWork, AtAStartUpQuestionVelkEndsAtOnce)
 }
 
 // The disk of the month's folder, or of the settings, is full when the end
-// comes, or only "Overlap Data" cannot be written: what cannot be saved is
+// comes, or only "Overlap Data" cannot be written, after the pilot moved a
+// line (and, for the settings, cleared his points): what cannot be saved is
 // printed to standard error with the file and the disk's reason, nothing is
 // asked, and the one request ends Velk.
 TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
@@ -216,20 +241,25 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         const char *name;
         const char *folder;  // the profile's folder that lies on the full disk
         bool overlapFolder;  // a folder stands where "Overlap Data" goes
+        bool settings;       // the settings changed too
         QStringList printed; // what standard error says
     } cases[] = {
         {"the month's folder on a full disk",
          "data",
+         false,
          false,
          {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
           QStringLiteral(": No space left on device")}},
         {"the settings on a full disk",
          "config",
          false,
-         {QStringLiteral("Could not save the settings: No space left on device")}},
+         true,
+         {QStringLiteral("Could not save the settings: No space left on device (settings file "),
+          QStringLiteral("/config/Velk.plist)")}},
         {"only \"Overlap Data\" refused",
          nullptr,
          true,
+         false,
          {QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
           QStringLiteral(": it is a folder")}},
     };
@@ -245,25 +275,20 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
             ASSERT_TRUE(QDir().mkpath(overlap + QStringLiteral("/his notes")));
         }
         // The folder moves to a disk that is full once it holds what the
-        // folder holds: a link of the profile's name leads there.
+        // folder holds.
         std::optional<velktest::FuseDisk> disk;
         if (c.folder) {
-            const QString folder = profile.filePath(QString::fromLatin1(c.folder));
-            qint64 bytes = 0;
-            QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (each.hasNext())
-                bytes += QFileInfo(each.next()).size();
-            disk.emplace(velktest::FuseDisk::Sync::Writes, bytes);
-            if (disk->path().isEmpty())
-                GTEST_SKIP() << disk->whyNone().toStdString();
-            copyTree(folder, disk->path());
-            ASSERT_TRUE(QDir(folder).removeRecursively());
-            ASSERT_TRUE(QFile::link(disk->path(), folder));
+            if (const QString why =
+                    moveOntoFullDisk(profile.path(), QString::fromLatin1(c.folder), disk);
+                !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
         }
 
-        RunningVelk velk(profile.path(), QStringLiteral("edit"));
-        ASSERT_TRUE(velk.waitForLine(QStringLiteral("moved ")).startsWith(u"moved "))
-            << velk.printed();
+        RunningVelk velk(profile.path(),
+                         c.settings ? QStringLiteral("editsettings") : QStringLiteral("edit"),
+                         c.settings ? QStringLiteral("Clear") : QString());
+        const QString ready = c.settings ? QStringLiteral("cleared") : QStringLiteral("moved ");
+        ASSERT_TRUE(velk.waitForLine(ready).startsWith(ready)) << velk.printed();
         velk.send(SIGTERM);
         EXPECT_TRUE(velk.endedWell()) << velk.printed();
         for (const QString &line : velk.restOfLines())
@@ -273,6 +298,66 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&c](const QString &line) {
             return line.startsWith(c.printed.first()) && line.endsWith(c.printed.last());
         })) << errors.toStdString();
+    }
+}
+
+// The month's folder and the settings each on a disk that is full when the
+// end comes: each file that could not be saved is said once on standard
+// error; with nothing changed nothing is said at all.
+TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChanged)
+{
+    const struct
+    {
+        const char *name;
+        const char *work;
+        const char *ready;   // what the work prints once it is done
+        QStringList printed; // how each line of standard error that says a
+                             // file was not saved begins
+    } cases[] = {
+        {"the bid order and the settings changed",
+         "editsettings",
+         "cleared",
+         {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
+          QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
+          QStringLiteral("Could not save the settings: ")}},
+        {"nothing changed", "start", "started", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir profile;
+        QString failure;
+        velktest::prepareDemoMonth(profile.path(), failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        std::optional<velktest::FuseDisk> data;
+        std::optional<velktest::FuseDisk> config;
+        for (const auto &[name, disk] : {std::pair{"data", &data}, std::pair{"config", &config}}) {
+            if (const QString why =
+                    moveOntoFullDisk(profile.path(), QString::fromLatin1(name), *disk);
+                !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
+        }
+
+        RunningVelk velk(profile.path(), QString::fromLatin1(c.work), QStringLiteral("Clear"));
+        const QString ready = QString::fromLatin1(c.ready);
+        ASSERT_TRUE(velk.waitForLine(ready).startsWith(ready)) << velk.printed();
+        velk.send(SIGTERM);
+        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        const QString errors = velk.errors();
+        QStringList notSaved;
+        for (const QString &line : errors.split(u'\n')) {
+            if (line.startsWith(u"Could not"))
+                notSaved.append(line);
+        }
+        EXPECT_EQ(notSaved.size(), c.printed.size()) << errors.toStdString();
+        for (const QString &start : c.printed) {
+            EXPECT_EQ(std::count_if(notSaved.cbegin(), notSaved.cend(),
+                                    [&start](const QString &line) {
+                                        return line.startsWith(start) &&
+                                               line.contains(u": No space left on device");
+                                    }),
+                      1)
+                << errors.toStdString();
+        }
     }
 }
 

@@ -191,6 +191,56 @@ TEST_F(LinesTextViewTest, KeepsItsBoundsInTheSettingsBetweenOpenings)
               QRect(2, 3, content.width() - 6, content.height() - 6));
 }
 
+// The settings folder is full and the view shows another lines file than
+// the one its entry in the settings names as its title (a first officer's
+// month shown at an earlier Quit), or the settings hold no entry of the
+// view yet: the view's title and place are no change of the pilot's, and
+// Quit asks nothing and ends.
+TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullTakesTheViewsTitleForNoChange)
+{
+    addFile(QStringLiteral("CBATL3.737/ATLCPN.TXT"), "LINE 1");
+    addFile(QStringLiteral("FBATL3.737/ATLFON.TXT"), "LINE 1");
+    const auto quit = [this] {
+        application->dispatch(QStringLiteral("FileQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct
+    {
+        const char *name;
+        const char *earlier; // the package the view showed at an earlier Quit
+    } cases[] = {
+        {"no entry of the view", nullptr},
+        {"an entry titled with the first officer's lines file", "FBATL3.737"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFile());
+        application->loadSettings();
+        if (c.earlier) {
+            ASSERT_NE(open(c.earlier), nullptr);
+            quit();
+        }
+        const QByteArray settings = velktest::readFile(settingsFile());
+        ASSERT_FALSE(settings.isEmpty());
+        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString onDisk = disk.path() + QStringLiteral("/Velk.plist");
+        velktest::writeFile(onDisk, settings);
+        const velktest::ConfigHomeAt home(disk.path());
+        application->loadSettings();
+
+        QPointer<viewLinesTextWindow> view = open("CBATL3.737");
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN.TXT"));
+        quit();
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(view);
+        EXPECT_EQ(velktest::readFile(onDisk), settings);
+        deleteAllWindows();
+    }
+}
+
 // The settings folder is full and the view is the window on screen: Quit
 // with the settings as they were read ends; after the pilot changed his
 // name it asks once, Return keeps the view open, and the other button

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
 #include "mainwindow/mainwindow.h"
+#include "model/sortorderfile.h"
 #include "monthfixture.h"
 #include "net/network.h"
 #include "plist/plist.h"
@@ -137,11 +140,11 @@ protected:
     int newBidShown = 0;
 };
 
-// "Sort Order" or the package folder the pilot made read-only, or only
-// "Overlap Data" refused: with nothing changed every close goes on and says
-// nothing; with an edit it asks once, naming the file and the disk's reason
-// and what was written, Return and Escape stay with the edit, and the other
-// button closes without it.
+// "Sort Order" or the package folder the pilot made read-only: with
+// nothing changed every close goes on and says nothing; with an edit it
+// asks once, naming the file and the disk's reason and what was written,
+// Return and Escape stay with the edit, and the other button closes
+// without it.
 TEST_F(LeaveMonthTest, AFailedSaveClosesWhenNothingChangedAndAsksWhenEditsWouldBeLost)
 {
     const QString native = QDir::toNativeSeparators(folder);
@@ -156,12 +159,9 @@ TEST_F(LeaveMonthTest, AFailedSaveClosesWhenNothingChangedAndAsksWhenEditsWouldB
         const char *name;
         QString refused; // under the package folder; empty: the folder itself
         QString detail;
-        bool editWritten; // "Sort Order" takes the edit
     } faults[] = {
-        {"a read-only \"Sort Order\"", QStringLiteral("/Sort Order"), sortOrderRefused, false},
-        {"a read-only package folder", QString(), sortOrderRefused + u'\n' + overlapRefused, false},
-        {"only \"Overlap Data\" refused", QStringLiteral("/Overlap Data"),
-         overlapRefused + QStringLiteral("\nThe bid order was saved to \"Sort Order\"."), true},
+        {"a read-only \"Sort Order\"", QStringLiteral("/Sort Order"), sortOrderRefused},
+        {"a read-only package folder", QString(), sortOrderRefused + u'\n' + overlapRefused},
     };
     for (const auto &fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -179,18 +179,12 @@ TEST_F(LeaveMonthTest, AFailedSaveClosesWhenNothingChangedAndAsksWhenEditsWouldB
 
             w = open();
             const qint32 moved = moveLastLineToTop(w);
-            // Return, then Escape: each stays with the edit. Where "Sort
-            // Order" took the edit at the first try, the next close goes on.
+            // Return, then Escape: each stays with the edit.
             for (const bool escape : {false, true}) {
                 if (escape)
                     velk::Messages::setNextAnswer(1);
                 runClose(c.name, w);
                 const QList<velk::Message> shown = velk::Messages::takeShown();
-                if (escape && fault.editWritten) {
-                    EXPECT_EQ(shown.size(), 0);
-                    EXPECT_FALSE(w);
-                    break;
-                }
                 ASSERT_EQ(shown.size(), 1);
                 const velk::Message &asked = shown.first();
                 EXPECT_EQ(asked.text, QString::fromLatin1(c.question));
@@ -203,16 +197,97 @@ TEST_F(LeaveMonthTest, AFailedSaveClosesWhenNothingChangedAndAsksWhenEditsWouldB
                 EXPECT_TRUE(w->isVisible());
                 EXPECT_EQ(w->ListBox1->RowTag(0), moved);
             }
-            if (w) {
-                velk::Messages::setNextAnswer(0);
-                runClose(c.name, w);
-                EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(c.question)});
-                EXPECT_FALSE(w) << "the pilot let the edit go";
-            }
-            const QByteArray written = velktest::readFile(folder + QStringLiteral("/Sort Order"));
-            EXPECT_EQ(written == sortOrder, !fault.editWritten);
+            velk::Messages::setNextAnswer(0);
+            runClose(c.name, w);
+            EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(c.question)});
+            EXPECT_FALSE(w) << "the pilot let the edit go";
+            EXPECT_EQ(velktest::readFile(folder + QStringLiteral("/Sort Order")), sortOrder);
             deleteAllWindows();
         }
+    }
+}
+
+// Only "Overlap Data" refused, which Velk computes from the package at
+// every save: the edited bid order is written and nothing of the pilot's
+// is lost. The close goes on with a note that says his changes were saved
+// and names the file not written and why; the next close, with nothing
+// changed, goes on without a word.
+TEST_F(LeaveMonthTest, WhereOnlyTheOverlapDataIsRefusedTheCloseGoesOnAndSaysTheChangesWereSaved)
+{
+    const Refused refused({folder + QStringLiteral("/Overlap Data")});
+    if (!refused.taken())
+        GTEST_SKIP() << "the disk keeps no immutable flag";
+    const QString detail = QStringLiteral("Could not save the overlap data to \"Overlap Data\" "
+                                          "in ") +
+                           QDir::toNativeSeparators(folder) +
+                           QStringLiteral(": Operation not permitted\nThe bid order was saved to "
+                                          "\"Sort Order\".");
+    for (const Close &c : kCloses) {
+        SCOPED_TRACE(c.name);
+        QPointer<MainWindow> w = open();
+        const qint32 moved = moveLastLineToTop(w);
+        runClose(c.name, w);
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Your changes were saved. Only the overlap data, "
+                                                "which Velk computes from the bid package, "
+                                                "could not be written."));
+        EXPECT_EQ(shown[0].detail, detail);
+        EXPECT_EQ(shown[0].captions(), QStringList{QStringLiteral("OK")});
+        EXPECT_FALSE(w) << "nothing of his is lost: the close goes on";
+        const std::optional<velk::SortOrderContents> written =
+            velk::decodeSortOrder(velktest::readFile(folder + QStringLiteral("/Sort Order")));
+        ASSERT_TRUE(written.has_value());
+        ASSERT_FALSE(written->order.isEmpty());
+        EXPECT_EQ(written->order.first(), moved);
+
+        w = open();
+        runClose(c.name, w);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(w);
+        deleteAllWindows();
+    }
+}
+
+// Another Velk of the pilot's on the same month saved another bid order
+// while this one showed the month, or he put an older one back: a close
+// with nothing changed leaves that order byte for byte. A month that has no
+// "Sort Order" yet gets one, with the order on screen.
+TEST_F(LeaveMonthTest, AnUnchangedMonthLeavesTheOrderOnDiskAndAMonthWithoutOneGetsIt)
+{
+    const QString file = folder + QStringLiteral("/Sort Order");
+    std::optional<velk::SortOrderContents> contents = velk::decodeSortOrder(sortOrder);
+    ASSERT_TRUE(contents.has_value());
+    std::reverse(contents->order.begin(), contents->order.end());
+    const std::optional<QByteArray> other = velk::encodeSortOrder(*contents);
+    ASSERT_TRUE(other.has_value());
+    ASSERT_NE(*other, sortOrder);
+    for (const Close &c : kCloses) {
+        SCOPED_TRACE(c.name);
+        velktest::writeFile(file, sortOrder);
+        QPointer<MainWindow> w = open();
+        velktest::writeFile(file, *other);
+        runClose(c.name, w);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(w);
+        EXPECT_EQ(velktest::readFile(file), *other);
+        deleteAllWindows();
+    }
+    for (const Close &c : kCloses) {
+        SCOPED_TRACE(std::string(c.name) + ", no \"Sort Order\"");
+        ASSERT_TRUE(QFile::remove(file));
+        QPointer<MainWindow> w = open();
+        QList<qint32> onScreen;
+        for (int row = 0; row < w->ListBox1->ListCount(); ++row)
+            onScreen.append(w->ListBox1->RowTag(row));
+        runClose(c.name, w);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(w);
+        const std::optional<velk::SortOrderContents> written =
+            velk::decodeSortOrder(velktest::readFile(file));
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(written->order, onScreen);
+        deleteAllWindows();
     }
 }
 
@@ -297,4 +372,48 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
     application->dispatch(QStringLiteral("FileQuit"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+}
+
+// The settings folder is full and the settings file names the month but
+// lacks the settings a start fills in with their defaults, the month's
+// year among them (one an older Velk wrote, or one the pilot trimmed by
+// hand): with nothing changed Quit asks nothing and ends, and the file
+// stays as it was.
+TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAndDefaultsFilledInAsksNothing)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\">\n<dict>\n\t<key>lastBidFileOpened</key>\n"
+                            "\t<string>" +
+                            package.toUtf8() + "</string>\n";
+    const struct
+    {
+        const char *name;
+        QByteArray settings;
+    } files[] = {
+        {"only the month", head + "</dict>\n</plist>\n"},
+        {"the month and his name",
+         head + "\t<key>general</key>\n\t<dict>\n\t\t<key>FirstNameField</key>\n"
+                "\t\t<string>Ann</string>\n\t</dict>\n</dict>\n</plist>\n"},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, f.settings.size());
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        const QString file = disk.path() + QStringLiteral("/Velk.plist");
+        velktest::writeFile(file, f.settings);
+        const velktest::ConfigHomeAt onDisk(disk.path());
+        application->loadSettings();
+        EXPECT_EQ(shownTexts(), QStringList());
+
+        QPointer<MainWindow> w = open();
+        application->dispatch(QStringLiteral("FileQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(w);
+        EXPECT_EQ(velktest::readFile(file), f.settings);
+        deleteAllWindows();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -183,8 +184,11 @@ TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNo
          QStringLiteral("File doesn't exist."), false},
     };
     for (const auto &c : cases) {
-        if (c.unwritable)
-            QDir().mkpath(folderOf(onScreen) + QStringLiteral("/Overlap Data/x"));
+        // A folder of his stands where the bid order goes.
+        if (c.unwritable) {
+            QFile::remove(folderOf(onScreen) + QStringLiteral("/Sort Order"));
+            QDir().mkpath(folderOf(onScreen) + QStringLiteral("/Sort Order/x"));
+        }
         MainWindow *main = openInMainWindow(onScreen);
         if (c.unwritable) {
             // The pilot moves the last line to the top.
@@ -206,7 +210,7 @@ TEST_F(OpenPackageTest, TheMonthOnScreenStaysWhenItCannotBeSavedOrTheChosenOneNo
         EXPECT_EQ(OpenExistingBid::openInstance() != nullptr, c.dialogStays) << c.name;
         if (OpenExistingBid *d = OpenExistingBid::openInstance())
             d->Cancel_Action();
-        QDir(folderOf(onScreen) + QStringLiteral("/Overlap Data")).removeRecursively();
+        QDir(folderOf(onScreen) + QStringLiteral("/Sort Order")).removeRecursively();
         deleteAllWindows();
     }
 }
