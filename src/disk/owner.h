@@ -33,9 +33,18 @@ void giveFolderOwner(const QString &path);
 void giveTreeOwner(const QString &into, const QString &tree);
 
 // Makes the folder `path` with the folders it lies in that are missing (as
-// QDir::mkpath), each given the owner of the folder it was made in. True
-// when it is there as a folder.
+// QDir::mkpath), each with the owner's read, write and search whatever the
+// umask (see makeOwnFolderAt) and given the owner of the folder it was made
+// in. True when it is there as a folder; false with errno as the disk
+// answered.
 bool makeFolderPath(const QString &path);
+
+// Makes a folder of this Velk's own, for its owner only (0700) whatever the
+// umask, new in the folder `folder` under a name of `pattern` whose last six
+// X's are replaced by letters and digits (as QTemporaryDir names its
+// folders). Answers its path; empty, with errno as the disk answered, when
+// none could be made.
+QString makeNewFolder(const QString &folder, const QString &pattern);
 
 // Makes the file `name` new in the open folder `dir` (never through a link,
 // never one that is there), open for reading and writing, for its owner only
