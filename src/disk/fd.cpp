@@ -138,6 +138,11 @@ bool namesItem(int dir, const char *name, int fd)
     return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(fd, named);
 }
 
+bool removeIfStillNamed(int dir, const char *name, int fd)
+{
+    return namesItem(dir, name, fd) && ::unlinkat(dir, name, 0) == 0;
+}
+
 int makeOwnFolderAt(int dir, const char *name, mode_t mode)
 {
     if (::mkdirat(dir, name, mode) != 0)

@@ -137,6 +137,11 @@ bool sameItem(int fd, int other);
 // points at, is the very item held by `fd`: a name that now stands for
 // another item, or for nothing, is not.
 bool namesItem(int dir, const char *name, int fd);
+// Removes the file `name` of the open folder `dir` while its name still
+// stands for the item held by `fd`: a file Velk made and gives up (a part
+// file, an archive it brought), never one that took the name meanwhile.
+// True when it went.
+bool removeIfStillNamed(int dir, const char *name, int fd);
 
 // How a lock on a whole file answered.
 enum class Locked {

@@ -171,4 +171,10 @@ UniqueFd makeFileAt(int dir, const char *name)
     return file;
 }
 
+UniqueFd makeFileAfreshAt(int dir, const char *name)
+{
+    ::unlinkat(dir, name, 0);
+    return makeFileAt(dir, name);
+}
+
 } // namespace velk

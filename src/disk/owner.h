@@ -51,5 +51,8 @@ QString makeNewFolder(const QString &folder, const QString &pattern);
 // whatever the umask (see openOwnFileAt), and given the folder's owner. Not
 // valid on failure, with errno as the disk answered.
 UniqueFd makeFileAt(int dir, const char *name);
+// The same in place of what a download of that name left there: a file or a
+// link at the name goes first (a folder stays, and none is made).
+UniqueFd makeFileAfreshAt(int dir, const char *name);
 
 } // namespace velk

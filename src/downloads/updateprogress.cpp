@@ -619,8 +619,8 @@ void updateProgress::removeArchive()
     const QFileInfo archive(zipFile);
     const velk::UniqueFd folder = velk::openFolder(archive.absolutePath());
     const QByteArray name = QFile::encodeName(archive.fileName());
-    if (folder && velk::namesItem(folder.get(), name.constData(), m_archive.get()))
-        ::unlinkat(folder.get(), name.constData(), 0);
+    if (folder)
+        velk::removeIfStillNamed(folder.get(), name.constData(), m_archive.get());
     m_archive.reset();
 }
 
