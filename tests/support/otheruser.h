@@ -121,6 +121,7 @@ public:
     {
         (void)::seteuid(0);
         (void)::setegid(0);
+        (void)::prctl(PR_SET_DUMPABLE, 1);
         ::umask(m_mask);
     }
     AsThePilotWithUmask(const AsThePilotWithUmask &) = delete;
