@@ -16,6 +16,9 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, const QStri
                  qint64 zeros, QString &why)
 {
     QTemporaryDir dir;
+    // Its own to write in whatever the umask of the program it serves in (a
+    // test may play a pilot whose umask takes the owner's write).
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = dir.filePath(QStringLiteral("packet.zip"));
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);

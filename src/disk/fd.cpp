@@ -138,6 +138,40 @@ bool namesItem(int dir, const char *name, int fd)
     return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameItem(fd, named);
 }
 
+bool removeIfStillNamed(int dir, const char *name, int fd)
+{
+    return namesItem(dir, name, fd) && ::unlinkat(dir, name, 0) == 0;
+}
+
+int makeOwnFolderAt(int dir, const char *name, mode_t mode)
+{
+    if (::mkdirat(dir, name, mode) != 0)
+        return -1;
+    // The umask may have taken some of the owner's rights: they come back,
+    // on the folder itself and never through a link put at its name. One the
+    // owner cannot even read is changed by its name.
+    const UniqueFd made = openFolderAt(dir, name, O_NONBLOCK);
+    struct stat info
+    {
+    };
+    const bool seen =
+        made ? ::fstat(made.get(), &info) == 0
+             : ::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+    if (!seen || (info.st_mode & S_IRWXU) == S_IRWXU)
+        return 0;
+    const mode_t kept = (info.st_mode & 07777) | S_IRWXU;
+    const int changed =
+        made ? ::fchmod(made.get(), kept) : ::fchmodat(dir, name, kept, AT_SYMLINK_NOFOLLOW);
+    if (changed == 0 || errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP ||
+        errno == ENOSYS)
+        return 0;
+    // Made whole or not at all.
+    const int error = errno;
+    ::unlinkat(dir, name, AT_REMOVEDIR);
+    errno = error;
+    return -1;
+}
+
 Locked lockWhole(int fd)
 {
     if (const int refused = DiskEvents::current().lockRefused(fd)) {

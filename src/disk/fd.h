@@ -113,6 +113,18 @@ mode_t typeAt(int dir, const FolderEntry &entry);
 // open answered. Lock files and part files are made here.
 UniqueFd openOwnFileAt(int dir, const char *name, int flags);
 
+// Makes the folder `name` new in the open folder `dir` with `mode` (as the
+// umask leaves it), never through a link, and keeps the owner's read, write
+// and search on it whatever the umask: a folder made 0500 under a umask that
+// took the owner's write could take nothing, from Velk or from the pilot's
+// own programs. A disk that makes no change of mode (EPERM, ENOTSUP,
+// ENOSYS) keeps its own, and the folder serves as it is. 0, or -1 with errno
+// as the disk answered (EEXIST where the name is taken); a folder whose mode
+// could not be changed for another reason goes again. Staging folders, the
+// folders they hold, the Trash's and every folder made on a path are made
+// here.
+int makeOwnFolderAt(int dir, const char *name, mode_t mode);
+
 // Whether two looks at the disk saw the very same item: the same device and
 // the same inode (a hard link is the item; a copy of it is not).
 bool sameItem(const struct stat &one, const struct stat &other);
@@ -125,6 +137,11 @@ bool sameItem(int fd, int other);
 // points at, is the very item held by `fd`: a name that now stands for
 // another item, or for nothing, is not.
 bool namesItem(int dir, const char *name, int fd);
+// Removes the file `name` of the open folder `dir` while its name still
+// stands for the item held by `fd`: a file Velk made and gives up (a part
+// file, an archive it brought), never one that took the name meanwhile.
+// True when it went.
+bool removeIfStillNamed(int dir, const char *name, int fd);
 
 // How a lock on a whole file answered.
 enum class Locked {

@@ -731,7 +731,7 @@ bool removeLeftFileAt(int dir, const QByteArray &name, const std::function<bool(
                                  (record.isEmpty() || !makerRecordEnded(record))))
         return false;
     return namesItem(dir, name.constData(), fd) && (!accept || accept(fd)) &&
-           namesItem(dir, name.constData(), fd) && ::unlinkat(dir, name.constData(), 0) == 0;
+           removeIfStillNamed(dir, name.constData(), fd);
 }
 
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)

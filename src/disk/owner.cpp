@@ -117,8 +117,9 @@ bool mayWriteThroughLink(const struct stat &link, const struct stat &reached)
 
 bool makeFolderPath(const QString &path)
 {
-    // The folders missing, from the innermost out; given their owner from
-    // the outermost in, each after the folder it lies in has its own.
+    // The folders missing, from the innermost out; made, and given their
+    // owner, from the outermost in, each after the folder it lies in has
+    // its own.
     QStringList missing;
     for (QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
          !QFileInfo::exists(at) && !QFileInfo(at).isSymLink(); at = QFileInfo(at).absolutePath()) {
@@ -126,11 +127,45 @@ bool makeFolderPath(const QString &path)
             break;
         missing.prepend(at);
     }
-    if (!QDir().mkpath(path))
-        return false;
-    for (const QString &made : missing)
-        giveFolderOwner(made);
-    return true;
+    for (const QString &made : missing) {
+        const QFileInfo folder(made);
+        const UniqueFd parent = openFolderAt(AT_FDCWD, QFile::encodeName(folder.path()).constData(),
+                                             O_PATH, Link::Followed);
+        if (!parent)
+            return false;
+        const QByteArray name = QFile::encodeName(folder.fileName());
+        if (makeOwnFolderAt(parent.get(), name.constData(), 0777) == 0)
+            giveFolderOwnerAt(parent.get(), name.constData());
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (QFileInfo(path).isDir())
+        return true;
+    errno = ENOTDIR;
+    return false;
+}
+
+QString makeNewFolder(const QString &folder, const QString &pattern)
+{
+    const UniqueFd dir =
+        openFolderAt(AT_FDCWD, QFile::encodeName(folder).constData(), O_PATH, Link::Followed);
+    if (!dir)
+        return {};
+    QByteArray name = QFile::encodeName(pattern);
+    if (!name.endsWith("XXXXXX")) {
+        errno = EINVAL;
+        return {};
+    }
+    name.chop(6);
+    // As QTemporaryDir, a name taken is tried again under other letters.
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray each = name + randomTail();
+        if (makeOwnFolderAt(dir.get(), each.constData(), S_IRWXU) == 0)
+            return QDir(folder).filePath(QFile::decodeName(each));
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 UniqueFd makeFileAt(int dir, const char *name)
@@ -139,6 +174,12 @@ UniqueFd makeFileAt(int dir, const char *name)
     if (file)
         giveFolderOwner(dir, file.get());
     return file;
+}
+
+UniqueFd makeFileAfreshAt(int dir, const char *name)
+{
+    ::unlinkat(dir, name, 0);
+    return makeFileAt(dir, name);
 }
 
 } // namespace velk

@@ -33,8 +33,10 @@ void giveFolderOwner(const QString &path);
 void giveTreeOwner(const QString &into, const QString &tree);
 
 // Makes the folder `path` with the folders it lies in that are missing (as
-// QDir::mkpath), each given the owner of the folder it was made in. True
-// when it is there as a folder.
+// QDir::mkpath), each with the owner's read, write and search whatever the
+// umask (see makeOwnFolderAt) and given the owner of the folder it was made
+// in. True when it is there as a folder; false with errno as the disk
+// answered.
 bool makeFolderPath(const QString &path);
 
 // Whether this Velk may write, replace or give an owner through the link
@@ -46,10 +48,20 @@ bool makeFolderPath(const QString &path);
 // link is followed, and the kernel's permissions decide.
 bool mayWriteThroughLink(const struct stat &link, const struct stat &reached);
 
+// Makes a folder of this Velk's own, for its owner only (0700) whatever the
+// umask, new in the folder `folder` under a name of `pattern` whose last six
+// X's are replaced by letters and digits (as QTemporaryDir names its
+// folders). Answers its path; empty, with errno as the disk answered, when
+// none could be made.
+QString makeNewFolder(const QString &folder, const QString &pattern);
+
 // Makes the file `name` new in the open folder `dir` (never through a link,
 // never one that is there), open for reading and writing, for its owner only
 // whatever the umask (see openOwnFileAt), and given the folder's owner. Not
 // valid on failure, with errno as the disk answered.
 UniqueFd makeFileAt(int dir, const char *name);
+// The same in place of what a download of that name left there: a file or a
+// link at the name goes first (a folder stays, and none is made).
+UniqueFd makeFileAfreshAt(int dir, const char *name);
 
 } // namespace velk

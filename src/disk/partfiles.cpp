@@ -131,8 +131,7 @@ void PartFile::reset()
     const QFileInfo info(m_path);
     if (const UniqueFd dir = openFolder(info.path())) {
         const QByteArray name = QFile::encodeName(info.fileName());
-        if (namesItem(dir.get(), name.constData(), m_fd.get()))
-            ::unlinkat(dir.get(), name.constData(), 0);
+        removeIfStillNamed(dir.get(), name.constData(), m_fd.get());
     }
     m_fd.reset();
     m_path.clear();

@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include "diskevents.h"
@@ -122,8 +121,10 @@ CaseInsensitiveDict<QString> itemsByName(int folder)
 StagingFolder::StagingFolder(const QString &root)
 {
     const UniqueFd dir = openFolder(root);
-    if (!dir)
+    if (!dir) {
+        m_error = errno;
         return;
+    }
     // Made and held as one step: the sweep of a Velk starting meanwhile
     // waits for the root, and then finds the folder held. Where the root's
     // lock file cannot be held (the file system locks nothing, or this user
@@ -136,14 +137,21 @@ StagingFolder::StagingFolder(const QString &root)
         makeUnheld(root);
 }
 
+bool StagingFolder::makeFolder(const QString &root, const QString &pattern)
+{
+    m_folder = makeNewFolder(root, pattern);
+    m_error = m_folder.isEmpty() ? errno : 0;
+    if (m_folder.isEmpty())
+        return false;
+    DiskEvents::current().stagingMade(m_folder);
+    return true;
+}
+
 void StagingFolder::makeHeld(const QString &root, int dir)
 {
-    m_folder = std::make_unique<QTemporaryDir>(
-        QDir(root).filePath(QStringLiteral(".velk-download-XXXXXX")));
-    if (!m_folder->isValid())
+    if (!makeFolder(root, QStringLiteral(".velk-download-XXXXXX")))
         return;
-    DiskEvents::current().stagingMade(m_folder->path());
-    const QString lockFile = m_folder->path() + QLatin1StringView(kLockEnding);
+    const QString lockFile = m_folder + QLatin1StringView(kLockEnding);
     const QByteArray lockName = QFile::encodeName(QFileInfo(lockFile).fileName());
     HeldFile hold = holdLockFile(dir, lockName, kMakeTries);
     if (hold.lock == Locked::Held) {
@@ -151,7 +159,8 @@ void StagingFolder::makeHeld(const QString &root, int dir)
         m_lockFile = lockFile;
         return;
     }
-    m_folder.reset();
+    QDir(m_folder).removeRecursively();
+    m_folder.clear();
     m_busy = hold.lock == Locked::Busy;
     if (m_busy)
         return;
@@ -166,9 +175,7 @@ void StagingFolder::makeHeld(const QString &root, int dir)
 
 void StagingFolder::makeUnheld(const QString &root)
 {
-    m_folder = std::make_unique<QTemporaryDir>(QDir(root).filePath(unheldPattern()));
-    if (m_folder->isValid())
-        DiskEvents::current().stagingMade(m_folder->path());
+    makeFolder(root, unheldPattern());
 }
 
 StagingFolder::~StagingFolder()
@@ -176,14 +183,15 @@ StagingFolder::~StagingFolder()
     // An old item its operation set aside and could not put back (or a
     // package not yet in the Trash) never goes with the folder: the next
     // start settles it.
-    if (m_folder && m_folder->isValid() && m_folder->autoRemove() &&
-        holdsUnsettled(m_folder->path()))
-        m_folder->setAutoRemove(false);
-    if (m_folder && m_folder->isValid() && m_folder->autoRemove())
-        DiskEvents::current().stagingRemoval(m_folder->path());
+    if (!m_folder.isEmpty() && m_autoRemove && holdsUnsettled(m_folder))
+        m_autoRemove = false;
     // The folder goes first, its lock file after it while still held: a
     // Velk starting meanwhile never finds the folder without it.
-    m_folder.reset();
+    if (!m_folder.isEmpty() && m_autoRemove) {
+        DiskEvents::current().stagingRemoval(m_folder);
+        QDir(m_folder).removeRecursively();
+    }
+    m_folder.clear();
     if (m_hold) {
         ::unlink(QFile::encodeName(m_lockFile).constData());
         m_hold.reset();
@@ -192,18 +200,17 @@ StagingFolder::~StagingFolder()
 
 bool StagingFolder::isValid() const
 {
-    return m_folder && m_folder->isValid();
+    return !m_folder.isEmpty();
 }
 
 QString StagingFolder::path() const
 {
-    return m_folder ? m_folder->path() : QString();
+    return m_folder;
 }
 
 void StagingFolder::setAutoRemove(bool remove)
 {
-    if (m_folder)
-        m_folder->setAutoRemove(remove);
+    m_autoRemove = remove;
 }
 
 DataRootHold::DataRootHold(const QString &root)

@@ -8,8 +8,6 @@
 
 #include "fd.h"
 
-class QTemporaryDir;
-
 // Where a package download (or an update) is unpacked before it takes its
 // place: a folder ".velk-download-XXXXXX" in the data root, beside the
 // package folders, so that the finished package moves into place in one
@@ -45,12 +43,16 @@ public:
     // Not valid because another Velk kept the data root's lock file, or a
     // lock file of the folder's name, all that while.
     bool busy() const { return m_busy; }
+    // Why it is not valid otherwise, as the disk answered; 0 when it is.
+    int error() const { return m_error; }
     QString path() const;
     void setAutoRemove(bool remove);
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_folder; // its path; empty while there is none
+    bool m_autoRemove = true;
     bool m_busy = false;
+    int m_error = 0;
     QString m_lockFile;
     UniqueFd m_hold; // the lock file, locked while this download uses the folder; none unheld
 
@@ -58,6 +60,9 @@ private:
     // held; makes it unheld when its own lock file cannot be held.
     void makeHeld(const QString &root, int dir);
     void makeUnheld(const QString &root);
+    // Makes the folder, for this Velk alone whatever the umask, under a
+    // name of `pattern`.
+    bool makeFolder(const QString &root, const QString &pattern);
 };
 
 // The data root's lock file, held while this lives: the renames of a Velk

@@ -119,7 +119,7 @@ UniqueFd trashPart(int parent, const QString &path, const char *name, PartRules 
 {
     UniqueFd part = openFolderAt(parent, name, O_PATH, Link::Refused);
     if (!part.valid() && errno == ENOENT) {
-        if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
+        if (makeOwnFolderAt(parent, name, S_IRWXU) != 0 && errno != EEXIST) {
             reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
             return {};
         }

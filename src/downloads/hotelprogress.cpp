@@ -54,6 +54,15 @@ QString otherVelkAtWork()
                           "a moment.");
 }
 
+// Said when the hotel data cannot be stored in the Velk folder, with the
+// disk's reason.
+QString notStored(int error)
+{
+    return QStringLiteral("The hotel data cannot be stored in ") +
+           QDir::toNativeSeparators(velk::dataRoot()) +
+           (error != 0 ? QStringLiteral(": ") + velk::diskReason(error) : QString()) + u'.';
+}
+
 QLabel *label(QWidget *parent, const char *name, QRect frame, bool bold)
 {
     auto *l = new QLabel(parent);
@@ -247,12 +256,20 @@ void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing
     }
     // Downloaded and unpacked in a folder of this Velk's own in the data
     // root, which a later start removes should this Velk end meanwhile.
-    if (velk::makeFolderPath(velk::dataRoot()))
+    int error = 0;
+    if (velk::makeFolderPath(velk::dataRoot())) {
         m_staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
-    if (!m_staging || !m_staging->isValid() || !QDir(m_staging->path()).mkdir(kUnpacked)) {
+        error = m_staging->error();
+        if (m_staging->isValid() &&
+            !velk::makeFolderPath(QDir(m_staging->path()).filePath(kUnpacked)))
+            error = errno;
+    } else {
+        error = errno;
+    }
+    if (!m_staging || !m_staging->isValid() || error != 0) {
         const bool busy = m_staging && m_staging->busy();
         closeInstance();
-        velk::Messages::msgBox(busy ? otherVelkAtWork() : kFailedToUnzip);
+        velk::Messages::msgBox(busy ? otherVelkAtWork() : notStored(error));
         return;
     }
     const QString staging = m_staging->path();

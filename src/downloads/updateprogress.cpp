@@ -524,7 +524,7 @@ void updateProgress::installButton_Action()
     auto staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
     const auto discard = qScopeGuard([&staging] { velk::discardInBackground(std::move(staging)); });
     const QString unpacked = staging->path() + QStringLiteral("/unpacked");
-    if (!staging->isValid() || !QDir().mkdir(unpacked)) {
+    if (!staging->isValid() || !velk::makeFolderPath(unpacked)) {
         closeInstance();
         velk::Messages::msgBox(QStringLiteral("The new version cannot be unpacked in \"") +
                                QDir::toNativeSeparators(velk::dataRoot()) +
@@ -619,8 +619,8 @@ void updateProgress::removeArchive()
     const QFileInfo archive(zipFile);
     const velk::UniqueFd folder = velk::openFolder(archive.absolutePath());
     const QByteArray name = QFile::encodeName(archive.fileName());
-    if (folder && velk::namesItem(folder.get(), name.constData(), m_archive.get()))
-        ::unlinkat(folder.get(), name.constData(), 0);
+    if (folder)
+        velk::removeIfStillNamed(folder.get(), name.constData(), m_archive.get());
     m_archive.reset();
 }
 

@@ -205,8 +205,7 @@ public:
             return writeFailure(errno, t.localFile);
         const QByteArray name = QFile::encodeName(local.fileName());
         const QByteArray partName = name + ".download";
-        ::unlinkat(dir.get(), partName.constData(), 0);
-        const UniqueFd file = makeFileAt(dir.get(), partName.constData());
+        const UniqueFd file = makeFileAfreshAt(dir.get(), partName.constData());
         if (!file)
             return writeFailure(errno, t.localFile);
         const int fd = file.get();
@@ -214,8 +213,8 @@ public:
         // and only while its name still stands for it; the file closes after.
         bool named = false;
         const auto removePart = qScopeGuard([&] {
-            if (!named && namesItem(dir.get(), partName.constData(), fd))
-                ::unlinkat(dir.get(), partName.constData(), 0);
+            if (!named)
+                removeIfStillNamed(dir.get(), partName.constData(), fd);
         });
         // Held while it is written and until it has its name: a Velk
         // starting meanwhile leaves it.

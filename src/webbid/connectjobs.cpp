@@ -1,5 +1,6 @@
 // The three jobs of the connection window: a new package, the bid upload
 // and the awards.
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
@@ -43,6 +43,14 @@ QString otherVelkAtWork(const QString &root)
     return QStringLiteral("The bid package cannot be stored in ") + root +
            QStringLiteral(" now: another Velk is at work in the Velk folder. Please try again in "
                           "a moment.");
+}
+
+// Said when the package cannot be stored in the Velk folder `root`, with the
+// disk's reason.
+QString notStored(const QString &root, int error)
+{
+    return QStringLiteral("The bid package cannot be stored in ") + root +
+           (error != 0 ? QStringLiteral(": ") + velk::diskReason(error) : QString()) + u'.';
 }
 
 // The folder of the staging folder `staging` that the package is built in:
@@ -101,14 +109,19 @@ void connectWindow::downloadDataFiles()
         return;
     }
     const QString root = velk::dataRoot();
-    if (velk::makeFolderPath(root))
+    int error = 0;
+    if (velk::makeFolderPath(root)) {
         m_staging = std::make_unique<velk::StagingFolder>(root);
-    if (!m_staging || !m_staging->isValid() || !QDir().mkdir(builtPackage(m_staging->path()))) {
+        error = m_staging->error();
+        if (m_staging->isValid() && !velk::makeFolderPath(builtPackage(m_staging->path())))
+            error = errno;
+    } else {
+        error = errno;
+    }
+    if (!m_staging || !m_staging->isValid() || error != 0) {
         const bool busy = m_staging && m_staging->busy();
         m_staging.reset();
-        velk::Messages::msgBox(busy ? otherVelkAtWork(root)
-                                    : QStringLiteral("The bid package cannot be stored in ") +
-                                          root + QStringLiteral("."));
+        velk::Messages::msgBox(busy ? otherVelkAtWork(root) : notStored(root, error));
         closeWindow();
         return;
     }
@@ -163,15 +176,13 @@ void connectWindow::downloadSupportFiles()
 {
     // The support archive arrives and unpacks in a folder of its own, so that
     // nothing in it takes the place of the package files just checked.
-    QTemporaryDir apart(QDir(m_staging->path()).filePath(QStringLiteral(".support-XXXXXX")));
-    apart.setAutoRemove(false);
-    if (!apart.isValid()) {
-        velk::Messages::msgBox(QStringLiteral("The bid package cannot be stored in ") +
-                               velk::dataRoot() + QStringLiteral("."));
+    const QString apart = velk::makeNewFolder(m_staging->path(), QStringLiteral(".support-XXXXXX"));
+    if (apart.isEmpty()) {
+        velk::Messages::msgBox(notStored(velk::dataRoot(), errno));
         closeWindow();
         return;
     }
-    newZipTextPacket = QDir(apart.path()).filePath(VelkGlobals::textPacketZip);
+    newZipTextPacket = QDir(apart).filePath(VelkGlobals::textPacketZip);
     m_progressBar1->setRange(0, 0);
     m_staticText1->setText(QStringLiteral("Requesting support files..."));
     await(newBidSupportSocket, QStringLiteral("Downloading support files..."),

@@ -465,6 +465,49 @@ QStringList downloadAndTell()
     return told;
 }
 
+// The pilot, as himself under a umask that takes the owner's write (0277):
+// the hotel data are downloaded and put in place, into a new Velk folder
+// and again over the month's hotel data.
+TEST_F(HotelDownloadTest, UnderAUmaskThatTakesTheOwnersWriteTheHotelDataArrive)
+{
+    putArchive(kMonth + QStringLiteral(".zip"));
+    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
+    QDir(velk::dataRoot()).removeRecursively();
+    const velktest::AsThePilotWithUmask pilot(0277);
+    if (!pilot.whyNot().isEmpty())
+        GTEST_SKIP() << pilot.whyNot().toStdString();
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first download into a new Velk folder" : "a download again");
+        arrived.clear();
+        EXPECT_EQ(downloadAndTell(),
+                  QStringList{QStringLiteral("Hotel files have been downloaded.")});
+        EXPECT_EQ(arrived, QStringList{monthFolder() + QStringLiteral("/PATL03.dat")});
+        EXPECT_TRUE(velktest::readFile(monthFolder() + QStringLiteral("/PATL03.dat"))
+                        .contains("Grand Hotel"));
+        EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
+                  QByteArray("%PDF new"));
+        EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+    }
+}
+
+// A Velk folder the pilot made read-only: the download says the hotel data
+// cannot be stored there, and why; the month's hotel data stay.
+TEST_F(HotelDownloadTest, AVelkFolderThatTakesNothingIsSaidWithTheDisksReason)
+{
+    putArchive(kMonth + QStringLiteral(".zip"));
+    const velktest::AsThePilotWithUmask pilot(022);
+    if (!pilot.whyNot().isEmpty())
+        GTEST_SKIP() << pilot.whyNot().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(velk::dataRoot()).constData(), 0555), 0);
+    const auto release =
+        qScopeGuard([] { ::chmod(QFile::encodeName(velk::dataRoot()).constData(), 0755); });
+    EXPECT_EQ(downloadAndTell(),
+              QStringList{QStringLiteral("The hotel data cannot be stored in ") + velk::dataRoot() +
+                          QStringLiteral(": Permission denied.")});
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_TRUE(arrived.isEmpty());
+}
+
 // A hotel data folder the disk will not let Velk move aside (locked by the
 // pilot: the immutable flag, or read-only for his user) is named with the
 // disk's words, every time, and its data stay; a broken archive is still

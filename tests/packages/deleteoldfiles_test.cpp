@@ -22,6 +22,7 @@
 #include "settings/prefsmodule.h"
 #include "support/fusedisk.h"
 #include "support/otherdisk.h"
+#include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "widgets/messages.h"
 
@@ -439,4 +440,36 @@ TEST_F(DeleteOldFilesTest, ATrashThatCannotTakeTheFilesLeavesThemAndNamesThem)
             << named[1].toStdString();
         EXPECT_EQ(QDir(here).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), hereBefore);
     }
+}
+
+// The pilot, as himself under a umask that takes the owner's write (0277),
+// with no Trash yet: Delete Old Files moves the old files to the Trash it
+// makes, and that Trash, its "files" and its "info" are his to read, write
+// and search (0700), so that every later move into it, his desktop's too,
+// goes in.
+TEST_F(DeleteOldFilesTest, UnderAUmaskThatTakesTheOwnersWriteTheTrashMadeStaysWritable)
+{
+    setToday(QDate(2011, 1, 3));
+    const QString trash = QFileInfo(trashFiles()).absolutePath();
+    QDir(trash).removeRecursively();
+    makeFolder(QStringLiteral("CDATL6.737"));
+    makeFolder(QStringLiteral("Nov09DrevDatFiles"));
+    {
+        const velktest::AsThePilotWithUmask pilot(0277);
+        if (!pilot.whyNot().isEmpty())
+            GTEST_SKIP() << pilot.whyNot().toStdString();
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(rows(w), QStringList({"CDATL6.737", "Nov09DrevDatFiles"}));
+        shownTexts();
+        w->Delete()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownTexts(), QStringList());
+    }
+    EXPECT_EQ(dataRootNames(), QStringList());
+    EXPECT_EQ(trashed(), QStringList({"CDATL6.737", "Nov09DrevDatFiles"}));
+    for (const QString &folder :
+         {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        EXPECT_EQ(velktest::modeOf(folder), 0700) << folder.toStdString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ftw.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,5 +95,57 @@ public:
 
     static QString path() { return QDir::homePath(); }
 };
+
+// The pilot running Velk as himself, an ordinary user, with the umask
+// `mask`: while it lives, the test profile is his (see
+// ProfileOfAnotherUser) and every thread of this process reaches the disk
+// as the user and group 65534, so that modes stop Velk as they stop him
+// (root passes every mode); root again after, with the umask it had.
+class AsThePilotWithUmask final
+{
+public:
+    explicit AsThePilotWithUmask(mode_t mask) : m_mask(::umask(mask))
+    {
+        // Effective ids only, for every thread at once (the C library
+        // passes them on); the saved root gets them back.
+        if (::setegid(kOtherGroup) != 0 || ::seteuid(kOtherUser) != 0) {
+            (void)::setegid(0);
+            m_whyNot = QStringLiteral("this process cannot become the user 65534 (it takes root)");
+            return;
+        }
+        // A process whose user changed is no longer its own in /proc; the
+        // pilot's Velk always is.
+        (void)::prctl(PR_SET_DUMPABLE, 1);
+    }
+    ~AsThePilotWithUmask()
+    {
+        (void)::seteuid(0);
+        (void)::setegid(0);
+        (void)::prctl(PR_SET_DUMPABLE, 1);
+        ::umask(m_mask);
+    }
+    AsThePilotWithUmask(const AsThePilotWithUmask &) = delete;
+    AsThePilotWithUmask &operator=(const AsThePilotWithUmask &) = delete;
+
+    // Why it could not be the pilot, for the skip message; empty when it is.
+    QString whyNot() const { return m_whyNot; }
+
+private:
+    ProfileOfAnotherUser m_profile;
+    mode_t m_mask;
+    QString m_whyNot;
+};
+
+// The mode of the item at `path` (a link itself), its permission bits
+// only; -1 when there is none.
+inline int modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
 
 } // namespace velktest

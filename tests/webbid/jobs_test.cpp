@@ -26,6 +26,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/diskevents.h"
+#include "support/otheruser.h"
 #include "support/rootheld.h"
 #include "support/testsupport.h"
 #include "webbid/connectwindow.h"
@@ -135,6 +136,65 @@ TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo
             << note.toStdString();
         EXPECT_EQ(shownTexts(), QStringList{c.said});
     }
+}
+
+// The pilot, as himself under a umask that takes the owner's write (0277),
+// with no Velk folder and no Trash yet: New Bid stores the package, and
+// again, when the earlier package goes to the Trash it makes; that Trash,
+// its "files" and its "info" stay his to read, write and search (0700).
+TEST_F(DownloadTest, UnderAUmaskThatTakesTheOwnersWriteNewBidStoresThePackage)
+{
+    QDir(velk::dataRoot()).removeRecursively();
+    // The service's certificate, which the pilot's Velk trusts, is one he
+    // can read.
+    ASSERT_EQ(::chmod(QFile::encodeName(serviceFolder.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(server->certificateFile()).constData(), 0644), 0);
+    const QString trash = QFileInfo(trashFiles()).absolutePath();
+    {
+        const velktest::AsThePilotWithUmask pilot(0277);
+        if (!pilot.whyNot().isEmpty())
+            GTEST_SKIP() << pilot.whyNot().toStdString();
+        const QStringList said[] = {
+            {}, {QStringLiteral("The earlier package CDATL3.737 was moved to the Trash.")}};
+        for (const QStringList &told : said) {
+            SCOPED_TRACE(told.isEmpty() ? "the first package" : "the package again");
+            download();
+            EXPECT_EQ(shownTexts(), told);
+            EXPECT_EQ(dataRootEntries(), QStringList{kId});
+            EXPECT_EQ(filesOf(QDir(velk::dataRoot()).filePath(kId)),
+                      (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS",
+                                   "TRIPS"}));
+        }
+        EXPECT_EQ(opened, (QList<bool>{true, true}));
+    }
+    EXPECT_EQ(trashedEntries().size(), 1);
+    for (const QString &folder :
+         {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        EXPECT_EQ(velktest::modeOf(folder), 0700) << folder.toStdString();
+}
+
+// A Velk folder the pilot made read-only: New Bid says the package cannot be
+// stored there, and why.
+TEST_F(DownloadTest, AVelkFolderThatTakesNothingIsSaidWithTheDisksReason)
+{
+    const QString folder = makePackageFolder(kId, {"TRIPS", "Sort Order"});
+    ASSERT_EQ(::chmod(QFile::encodeName(serviceFolder.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(server->certificateFile()).constData(), 0644), 0);
+    {
+        const velktest::AsThePilotWithUmask pilot(022);
+        if (!pilot.whyNot().isEmpty())
+            GTEST_SKIP() << pilot.whyNot().toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(velk::dataRoot()).constData(), 0555), 0);
+        download();
+        EXPECT_EQ(shownTexts(),
+                  QStringList{QStringLiteral("The bid package cannot be stored in ") +
+                              velk::dataRoot() + QStringLiteral(": Permission denied.")});
+        ::chmod(QFile::encodeName(velk::dataRoot()).constData(), 0755);
+    }
+    EXPECT_EQ(dataRootEntries(), QStringList{kId});
+    EXPECT_EQ(velktest::readFile(QDir(folder).filePath("Sort Order")),
+              QByteArray("Sort Order of before"));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // While another Velk holds the Velk folder, before the package's folder is

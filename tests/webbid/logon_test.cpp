@@ -77,6 +77,8 @@ class LogonFailureTest : public ServiceTest, public ::testing::WithParamInterfac
 TEST_P(LogonFailureTest, EndsWithItsMessageClearsEveryJobAndClosesTheWindow)
 {
     const LogonFailure &c = GetParam();
+    // A logon held for good ends at its own waits.
+    shortLogonWaits();
     server->setRefusal(QStringLiteral("ERROR Service closed for maintenance"));
     server->setFault(QString::fromLatin1(c.request), c.fault);
     EXPECT_EQ(openWithAllJobs(), nullptr);
@@ -224,6 +226,7 @@ TEST_F(ServiceTest, EscapeCancelsALogonLikeTheButton)
 // the time limit of a request; the answer did not finish in time.
 TEST_F(ServiceTest, ALogonAnswerThatNeverEndsRunsOutOfTime)
 {
+    shortLogonWaits();
     prefsModule::myTransferTimeLimit = 1;
     for (const char *request : {"GET", "LOGON"}) {
         server->setFault(QString::fromLatin1(request), Fault::Drip);

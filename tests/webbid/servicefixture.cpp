@@ -102,8 +102,11 @@ void ServiceTest::SetUp()
     VelkGlobals::resetToInitialValues();
     velk::Messages::takeShown();
     velk::Network::setTest([] { return true; });
-    connectWindow::preLogonTimeout = std::chrono::milliseconds(4000);
-    connectWindow::logonTimeout = std::chrono::milliseconds(4000);
+    // The logon has waits as long as the program's own, however busy the
+    // machine: a short limit a test sets bounds only the step it tests, and
+    // the tests of the logon's own waits make them short.
+    connectWindow::preLogonTimeout = std::chrono::seconds(20);
+    connectWindow::logonTimeout = std::chrono::seconds(40);
     application = std::make_unique<app>();
 
     server = std::make_unique<WebBidService::Server>(serviceFolder.path());
@@ -114,6 +117,12 @@ void ServiceTest::SetUp()
     prefsModule::myWebBidCAFile = server->certificateFile();
     prefsModule::myUserID = QStringLiteral("e123456");
     prefsModule::myPassword = QStringLiteral("secret");
+}
+
+void ServiceTest::shortLogonWaits()
+{
+    connectWindow::preLogonTimeout = std::chrono::milliseconds(4000);
+    connectWindow::logonTimeout = std::chrono::milliseconds(4000);
 }
 
 void ServiceTest::TearDown()

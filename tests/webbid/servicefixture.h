@@ -53,7 +53,7 @@ private:
 };
 
 // A running local web bid service that the client trusts, a fresh profile
-// and application object, the network reported up, short logon time-outs.
+// and application object, the network reported up, the logon's own waits.
 class ServiceTest : public ::testing::Test
 {
 protected:
@@ -64,6 +64,9 @@ protected:
     QString makePackageFolder(const QString &id, const QStringList &files);
     // Makes `id` the open package (its folder and the submission values).
     QString openPackage(const QString &id);
+
+    // The logon's waits made short, for a test of a logon that never ends.
+    static void shortLogonWaits();
 
     QTemporaryDir serviceFolder;
     std::unique_ptr<WebBidService::Server> server;
