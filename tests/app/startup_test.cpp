@@ -937,6 +937,33 @@ TEST(StartOutside, AnOldMonthsBidOrderLinkedToADiskThatDoesNotAnswerHoldsNeither
     EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
 }
 
+// The month the settings name to open is kept on a network disk that no
+// longer answers, linked into the Velk folder: the start asks that disk a
+// short while only, says so, and its window opens without a month.
+TEST_F(StartupTest, AMonthToOpenLinkedToADiskThatDoesNotAnswerIsToldNotWaitedFor)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
+    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, velk::dataRoot()));
+    writeSettings(QStringLiteral("CDATL5.737"));
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(20));
+        ASSERT_TRUE(stopped.stopped());
+        application->Event_Open();
+        EXPECT_FALSE(stopped.outlasted()) << "the start waited on the disk";
+    }
+    EXPECT_EQ(shownTexts(), QStringList{"The bid month CDATL5.737 cannot be opened: the disk it "
+                                        "is kept on does not answer."});
+    MainWindow *main = MainWindow::openInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral(" Velk"));
+    EXPECT_EQ(velktest::filesUnder(disk.path()),
+              (QStringList{"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
+}
+
 // A month's bid order kept in another folder and linked in has its save
 // copies beside the file the link leads to. The start looks for them only
 // for the month it opens, whose copy left there goes; another month's link
