@@ -4,8 +4,10 @@
 // the pilot named. The start looks only at the files Velk writes: in the
 // settings folder, which other programs share, "Velk.plist" (and, when it is
 // a link, the folder of the file it leads to, for that file's copies); in
-// the data root, its own names. No other entry is looked at and no other
-// link followed, so that no disk where Velk has no file holds the start.
+// the data root, its own names (and for the month about to open, the folder
+// of the file its bid order or overlap data links to). No other entry is
+// looked at and no other link followed, and a link's target is asked a
+// short while first, so that no disk that does not answer holds the start.
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,6 +19,8 @@
 #include "downloads/updateprogress.h"
 #include "packages/replacedpackages.h"
 #include "printexport/calendarstore.h"
+#include "settings/prefsmodule.h"
+#include "text/textvalue.h"
 #include "widgets/messages.h"
 
 void app::finishLeftWork()
@@ -42,11 +46,21 @@ void app::finishLeftWork()
         velk::Messages::show(told);
     updateProgress::finishLeftWork();
     // Those of each package's bid order and overlap data, and of the
-    // calendars: the package folders are known by their names alone.
+    // calendars: the package folders are known by their names alone. Only
+    // the month about to open is looked at through a link of its bid order
+    // or overlap data (to find the copies beside the file it leads to); a
+    // link of any other month may lead to a disk that does not answer.
+    bool opening = velk::isPackageId(prefsModule::myLastBidFileOpened);
     for (const QString &name : velk::entryNames(root)) {
-        if (velk::isPackageId(name))
-            velk::removeLeftSaveCopies(QDir(root).filePath(name), {QStringLiteral("Sort Order"),
-                                                                   QStringLiteral("Overlap Data")});
+        if (!velk::isPackageId(name))
+            continue;
+        // The month opens by the first name that matches, as it is found.
+        const bool opened = opening && velk::sameText(name, prefsModule::myLastBidFileOpened);
+        opening = opening && !opened;
+        velk::removeLeftSaveCopies(
+            QDir(root).filePath(name),
+            opened ? QStringList{QStringLiteral("Sort Order"), QStringLiteral("Overlap Data")}
+                   : QStringList());
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
     // The answers of Submit Bid and Retrieve Awards that never arrived whole.

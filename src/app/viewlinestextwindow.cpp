@@ -110,6 +110,12 @@ void viewLinesTextWindow::openLinesTextFile()
     const QString packageFolder = velk::isPackageId(packageId) && QFileInfo(dataRoot).isDir()
                                       ? velk::findInFolder(dataRoot, packageId)
                                       : QString();
+    // A month linked in from a disk that does not answer is said so.
+    if (!packageFolder.isEmpty() && velk::reachedWithin(packageFolder) == velk::Reached::NoAnswer) {
+        close();
+        velk::Messages::msgBox(MainWindow::monthDiskDoesNotAnswer(packageFolder));
+        return;
+    }
     if (!packageFolder.isEmpty() && QFileInfo(packageFolder).isDir()) {
         const QFileInfoList items =
             QDir(packageFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);

@@ -1,12 +1,14 @@
 #include "fd.h"
 
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -250,6 +252,22 @@ HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseco
     }
 }
 
+namespace {
+
+// What the link `name` of the open folder `dir` says, as it says it; empty
+// when it is no link or cannot be read.
+std::string linkText(int dir, const char *name)
+{
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(dir, name, text.data(), text.size());
+    if (length <= 0 || size_t(length) >= text.size())
+        return {};
+    text.resize(size_t(length));
+    return text;
+}
+
+} // namespace
+
 Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wait)
 {
     // Shared with the asking thread, which may outlive this call.
@@ -260,15 +278,51 @@ Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wa
         bool done = false;
         int error = 0;
     };
-    const auto answer = std::make_shared<Answer>();
-    UniqueFd folder(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
-    if (!folder)
-        return Reached::Gone;
-    std::thread([answer, folder = std::move(folder), name = std::string(name)]() {
-        struct stat target
+    // The targets asked on a thread that still waits for their disk, each
+    // as the folder of the link and what the link says. A disk that does
+    // not answer holds one thread and one descriptor per target, however
+    // often it is asked; it outlives the program's statics, as such a
+    // thread may.
+    struct Waiting
+    {
+        std::mutex lock;
+        std::set<std::string> targets;
+    };
+    static auto *const waiting = new Waiting;
+    std::string target = linkText(dir, name);
+    if (target.empty() || target.front() != '/') {
+        struct stat held
         {
         };
-        const int error = ::fstatat(folder.get(), name.c_str(), &target, 0) == 0 ? 0 : errno;
+        if (::fstat(dir, &held) != 0)
+            return Reached::Gone;
+        target = std::to_string(held.st_dev) + ':' + std::to_string(held.st_ino) + '/' +
+                 (target.empty() ? std::string(name) : target);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(waiting->lock);
+        if (!waiting->targets.insert(target).second)
+            return Reached::NoAnswer;
+    }
+    const auto asked = [target] {
+        const std::lock_guard<std::mutex> hold(waiting->lock);
+        waiting->targets.erase(target);
+    };
+    const auto answer = std::make_shared<Answer>();
+    UniqueFd folder(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (!folder) {
+        const int error = errno;
+        asked();
+        errno = error;
+        return Reached::Gone;
+    }
+    std::thread([answer, asked, folder = std::move(folder), name = std::string(name)]() mutable {
+        struct stat reached
+        {
+        };
+        const int error = ::fstatat(folder.get(), name.c_str(), &reached, 0) == 0 ? 0 : errno;
+        folder.reset();
+        asked();
         const std::lock_guard<std::mutex> hold(answer->lock);
         answer->done = true;
         answer->error = error;

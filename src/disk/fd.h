@@ -184,10 +184,18 @@ enum class Reached {
     NoAnswer // the disk it leads to did not answer in time
 };
 
+// How long an ask of a link's target waits for the disk it leads to: long
+// enough for a slow network disk, short enough that the pilot is never held.
+constexpr std::chrono::seconds kLinkAnswerWait{3};
+
 // Whether the link `name` of the open folder `dir` leads to anything. Asked
 // on a thread of its own, so that a disk that does not answer (a network
 // disk gone away, a stopped FUSE server) holds the caller `wait` at most;
-// the thread ends once that disk answers, or with the program.
+// the thread ends once that disk answers, or with the program. One ask of a
+// target (what the link says, from its folder) waits at a time: while one
+// still waits, another of the same target answers NoAnswer at once, so
+// that a disk that does not answer holds one thread and one copy of the
+// folder's descriptor per target however often it is asked.
 Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wait);
 
 } // namespace velk

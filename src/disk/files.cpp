@@ -99,10 +99,11 @@ QRegularExpression copiesOf(const QString &name)
 }
 
 // The names in `folder`, as the folder lists them: nothing else is looked
-// at, so that no link in it is followed and no other disk is asked.
-QStringList namesIn(const QString &folder)
+// at, so that no link in it is followed and no other disk is asked. A link
+// at the folder's own name is followed unless `link` refuses it.
+QStringList namesIn(const QString &folder, Link link = Link::Followed)
 {
-    const UniqueFd dir = openFolder(folder);
+    const UniqueFd dir = openFolderAt(AT_FDCWD, QFile::encodeName(folder).constData(), 0, link);
     return dir ? namesAt(dir.get()) : QStringList();
 }
 
@@ -130,10 +131,19 @@ QString fileOfLink(const QString &path)
 }
 
 // Removes the copies left beside the file the link `name` of `folder` leads
-// to: only copies of that very file's name.
+// to: only copies of that very file's name. The link's target is asked a
+// short while first: where its disk does not answer, nothing there is
+// looked at.
 QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
 {
     QStringList removed;
+    {
+        const UniqueFd dir = openFolder(folder);
+        const QByteArray native = QFile::encodeName(name);
+        if (!dir || typeAt(dir.get(), {native.toStdString(), 0}) != S_IFLNK ||
+            linkTargetWithin(dir.get(), native.constData(), kLinkAnswerWait) != Reached::There)
+            return removed;
+    }
     const QString file = fileOfLink(QDir(folder).filePath(name));
     if (file.isEmpty())
         return removed;
@@ -429,13 +439,13 @@ QString dataRoot()
            QStringLiteral("/Velk");
 }
 
-QString findInFolder(const QString &folder, const QString &name)
+QString findInFolder(const QString &folder, const QString &name, Link link)
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
     // Listed by name alone: no entry is looked at, so a link there to a disk
     // that does not answer holds nothing.
-    for (const QString &entry : namesIn(folder)) {
+    for (const QString &entry : namesIn(folder, link)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return QDir(folder).filePath(entry);
     }
@@ -777,6 +787,19 @@ QStringList removeLeftSaveCopiesOf(const QString &folder, const QString &name)
 QStringList entryNames(const QString &folder)
 {
     return namesIn(folder);
+}
+
+Reached reachedWithin(const QString &path, std::chrono::milliseconds wait)
+{
+    const QFileInfo entry(path);
+    const UniqueFd dir = openFolder(entry.absolutePath());
+    if (!dir)
+        return Reached::Gone;
+    const QByteArray name = QFile::encodeName(entry.fileName());
+    const mode_t type = typeAt(dir.get(), {name.toStdString(), 0});
+    if (type == 0)
+        return Reached::Gone;
+    return type == S_IFLNK ? linkTargetWithin(dir.get(), name.constData(), wait) : Reached::There;
 }
 
 } // namespace velk

@@ -20,8 +20,10 @@ QString dataRoot();
 
 // The entry of a folder whose name matches without regard to case (the
 // first in name order), as a full path; empty when there is none. Files are
-// found by listing, so the answer does not depend on the file system.
-QString findInFolder(const QString &folder, const QString &name);
+// found by listing, so the answer does not depend on the file system. A
+// link at the folder's own name is followed unless `link` refuses it (then
+// it holds nothing).
+QString findInFolder(const QString &folder, const QString &name, Link link = Link::Followed);
 
 // Whether a text is a package id: seat C or F, round D or B, three letters,
 // month 1-9 or A-C, then ".737", in any letter case. Only such a text
@@ -182,19 +184,26 @@ bool removeLeftFileAt(int dir, const QByteArray &name,
 // Velk's own (never a link of its name: none is followed), when Velk ended
 // before they took their file's place (see writeFileWhole), and, for each
 // of the files `linked` (Velk's own files there, in any letter case) that
-// is a link, those of the file it leads to, left beside that file (only
-// copies of its own name). No other link is followed and no other entry
-// looked at. None that a running Velk holds. Answers their names, those
-// beside a link's file as whole paths.
+// is a link whose disk answers a short ask (linkTargetWithin), those of the
+// file it leads to, left beside that file (only copies of its own name).
+// No other link is followed and no other entry looked at. None that a
+// running Velk holds. Answers their names, those beside a link's file as
+// whole paths.
 QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {});
 
 // The same in a folder shared with other programs (the settings folder):
-// only the copies of the file `name`, and when it is a link, those beside the
-// file it leads to.
+// only the copies of the file `name`, and when it is a link whose disk
+// answers a short ask, those beside the file it leads to.
 QStringList removeLeftSaveCopiesOf(const QString &folder, const QString &name);
 
 // The names of the entries of `folder`, in name order, as the folder lists
 // them: no entry is looked at, so no link is followed.
 QStringList entryNames(const QString &folder);
+
+// Whether the entry at `path` (a month Velk found by its name) is there to
+// be looked at: an entry that is no link is, and a link's target is asked
+// `wait` at most (see linkTargetWithin), so that a month kept on a disk
+// that does not answer is told, never waited for.
+Reached reachedWithin(const QString &path, std::chrono::milliseconds wait = kLinkAnswerWait);
 
 } // namespace velk

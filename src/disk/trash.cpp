@@ -42,9 +42,6 @@ constexpr int kMostClashes = 9999;
 // entry is named after it with ".trashinfo" added, so an entry's name in
 // the Trash leaves room for that.
 constexpr qsizetype kLongestName = 255;
-// How long a move waits for the disk a link leads to: long enough for a
-// slow network disk, short enough that the pilot is never held.
-constexpr std::chrono::seconds kLinkAnswerWait{3};
 
 QByteArray native(const QString &path)
 {

@@ -97,6 +97,18 @@ void MainWindow::openBidSteps()
     QString folder;
     if (velk::isPackageId(prefsModule::myLastBidFileOpened)) {
         folder = velk::findInFolder(root, prefsModule::myLastBidFileOpened);
+        // A month linked in from a disk that does not answer is said so, and
+        // a month on screen stays.
+        if (!folder.isEmpty() && velk::reachedWithin(folder) == velk::Reached::NoAnswer) {
+            velk::Messages::msgBox(monthDiskDoesNotAnswer(folder));
+            if (!folderName.isEmpty()) {
+                prefsModule::myLastBidFileOpened = folderName;
+                return;
+            }
+            setWindowTitle(QStringLiteral(" Velk"));
+            clearMonth();
+            return;
+        }
         if (!QFileInfo(folder).isDir())
             folder.clear();
     }
@@ -111,6 +123,13 @@ void MainWindow::openBidSteps()
         return;
     }
     openPackage(folder, today);
+}
+
+QString MainWindow::monthDiskDoesNotAnswer(const QString &folder)
+{
+    return QStringLiteral("The bid month %1 cannot be opened: the disk it is kept on does not "
+                          "answer.")
+        .arg(QFileInfo(folder).fileName());
 }
 
 void MainWindow::clearMonth()

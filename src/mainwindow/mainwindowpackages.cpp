@@ -78,6 +78,13 @@ void MainWindow::openAnotherBid()
         const QString id = prefsModule::myLastBidFileOpened;
         const QString folder =
             velk::isPackageId(id) ? velk::findInFolder(velk::dataRoot(), id) : QString();
+        // A month linked in from a disk that does not answer is said so; the
+        // month on screen stays, and stays the one to open next time.
+        if (!folder.isEmpty() && velk::reachedWithin(folder) == velk::Reached::NoAnswer) {
+            prefsModule::myLastBidFileOpened = folderName;
+            velk::Messages::msgBox(monthDiskDoesNotAnswer(folder));
+            return;
+        }
         if (folder.isEmpty() || velk::findInFolder(folder, QStringLiteral("TRIPS")).isEmpty()) {
             prefsModule::myLastBidFileOpened = folderName;
             velk::Messages::msgBox(QStringLiteral("No bid data files found for month selected."));

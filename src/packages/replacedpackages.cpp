@@ -15,11 +15,15 @@ Settled trashReplaced(const QString &item, const QString &root, const QString &n
                       const QString &movedDetail)
 {
     // A package that never had a bid order (another Velk's fresh download)
-    // is not said to have one.
-    const QString package = QStringLiteral("The earlier package ") + named +
-                            (velk::findInFolder(item, QStringLiteral("Sort Order")).isEmpty()
-                                 ? QString()
-                                 : QStringLiteral(", with its bid order,"));
+    // is not said to have one. The item set aside is looked at by its name
+    // alone: a link of the package's name (a month kept on another disk,
+    // which may not answer) goes to the Trash as a link, and the bid order
+    // stays with the folder it leads to.
+    const QString package =
+        QStringLiteral("The earlier package ") + named +
+        (velk::findInFolder(item, QStringLiteral("Sort Order"), velk::Link::Refused).isEmpty()
+             ? QString()
+             : QStringLiteral(", with its bid order,"));
     const QString kept = QDir(root).filePath(QFileInfo(item).fileName());
     const velk::TrashMove move = velk::moveToTrash(item, kept);
     if (move.moved)

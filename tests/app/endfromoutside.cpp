@@ -16,8 +16,11 @@
 // way), "stuckhotel" (the same as "hotel", the
 // unpacking held five minutes whatever happens: a disk that stopped
 // answering), "quit" (File > Quit, nothing changed), "editquit" (the
-// same move, then File > Quit) and "editsettings" (the same move, then
-// Sort > Clear Points, a change of the settings).
+// same move, then File > Quit), "editsettings" (the same move, then
+// Sort > Clear Points, a change of the settings) and "openbid" (the same
+// move, then File > Open Bid, the domicile of the month on screen selected,
+// another month it offers chosen and OK clicked; then it prints "title <the
+// main window's title>").
 // A question is answered as the pilot answers it in the real message box:
 // <answer> "Return" or "Escape" pressed, or the caption of the button to
 // click; without one it waits for him.
@@ -27,7 +30,9 @@
 // while an unpacking is held, "cleared" once Clear Points was answered, and
 // "stayed" when a Quit left Velk running.
 // It ends as the program ends, but for the last window closed, which ends
-// nothing.
+// nothing. The environment's ENDFROMOUTSIDE_WINDOW_BOUND_MS, when set, is
+// how long the window's thread may do nothing while a request to end waits
+// for it.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -37,18 +42,23 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/endrequests.h"
 #include "app/programrun.h"
 #include "disk/diskevents.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
+#include "model/packagenames.h"
 #include "net/network.h"
+#include "packages/openexistingbid.h"
 #include "settings/zipextract.h"
 #include "webbid/newbid.h"
 #include "webbid/submitbids.h"
@@ -147,6 +157,30 @@ void answerWhenShown(const QString &answer)
     });
 }
 
+// In the shown Open Bid dialog, the domicile of the month on screen, another
+// month it offers, and OK.
+bool openAnotherMonth(MainWindow *main)
+{
+    OpenExistingBid *dialog = OpenExistingBid::openInstance();
+    if (!main || !dialog || !dialog->isVisible())
+        return false;
+    const QList<QListWidgetItem *> rows = dialog->ListBox1()->findItems(
+        PackageNames::domicileOf(main->folderName), Qt::MatchFixedString);
+    if (rows.isEmpty())
+        return false;
+    dialog->ListBox1()->setCurrentItem(rows.first());
+    const int onScreen = PackageNames::monthFromFolder(main->folderName);
+    for (int month = 1; month <= 12; ++month) {
+        if (month != onScreen && dialog->month(month)->isEnabled()) {
+            dialog->month(month)->click();
+            dialog->OK()->click();
+            say(QStringLiteral("title ") + main->windowTitle());
+            return true;
+        }
+    }
+    return false;
+}
+
 // Types the credentials into a shown dialog and clicks its OK.
 bool logOnIn(QWidget *dialog, QLineEdit *userID, QLineEdit *password, QPushButton *ok)
 {
@@ -192,6 +226,8 @@ private:
                     m_app.dispatch(QStringLiteral("FileDownloadHotel"));
                 else if (m_work == QLatin1String("update"))
                     m_app.dispatch(QStringLiteral("helpCheckForUpdates"));
+                else if (m_work == QLatin1String("openbid"))
+                    m_app.dispatch(QStringLiteral("FileOpenBid"));
                 else if (m_work == QLatin1String("editquit")) {
                     m_timer.stop();
                     quit();
@@ -216,6 +252,8 @@ private:
                     done = false;
             } else if (m_work == QLatin1String("update")) {
                 done = clickWhenShown(&updateProgress::downloadPushbutton);
+            } else if (m_work == QLatin1String("openbid")) {
+                done = openAnotherMonth(MainWindow::openInstance());
             }
             if (done) {
                 ++m_step;
@@ -288,7 +326,13 @@ int main(int argc, char **argv)
     HideWatch watch;
     qtApplication.installEventFilter(&watch);
     s_stuck = work == QLatin1String("stuckhotel");
-    holdUnpackings();
+    bool bounded = false;
+    const int bound = qEnvironmentVariableIntValue("ENDFROMOUTSIDE_WINDOW_BOUND_MS", &bounded);
+    if (bounded)
+        EndRequests::setWindowBound(std::chrono::milliseconds(bound));
+    // Only the downloads' unpackings are held, not New Bid's.
+    if (work.endsWith(QLatin1String("hotel")) || work == QLatin1String("update"))
+        holdUnpackings();
     std::unique_ptr<Work> steps;
     return runVelk([&](app &application) {
         say(QStringLiteral("started"));

@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <signal.h>
+#include <thread>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -17,7 +22,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include "app/endrequests.h"
@@ -220,6 +227,80 @@ TEST_F(EndRequestsTest, TheSessionsRequestToSaveWritesTheEditsAndLeavesVelkOpen)
     raiseAndRun(SIGTERM);
     EXPECT_FALSE(main && main->isVisible());
     EXPECT_EQ(ends, 1);
+}
+
+// A request the window's thread does not take, or whose end stands still
+// (a call on a disk that does not answer holds that thread): once the
+// thread has done nothing for the bound, Velk gives up on it and says that
+// it ended without saving. An end that keeps writing is never cut short,
+// however long it takes.
+TEST(EndRequestsWatch, AnEndThatStandsStillIsGivenUpAndOneThatKeepsWritingIsNot)
+{
+    constexpr std::chrono::milliseconds kBound(1000);
+    std::mutex lock;
+    std::condition_variable told;
+    QStringList said;
+    EndRequests::setWindowBound(kBound, [&](const char *text) {
+        const std::lock_guard<std::mutex> held(lock);
+        said.append(QString::fromUtf8(text).trimmed());
+        told.notify_all();
+    });
+    const auto setBack = qScopeGuard([] { EndRequests::setWindowBound(std::chrono::seconds(5)); });
+    // Waits, doing nothing, until Velk has given up on the request (a
+    // bound the test sets, never reached when it works).
+    const auto standStill = [&] {
+        std::unique_lock<std::mutex> held(lock);
+        told.wait_for(held, std::chrono::seconds(30), [&said] { return !said.isEmpty(); });
+    };
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    const struct
+    {
+        const char *name;
+        bool taken;                // the window's thread takes the request
+        std::function<void()> end; // what its end does
+        bool givenUp;
+    } cases[] = {
+        {"not taken", false, [] {}, true},
+        {"taken, its end standing still", true, standStill, true},
+        {"taken, its end writing for longer than the bound", true,
+         [&file, kBound] {
+             const auto until = std::chrono::steady_clock::now() + kBound * 5 / 2;
+             while (std::chrono::steady_clock::now() < until) {
+                 file.write("the bid order\n");
+                 file.flush();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             }
+         },
+         false},
+    };
+    EndRequests requests;
+    ASSERT_TRUE(requests.catching());
+    std::function<void()> end;
+    bool ran = false;
+    requests.listen([&] {
+        ran = true;
+        end();
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        ran = false;
+        end = c.end;
+        std::raise(SIGTERM);
+        if (!c.taken)
+            standStill();
+        for (int i = 0; i < 100 && !ran; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(ran);
+        const std::lock_guard<std::mutex> held(lock);
+        EXPECT_EQ(said, c.givenUp ? QStringList{QStringLiteral(
+                                        "Velk was asked to end while it waited for a disk that "
+                                        "does not answer, and ended without saving: the bid "
+                                        "order, the overlap data and the settings keep what was "
+                                        "last written to them.")}
+                                  : QStringList());
+    }
 }
 
 namespace {

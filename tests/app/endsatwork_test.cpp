@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +29,7 @@
 #include "processprofile.h"
 #include "support/fusedisk.h"
 #include "support/testsupport.h"
+#include "webbid/webbidrules.h"
 #include "webbidservice.h"
 #include "ziparchive.h"
 
@@ -40,10 +43,17 @@ constexpr int kBound = 60000;
 class RunningVelk
 {
 public:
-    // `answer` answers each question as endfromoutside's answer does.
-    RunningVelk(const QString &profile, const QString &work, const QString &answer = QString())
+    // `answer`: how its questions are answered (see endfromoutside.cpp);
+    // `windowBound`: how long its window's thread may do nothing while a
+    // request to end waits for it, when not 0.
+    RunningVelk(const QString &profile, const QString &work, const QString &answer = {},
+                std::chrono::milliseconds windowBound = {})
     {
-        m_process.setProcessEnvironment(velktest::profileEnvironment(profile));
+        QProcessEnvironment environment = velktest::profileEnvironment(profile);
+        if (windowBound.count() > 0)
+            environment.insert(QStringLiteral("ENDFROMOUTSIDE_WINDOW_BOUND_MS"),
+                               QString::number(windowBound.count()));
+        m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
         QStringList arguments{work};
@@ -79,12 +89,26 @@ public:
         }
     }
 
-    void send(int signal) { ::kill(pid_t(m_process.processId()), signal); }
+    void send(int signal)
+    {
+        // A process that has ended has no number: none gets the signal.
+        if (m_process.processId() > 0)
+            ::kill(pid_t(m_process.processId()), signal);
+    }
     // Whether it ended, within the bound, as a program ends well.
     bool endedWell()
     {
         return m_process.waitForFinished(kBound) &&
                m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // Its exit code once it ended by itself within `bound`; nothing when it
+    // did not.
+    std::optional<int> endedWithin(std::chrono::milliseconds bound)
+    {
+        if (!m_process.waitForFinished(int(bound.count())) ||
+            m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return m_process.exitCode();
     }
     // What it printed so far, for a failure's message.
     std::string printed() const { return m_printed.join(u'\n').toStdString(); }
@@ -478,4 +502,189 @@ TEST_F(MonthAtWork, ASecondRequestEndsVelkWhoseWorkDoesNotStop)
     ASSERT_TRUE(within([this] { return editOnDisk(); })) << velk->printed();
     velk->send(SIGTERM);
     EXPECT_TRUE(velk->endedWell()) << velk->printed();
+}
+
+namespace {
+
+// A start and an end take well under this on a loaded machine; a disk that
+// does not answer holds them for good.
+constexpr std::chrono::seconds kFewSeconds{20};
+
+// The entries of `folder` whose names start with `start`, as "name -> what
+// the link says" for a link and the name alone for anything else; nothing
+// is looked at through a link.
+QStringList entriesStartingWith(const QString &folder, const QString &start)
+{
+    QStringList found;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.fileName().startsWith(start))
+            found.append(entry.isSymLink()
+                             ? entry.fileName() + QStringLiteral(" -> ") + entry.symLinkTarget()
+                             : entry.fileName());
+    }
+    return found;
+}
+
+} // namespace
+
+// The month on screen lies on a network disk (linked in under its name),
+// which stops answering while the pilot works: the end's save of his bid
+// order waits on it for good. One request from outside still ends Velk,
+// once its window's thread has done nothing for a while: it says on
+// standard error that it ended without saving, and the bid order on that
+// disk is the one there before, no half-written file in its place.
+TEST(EndAtWork, ASaveHeldByADiskThatDoesNotAnswerHoldsNoEnd)
+{
+    QTemporaryDir profile;
+    QString failure;
+    const QString folder = velktest::prepareDemoMonth(profile.path(), failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    copyTree(folder, disk.path());
+    velktest::writeFile(disk.path() + QStringLiteral("/Sort Order"), "the order before");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(disk.path(), folder));
+    const QStringList before = velktest::filesUnder(disk.path());
+
+    RunningVelk velk(profile.path(), QStringLiteral("edit"), {}, std::chrono::seconds(1));
+    ASSERT_TRUE(velk.waitForLine(QStringLiteral("moved ")).startsWith(u"moved ")) << velk.printed();
+    std::optional<int> ended;
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
+        ASSERT_TRUE(stopped.stopped());
+        velk.send(SIGTERM);
+        ended = velk.endedWithin(kFewSeconds);
+    }
+    ASSERT_TRUE(ended.has_value()) << velk.printed();
+    EXPECT_EQ(*ended, 1);
+    EXPECT_TRUE(velk.errors().contains(QStringLiteral(
+        "Velk was asked to end while it waited for a disk that does not answer, and ended "
+        "without saving")));
+    // A save copy may be left beside the file; a later start removes it.
+    QStringList after = velktest::filesUnder(disk.path());
+    after.removeIf([](const QString &file) { return file.contains(u".velk-save-"); });
+    EXPECT_EQ(after, before);
+}
+
+// New Bid of a month whose package folder is a link into a network disk
+// that no longer answers, another month on screen: the new package takes
+// its place, the link set aside is taken by its name alone and, as the
+// Trash cannot ask its disk, is kept in the Velk folder; one request from
+// outside ends Velk as Quit does. What lies on that disk stays.
+TEST(EndAtWork, NewBidOfAMonthLinkedToADiskThatDoesNotAnswerHoldsNoEnd)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QTemporaryDir serviceFolder;
+    WebBidService::Server service{serviceFolder.path()};
+    service.setPackageSize(12, 8);
+    const std::optional<QString> failed = service.start();
+    ASSERT_FALSE(failed.has_value()) << failed->toStdString();
+    QTemporaryDir profile;
+    QString failure;
+    const QString onScreen = velktest::prepareDemoMonth(profile.path(), failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(velktest::useLocalServices(profile.path(), service));
+    // New Bid offers next month; the pilot's domicile for it is Denver, so
+    // that it is not the month on screen.
+    {
+        velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
+        settings.root()
+            .child(QStringLiteral("newBidWindow"))
+            .SetString(QStringLiteral("newBidDomicile"), QStringLiteral("DEN"));
+        settings.Save();
+        ASSERT_FALSE(settings.error);
+    }
+    WebBid::NewBidChoice choice;
+    choice.domicile = QStringLiteral("DEN");
+    choice.month = QDate::currentDate().month() % 12 + 1;
+    const QString id = WebBid::packageIdFor(choice);
+    ASSERT_NE(id, QFileInfo(onScreen).fileName());
+    const QStringList onDisk{id + QStringLiteral("/Sort Order=old order"),
+                             id + QStringLiteral("/TRIPS=old month")};
+    velktest::putFiles(disk.path(), onDisk);
+    const QString root = profile.filePath(QStringLiteral("data/Velk"));
+    const QString linked = disk.path() + u'/' + id;
+    ASSERT_TRUE(QFile::link(linked, root + u'/' + id));
+
+    std::optional<int> ended;
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
+        ASSERT_TRUE(stopped.stopped());
+        RunningVelk velk(profile.path(), QStringLiteral("newbid"));
+        ASSERT_TRUE(velk.waitForLine(QStringLiteral("moved ")).startsWith(u"moved "))
+            << velk.printed();
+        // The new package is in place once the name is a folder of its own
+        // (never looked at through the link).
+        ASSERT_TRUE(within([&root, &id] {
+            const QFileInfo placed(root + u'/' + id);
+            return !placed.isSymLink() && placed.isDir();
+        })) << velk.printed();
+        velk.send(SIGTERM);
+        ended = velk.endedWithin(kFewSeconds);
+        EXPECT_EQ(ended, std::optional<int>(0)) << velk.printed();
+    }
+    EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
+    const QStringList kept = entriesStartingWith(root, id + QStringLiteral(" (replaced "));
+    ASSERT_EQ(kept.size(), 1) << kept.join(u'\n').toStdString();
+    EXPECT_TRUE(kept.first().endsWith(QStringLiteral(" -> ") + linked))
+        << kept.first().toStdString();
+}
+
+// Open Bid of an old month kept on a network disk that no longer answers,
+// linked into the Velk folder and offered by its name: Velk says the
+// month's disk does not answer, the month on screen stays, and one request
+// from outside ends Velk as Quit does, with the pilot's edit on disk.
+TEST(EndAtWork, OpenBidOfAMonthLinkedToADiskThatDoesNotAnswerSaysSoAndHoldsNoEnd)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QTemporaryDir profile;
+    QString failure;
+    const QString onScreen = velktest::prepareDemoMonth(profile.path(), failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString sortOrder = onScreen + QStringLiteral("/Sort Order");
+    QFile::remove(sortOrder);
+    // The same domicile and seat, another month.
+    const QString id = QFileInfo(onScreen).fileName().left(5) +
+                       (QFileInfo(onScreen).fileName().at(5) == u'1' ? u'2' : u'1') +
+                       QStringLiteral(".737");
+    const QStringList onDisk{id + QStringLiteral("/PS=old lines"),
+                             id + QStringLiteral("/TRIPS=old month")};
+    velktest::putFiles(disk.path(), onDisk);
+    ASSERT_TRUE(
+        QFile::link(disk.path() + u'/' + id, profile.filePath(QStringLiteral("data/Velk/")) + id));
+
+    std::optional<int> ended;
+    QString title;
+    QStringList printed;
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
+        ASSERT_TRUE(stopped.stopped());
+        RunningVelk velk(profile.path(), QStringLiteral("openbid"), QStringLiteral("OK"));
+        const QString moved = velk.waitForLine(QStringLiteral("moved "));
+        ASSERT_TRUE(moved.startsWith(u"moved ")) << velk.printed();
+        title = velk.waitForLine(QStringLiteral("title "));
+        velk.send(SIGTERM);
+        ended = velk.endedWithin(kFewSeconds);
+        EXPECT_EQ(ended, std::optional<int>(0)) << velk.printed() << velk.errors().toStdString();
+        velk.restOfLines();
+        printed = QString::fromStdString(velk.printed()).split(u'\n');
+        EXPECT_EQ(firstInSortOrder(sortOrder), moved.section(u' ', 1).toInt());
+    }
+    EXPECT_TRUE(printed.contains(QStringLiteral("asked The bid month ") + id +
+                                 QStringLiteral(" cannot be opened: the disk it is kept on does "
+                                                "not answer.")))
+        << printed.join(u'\n').toStdString();
+    // The month on screen is the one opened at the start, still.
+    const DemoProfile::BidMonth month = DemoProfile::demoMonth(QDate::currentDate());
+    EXPECT_EQ(title, QStringLiteral("title ATL Captain %1 %2")
+                         .arg(QLocale(QLocale::English).monthName(month.month))
+                         .arg(month.year));
+    EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
 }

@@ -916,6 +916,79 @@ TEST(StartOutside, ALinkInTheVelkFolderToADiskThatDoesNotAnswerHoldsNeitherTheSt
     EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
 }
 
+// An old month of the Velk folder whose bid order is a link into a disk
+// that no longer answers (a copy a save left beside the file it leads to):
+// the start looks at that link by its name alone, its window opens and one
+// request to end from outside ends it; what lies on that disk stays.
+TEST(StartOutside, AnOldMonthsBidOrderLinkedToADiskThatDoesNotAnswerHoldsNeitherTheStartNorAnEnd)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QStringList onDisk{"orders/.Sort Order.velk-save-Ab12Cd=old copy",
+                             "orders/Sort Order=old order"};
+    velktest::putFiles(disk.path(), onDisk);
+    startAndEndBesideAStoppedDisk(disk, [&disk](const QString &profile) {
+        const QString month = profile + QStringLiteral("/data/Velk/CDATL4.737");
+        velktest::writeFile(month + QStringLiteral("/TRIPS"), "old month");
+        ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/orders/Sort Order"),
+                                month + QStringLiteral("/Sort Order")));
+    });
+    EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
+}
+
+// The month the settings name to open is kept on a network disk that no
+// longer answers, linked into the Velk folder: the start asks that disk a
+// short while only, says so, and its window opens without a month.
+TEST_F(StartupTest, AMonthToOpenLinkedToADiskThatDoesNotAnswerIsToldNotWaitedFor)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
+    ASSERT_TRUE(velktest::linkMonthAndFolderFrom(disk, velk::dataRoot()));
+    writeSettings(QStringLiteral("CDATL5.737"));
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(20));
+        ASSERT_TRUE(stopped.stopped());
+        application->Event_Open();
+        EXPECT_FALSE(stopped.outlasted()) << "the start waited on the disk";
+    }
+    EXPECT_EQ(shownTexts(), QStringList{"The bid month CDATL5.737 cannot be opened: the disk it "
+                                        "is kept on does not answer."});
+    MainWindow *main = MainWindow::openInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral(" Velk"));
+    EXPECT_EQ(velktest::filesUnder(disk.path()),
+              (QStringList{"CDATL5.737/TRIPS=old month", "share/notes.txt=his"}));
+}
+
+// A month's bid order kept in another folder and linked in has its save
+// copies beside the file the link leads to. The start looks for them only
+// for the month it opens, whose copy left there goes; another month's link
+// is not followed, and what lies beside its file stays.
+TEST_F(StartupTest, OnlyTheMonthBeingOpenedIsLookedAtThroughTheLinkOfItsBidOrder)
+{
+    const QString root = velk::dataRoot();
+    QTemporaryDir orders;
+    velktest::putFiles(orders.path(),
+                       {"march/Sort Order=march order", "march/.Sort Order.velk-save-Ab12Cd=left",
+                        "april/Sort Order=april order", "april/.Sort Order.velk-save-Cd34Ef=left"});
+    velktest::putFiles(root, {"CDATL3.737/TRIPS=month", "CDATL4.737/TRIPS=month"});
+    ASSERT_TRUE(QFile::link(orders.filePath(QStringLiteral("march/Sort Order")),
+                            root + QStringLiteral("/CDATL3.737/Sort Order")));
+    ASSERT_TRUE(QFile::link(orders.filePath(QStringLiteral("april/Sort Order")),
+                            root + QStringLiteral("/CDATL4.737/Sort Order")));
+    writeSettings(QStringLiteral("cdatl3.737"));
+
+    application->Event_Open();
+
+    EXPECT_EQ(velktest::filesUnder(orders.path()),
+              (QStringList{"april/.Sort Order.velk-save-Cd34Ef=left",
+                           "april/Sort Order=april order", "march/Sort Order=march order"}));
+}
+
 // A move into the Trash on a disk that cannot rename without the risk of
 // replacing (played here) that ended after it made the empty folder under
 // the entry's name and before the rename leaves that folder and its note:

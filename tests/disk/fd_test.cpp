@@ -8,10 +8,12 @@
 #include <unistd.h>
 #include <utility>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "disk/fd.h"
+#include "support/fusedisk.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -269,4 +271,52 @@ TEST_F(HeldFolder, AFileIsHeldByNameAfterABoundedWait)
         EXPECT_FALSE(refused.fd.valid()) << name;
     }
     EXPECT_EQ(velktest::readFile(path("target")), QByteArray("his file"));
+}
+
+namespace {
+
+// How many entries /proc lists for this process under `what` ("task": its
+// threads, "fd": its open descriptors).
+qsizetype countOf(const char *what)
+{
+    return QDir(QStringLiteral("/proc/self/") + QLatin1String(what))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+        .size();
+}
+
+} // namespace
+
+// A month kept on a network disk that no longer answers, linked in twice
+// under two names: each ask of the target answers that the disk does not
+// answer, and however often the target is asked while the first ask still
+// waits, one thread and one copy of the folder's descriptor wait for that
+// disk.
+TEST(LinkTarget, RepeatedAsksOfATargetWhoseDiskDoesNotAnswerHoldOneThreadAndOneDescriptor)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(), {"CDATL5.737/TRIPS=old month"});
+    QTemporaryDir dir;
+    const QString target = disk.path() + QStringLiteral("/CDATL5.737");
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("CDATL5.737"))));
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("old month"))));
+    const UniqueFd folder =
+        velk::openFolderAt(AT_FDCWD, QFile::encodeName(dir.path()).constData(), O_PATH);
+    ASSERT_TRUE(folder.valid());
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(30));
+        ASSERT_TRUE(stopped.stopped());
+        constexpr std::chrono::milliseconds kShort(50);
+        EXPECT_EQ(velk::linkTargetWithin(folder.get(), "CDATL5.737", kShort),
+                  velk::Reached::NoAnswer);
+        const qsizetype threads = countOf("task");
+        const qsizetype descriptors = countOf("fd");
+        for (const char *name : {"CDATL5.737", "old month", "CDATL5.737", "old month"}) {
+            EXPECT_EQ(velk::linkTargetWithin(folder.get(), name, kShort), velk::Reached::NoAnswer)
+                << name;
+        }
+        EXPECT_EQ(countOf("task"), threads);
+        EXPECT_EQ(countOf("fd"), descriptors);
+    }
 }

@@ -449,6 +449,38 @@ TEST(Files, CopiesLeftBesideTheFileALinkLeadsToGoAndNoOthers)
     EXPECT_EQ(velktest::readFile(settings + QStringLiteral("/Sort Order")), "order");
 }
 
+// A bid order linked to a file on a network disk that no longer answers:
+// the copies beside that file are looked for only once a short ask says its
+// disk answers, so that the sweep never waits on it; once the disk answers
+// again, a copy left there goes.
+TEST(Files, CopiesBesideALinkedFileAreLookedForOnlyOnceItsDiskAnswers)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    velktest::putFiles(disk.path(), {"orders/June=order", "orders/.June.velk-save-Ab12Cd=left"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/orders/June"),
+                            dir.filePath(QStringLiteral("Sort Order"))));
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(20));
+        ASSERT_TRUE(stopped.stopped());
+        EXPECT_EQ(velk::removeLeftSaveCopies(dir.path(), {QStringLiteral("Sort Order")}),
+                  QStringList());
+        EXPECT_FALSE(stopped.outlasted()) << "the sweep waited on the disk";
+    }
+    // The ask of the stopped disk ends once it answers again; until then a
+    // later ask of the same target answers at once that it does not.
+    QStringList removed;
+    for (int tries = 0; removed.isEmpty() && tries < 1000; ++tries) {
+        removed = velk::removeLeftSaveCopies(dir.path(), {QStringLiteral("Sort Order")});
+        if (removed.isEmpty())
+            ::usleep(10000);
+    }
+    EXPECT_EQ(removed, QStringList{disk.path() + QStringLiteral("/orders/.June.velk-save-Ab12Cd")});
+    EXPECT_EQ(velktest::filesUnder(disk.path()), QStringList{"orders/June=order"});
+}
+
 TEST(Messages, CapturedMessagesAreRecordedAndAnswered)
 {
     velk::Messages::takeShown();
