@@ -107,33 +107,13 @@ QStringList namesIn(const QString &folder, Link link = Link::Followed)
     return dir ? namesAt(dir.get()) : QStringList();
 }
 
-// The file the link `path` leads to, through every link, as a path; empty
-// when `path` is no link or leads to no file.
-QString fileOfLink(const QString &path)
-{
-    struct stat info
-    {
-    };
-    QString at = path;
-    if (::lstat(QFile::encodeName(at).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return {};
-    for (int links = 0; S_ISLNK(info.st_mode); ++links) {
-        if (links >= kMostLinks)
-            return {};
-        const QString target = QFile::symLinkTarget(at);
-        if (target.isEmpty())
-            return {};
-        at = target;
-        if (::lstat(QFile::encodeName(at).constData(), &info) != 0)
-            return {};
-    }
-    return S_ISREG(info.st_mode) ? at : QString();
-}
+std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArray &name);
 
 // Removes the copies left beside the file the link `name` of `folder` leads
-// to: only copies of that very file's name. The link's target is asked a
-// short while first: where its disk does not answer, nothing there is
-// looked at.
+// to, where a write through that link makes them (see writtenName, which
+// follows only the links a write may follow): only copies of that very
+// file's name. The link's target is first asked with a short wait, so that
+// a disk that does not answer holds nothing.
 QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
 {
     QStringList removed;
@@ -144,16 +124,17 @@ QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
             linkTargetWithin(dir.get(), native.constData(), kLinkAnswerWait) != Reached::There)
             return removed;
     }
-    const QString file = fileOfLink(QDir(folder).filePath(name));
-    if (file.isEmpty())
+    UniqueFd beside;
+    QByteArray file;
+    if (writtenName(QDir(folder).filePath(name), beside, file))
         return removed;
-    const QFileInfo target(file);
-    const QString beside = target.absolutePath();
-    const QRegularExpression copies = copiesOf(target.fileName());
-    for (const QString &near : namesIn(beside)) {
+    const QString besidePath =
+        QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(beside.get()));
+    const QRegularExpression copies = copiesOf(QFile::decodeName(file));
+    for (const QString &near : namesAt(beside.get())) {
         if (copies.match(near).hasMatch() &&
-            removeLeftFile(beside, near, {}, recordIn(copies, near)))
-            removed.append(QDir(beside).filePath(near));
+            removeLeftFileAt(beside.get(), QFile::encodeName(near), {}, recordIn(copies, near)))
+            removed.append(QDir(besidePath).filePath(near));
     }
     return removed;
 }

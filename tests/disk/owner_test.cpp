@@ -248,6 +248,36 @@ TEST_F(OwnerTest, ARootVelkWritesThroughALinkOnlyToAFileOfTheLinksOwner)
     }
 }
 
+// The start's sweep of save copies follows a link of the month it opens
+// only as a write would: a root Velk looks beside root's file that his link
+// leads to for nothing, and a copy left there by root's own writer stays;
+// beside his own file the copy a write left goes.
+TEST_F(OwnerTest, ARootStartRemovesCopiesOnlyBesideAFileItWouldWriteThroughHisLink)
+{
+    const QString roots = dir.filePath(QStringLiteral("roots"));
+    ASSERT_TRUE(QDir().mkdir(roots));
+    ASSERT_EQ(::chmod(QFile::encodeName(roots).constData(), 0700), 0);
+    velktest::writeFile(QDir(roots).filePath(QStringLiteral("secret")), "root's secret");
+    const QString rootsCopy = QDir(roots).filePath(QStringLiteral(".secret.velk-save-Ab12Cd"));
+    velktest::writeFile(rootsCopy, "root's copy");
+    const QString month = QDir(his).filePath(QStringLiteral("CDATL5.737"));
+    ASSERT_TRUE(QDir().mkdir(month));
+    velktest::writeFile(QDir(his).filePath(QStringLiteral("order")), "his order");
+    const QString hisCopy = QDir(his).filePath(QStringLiteral(".order.velk-save-Ab12Cd"));
+    velktest::writeFile(hisCopy, "his copy");
+    velktest::giveTree(his, velktest::kOtherUser, velktest::kOtherGroup);
+    makeLinks(month, roots,
+              {{"Sort Order", "ROOTS/secret", velktest::kOtherUser},
+               {"Overlap Data", "HIS/../order", velktest::kOtherUser}});
+
+    const QStringList removed = velk::removeLeftSaveCopies(
+        month, {QStringLiteral("Sort Order"), QStringLiteral("Overlap Data")});
+    EXPECT_EQ(removed,
+              QStringList{QDir(his).canonicalPath() + QStringLiteral("/.order.velk-save-Ab12Cd")});
+    EXPECT_FALSE(QFileInfo::exists(hisCopy));
+    EXPECT_EQ(velktest::readFile(rootsCopy), QByteArray("root's copy"));
+}
+
 // As himself (the disk reached as his user, and a Velk that is not root at
 // all), his link to his own file is written through as it always was; a
 // Velk that is not root leaves to the kernel's permissions which links it
