@@ -145,6 +145,24 @@ bool removeIfStillNamed(int dir, const char *name, int fd)
     return namesItem(dir, name, fd) && ::unlinkat(dir, name, 0) == 0;
 }
 
+bool changeRefused(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+std::string linkTextAt(int dir, const char *name)
+{
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(dir, name, text.data(), text.size());
+    if (length <= 0 || size_t(length) >= text.size()) {
+        if (length >= 0)
+            errno = length == 0 ? ENOENT : ENAMETOOLONG;
+        return {};
+    }
+    text.resize(size_t(length));
+    return text;
+}
+
 int makeOwnFolderAt(int dir, const char *name, mode_t mode)
 {
     if (::mkdirat(dir, name, mode) != 0)
@@ -164,8 +182,7 @@ int makeOwnFolderAt(int dir, const char *name, mode_t mode)
     const mode_t kept = (info.st_mode & 07777) | S_IRWXU;
     const int changed =
         made ? ::fchmod(made.get(), kept) : ::fchmodat(dir, name, kept, AT_SYMLINK_NOFOLLOW);
-    if (changed == 0 || errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP ||
-        errno == ENOSYS)
+    if (changed == 0 || changeRefused(errno))
         return 0;
     // Made whole or not at all.
     const int error = errno;
@@ -252,22 +269,6 @@ HeldFile holdFileAt(int dir, const char *name, int tries, std::chrono::milliseco
     }
 }
 
-namespace {
-
-// What the link `name` of the open folder `dir` says, as it says it; empty
-// when it is no link or cannot be read.
-std::string linkText(int dir, const char *name)
-{
-    std::string text(PATH_MAX, '\0');
-    const ssize_t length = ::readlinkat(dir, name, text.data(), text.size());
-    if (length <= 0 || size_t(length) >= text.size())
-        return {};
-    text.resize(size_t(length));
-    return text;
-}
-
-} // namespace
-
 Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wait)
 {
     // Shared with the asking thread, which may outlive this call.
@@ -289,7 +290,7 @@ Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wa
         std::set<std::string> targets;
     };
     static auto *const waiting = new Waiting;
-    std::string target = linkText(dir, name);
+    std::string target = linkTextAt(dir, name);
     if (target.empty() || target.front() != '/') {
         struct stat held
         {

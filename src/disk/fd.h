@@ -113,6 +113,16 @@ mode_t typeAt(int dir, const FolderEntry &entry);
 // open answered. Lock files and part files are made here.
 UniqueFd openOwnFileAt(int dir, const char *name, int flags);
 
+// Whether a disk answered `error` to a change of mode or attributes because
+// it makes no such change at all (EPERM, ENOTSUP/EOPNOTSUPP, ENOSYS: some
+// sshfs and FUSE disks), rather than because it failed.
+bool changeRefused(int error);
+
+// What the link `name` of the open folder `dir` says, as it says it; empty
+// when it is no link or cannot be read, with errno as the disk answered
+// (ENAMETOOLONG for a text too long for a path).
+std::string linkTextAt(int dir, const char *name);
+
 // Makes the folder `name` new in the open folder `dir` with `mode` (as the
 // umask leaves it), never through a link, and keeps the owner's read, write
 // and search on it whatever the umask: a folder made 0500 under a umask that

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -139,21 +138,6 @@ QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
     return removed;
 }
 
-// The text of the link `name` of the open folder `dir`; empty when it
-// cannot be read, with errno.
-QByteArray linkText(int dir, const char *name)
-{
-    QByteArray text(PATH_MAX, '\0');
-    const ssize_t size = ::readlinkat(dir, name, text.data(), size_t(text.size()));
-    if (size <= 0 || size >= text.size()) {
-        if (size >= 0)
-            errno = size == 0 ? ENOENT : ENAMETOOLONG;
-        return {};
-    }
-    text.truncate(size);
-    return text;
-}
-
 // Why a Velk run as root writes nothing through a link (see
 // mayWriteThroughLink), in words the pilot reads after the file's name.
 QString refusedLink(bool reachedMissing)
@@ -184,7 +168,7 @@ std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArra
             return std::nullopt;
         if (links >= kMostLinks)
             return diskReason(ELOOP);
-        QByteArray target = linkText(dir.get(), name.constData());
+        QByteArray target = QByteArray::fromStdString(linkTextAt(dir.get(), name.constData()));
         if (target.isEmpty())
             return diskReason(errno);
         while (target.size() > 1 && target.endsWith('/'))
@@ -220,13 +204,6 @@ bool holdAt(int dir, const char *name, int fd)
     if (lock != Locked::Held)
         return lock == Locked::Unlockable;
     return namesItem(dir, name, fd);
-}
-
-// Whether a disk answered that it does not make such a change at all (some
-// sshfs and FUSE disks for a change of mode), rather than that it failed.
-bool refusedChange(int error)
-{
-    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 // The access control lists, whose entries and mask make an item's
@@ -362,7 +339,7 @@ int keepPermissions(int from, int to)
     if (::fstat(from, &was) != 0)
         return errno;
     const AttributeSource source{from, {}};
-    if (::fchmod(to, modeBeforeList(was, source)) != 0 && !refusedChange(errno))
+    if (::fchmod(to, modeBeforeList(was, source)) != 0 && !changeRefused(errno))
         return errno;
     return keepAttributes(source, to, isAccessList);
 }
@@ -389,7 +366,7 @@ bool keepFileMetadata(const QString &old, const QString &fresh)
         return true;
     constexpr WholeFileWriter::Bytes kArrived = WholeFileWriter::Bytes::Network;
     keepOwner(to, info);
-    if (::fchmod(to, modeBeforeList(info, was, kArrived)) != 0 && !refusedChange(errno))
+    if (::fchmod(to, modeBeforeList(info, was, kArrived)) != 0 && !changeRefused(errno))
         return false;
     return keepAttributes(was, to, attributesKept(kArrived)) == 0;
 }
@@ -527,7 +504,7 @@ void WholeFileWriter::keepWhatTheFileWas(const struct stat &old, const Attribute
     keepOwner(m_fd.get(), old);
     const mode_t mode = modeBeforeList(old, was, bytes);
     if (::fchmod(m_fd.get(), mode) != 0) {
-        if (!refusedChange(errno)) {
+        if (!changeRefused(errno)) {
             fail(errno);
             return;
         }
