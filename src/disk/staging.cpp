@@ -213,6 +213,17 @@ void StagingFolder::setAutoRemove(bool remove)
     m_autoRemove = remove;
 }
 
+int makeStagingWith(const QString &root, const QString &inside,
+                    std::unique_ptr<StagingFolder> &staging)
+{
+    if (!makeFolderPath(root))
+        return errno;
+    staging = std::make_unique<StagingFolder>(root);
+    if (!staging->isValid())
+        return staging->error();
+    return makeFolderPath(QDir(staging->path()).filePath(inside)) ? 0 : errno;
+}
+
 DataRootHold::DataRootHold(const QString &root)
 {
     const UniqueFd dir = openFolder(root);

@@ -87,6 +87,15 @@ private:
     bool m_busy = false;
 };
 
+// Makes the data root `root` (with the folders it lies in) where it is
+// missing, a staging folder in it into `staging`, and the folder `inside`
+// (a name) in that, where a download is built. Answers 0 when all are
+// made; else the error as the disk answered (0 too where another Velk kept
+// the data root, see StagingFolder::busy), and `staging` is not valid or
+// lacks `inside`.
+int makeStagingWith(const QString &root, const QString &inside,
+                    std::unique_ptr<StagingFolder> &staging);
+
 // Ends a staging folder on a worker: its removal (unless it was kept) and
 // its lock file's, so that no window waits for a slow disk. The
 // application waits for such removals before it ends.

@@ -256,16 +256,7 @@ void hotelProgress::listReceived(velk::FTPSocket *socket, const velk::FTPListing
     }
     // Downloaded and unpacked in a folder of this Velk's own in the data
     // root, which a later start removes should this Velk end meanwhile.
-    int error = 0;
-    if (velk::makeFolderPath(velk::dataRoot())) {
-        m_staging = std::make_unique<velk::StagingFolder>(velk::dataRoot());
-        error = m_staging->error();
-        if (m_staging->isValid() &&
-            !velk::makeFolderPath(QDir(m_staging->path()).filePath(kUnpacked)))
-            error = errno;
-    } else {
-        error = errno;
-    }
+    const int error = velk::makeStagingWith(velk::dataRoot(), kUnpacked, m_staging);
     if (!m_staging || !m_staging->isValid() || error != 0) {
         const bool busy = m_staging && m_staging->busy();
         closeInstance();

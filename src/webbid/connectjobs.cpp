@@ -55,9 +55,11 @@ QString notStored(const QString &root, int error)
 
 // The folder of the staging folder `staging` that the package is built in:
 // the staging folder itself holds what the install sets aside.
+const QString kBuiltPackage = QStringLiteral("package");
+
 QString builtPackage(const QString &staging)
 {
-    return staging + QStringLiteral("/package");
+    return QDir(staging).filePath(kBuiltPackage);
 }
 
 // Puts what arrived in the part file `part` in the place of `target`, whole
@@ -109,15 +111,7 @@ void connectWindow::downloadDataFiles()
         return;
     }
     const QString root = velk::dataRoot();
-    int error = 0;
-    if (velk::makeFolderPath(root)) {
-        m_staging = std::make_unique<velk::StagingFolder>(root);
-        error = m_staging->error();
-        if (m_staging->isValid() && !velk::makeFolderPath(builtPackage(m_staging->path())))
-            error = errno;
-    } else {
-        error = errno;
-    }
+    const int error = velk::makeStagingWith(root, kBuiltPackage, m_staging);
     if (!m_staging || !m_staging->isValid() || error != 0) {
         const bool busy = m_staging && m_staging->busy();
         m_staging.reset();
