@@ -3,7 +3,8 @@
 
     fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
                        [--chmod-refused EPERM|ENOTSUP|ENOSYS] [--stale-reread SECONDS]
-                       [--numbers-forgotten] FOLDER MOUNTPOINT
+                       [--numbers-forgotten | --numbers-reused] [--whole-seconds]
+                       FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -29,10 +30,17 @@ answer).  With --numbers-forgotten, the inode numbers it shows do not stay,
 as sshfs's do: each name is given a number of its own when it is first
 looked at, and once the disk is sent SIGUSR1 it has forgotten them all and
 gives every name a new one (the kernel keeps no attributes, so that the new
-numbers show at once).  Prints "mounted" once the disk answers, then
-serves until it is unmounted.
+numbers show at once).  With --numbers-reused, the inode numbers it shows
+are given as ext4 gives them, and an NFS export of it shows them: each item
+takes the lowest number no item on the disk holds, so that an item made
+after one was removed takes its number, whatever the backing folder's disk
+does.  With --whole-seconds, its times are whole seconds and its change time
+is its modification time, as sshfs shows them (an SFTP server tells seconds
+and no change time).  Prints "mounted" once the disk answers, then serves
+until it is unmounted.
 """
 import errno
+import heapq
 import itertools
 import os
 import signal
@@ -45,8 +53,16 @@ from fusepy import FUSE, FuseOSError, Operations
 
 class Passthrough(Operations):
     def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False,
-                 stale_reread=None, numbers_forgotten=False):
+                 stale_reread=None, numbers_forgotten=False, numbers_reused=False,
+                 whole_seconds=False):
         self.folder = os.path.realpath(folder)
+        # The number each backing item shows, by its device and inode, and
+        # the numbers given before and free again; None: the numbers libfuse
+        # gives.
+        self.reused = {} if numbers_reused else None
+        self.free_numbers = []
+        self.next_free = itertools.count(2)
+        self.whole_seconds = whole_seconds
         # The number each name shows, while the disk remembers it; None:
         # the numbers libfuse gives.
         self.numbers = {} if numbers_forgotten else None
@@ -89,11 +105,38 @@ class Passthrough(Operations):
         if self.fixed_mode and not stat.S_ISLNK(st.st_mode):
             fixed = 0o755 if stat.S_ISDIR(st.st_mode) else 0o644
             attributes["st_mode"] = stat.S_IFMT(st.st_mode) | fixed
+        if self.whole_seconds:
+            attributes["st_atime"] = int(st.st_atime)
+            attributes["st_mtime"] = attributes["st_ctime"] = int(st.st_mtime)
         if self.numbers is not None:
             if path not in self.numbers:
                 self.numbers[path] = next(self.next_number)
             attributes["st_ino"] = self.numbers[path]
+        if self.reused is not None:
+            item = (st.st_dev, st.st_ino)
+            if item not in self.reused:
+                self.reused[item] = (heapq.heappop(self.free_numbers) if self.free_numbers
+                                     else next(self.next_free))
+            attributes["st_ino"] = self.reused[item]
         return attributes
+
+    def _last_name(self, path):
+        """The backing item at `path` when removing this name removes it
+        (a folder, or a file of one name), else None."""
+        if self.reused is None:
+            return None
+        try:
+            st = os.lstat(self._path(path))
+        except OSError:
+            return None
+        if not stat.S_ISDIR(st.st_mode) and st.st_nlink > 1:
+            return None
+        return (st.st_dev, st.st_ino)
+
+    def _removed(self, item):
+        """The number of the backing item `item`, gone, is free again."""
+        if item is not None and item in self.reused:
+            heapq.heappush(self.free_numbers, self.reused.pop(item))
 
     def _forget(self, path):
         """The numbers of `path` and of every name under it go."""
@@ -144,21 +187,27 @@ class Passthrough(Operations):
         os.lchown(self._path(path), uid, gid)
 
     def utimens(self, path, times=None):
+        if self.whole_seconds and times is not None:
+            times = tuple(int(time) for time in times)
         os.utime(self._path(path), times, follow_symlinks=False)
 
     def mkdir(self, path, mode):
         os.mkdir(self._path(path), mode)
 
     def rmdir(self, path):
+        item = self._last_name(path)
         os.rmdir(self._path(path))
         self._forget(path)
+        self._removed(item)
 
     def mknod(self, path, mode, dev):
         os.mknod(self._path(path), mode, dev)
 
     def unlink(self, path):
+        item = self._last_name(path)
         os.unlink(self._path(path))
         self._forget(path)
+        self._removed(item)
 
     def symlink(self, target, source):
         os.symlink(source, self._path(target))
@@ -167,7 +216,11 @@ class Passthrough(Operations):
         os.link(self._path(source), self._path(target), follow_symlinks=False)
 
     def rename(self, old, new):
+        replaced = self._last_name(new)
+        if replaced is not None and replaced == self._last_name(old):
+            replaced = None
         os.rename(self._path(old), self._path(new))
+        self._removed(replaced)
         if self.numbers is not None:
             self._forget(new)
             for name in [name for name in self.numbers
@@ -224,10 +277,19 @@ def main():
     fixed_mode = False
     stale_reread = None
     numbers_forgotten = False
+    numbers_reused = False
+    whole_seconds = False
     while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"],
-                       ["--fixed-mode"], ["--stale-reread"], ["--numbers-forgotten"]):
+                       ["--fixed-mode"], ["--stale-reread"], ["--numbers-forgotten"],
+                       ["--numbers-reused"], ["--whole-seconds"]):
         if args[0] == "--numbers-forgotten":
             numbers_forgotten = True
+            args = args[1:]
+        elif args[0] == "--numbers-reused":
+            numbers_reused = True
+            args = args[1:]
+        elif args[0] == "--whole-seconds":
+            whole_seconds = True
             args = args[1:]
         elif args[0] == "--stale-reread" and len(args) > 1:
             try:
@@ -252,15 +314,18 @@ def main():
             args = args[2:]
         else:
             sys.exit(__doc__)
-    if len(args) != 2:
+    if len(args) != 2 or (numbers_forgotten and numbers_reused):
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
     # leaves no ".fuse_hidden" file behind.
     # Numbers of its own are shown only where the disk is told to use them,
-    # and show at once only where the kernel keeps no attributes.
-    numbered = {"use_ino": True, "attr_timeout": 0} if numbers_forgotten else {}
+    # and they, and times of its own, show at once only where the kernel
+    # keeps no attributes.
+    numbered = {"use_ino": True} if numbers_forgotten or numbers_reused else {}
+    if numbers_forgotten or numbers_reused or whole_seconds:
+        numbered["attr_timeout"] = 0
     FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode, stale_reread,
-                     numbers_forgotten),
+                     numbers_forgotten, numbers_reused, whole_seconds),
          args[1],
          foreground=True, nothreads=True, hard_remove=True, **numbered)
 

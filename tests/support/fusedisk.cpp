@@ -40,6 +40,16 @@ FuseDisk FuseDisk::numbersForgotten()
     return FuseDisk(Sync::Writes, -1, false, 0, false, -1, true);
 }
 
+FuseDisk FuseDisk::numbersReused()
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, -1, false, true);
+}
+
+FuseDisk FuseDisk::wholeSeconds(bool numbersReused)
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, -1, false, numbersReused, true);
+}
+
 bool FuseDisk::forgetNumbers() const
 {
     return !m_path.isEmpty() && processId() > 0 && ::kill(pid_t(processId()), SIGUSR1) == 0;
@@ -68,7 +78,8 @@ QList<FuseDisk::Written> FuseDisk::written() const
 }
 
 FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode,
-                   double staleEmptyFor, bool numbersForgotten)
+                   double staleEmptyFor, bool numbersForgotten, bool numbersReused,
+                   bool wholeSeconds)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -95,6 +106,10 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
         arguments << QStringLiteral("--stale-reread") << QString::number(staleEmptyFor);
     if (numbersForgotten)
         arguments.append(QStringLiteral("--numbers-forgotten"));
+    if (numbersReused)
+        arguments.append(QStringLiteral("--numbers-reused"));
+    if (wholeSeconds)
+        arguments.append(QStringLiteral("--whole-seconds"));
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;

@@ -56,6 +56,14 @@ public:
     // shows a number of its own, and all are given anew after
     // forgetNumbers(), as once the kernel forgot the disk's items.
     static FuseDisk numbersForgotten();
+    // The same disk showing inode numbers as ext4 gives them and an NFS
+    // export of it shows them: each item the lowest number no item holds,
+    // so that an item made after one was removed takes its number.
+    static FuseDisk numbersReused();
+    // The same disk whose times are whole seconds and whose change time is
+    // the modification time, as sshfs shows them; with `numbersReused`, it
+    // also shows inode numbers as numbersReused() does.
+    static FuseDisk wholeSeconds(bool numbersReused = false);
     // Makes a disk of numbersForgotten() forget the numbers it gave; the
     // next look at a name shows a new one. False when it cannot be told.
     bool forgetNumbers() const;
@@ -81,7 +89,8 @@ public:
 
 private:
     FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0, bool fixedMode = false,
-             double staleEmptyFor = -1, bool numbersForgotten = false);
+             double staleEmptyFor = -1, bool numbersForgotten = false, bool numbersReused = false,
+             bool wholeSeconds = false);
     // Starts the tool serving the disk at its mount point; true once it
     // answers.
     bool mount();
