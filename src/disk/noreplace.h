@@ -29,8 +29,9 @@ int renameNoReplace(int fromFolder, const char *from, int toFolder, const char *
 // meanwhile (something put in it, or a file in its place), the folder made
 // is removed only while it is still the empty one made here, and Taken is
 // answered; any other failure leaves the folder where it was. `made`, when
-// given, is told the empty folder made (its device and inode) before the
-// folder is renamed onto it, so that a caller records which one it is;
+// given, is told the empty folder as it stands once made (its device,
+// inode and times) before the folder is renamed onto it, so that a caller
+// records which one it is;
 // when it answers false, or the folder cannot be looked at, the folder made
 // goes again and nothing is renamed (Failed, with errno).
 NoReplace renameOntoReservation(int fromFolder, const char *from, int toFolder, const char *to,

@@ -553,10 +553,10 @@ TrashMove putInto(const TrashFolders &trash, const Entry &entry, const QString &
         if (!held)
             return move;
         // The empty folder made to reserve the name, where the disk needs
-        // one, is named in the record by what it is before the entry can
-        // be renamed onto it: a start takes no other folder for it. The
-        // entry, still at its place then, is looked at for when it last
-        // changed, which tells it from that folder on any disk.
+        // one, is named in the record as it stands once made, before the
+        // entry can be renamed onto it: a start takes no other folder for
+        // it. The entry, still at its place then, is looked at for when it
+        // was last modified, which tells it from that folder on any disk.
         const auto reserving = [&record, &move, &entry, &note](const struct stat &made) {
             struct stat atPlace
             {

@@ -38,12 +38,16 @@ struct Recorded
     QByteArray source;
     QByteArray tried;
     bool reserved = false;
+    // The reserving folder's device and inode, and when its status last
+    // changed, where the record tells it (see kReservedKey).
     struct stat reservation
     {
     };
-    // What stays of the reserving folder on a disk mounted again, where the
-    // record tells it (see kReservedKey): when it and the entry were last
-    // changed, and the sum of the move's note.
+    bool changeKnown = false;
+    qint64 changedAt = 0;
+    // What stays of it on a disk mounted again, where the record tells it:
+    // when it and the entry were last modified, and the sum of the move's
+    // note.
     bool described = false;
     qint64 madeAt = 0;
     qint64 entryAt = 0;
@@ -51,10 +55,20 @@ struct Recorded
     QList<QByteArray> unplaced;
 };
 
-// When an item was last changed, in nanoseconds since the epoch.
-qint64 changedAt(const struct stat &info)
+constexpr qint64 kNanosecondsPerSecond = 1000000000;
+
+// A time of an item, in nanoseconds since the epoch.
+qint64 nanoseconds(const struct timespec &time)
 {
-    return qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    return qint64(time.tv_sec) * kNanosecondsPerSecond + qint64(time.tv_nsec);
+}
+
+// Whether a time a record keeps tells more than its second: a disk whose
+// times are whole seconds (sshfs) gives a folder made within that second
+// the same one.
+bool finerThanASecond(qint64 time)
+{
+    return time % kNanosecondsPerSecond != 0;
 }
 
 // The sum a record keeps of a note.
@@ -81,12 +95,15 @@ bool liesIn(const QByteArray &path, const QByteArray &about)
     return std::all_of(steps.begin(), steps.end(), isPlainName);
 }
 
-// The reserving folder of "<device>_<inode>", or of
-// "<device>_<inode>_<made>_<entry>_<note>" (see kReservedKey).
+// The reserving folder of a Reserved= line in any of its shapes (see
+// kReservedKey): the device and inode, followed by the change time (three
+// parts), by the change time and what stays of it (six), by what stays of
+// it without the change time (five, an earlier Velk's) or by nothing (two,
+// an earlier Velk's).
 bool readReservation(const QByteArray &text, Recorded &recorded)
 {
     const QList<QByteArray> parts = text.split('_');
-    if (parts.size() != 2 && parts.size() != 5)
+    if (parts.size() < 2 || parts.size() > 6 || parts.size() == 4)
         return false;
     bool device = false;
     bool inode = false;
@@ -94,13 +111,19 @@ bool readReservation(const QByteArray &text, Recorded &recorded)
     recorded.reservation.st_ino = ino_t(parts[1].toULongLong(&inode));
     if (!device || !inode)
         return false;
-    if (parts.size() == 2)
+    qsizetype next = 2;
+    if (parts.size() == 3 || parts.size() == 6) {
+        recorded.changedAt = parts[next++].toLongLong(&recorded.changeKnown);
+        if (!recorded.changeKnown)
+            return false;
+    }
+    if (next == parts.size())
         return true;
     bool made = false;
     bool entry = false;
-    recorded.madeAt = parts[2].toLongLong(&made);
-    recorded.entryAt = parts[3].toLongLong(&entry);
-    recorded.noteSum = parts[4];
+    recorded.madeAt = parts[next].toLongLong(&made);
+    recorded.entryAt = parts[next + 1].toLongLong(&entry);
+    recorded.noteSum = parts[next + 2];
     recorded.described = made && entry && recorded.noteSum.size() == 64;
     return recorded.described;
 }
@@ -143,6 +166,7 @@ Recorded readRecord(int fd, const QByteArray &about)
         } else if (line.startsWith(kTryKey)) {
             recorded.tried = name(line, kTryKey);
             recorded.reserved = false;
+            recorded.changeKnown = false;
             recorded.described = false;
         } else if (line.startsWith(kTakenKey)) {
             if (recorded.tried == name(line, kTakenKey))
@@ -190,21 +214,29 @@ bool noteIs(int info, const QByteArray &name, const QByteArray &sum)
 }
 
 // Whether `item`, under the name the record tried in "files", is the empty
-// folder the move made to reserve that name: the very folder the record
-// names, or, on a disk mounted again since or one whose inode numbers do
-// not stay, a folder last changed when that one was made, beside a note
-// that is, byte for byte, the move's own (`movesNote`). A folder that was
-// last changed when the entry was (the entry renamed onto the reservation,
-// a folder he made at its place since then aside) is never taken for it
-// that way.
+// folder the move made to reserve that name, as the record proves it: its
+// status last changed, to the nanosecond, when that folder's did (no
+// program sets that time: a folder made since, also under an inode number
+// the disk gave again, changed later), and it has that folder's device and
+// inode or, on a disk mounted again since or one whose inode numbers do not
+// stay, it was last modified when that folder was, beside a note that is,
+// byte for byte, the move's own (`movesNote`), and that moment is not the
+// entry's (the entry renamed onto the reservation keeps its own). An
+// earlier Velk's record, which kept no change time, proves it only that
+// second way. Times of whole seconds prove nothing (a folder made within
+// that second shows the same), nor does a record of the device and inode
+// alone: such a folder stays, an empty entry of the Trash.
 bool isReservation(const Recorded &recorded, bool movesNote, const struct stat &item)
 {
     if (!S_ISDIR(item.st_mode) || !recorded.reserved)
         return false;
-    if (sameItem(item, recorded.reservation))
+    const bool sameChange = recorded.changeKnown && finerThanASecond(recorded.changedAt) &&
+                            nanoseconds(item.st_ctim) == recorded.changedAt;
+    if (sameChange && sameItem(item, recorded.reservation))
         return true;
-    return recorded.described && movesNote && recorded.madeAt != recorded.entryAt &&
-           changedAt(item) == recorded.madeAt;
+    return (sameChange || !recorded.changeKnown) && recorded.described && movesNote &&
+           finerThanASecond(recorded.madeAt) && recorded.madeAt != recorded.entryAt &&
+           nanoseconds(item.st_mtim) == recorded.madeAt;
 }
 
 // How the removal of a reserving folder ended.
@@ -359,7 +391,10 @@ bool settle(int fd, int info, int files, int aboutFolder, const QByteArray &abou
     case Entry::Reserved:
         switch (removeReservation(files, recorded.tried.constData(), recorded, movesNote)) {
         case Removal::Removed:
-            removeNote(recorded.tried);
+            // Where the record keeps the sum of the move's note, a note of
+            // another's under that name stays.
+            if (movesNote || !recorded.described)
+                removeNote(recorded.tried);
             return settled;
         case Removal::Filled:
             return settled;
@@ -392,11 +427,12 @@ const QRegularExpression &recordName()
 
 QByteArray reservedValue(const struct stat &made, const struct stat *entry, const QByteArray &note)
 {
-    QByteArray value =
-        QByteArray::number(quint64(made.st_dev)) + '_' + QByteArray::number(quint64(made.st_ino));
+    QByteArray value = QByteArray::number(quint64(made.st_dev)) + '_' +
+                       QByteArray::number(quint64(made.st_ino)) + '_' +
+                       QByteArray::number(nanoseconds(made.st_ctim));
     if (entry) {
-        value += '_' + QByteArray::number(changedAt(made)) + '_' +
-                 QByteArray::number(changedAt(*entry)) + '_' + sumOf(note);
+        value += '_' + QByteArray::number(nanoseconds(made.st_mtim)) + '_' +
+                 QByteArray::number(nanoseconds(entry->st_mtim)) + '_' + sumOf(note);
     }
     return value;
 }

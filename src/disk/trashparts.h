@@ -34,27 +34,31 @@ inline constexpr char kTakenKey[] = "Taken=";
 // that name taken by another after its note was made, which goes next;
 inline constexpr char kUnplacedKey[] = "Unplaced=";
 // the empty folder made to reserve the name tried, before the entry is
-// renamed onto it: by its device and inode, and, since a disk mounted again
-// (or one whose inode numbers do not stay) shows it under other numbers,
-// by what stays of it: when it was last changed, when the entry was last
-// changed then, and the SHA-256 of the note the move made for that name
-// ("<device>_<inode>_<made>_<entry>_<note>", the times in nanoseconds since
-// the epoch, the sum in hexadecimal). A record of an earlier Velk names the
-// device and inode alone ("<device>_<inode>").
+// renamed onto it, as it stands once made, in six parts joined by "_":
+// its device, its inode, and when its status last changed (its ctime,
+// which no program sets and which tells it from a folder made later under
+// a number the disk gave again); then, since a disk mounted again (or one
+// whose inode numbers do not stay) shows it under other numbers, what
+// stays of it there: when it was last modified, when the entry was last
+// modified then, and the SHA-256 of the note the move made for that name.
+// The times are in nanoseconds since the epoch, the sum in hexadecimal.
+// Where the entry could not be looked at, the first three parts alone. A
+// record of an earlier Velk names the device and inode, then the two
+// modification times and the sum (five parts), or nothing more (two).
 inline constexpr char kReservedKey[] = "Reserved=";
 
 // The value of the Reserved= line for the empty folder `made`, made while
 // the entry to be renamed onto it was `entry` (nullptr where it could not
-// be looked at: the device and inode alone), for a move whose note is
-// `note`.
+// be looked at: the device, inode and change time alone), for a move whose
+// note is `note`.
 QByteArray reservedValue(const struct stat &made, const struct stat *entry, const QByteArray &note);
 
 // Settles what moves that never ended left in a Trash whose
 // "info" and "files" are the open folders `info` and `files` (-1: none), by
 // their records: a note without its entry, or with the empty folder the
-// record names as the one it made to reserve the entry's name while the
+// record proves the one it made to reserve the entry's name while the
 // entry is still where it was, goes; an entry that arrived stays with its
-// note, and so does any item the record does not name. Only records of this
+// note, and so does any other item. Only records of this
 // user's Velks (the record of a maker in the name, the file his: a Velk run
 // as root settles those of the owner of `info` too, as it gives him its
 // own), that no running Velk holds, or whose maker has surely ended where

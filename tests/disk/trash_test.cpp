@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -855,6 +856,131 @@ TEST_F(TrashTest, PlantedRecordsActOnNothingOfThePilotsInTheTrash)
     }
     QDir(root).removeRecursively();
     QDir(docs).removeRecursively();
+}
+
+// A record left by a move killed before the rename onto the empty folder
+// it made to reserve its entry's name (an empty folder in "files" under
+// that name, and the move's note beside it), in each shape a Velk wrote
+// it: the start removes that folder and its note only where the record
+// proves the folder is the one made, by its change time to the
+// nanosecond, with its device and inode or with its modification time and
+// the move's note byte for byte; an earlier Velk's record, which kept no
+// change time, by the note and a modification time finer than a second.
+// Any other folder stays with its note, and a note of his stays beside the
+// folder the move made; the record goes either way.
+TEST_F(TrashTest, AStartTakesAFolderForAKilledMovesReservationOnlyWhereItsRecordProvesIt)
+{
+    const QString trash = dataHome() + QStringLiteral("/Trash");
+    const QString files = trash + QStringLiteral("/files");
+    const QString info = trash + QStringLiteral("/info");
+    const QString entry = folder.filePath(QStringLiteral("Empty"));
+    const QString reservation = files + QStringLiteral("/Empty");
+    const QByteArray note = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(entry, "/") +
+                            "\nDeletionDate=2026-01-02T10:00:00\n";
+    const QByteArray noteSum = QCryptographicHash::hash(note, QCryptographicHash::Sha256).toHex();
+    const QByteArray his = "[Trash Info]\nPath=/home/his/Empty\n";
+    const auto ns = [](const struct timespec &time) {
+        return QByteArray::number(qint64(time.tv_sec) * 1000000000 + time.tv_nsec);
+    };
+    // The entry was last modified well before the folder was made.
+    const struct timespec entryTimes[2] = {{1767348000, 250000000}, {1767348000, 250000000}};
+    // The reserving folder's modification time, as a disk of whole seconds
+    // shows it.
+    const struct timespec wholeSecond[2] = {{1767348060, 0}, {1767348060, 0}};
+    struct Case
+    {
+        const char *name;
+        bool wholeSeconds; // the folder's times whole seconds
+        bool movesNote;    // its note the move's own, else his
+        const char *shape; // the parts of the Reserved= line: d(evice) or x
+                           // (another, as after a remount), i(node), c(hange
+                           // time), m(odified), e(ntry), s(um); "c+" a change
+                           // time one nanosecond later
+        bool taken;
+    };
+    const Case cases[] = {
+        {"this Velk's, its device, inode and change time", false, true, "dicmes", true},
+        {"this Velk's after a remount, its change time, modification time and note", false, true,
+         "xicmes", true},
+        {"this Velk's where the entry could not be looked at", false, true, "dic", true},
+        {"this Velk's, its note his", false, false, "dicmes", true},
+        {"this Velk's, a folder changed later", false, true, "dic+mes", false},
+        {"this Velk's after a remount, a folder changed later with its note and times", false, true,
+         "xic+mes", false},
+        {"this Velk's on a disk of whole seconds", true, true, "dicmes", false},
+        {"an earlier Velk's, its device and inode alone", false, true, "di", false},
+        {"an earlier Velk's, its modification time and note", false, true, "dimes", true},
+        {"an earlier Velk's, its modification time and his note", false, false, "dimes", false},
+        {"an earlier Velk's on a disk of whole seconds", true, true, "dimes", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearTrash();
+        QDir(entry).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(entry));
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(entry).constData(), entryTimes, 0), 0);
+        ASSERT_TRUE(QDir().mkpath(reservation));
+        if (c.wholeSeconds) {
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, QFile::encodeName(reservation).constData(), wholeSecond, 0),
+                0);
+        }
+        velktest::writeFile(info + QStringLiteral("/Empty.trashinfo"), c.movesNote ? note : his);
+        struct stat made
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(reservation).constData(), &made), 0);
+        QByteArrayList parts;
+        for (const char *part = c.shape; *part; ++part) {
+            switch (*part) {
+            case 'd':
+                parts.append(QByteArray::number(quint64(made.st_dev)));
+                break;
+            case 'x':
+                parts.append(QByteArray::number(quint64(made.st_dev) + 1));
+                break;
+            case 'i':
+                parts.append(QByteArray::number(quint64(made.st_ino)));
+                break;
+            case 'c':
+                // Whole seconds on such a disk, as it shows every time.
+                parts.append(c.wholeSeconds
+                                 ? QByteArray::number(qint64(made.st_mtim.tv_sec) * 1000000000)
+                                 : ns(made.st_ctim));
+                break;
+            case '+':
+                parts.last() = QByteArray::number(parts.last().toLongLong() + 1);
+                break;
+            case 'm':
+                parts.append(ns(made.st_mtim));
+                break;
+            case 'e':
+                parts.append(ns(entryTimes[1]));
+                break;
+            case 's':
+                parts.append(noteSum);
+                break;
+            }
+        }
+        velktest::writeFile(info + u'/' + endedRecord("Ab12Cd"),
+                            "Source=" + QFile::encodeName(entry) +
+                                "\nTry=Empty\nReserved=" + parts.join('_') + '\n');
+
+        const QStringList removed = velk::removeLeftNotes(folder.path());
+
+        // A note of his stays, also beside the folder the move made.
+        EXPECT_TRUE(QFileInfo(entry).isDir());
+        EXPECT_EQ(namesIn(files), c.taken ? QStringList{} : QStringList{"Empty"});
+        if (c.taken && c.movesNote) {
+            EXPECT_EQ(removed, QStringList{"Empty.trashinfo"});
+            EXPECT_EQ(namesIn(info), QStringList{});
+        } else {
+            EXPECT_EQ(removed, QStringList{});
+            EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+            EXPECT_EQ(velktest::readFile(info + QStringLiteral("/Empty.trashinfo")),
+                      c.movesNote ? note : his);
+        }
+    }
 }
 
 // The Trash of another disk is settled only where it is a real folder of

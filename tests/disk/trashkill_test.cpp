@@ -1,16 +1,19 @@
 // A Velk killed just before each call of a move into the Trash, on a FUSE
 // disk of the older protocol (it cannot rename without the risk of
 // replacing, and has no files without a name), also one that shows fixed
-// permissions, under a umask that takes the owner's write, or with a start
-// where the disk locks nothing, and started again: the entry is where it
-// was or whole in the Trash with its note, nothing else is left in the
-// Trash, and a move after the start takes the entry's own name. An empty
+// permissions, under a umask that takes the owner's write, with a start
+// where the disk locks nothing, or on a disk of whole seconds, and started
+// again: the entry is where it was or whole in the Trash with its note,
+// nothing else is left in the Trash but an empty folder that nothing proves
+// the move's with its note, and a move after the start takes the entry's
+// own name or, beside such a folder, the next. An empty
 // folder of the pilot's that Velk moved stays in the Trash whatever its
 // permissions become, and the pilot's own items there are never touched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -26,6 +29,7 @@
 #include "disk/trash.h"
 #include "support/diskevents.h"
 #include "support/fusedisk.h"
+#include "support/sshfsdisk.h"
 #include "support/testsupport.h"
 #include "trashfixture.h"
 
@@ -142,6 +146,7 @@ enum class Disk {
     FixedMode,    // and fixed permissions
     Umask0277,    // the mover's umask takes the owner's write
     LocksNothing, // the start finds no lock
+    WholeSeconds, // its times whole seconds, as sshfs shows them
 };
 
 // While it lives, this process and those it starts make files with `mask`.
@@ -178,6 +183,8 @@ const char *nameOf(Disk disk)
         return "_WithUmask0277";
     case Disk::LocksNothing:
         return "_WhereNothingLocks";
+    case Disk::WholeSeconds:
+        return "_OnADiskOfWholeSeconds";
     }
     return "";
 }
@@ -200,8 +207,10 @@ class TrashKill : public ::testing::TestWithParam<Moved>
 TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheNextStart)
 {
     const Moved &moved = GetParam();
-    const velktest::FuseDisk disk =
-        moved.disk == Disk::FixedMode ? velktest::FuseDisk::fixedMode() : velktest::FuseDisk();
+    const velktest::FuseDisk disk = moved.disk == Disk::FixedMode ? velktest::FuseDisk::fixedMode()
+                                    : moved.disk == Disk::WholeSeconds
+                                        ? velktest::FuseDisk::wholeSeconds()
+                                        : velktest::FuseDisk();
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
     const QString home = disk.path() + QStringLiteral("/data");
@@ -252,20 +261,23 @@ TEST_P(TrashKill, AMoveKilledAtAnyCallLeavesTheEntryWholeAndNothingElseAfterTheN
             sawEmptyNote = true;
         // Killed between making the empty folder that reserves the name and
         // naming it in the record, which is the next call: nothing names it.
-        bool unnamed = false;
+        // On a disk of whole seconds the record names it, but a folder made
+        // within that second would show the same: nothing proves it.
+        bool unproved = false;
         if (QFileInfo(entry).isDir() &&
             QFileInfo(trash + QStringLiteral("/files/") + name).isDir()) {
             sawReservation = true;
-            unnamed = !recordNamesReservation(trash + QStringLiteral("/info"));
+            unproved = !recordNamesReservation(trash + QStringLiteral("/info")) ||
+                       moved.disk == Disk::WholeSeconds;
         }
 
         startOn(home, locks);
 
-        if (QFileInfo::exists(entry) && unnamed) {
-            // A folder the record does not name cannot be told from one
-            // another program put under that name: it stays with its note,
-            // and the record goes. The entry is whole at its place, and moves
-            // again under the next name.
+        if (QFileInfo::exists(entry) && unproved) {
+            // A folder the record does not prove the move's cannot be told
+            // from one another program put under that name: it stays with
+            // its note, and the record goes. The entry is whole at its place,
+            // and moves again under the next name.
             EXPECT_EQ(wholeOf(entry), whole);
             EXPECT_EQ(namesIn(trash + QStringLiteral("/files")), QStringList{name});
             EXPECT_EQ(namesIn(trash + QStringLiteral("/files/") + name), QStringList{});
@@ -305,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Moved{"Empty", 0755, {}, Disk::Umask0277},
                       Moved{"Empty700", 0700, {}, Disk::Umask0277},
                       Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::LocksNothing},
-                      Moved{"Empty", 0755, {}, Disk::LocksNothing}),
+                      Moved{"Empty", 0755, {}, Disk::LocksNothing},
+                      Moved{"CDATL2.737", 0755, {"Sort Order=order"}, Disk::WholeSeconds},
+                      Moved{"Empty", 0755, {}, Disk::WholeSeconds}),
     [](const ::testing::TestParamInfo<Moved> &info) {
         std::string name = std::string(info.param.name) + nameOf(info.param.disk);
         std::replace(name.begin(), name.end(), '.', '_');
@@ -527,18 +541,38 @@ namespace {
 // next start.
 struct KilledOn
 {
-    enum Disk { Fuse, FixedMode, NumbersForgotten };
+    enum Disk {
+        Fuse,
+        FixedMode,
+        NumbersForgotten,
+        NumbersReused, // a removed item's number given to the next made, as ext4 over NFS
+        WholeSeconds,  // as sshfs
+        WholeSecondsNumbersReused,
+        Sshfs, // a real one
+    };
     const char *name;
     Disk disk;
     bool remounted; // mounted again; else, where its numbers do not stay,
                     // they are given anew
 };
 
+// The disks whose times are finer than a second.
 const KilledOn kKilledOn[] = {
     {"a FUSE disk mounted again", KilledOn::Fuse, true},
     {"a FUSE disk with fixed permissions", KilledOn::FixedMode, false},
     {"a FUSE disk with fixed permissions mounted again", KilledOn::FixedMode, true},
     {"a FUSE disk whose inode numbers do not stay", KilledOn::NumbersForgotten, false},
+    {"a FUSE disk that gives a removed item's inode number again", KilledOn::NumbersReused, false},
+    {"a FUSE disk that gives a removed item's inode number again, mounted again",
+     KilledOn::NumbersReused, true},
+};
+
+// The disks whose times are whole seconds.
+const KilledOn kWholeSecondsOn[] = {
+    {"a FUSE disk of whole seconds", KilledOn::WholeSeconds, false},
+    {"a FUSE disk of whole seconds mounted again", KilledOn::WholeSeconds, true},
+    {"a FUSE disk of whole seconds that gives a removed item's inode number again",
+     KilledOn::WholeSecondsNumbersReused, false},
 };
 
 // The disk of `on`, mounted.
@@ -549,27 +583,111 @@ velktest::FuseDisk diskOf(const KilledOn &on)
         return velktest::FuseDisk::fixedMode();
     case KilledOn::NumbersForgotten:
         return velktest::FuseDisk::numbersForgotten();
+    case KilledOn::NumbersReused:
+        return velktest::FuseDisk::numbersReused();
+    case KilledOn::WholeSeconds:
+        return velktest::FuseDisk::wholeSeconds();
+    case KilledOn::WholeSecondsNumbersReused:
+        return velktest::FuseDisk::wholeSeconds(true);
     case KilledOn::Fuse:
+    case KilledOn::Sshfs:
         break;
     }
     return velktest::FuseDisk();
 }
 
+// Gives the folder at `path` the times of an hour ago, as a folder of the
+// pilot's was made well before he moves it.
+void madeAnHourAgo(const QString &path)
+{
+    struct timespec now
+    {
+    };
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+    now.tv_sec -= 3600;
+    const struct timespec times[2] = {now, now};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+bool reusesNumbers(const KilledOn &on)
+{
+    return on.disk == KilledOn::NumbersReused || on.disk == KilledOn::WholeSecondsNumbersReused;
+}
+
+bool ofWholeSeconds(const KilledOn &on)
+{
+    return on.disk == KilledOn::WholeSeconds || on.disk == KilledOn::WholeSecondsNumbersReused ||
+           on.disk == KilledOn::Sshfs;
+}
+
+// What the item at `path` shows, a link itself; all zero when it cannot be
+// looked at.
+struct stat statOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info = {};
+    return info;
+}
+
+// Makes the folder `path` of the pilot's in place of the reserving folder
+// `reserving` that went: where the disk of `on` gives a removed item's
+// number to the next made, one with the inode number that folder had
+// (folders the disk gives other numbers first are set aside beside `path`
+// until then, and removed after); then gives it that folder's times, as a
+// sync tool that keeps times does (on a disk of whole seconds, as a folder
+// made within that second shows them).
+void makeHisFolder(const KilledOn &on, const QString &path, const struct stat &reserving)
+{
+    QStringList aside;
+    for (int tried = 0;; ++tried) {
+        ASSERT_TRUE(QDir().mkdir(path));
+        if (!reusesNumbers(on) || statOf(path).st_ino == reserving.st_ino)
+            break;
+        ASSERT_LT(tried, 64) << "the disk gave the number to no folder";
+        aside.append(path + QStringLiteral(".aside-") + QString::number(tried));
+        ASSERT_TRUE(QDir().rename(path, aside.last()));
+    }
+    for (const QString &folder : aside)
+        ASSERT_TRUE(QDir().rmdir(folder));
+    const struct timespec times[2] = {reserving.st_atim, reserving.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    const struct stat made = statOf(path);
+    ASSERT_EQ(made.st_mtim.tv_sec, reserving.st_mtim.tv_sec);
+    ASSERT_EQ(made.st_mtim.tv_nsec, reserving.st_mtim.tv_nsec);
+    if (ofWholeSeconds(on)) {
+        ASSERT_EQ(made.st_ctim.tv_sec, reserving.st_ctim.tv_sec);
+        ASSERT_EQ(made.st_ctim.tv_nsec, 0);
+    }
+}
+
 // Moves `entry` into the Trash of the data home `home` in a Velk of its
 // own, laid out anew by `lay` before each move, killed before each call in
 // turn until a kill leaves what `left` looks for; false when the move went
-// past its last call first.
+// past its last call first. Where `at` is given, the kill starts at the
+// call it names, where one earlier found what `left` looks for (from the
+// first call where none did, or that one no longer does), and it is set to
+// the call found.
 bool killUntil(const QString &home, const QString &entry, const std::function<void()> &lay,
-               const std::function<bool()> &left)
+               const std::function<bool()> &left, long *at = nullptr)
 {
-    for (long call = 1;; ++call) {
+    for (long call = at && *at > 0 ? *at : 1;; ++call) {
         lay();
         if (::testing::Test::HasFatalFailure())
             return false;
-        if (!runMove(home, entry, call).killed)
-            return false;
-        if (left())
+        if (!runMove(home, entry, call).killed) {
+            if (!at || *at <= 1)
+                return false;
+            *at = 0;
+            return killUntil(home, entry, lay, left, at);
+        }
+        if (left()) {
+            if (at)
+                *at = call;
             return true;
+        }
     }
 }
 
@@ -611,10 +729,12 @@ void changeAfterKill(const KilledOn &on, velktest::FuseDisk &disk, const QString
 // in the Trash was made and named in the move's record, before the package
 // was renamed onto it: on a FUSE disk mounted again before the next start
 // (another device number, other inode numbers), on the FUSE disk with fixed
-// permissions without a remount and with one, and on a FUSE disk whose
-// inode numbers do not stay (as sshfs's) once it gave them anew, the start
-// knows that folder for the reservation and leaves the Trash clean: the
-// package stays whole at its place, and moves again under its own name.
+// permissions without a remount and with one, on a FUSE disk whose inode
+// numbers do not stay (as sshfs's) once it gave them anew, and on one that
+// gives a removed item's number again (as ext4 through NFS) without a
+// remount and with one, all of times finer than a second, the start knows
+// that folder for the reservation and leaves the Trash clean: the package
+// stays whole at its place, and moves again under its own name.
 TEST(TrashKillRecord, AReservationIsKnownOnADiskMountedAgainOrWhoseInodeNumbersDoNotStay)
 {
     for (const KilledOn &on : kKilledOn) {
@@ -654,17 +774,16 @@ TEST(TrashKillRecord, AReservationIsKnownOnADiskMountedAgainOrWhoseInodeNumbersD
     }
 }
 
-// On those disks a start takes no folder of the pilot's for a reservation a
-// killed move left: after a move of his empty folder killed before the
-// rename onto the reservation, he emptied the Trash and moved another empty
-// folder of that name into it with his file manager (its note his own, the
-// folder made the very moment the reservation was); after a move killed
-// just past that rename, he made a folder at the old place again. His
-// folder in the Trash stays with his note, and so does the folder Velk
-// moved, with its note.
-TEST(TrashKillRecord, AStartTakesNoFolderOfThePilotsForTheReservationOfAKilledMove)
+// A move of a package killed likewise on a disk whose times are whole
+// seconds (as sshfs), without a remount and with one, and on one that also
+// gives a removed item's inode number again: the record cannot prove the
+// empty folder in the Trash the one the move made, since a folder made
+// within that second would show the same. It stays, with the move's note,
+// as an empty entry of the Trash; the record goes; the package stays whole
+// at its place, and moves again under the next name.
+TEST(TrashKillRecord, OnADiskOfWholeSecondsAReservationStaysAnEmptyEntryOfTheTrash)
 {
-    for (const KilledOn &on : kKilledOn) {
+    for (const KilledOn &on : kWholeSecondsOn) {
         SCOPED_TRACE(on.name);
         velktest::FuseDisk disk = diskOf(on);
         if (disk.path().isEmpty())
@@ -672,68 +791,153 @@ TEST(TrashKillRecord, AStartTakesNoFolderOfThePilotsForTheReservationOfAKilledMo
         const QString home = disk.path() + QStringLiteral("/data");
         const QString files = home + QStringLiteral("/Trash/files");
         const QString info = home + QStringLiteral("/Trash/info");
-        const QString entry = home + QStringLiteral("/Velk/Empty");
-        const QString inTrash = files + QStringLiteral("/Empty");
-        const QString note = info + QStringLiteral("/Empty.trashinfo");
+        const QString entry = home + QStringLiteral("/Velk/CDATL2.737");
         const auto lay = [&] {
             QDir(home + QStringLiteral("/Trash")).removeRecursively();
             QDir(entry).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(entry));
+            velktest::putFiles(entry, {"Sort Order=order", "PATL02.dat=pairings"});
+            madeAnHourAgo(entry);
         };
+        lay();
+        const QStringList whole = wholeOf(entry);
+        ASSERT_TRUE(killUntil(home, entry, lay, [&] {
+            return QFileInfo(entry).isDir() &&
+                   QFileInfo(files + QStringLiteral("/CDATL2.737")).isDir() &&
+                   recordNamesReservation(info);
+        })) << "no kill left the reservation named in the record";
+        const QByteArray note = velktest::readFile(info + QStringLiteral("/CDATL2.737.trashinfo"));
+        ASSERT_TRUE(note.startsWith("[Trash Info]\nPath=")) << note.toStdString();
+        changeAfterKill(on, disk, files + QStringLiteral("/CDATL2.737"));
 
-        {
-            SCOPED_TRACE("his folder in the Trash in place of the reservation");
-            ASSERT_TRUE(killUntil(home, entry, lay, [&] {
-                return QFileInfo(entry).isDir() && QFileInfo(inTrash).isDir() &&
-                       recordNamesReservation(info);
-            }));
-            struct stat reservation
-            {
-            };
-            ASSERT_EQ(::lstat(QFile::encodeName(inTrash).constData(), &reservation), 0);
-            ASSERT_TRUE(QDir(inTrash).removeRecursively());
-            ASSERT_TRUE(QFile::remove(note));
-            ASSERT_TRUE(QDir().mkpath(inTrash));
-            const struct timespec times[2] = {reservation.st_atim, reservation.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(inTrash).constData(), times, 0), 0);
-            struct stat made
-            {
-            };
-            ASSERT_EQ(::lstat(QFile::encodeName(inTrash).constData(), &made), 0);
-            ASSERT_EQ(made.st_mtim.tv_sec, reservation.st_mtim.tv_sec);
-            ASSERT_EQ(made.st_mtim.tv_nsec, reservation.st_mtim.tv_nsec);
-            const QByteArray his = "[Trash Info]\nPath=/home/his/Empty\n"
-                                   "DeletionDate=2026-01-02T10:00:00\n";
-            velktest::writeFile(note, his);
-            changeAfterKill(on, disk, inTrash);
+        startOn(home);
 
-            startOn(home);
-
-            EXPECT_TRUE(QFileInfo(entry).isDir());
-            EXPECT_EQ(namesIn(files), QStringList{"Empty"});
-            EXPECT_EQ(namesIn(inTrash), QStringList{});
-            EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
-            EXPECT_EQ(velktest::readFile(note), his);
-        }
-        {
-            SCOPED_TRACE("the folder Velk moved, and his folder at its old place");
-            ASSERT_TRUE(killUntil(home, entry, lay, [&] {
-                return !QFileInfo::exists(entry) && QFileInfo(inTrash).isDir() &&
-                       recordNamesReservation(info);
-            }));
-            const QByteArray moved = velktest::readFile(note);
-            ASSERT_TRUE(moved.startsWith("[Trash Info]\nPath=")) << moved.toStdString();
-            ASSERT_TRUE(QDir().mkpath(entry));
-            changeAfterKill(on, disk, inTrash);
-
-            startOn(home);
-
-            EXPECT_TRUE(QFileInfo(entry).isDir());
-            EXPECT_EQ(namesIn(files), QStringList{"Empty"});
-            EXPECT_EQ(namesIn(inTrash), QStringList{});
-            EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
-            EXPECT_EQ(velktest::readFile(note), moved);
-        }
+        EXPECT_EQ(wholeOf(entry), whole);
+        EXPECT_EQ(namesIn(files), QStringList{"CDATL2.737"});
+        EXPECT_EQ(namesIn(files + QStringLiteral("/CDATL2.737")), QStringList{});
+        EXPECT_EQ(namesIn(info), QStringList{"CDATL2.737.trashinfo"});
+        EXPECT_EQ(velktest::readFile(info + QStringLiteral("/CDATL2.737.trashinfo")), note);
+        const Ended again = runMove(home, entry, 0);
+        EXPECT_TRUE(again.moved) << again.said.toStdString();
+        EXPECT_EQ(again.said, QStringLiteral("CDATL2.737-0001"));
         QDir(home).removeRecursively();
     }
+}
+
+namespace {
+
+// The cases of the test below on the disk of `on` whose top is `top`;
+// `afterKill` changes the disk after each kill as `on` says, given the item
+// in the Trash.
+void expectNoFolderOfHisTaken(const KilledOn &on, const QString &top,
+                              const std::function<void(const QString &)> &afterKill)
+{
+    SCOPED_TRACE(on.name);
+    const QString home = top + QStringLiteral("/data");
+    const QString files = home + QStringLiteral("/Trash/files");
+    const QString info = home + QStringLiteral("/Trash/info");
+    const QString entry = home + QStringLiteral("/Velk/Empty");
+    const QString inTrash = files + QStringLiteral("/Empty");
+    const QString note = info + QStringLiteral("/Empty.trashinfo");
+    const auto lay = [&] {
+        QDir(home + QStringLiteral("/Trash")).removeRecursively();
+        QDir(entry).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(entry));
+        madeAnHourAgo(entry);
+    };
+
+    long reservedAt = 0;
+    for (const bool hisNote : {true, false}) {
+        SCOPED_TRACE(hisNote ? "his folder in the Trash in place of the reservation, his note"
+                             : "his folder in the Trash in place of the reservation, beside "
+                               "the move's note");
+        ASSERT_TRUE(killUntil(
+            home, entry, lay,
+            [&] {
+                return QFileInfo(entry).isDir() && QFileInfo(inTrash).isDir() &&
+                       recordNamesReservation(info);
+            },
+            &reservedAt));
+        const struct stat reservation = statOf(inTrash);
+        ASSERT_TRUE(S_ISDIR(reservation.st_mode));
+        ASSERT_TRUE(QDir().rmdir(inTrash));
+        QByteArray noted = velktest::readFile(note);
+        ASSERT_TRUE(noted.startsWith("[Trash Info]\nPath=")) << noted.toStdString();
+        if (hisNote) {
+            ASSERT_TRUE(QFile::remove(note));
+            noted = "[Trash Info]\nPath=/home/his/Empty\nDeletionDate=2026-01-02T10:00:00\n";
+        }
+        makeHisFolder(on, inTrash, reservation);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (hisNote)
+            velktest::writeFile(note, noted);
+        afterKill(inTrash);
+
+        startOn(home);
+
+        EXPECT_TRUE(QFileInfo(entry).isDir());
+        EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+        EXPECT_EQ(namesIn(inTrash), QStringList{});
+        EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+        EXPECT_EQ(velktest::readFile(note), noted);
+    }
+    {
+        SCOPED_TRACE("the folder Velk moved, and his folder at its old place");
+        ASSERT_TRUE(killUntil(home, entry, lay, [&] {
+            return !QFileInfo::exists(entry) && QFileInfo(inTrash).isDir() &&
+                   recordNamesReservation(info);
+        }));
+        const QByteArray moved = velktest::readFile(note);
+        ASSERT_TRUE(moved.startsWith("[Trash Info]\nPath=")) << moved.toStdString();
+        ASSERT_TRUE(QDir().mkpath(entry));
+        afterKill(inTrash);
+
+        startOn(home);
+
+        EXPECT_TRUE(QFileInfo(entry).isDir());
+        EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+        EXPECT_EQ(namesIn(inTrash), QStringList{});
+        EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+        EXPECT_EQ(velktest::readFile(note), moved);
+    }
+    QDir(home).removeRecursively();
+}
+
+} // namespace
+
+// On all those disks a start takes no folder of the pilot's for a
+// reservation a killed move left. After a move of his empty folder killed
+// before the rename onto the reservation, the reservation went and he (or
+// his other machine, or a sync tool) made an empty folder of that name in
+// the Trash: with a note of his own in place of the move's, or beside the
+// move's note; made with the reservation's times (within that second on a
+// disk of whole seconds) and, where the disk gives a removed item's number
+// again, with the reservation's number. After a move killed just past that
+// rename, he made a folder at the old place again. His folder in the Trash
+// stays with the note beside it, and so does the folder Velk moved, with
+// its note.
+TEST(TrashKillRecord, AStartTakesNoFolderOfThePilotsForTheReservationOfAKilledMove)
+{
+    QList<KilledOn> disks(std::begin(kKilledOn), std::end(kKilledOn));
+    disks.append(QList<KilledOn>(std::begin(kWholeSecondsOn), std::end(kWholeSecondsOn)));
+    for (const KilledOn &on : disks) {
+        velktest::FuseDisk disk = diskOf(on);
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        expectNoFolderOfHisTaken(on, disk.path(),
+                                 [&](const QString &item) { changeAfterKill(on, disk, item); });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The same on a real sshfs disk, whose times are whole seconds.
+TEST(TrashKillRecord, OnARealSshfsDiskAStartTakesNoFolderOfThePilotsForAReservation)
+{
+    const velktest::SshfsDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    expectNoFolderOfHisTaken({"a real sshfs disk", KilledOn::Sshfs, false}, disk.path(),
+                             [](const QString &) {});
 }
