@@ -269,27 +269,18 @@ class Passthrough(Operations):
 
 def main():
     args = sys.argv[1:]
-    sync_fails = False
+    # The options that take no value, each off until it is given.
+    switches = dict.fromkeys(["--sync-fails", "--fixed-mode", "--numbers-forgotten",
+                              "--numbers-reused", "--whole-seconds"], False)
     full_after = None
     log = None
     chmod_refused = None
     refusals = {"EPERM": errno.EPERM, "ENOTSUP": errno.ENOTSUP, "ENOSYS": errno.ENOSYS}
-    fixed_mode = False
     stale_reread = None
-    numbers_forgotten = False
-    numbers_reused = False
-    whole_seconds = False
-    while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"],
-                       ["--fixed-mode"], ["--stale-reread"], ["--numbers-forgotten"],
-                       ["--numbers-reused"], ["--whole-seconds"]):
-        if args[0] == "--numbers-forgotten":
-            numbers_forgotten = True
-            args = args[1:]
-        elif args[0] == "--numbers-reused":
-            numbers_reused = True
-            args = args[1:]
-        elif args[0] == "--whole-seconds":
-            whole_seconds = True
+    while args[:1] in ([name] for name in
+                       ["--full-after", "--log", "--chmod-refused", "--stale-reread", *switches]):
+        if args[0] in switches:
+            switches[args[0]] = True
             args = args[1:]
         elif args[0] == "--stale-reread" and len(args) > 1:
             try:
@@ -297,12 +288,6 @@ def main():
             except ValueError:
                 sys.exit(__doc__)
             args = args[2:]
-        elif args[0] == "--fixed-mode":
-            fixed_mode = True
-            args = args[1:]
-        elif args[0] == "--sync-fails":
-            sync_fails = True
-            args = args[1:]
         elif args[0] == "--log" and len(args) > 1:
             log = os.path.realpath(args[1])
             args = args[2:]
@@ -314,6 +299,9 @@ def main():
             args = args[2:]
         else:
             sys.exit(__doc__)
+    numbers_forgotten = switches["--numbers-forgotten"]
+    numbers_reused = switches["--numbers-reused"]
+    whole_seconds = switches["--whole-seconds"]
     if len(args) != 2 or (numbers_forgotten and numbers_reused):
         sys.exit(__doc__)
     # A name removed while it is open goes at once, as on any disk, and
@@ -324,8 +312,9 @@ def main():
     numbered = {"use_ino": True} if numbers_forgotten or numbers_reused else {}
     if numbers_forgotten or numbers_reused or whole_seconds:
         numbered["attr_timeout"] = 0
-    FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode, stale_reread,
-                     numbers_forgotten, numbers_reused, whole_seconds),
+    FUSE(Passthrough(args[0], switches["--sync-fails"], full_after, log, chmod_refused,
+                     switches["--fixed-mode"], stale_reread, numbers_forgotten, numbers_reused,
+                     whole_seconds),
          args[1],
          foreground=True, nothreads=True, hard_remove=True, **numbered)
 

@@ -723,104 +723,91 @@ void changeAfterKill(const KilledOn &on, velktest::FuseDisk &disk, const QString
     }
 }
 
-} // namespace
-
-// A move of a package killed once the empty folder that reserves its name
-// in the Trash was made and named in the move's record, before the package
-// was renamed onto it: on a FUSE disk mounted again before the next start
-// (another device number, other inode numbers), on the FUSE disk with fixed
-// permissions without a remount and with one, on a FUSE disk whose inode
-// numbers do not stay (as sshfs's) once it gave them anew, and on one that
-// gives a removed item's number again (as ext4 through NFS) without a
-// remount and with one, all of times finer than a second, the start knows
-// that folder for the reservation and leaves the Trash clean: the package
-// stays whole at its place, and moves again under its own name.
-TEST(TrashKillRecord, AReservationIsKnownOnADiskMountedAgainOrWhoseInodeNumbersDoNotStay)
+// Kills a move of a package on the disk of `on` once the empty folder that
+// reserves its name in the Trash was made and named in the move's record,
+// before the package was renamed onto it, changes the disk as `on` says,
+// and starts: where the record `proves` that folder the move's, the start
+// leaves the Trash clean, else that folder stays, empty, with the move's
+// note, as an entry of the Trash; the record goes. The package stays whole
+// at its place, and moves again under its own name, or beside that folder
+// under the next.
+void expectReservationSettled(const KilledOn &on, bool proves)
 {
-    for (const KilledOn &on : kKilledOn) {
-        SCOPED_TRACE(on.name);
-        velktest::FuseDisk disk = diskOf(on);
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const QString home = disk.path() + QStringLiteral("/data");
-        const QString files = home + QStringLiteral("/Trash/files");
-        const QString info = home + QStringLiteral("/Trash/info");
-        const QString entry = home + QStringLiteral("/Velk/CDATL2.737");
-        const auto lay = [&] {
-            QDir(home + QStringLiteral("/Trash")).removeRecursively();
-            QDir(entry).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(entry));
-            velktest::putFiles(entry, {"Sort Order=order", "PATL02.dat=pairings"});
-        };
-        lay();
-        const QStringList whole = wholeOf(entry);
-        ASSERT_TRUE(killUntil(home, entry, lay, [&] {
-            return QFileInfo(entry).isDir() &&
-                   QFileInfo(files + QStringLiteral("/CDATL2.737")).isDir() &&
-                   recordNamesReservation(info);
-        })) << "no kill left the reservation named in the record";
-        EXPECT_EQ(namesIn(files + QStringLiteral("/CDATL2.737")), QStringList{});
-        changeAfterKill(on, disk, files + QStringLiteral("/CDATL2.737"));
+    SCOPED_TRACE(on.name);
+    velktest::FuseDisk disk = diskOf(on);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QString home = disk.path() + QStringLiteral("/data");
+    const QString files = home + QStringLiteral("/Trash/files");
+    const QString info = home + QStringLiteral("/Trash/info");
+    const QString entry = home + QStringLiteral("/Velk/CDATL2.737");
+    const auto lay = [&] {
+        QDir(home + QStringLiteral("/Trash")).removeRecursively();
+        QDir(entry).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(entry));
+        velktest::putFiles(entry, {"Sort Order=order", "PATL02.dat=pairings"});
+        madeAnHourAgo(entry);
+    };
+    lay();
+    const QStringList whole = wholeOf(entry);
+    ASSERT_TRUE(killUntil(home, entry, lay, [&] {
+        return QFileInfo(entry).isDir() &&
+               QFileInfo(files + QStringLiteral("/CDATL2.737")).isDir() &&
+               recordNamesReservation(info);
+    })) << "no kill left the reservation named in the record";
+    EXPECT_EQ(namesIn(files + QStringLiteral("/CDATL2.737")), QStringList{});
+    const QByteArray note = velktest::readFile(info + QStringLiteral("/CDATL2.737.trashinfo"));
+    ASSERT_TRUE(note.startsWith("[Trash Info]\nPath=")) << note.toStdString();
+    changeAfterKill(on, disk, files + QStringLiteral("/CDATL2.737"));
 
-        startOn(home);
+    startOn(home);
 
-        EXPECT_EQ(wholeOf(entry), whole);
+    EXPECT_EQ(wholeOf(entry), whole);
+    if (proves) {
         EXPECT_EQ(namesIn(files), QStringList{});
         EXPECT_EQ(namesIn(info), QStringList{});
-        const Ended again = runMove(home, entry, 0);
-        EXPECT_TRUE(again.moved) << again.said.toStdString();
-        EXPECT_EQ(again.said, QStringLiteral("CDATL2.737"));
-        QDir(home).removeRecursively();
-    }
-}
-
-// A move of a package killed likewise on a disk whose times are whole
-// seconds (as sshfs), without a remount and with one, and on one that also
-// gives a removed item's inode number again: the record cannot prove the
-// empty folder in the Trash the one the move made, since a folder made
-// within that second would show the same. It stays, with the move's note,
-// as an empty entry of the Trash; the record goes; the package stays whole
-// at its place, and moves again under the next name.
-TEST(TrashKillRecord, OnADiskOfWholeSecondsAReservationStaysAnEmptyEntryOfTheTrash)
-{
-    for (const KilledOn &on : kWholeSecondsOn) {
-        SCOPED_TRACE(on.name);
-        velktest::FuseDisk disk = diskOf(on);
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const QString home = disk.path() + QStringLiteral("/data");
-        const QString files = home + QStringLiteral("/Trash/files");
-        const QString info = home + QStringLiteral("/Trash/info");
-        const QString entry = home + QStringLiteral("/Velk/CDATL2.737");
-        const auto lay = [&] {
-            QDir(home + QStringLiteral("/Trash")).removeRecursively();
-            QDir(entry).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(entry));
-            velktest::putFiles(entry, {"Sort Order=order", "PATL02.dat=pairings"});
-            madeAnHourAgo(entry);
-        };
-        lay();
-        const QStringList whole = wholeOf(entry);
-        ASSERT_TRUE(killUntil(home, entry, lay, [&] {
-            return QFileInfo(entry).isDir() &&
-                   QFileInfo(files + QStringLiteral("/CDATL2.737")).isDir() &&
-                   recordNamesReservation(info);
-        })) << "no kill left the reservation named in the record";
-        const QByteArray note = velktest::readFile(info + QStringLiteral("/CDATL2.737.trashinfo"));
-        ASSERT_TRUE(note.startsWith("[Trash Info]\nPath=")) << note.toStdString();
-        changeAfterKill(on, disk, files + QStringLiteral("/CDATL2.737"));
-
-        startOn(home);
-
-        EXPECT_EQ(wholeOf(entry), whole);
+    } else {
         EXPECT_EQ(namesIn(files), QStringList{"CDATL2.737"});
         EXPECT_EQ(namesIn(files + QStringLiteral("/CDATL2.737")), QStringList{});
         EXPECT_EQ(namesIn(info), QStringList{"CDATL2.737.trashinfo"});
         EXPECT_EQ(velktest::readFile(info + QStringLiteral("/CDATL2.737.trashinfo")), note);
-        const Ended again = runMove(home, entry, 0);
-        EXPECT_TRUE(again.moved) << again.said.toStdString();
-        EXPECT_EQ(again.said, QStringLiteral("CDATL2.737-0001"));
-        QDir(home).removeRecursively();
+    }
+    const Ended again = runMove(home, entry, 0);
+    EXPECT_TRUE(again.moved) << again.said.toStdString();
+    EXPECT_EQ(again.said,
+              proves ? QStringLiteral("CDATL2.737") : QStringLiteral("CDATL2.737-0001"));
+    QDir(home).removeRecursively();
+}
+
+} // namespace
+
+// A move of a package killed there on a FUSE disk mounted again before the
+// next start (another device number, other inode numbers), on the FUSE disk
+// with fixed permissions without a remount and with one, on a FUSE disk
+// whose inode numbers do not stay (as sshfs's) once it gave them anew, and
+// on one that gives a removed item's number again (as ext4 through NFS)
+// without a remount and with one, all of times finer than a second: the
+// start knows that folder for the reservation and leaves the Trash clean.
+TEST(TrashKillRecord, AReservationIsKnownOnADiskMountedAgainOrWhoseInodeNumbersDoNotStay)
+{
+    for (const KilledOn &on : kKilledOn) {
+        expectReservationSettled(on, true);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+    }
+}
+
+// The same on a disk whose times are whole seconds (as sshfs), without a
+// remount and with one, and on one that also gives a removed item's inode
+// number again: the record cannot prove the empty folder in the Trash the
+// one the move made, since a folder made within that second would show the
+// same. It stays as an empty entry of the Trash, with the move's note.
+TEST(TrashKillRecord, OnADiskOfWholeSecondsAReservationStaysAnEmptyEntryOfTheTrash)
+{
+    for (const KilledOn &on : kWholeSecondsOn) {
+        expectReservationSettled(on, false);
+        if (HasFatalFailure() || IsSkipped())
+            return;
     }
 }
 
@@ -844,6 +831,16 @@ void expectNoFolderOfHisTaken(const KilledOn &on, const QString &top,
         QDir(entry).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(entry));
         madeAnHourAgo(entry);
+    };
+    // The start leaves the entry's place, one folder in the Trash, empty, and
+    // the note beside it with the bytes `noted`.
+    const auto startLeavesBoth = [&](const QByteArray &noted) {
+        startOn(home);
+        EXPECT_TRUE(QFileInfo(entry).isDir());
+        EXPECT_EQ(namesIn(files), QStringList{"Empty"});
+        EXPECT_EQ(namesIn(inTrash), QStringList{});
+        EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
+        EXPECT_EQ(velktest::readFile(note), noted);
     };
 
     long reservedAt = 0;
@@ -873,14 +870,7 @@ void expectNoFolderOfHisTaken(const KilledOn &on, const QString &top,
         if (hisNote)
             velktest::writeFile(note, noted);
         afterKill(inTrash);
-
-        startOn(home);
-
-        EXPECT_TRUE(QFileInfo(entry).isDir());
-        EXPECT_EQ(namesIn(files), QStringList{"Empty"});
-        EXPECT_EQ(namesIn(inTrash), QStringList{});
-        EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
-        EXPECT_EQ(velktest::readFile(note), noted);
+        startLeavesBoth(noted);
     }
     {
         SCOPED_TRACE("the folder Velk moved, and his folder at its old place");
@@ -892,14 +882,7 @@ void expectNoFolderOfHisTaken(const KilledOn &on, const QString &top,
         ASSERT_TRUE(moved.startsWith("[Trash Info]\nPath=")) << moved.toStdString();
         ASSERT_TRUE(QDir().mkpath(entry));
         afterKill(inTrash);
-
-        startOn(home);
-
-        EXPECT_TRUE(QFileInfo(entry).isDir());
-        EXPECT_EQ(namesIn(files), QStringList{"Empty"});
-        EXPECT_EQ(namesIn(inTrash), QStringList{});
-        EXPECT_EQ(namesIn(info), QStringList{"Empty.trashinfo"});
-        EXPECT_EQ(velktest::readFile(note), moved);
+        startLeavesBoth(moved);
     }
     QDir(home).removeRecursively();
 }
