@@ -58,7 +58,7 @@ QByteArray reservedValue(const struct stat &made, const struct stat *entry, cons
 // their records: a note without its entry, or with the empty folder the
 // record proves the one it made to reserve the entry's name while the
 // entry is still where it was, goes; an entry that arrived stays with its
-// note, and so does any other item. Only records of this
+// note, and so does any item the record does not name. Only records of this
 // user's Velks (the record of a maker in the name, the file his: a Velk run
 // as root settles those of the owner of `info` too, as it gives him its
 // own), that no running Velk holds, or whose maker has surely ended where
