@@ -459,7 +459,8 @@ WholeFileWriter::WholeFileWriter(const QString &path, Bytes bytes)
         return;
     }
     // The copy is made new, for its owner alone until it has the file's
-    // owner and permissions, and held from the moment it bears its name.
+    // owner and permissions, and held from the moment it bears its name. A
+    // file made new is Velk's own to write again whatever the umask.
     if (!makeCopy(replacing ? 0600 : 0666))
         return;
     if (!replacing) {
@@ -481,7 +482,7 @@ bool WholeFileWriter::makeCopy(mode_t mode)
 {
     for (int tried = 0; !m_fd && tried < kMostTries; ++tried) {
         m_copy = saveCopyName(m_name);
-        m_fd = openAt(m_dir.get(), m_copy.constData(), O_RDWR | O_CREAT | O_EXCL, mode);
+        m_fd = makeOwnFileAt(m_dir.get(), m_copy.constData(), mode);
         if (!m_fd && errno != EEXIST) {
             fail(errno);
             return false;

@@ -64,7 +64,8 @@ struct AttributeSource;
 // user may give them (root gives them all); what the kernel refuses this
 // user is left out without failing the write, and so is a change of mode
 // on a disk that makes none (EPERM, ENOTSUP, ENOSYS: some sshfs and FUSE
-// disks). A file made new is given the owner and group of its folder (see
+// disks). A file made new has the owner's read and write whatever the umask
+// (see makeOwnFileAt), and is given the owner and group of its folder (see
 // owner.h). Bytes from the network never take the old file's set-user-id
 // and set-group-id bits or its file capabilities.
 class WholeFileWriter final
@@ -92,7 +93,8 @@ public:
 
 private:
     void fail(int error);
-    // Makes the copy, new, with `mode`, and holds it.
+    // Makes the copy, new, with `mode` as the umask leaves it and the
+    // owner's read and write (see makeOwnFileAt), and holds it.
     bool makeCopy(mode_t mode);
     void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was, Bytes bytes);
 
