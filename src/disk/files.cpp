@@ -703,13 +703,15 @@ bool removeLeftFileAt(int dir, const QByteArray &name, const std::function<bool(
            removeIfStillNamed(dir, name.constData(), fd);
 }
 
-QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)
+QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked, Link link)
 {
     QStringList removed;
-    // The folder itself, never a link of its name: one there is the
-    // pilot's (a month kept on another disk) and is not followed.
-    const UniqueFd dir =
-        openFolderAt(AT_FDCWD, QFile::encodeName(folder).constData(), O_PATH | O_NONBLOCK);
+    // The folder itself; a link of its name (the pilot's month kept on
+    // another disk) only where told, once its disk answers a short ask.
+    const QByteArray native = QFile::encodeName(folder);
+    UniqueFd dir = openFolderAt(AT_FDCWD, native.constData(), O_PATH | O_NONBLOCK);
+    if (!dir && link == Link::Followed && reachedWithin(folder) == Reached::There)
+        dir = openFolderAt(AT_FDCWD, native.constData(), O_PATH | O_NONBLOCK, Link::Followed);
     if (!dir)
         return removed;
     const QStringList names = namesAt(dir.get());

@@ -183,15 +183,18 @@ bool removeLeftFileAt(int dir, const QByteArray &name,
                       const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
 
 // Removes the copies that whole-file writes left in `folder`, a folder of
-// Velk's own (never a link of its name: none is followed), when Velk ended
-// before they took their file's place (see writeFileWhole), and, for each
-// of the files `linked` (Velk's own files there, in any letter case) that
-// is a link whose disk answers a short ask (linkTargetWithin), those of the
-// file it leads to, left beside that file (only copies of its own name).
-// No other link is followed and no other entry looked at. None that a
-// running Velk holds. Answers their names, those beside a link's file as
-// whole paths.
-QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {});
+// Velk's own, when Velk ended before they took their file's place (see
+// writeFileWhole), and, for each of the files `linked` (Velk's own files
+// there, in any letter case) that is a link whose disk answers a short ask
+// (linkTargetWithin), those of the file it leads to, left beside that file
+// (only copies of its own name). A link at the folder's own name (a month
+// kept in another folder or on another disk) is followed only where `link`
+// says so, and only once its disk answers a short ask; then it is looked
+// in as the folder itself. No other link is followed and no other entry
+// looked at. None that a running Velk holds. Answers their names, those
+// beside a link's file as whole paths.
+QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {},
+                                 Link link = Link::Refused);
 
 // The same in a folder shared with other programs (the settings folder):
 // only the copies of the file `name`, and when it is a link whose disk

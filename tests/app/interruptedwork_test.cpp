@@ -28,7 +28,9 @@
 #include "app/programparts.h"
 #include "appfixture.h"
 #include "demoprofile.h"
+#include "disk/fd.h"
 #include "disk/files.h"
+#include "disk/maker.h"
 #include "downloads/ftpserver.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -909,4 +911,81 @@ TEST_F(PilotsUmask, WhatVelkMakesForItselfItCanWriteAgain)
     run("start");
     EXPECT_TRUE(QFile::exists(settings));
     EXPECT_EQ(velktest::modeOf(settings), 0600);
+}
+
+namespace {
+
+class LinkedMonth : public OnSettingOf<::testing::Test>
+{
+};
+
+} // namespace
+
+// The month is kept in another folder, its folder linked into the Velk
+// folder. An edit and Quit killed just before the copy of "Overlap Data"
+// takes the file's place leave that copy there; the start after it, which opens the
+// month, removes it, and keeps the copy a running Velk (this one) holds as
+// it writes.
+TEST_F(LinkedMonth, TheStartRemovesTheCopyAKilledQuitLeftAndNoneARunningVelkWrites)
+{
+    ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+    const QString id = setting->id();
+    const QString link = profile() + QStringLiteral("/data/Velk/") + id;
+    const QString kept = profile() + QStringLiteral("/data/months/") + id;
+    const auto layOut = [&] {
+        restoreProfile(setting->before());
+        QDir(QFileInfo(kept).path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+        ASSERT_TRUE(QDir().rename(link, kept));
+        ASSERT_TRUE(QFile::link(kept, link));
+    };
+    const auto copies = [&kept] {
+        return QDir(kept).entryList({QStringLiteral(".*.velk-save-*")}, QDir::Files | QDir::Hidden,
+                                    QDir::Name);
+    };
+
+    // The call of an edit and Quit that puts the overlap data in place,
+    // through the link.
+    ASSERT_NO_FATAL_FAILURE(layOut());
+    QProcess traced;
+    traced.start(QStringLiteral(VELK_INTERRUPTEDWORK),
+                 {QStringLiteral("quit"), QStringLiteral("0"), QStringLiteral("trace")});
+    ASSERT_TRUE(traced.waitForFinished(180000));
+    ASSERT_EQ(traced.exitCode(), 0) << traced.readAllStandardOutput().toStdString();
+    const QString overlapData =
+        QFileInfo(kept).canonicalFilePath() + QStringLiteral("/Overlap Data");
+    long putInPlace = 0;
+    const QString trace = QString::fromLocal8Bit(traced.readAllStandardError());
+    for (const Call &call : callsOf(trace)) {
+        if (call.what == QLatin1String("rename") && call.to == overlapData)
+            putInPlace = call.number;
+    }
+    ASSERT_GT(putInPlace, 0) << "no rename puts " << overlapData.toStdString() << " in place:\n"
+                             << trace.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(layOut());
+    const Ended killed = runWork(QStringLiteral("quit"), putInPlace);
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const QStringList left = copies();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".Overlap Data.velk-save-")))
+        << left[0].toStdString();
+    // A copy this Velk writes, held as a Velk holds a file it writes.
+    const QString writing = QStringLiteral(".Sort Order.velk-save-") + velk::thisMakerRecord() +
+                            QStringLiteral("_Bc23De");
+    velktest::writeFile(kept + u'/' + writing, "being written");
+    const velk::UniqueFd held(
+        ::open(QFile::encodeName(kept + u'/' + writing).constData(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(held);
+    struct flock whole
+    {
+    };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held.get(), F_OFD_SETLK, &whole), 0);
+
+    const Opened opened = startVelk();
+    EXPECT_FALSE(opened.order.isEmpty()) << opened.title.toStdString();
+    EXPECT_EQ(copies(), QStringList{writing});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
