@@ -5,9 +5,10 @@
 // settings folder, which other programs share, "Velk.plist" (and, when it is
 // a link, the folder of the file it leads to, for that file's copies); in
 // the data root, its own names (and for the month about to open, the folder
-// of the file its bid order or overlap data links to). No other entry is
-// looked at and no other link followed, and a link's target is asked a
-// short while first, so that no disk that does not answer holds the start.
+// its name links to and the folder of the file its bid order or overlap
+// data links to). No other entry is looked at and no other link followed,
+// and a link's target is asked a short while first, so that no disk that
+// does not answer holds the start.
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,9 +48,10 @@ void app::finishLeftWork()
     updateProgress::finishLeftWork();
     // Those of each package's bid order and overlap data, and of the
     // calendars: the package folders are known by their names alone. Only
-    // the month about to open is looked at through a link of its bid order
-    // or overlap data (to find the copies beside the file it leads to); a
-    // link of any other month may lead to a disk that does not answer.
+    // the month about to open is looked at through a link, of its folder or
+    // of its bid order or overlap data (to find the copies beside the file
+    // it leads to); a link of any other month may lead to a disk that does
+    // not answer.
     bool opening = velk::isPackageId(prefsModule::myLastBidFileOpened);
     for (const QString &name : velk::entryNames(root)) {
         if (!velk::isPackageId(name))
@@ -60,7 +62,8 @@ void app::finishLeftWork()
         velk::removeLeftSaveCopies(
             QDir(root).filePath(name),
             opened ? QStringList{QStringLiteral("Sort Order"), QStringLiteral("Overlap Data")}
-                   : QStringList());
+                   : QStringList(),
+            opened ? velk::Link::Followed : velk::Link::Refused);
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
     // The answers of Submit Bid and Retrieve Awards that never arrived whole.

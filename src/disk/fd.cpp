@@ -163,32 +163,59 @@ std::string linkTextAt(int dir, const char *name)
     return text;
 }
 
+namespace {
+
+// Gives the item `name` of the open folder `dir`, just made by this Velk
+// (held by `made` where it could be opened), the owner's `rights` that the
+// umask took, keeping the rest of its mode; never through a link put at its
+// name: where it could not be opened it is changed by its name only while
+// that is an item of the kind `type`. True where it has them, where its
+// disk makes no change of mode (it serves as it is) or where it is gone;
+// false, with errno, where the change failed.
+bool keepOwnersRights(int dir, const char *name, int made, mode_t rights, mode_t type)
+{
+    struct stat info
+    {
+    };
+    const bool seen = made >= 0 ? ::fstat(made, &info) == 0
+                                : ::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                      (info.st_mode & S_IFMT) == type;
+    if (!seen || (info.st_mode & rights) == rights)
+        return true;
+    const mode_t kept = (info.st_mode & 07777) | rights;
+    const int changed =
+        made >= 0 ? ::fchmod(made, kept) : ::fchmodat(dir, name, kept, AT_SYMLINK_NOFOLLOW);
+    return changed == 0 || changeRefused(errno);
+}
+
+} // namespace
+
 int makeOwnFolderAt(int dir, const char *name, mode_t mode)
 {
     if (::mkdirat(dir, name, mode) != 0)
         return -1;
-    // The umask may have taken some of the owner's rights: they come back,
-    // on the folder itself and never through a link put at its name. One the
-    // owner cannot even read is changed by its name.
+    // The umask may have taken some of the owner's rights: they come back.
+    // One the owner cannot even read is changed by its name.
     const UniqueFd made = openFolderAt(dir, name, O_NONBLOCK);
-    struct stat info
-    {
-    };
-    const bool seen =
-        made ? ::fstat(made.get(), &info) == 0
-             : ::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-    if (!seen || (info.st_mode & S_IRWXU) == S_IRWXU)
-        return 0;
-    const mode_t kept = (info.st_mode & 07777) | S_IRWXU;
-    const int changed =
-        made ? ::fchmod(made.get(), kept) : ::fchmodat(dir, name, kept, AT_SYMLINK_NOFOLLOW);
-    if (changed == 0 || changeRefused(errno))
+    if (keepOwnersRights(dir, name, made.get(), S_IRWXU, S_IFDIR))
         return 0;
     // Made whole or not at all.
     const int error = errno;
     ::unlinkat(dir, name, AT_REMOVEDIR);
     errno = error;
     return -1;
+}
+
+UniqueFd makeOwnFileAt(int dir, const char *name, mode_t mode)
+{
+    UniqueFd made = openAt(dir, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, mode);
+    if (!made || keepOwnersRights(dir, name, made.get(), S_IRUSR | S_IWUSR, S_IFREG))
+        return made;
+    // Made whole or not at all.
+    const int error = errno;
+    removeIfStillNamed(dir, name, made.get());
+    errno = error;
+    return {};
 }
 
 Locked lockWhole(int fd)

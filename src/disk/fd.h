@@ -135,6 +135,18 @@ std::string linkTextAt(int dir, const char *name);
 // here.
 int makeOwnFolderAt(int dir, const char *name, mode_t mode);
 
+// Makes the file `name` new in the open folder `dir` (never through a link,
+// never one that is there), open for reading and writing, with `mode` as
+// the umask leaves it and the owner's read and write whatever the umask: a
+// file Velk makes to rewrite later, made 0400 under a umask that took the
+// owner's write, could never be written again (the rest of the umask is
+// kept: 0666 under 0277 is 0600, under 022 0644). A disk that makes no
+// change of mode keeps its own, and the file serves as it is. Not valid on
+// failure, with errno as the disk answered (EEXIST where the name is
+// taken); a file whose mode could not be changed for another reason goes
+// again. The copies of whole-file writes are made here.
+UniqueFd makeOwnFileAt(int dir, const char *name, mode_t mode);
+
 // Whether two looks at the disk saw the very same item: the same device and
 // the same inode (a hard link is the item; a copy of it is not).
 bool sameItem(const struct stat &one, const struct stat &other);

@@ -459,7 +459,8 @@ WholeFileWriter::WholeFileWriter(const QString &path, Bytes bytes)
         return;
     }
     // The copy is made new, for its owner alone until it has the file's
-    // owner and permissions, and held from the moment it bears its name.
+    // owner and permissions, and held from the moment it bears its name. A
+    // file made new is Velk's own to write again whatever the umask.
     if (!makeCopy(replacing ? 0600 : 0666))
         return;
     if (!replacing) {
@@ -481,7 +482,7 @@ bool WholeFileWriter::makeCopy(mode_t mode)
 {
     for (int tried = 0; !m_fd && tried < kMostTries; ++tried) {
         m_copy = saveCopyName(m_name);
-        m_fd = openAt(m_dir.get(), m_copy.constData(), O_RDWR | O_CREAT | O_EXCL, mode);
+        m_fd = makeOwnFileAt(m_dir.get(), m_copy.constData(), mode);
         if (!m_fd && errno != EEXIST) {
             fail(errno);
             return false;
@@ -702,13 +703,15 @@ bool removeLeftFileAt(int dir, const QByteArray &name, const std::function<bool(
            removeIfStillNamed(dir, name.constData(), fd);
 }
 
-QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked)
+QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked, Link link)
 {
     QStringList removed;
-    // The folder itself, never a link of its name: one there is the
-    // pilot's (a month kept on another disk) and is not followed.
-    const UniqueFd dir =
-        openFolderAt(AT_FDCWD, QFile::encodeName(folder).constData(), O_PATH | O_NONBLOCK);
+    // The folder itself; a link of its name (the pilot's month kept on
+    // another disk) only where told, once its disk answers a short ask.
+    const QByteArray native = QFile::encodeName(folder);
+    UniqueFd dir = openFolderAt(AT_FDCWD, native.constData(), O_PATH | O_NONBLOCK);
+    if (!dir && link == Link::Followed && reachedWithin(folder) == Reached::There)
+        dir = openFolderAt(AT_FDCWD, native.constData(), O_PATH | O_NONBLOCK, Link::Followed);
     if (!dir)
         return removed;
     const QStringList names = namesAt(dir.get());

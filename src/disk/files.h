@@ -64,7 +64,8 @@ struct AttributeSource;
 // user may give them (root gives them all); what the kernel refuses this
 // user is left out without failing the write, and so is a change of mode
 // on a disk that makes none (EPERM, ENOTSUP, ENOSYS: some sshfs and FUSE
-// disks). A file made new is given the owner and group of its folder (see
+// disks). A file made new has the owner's read and write whatever the umask
+// (see makeOwnFileAt), and is given the owner and group of its folder (see
 // owner.h). Bytes from the network never take the old file's set-user-id
 // and set-group-id bits or its file capabilities.
 class WholeFileWriter final
@@ -92,7 +93,8 @@ public:
 
 private:
     void fail(int error);
-    // Makes the copy, new, with `mode`, and holds it.
+    // Makes the copy, new, with `mode` as the umask leaves it and the
+    // owner's read and write (see makeOwnFileAt), and holds it.
     bool makeCopy(mode_t mode);
     void keepWhatTheFileWas(const struct stat &old, const AttributeSource &was, Bytes bytes);
 
@@ -181,15 +183,18 @@ bool removeLeftFileAt(int dir, const QByteArray &name,
                       const std::function<bool(int fd)> &accept = {}, const QString &maker = {});
 
 // Removes the copies that whole-file writes left in `folder`, a folder of
-// Velk's own (never a link of its name: none is followed), when Velk ended
-// before they took their file's place (see writeFileWhole), and, for each
-// of the files `linked` (Velk's own files there, in any letter case) that
-// is a link whose disk answers a short ask (linkTargetWithin), those of the
-// file it leads to, left beside that file (only copies of its own name).
-// No other link is followed and no other entry looked at. None that a
-// running Velk holds. Answers their names, those beside a link's file as
-// whole paths.
-QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {});
+// Velk's own, when Velk ended before they took their file's place (see
+// writeFileWhole), and, for each of the files `linked` (Velk's own files
+// there, in any letter case) that is a link whose disk answers a short ask
+// (linkTargetWithin), those of the file it leads to, left beside that file
+// (only copies of its own name). A link at the folder's own name (a month
+// kept in another folder or on another disk) is followed only where `link`
+// says so, and only once its disk answers a short ask; then it is looked
+// in as the folder itself. No other link is followed and no other entry
+// looked at. None that a running Velk holds. Answers their names, those
+// beside a link's file as whole paths.
+QStringList removeLeftSaveCopies(const QString &folder, const QStringList &linked = {},
+                                 Link link = Link::Refused);
 
 // The same in a folder shared with other programs (the settings folder):
 // only the copies of the file `name`, and when it is a link whose disk

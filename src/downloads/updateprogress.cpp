@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -209,7 +208,11 @@ updateProgress::updateProgress()
     connect(installButton, &QPushButton::clicked, this, &updateProgress::installButton_Action);
 }
 
-updateProgress::~updateProgress() = default;
+updateProgress::~updateProgress()
+{
+    if (!m_notesFolder.isEmpty())
+        QDir(m_notesFolder).removeRecursively();
+}
 
 void updateProgress::startManualCheck()
 {
@@ -349,11 +352,13 @@ QString updateProgress::downloadUpdateInfo(const QString &name)
     // in a folder of this window's own that no one else can foresee.
     if (!velk::isPlainFileName(name))
         return QStringLiteral("The server offers it under a name that cannot be a file name.");
-    if (!m_notesFolder)
-        m_notesFolder = std::make_unique<QTemporaryDir>();
-    if (!m_notesFolder->isValid())
+    // Made as Velk's other folders are, its owner's to write in whatever
+    // the umask.
+    if (m_notesFolder.isEmpty())
+        m_notesFolder = velk::makeNewFolder(QDir::tempPath(), QStringLiteral("Velk-XXXXXX"));
+    if (m_notesFolder.isEmpty())
         return QStringLiteral("No temporary folder could be made for it.");
-    const QString local = m_notesFolder->filePath(name);
+    const QString local = QDir(m_notesFolder).filePath(name);
     velk::FTPSocket *socket = connectedSocket();
     if (!socket)
         return QStringLiteral("The connection to the server was lost.");

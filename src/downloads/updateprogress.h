@@ -11,7 +11,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTemporaryDir;
 class QTextEdit;
 
 namespace velk {
@@ -104,8 +103,9 @@ private:
     Fetching m_fetching = Fetching::Nothing;
     bool m_archiveOffered = false;
     bool m_notesShown = false;
-    // The release notes arrive here, a folder of this window's own.
-    std::unique_ptr<QTemporaryDir> m_notesFolder;
+    // The release notes arrive here, a folder of this window's own in the
+    // temporary folder, removed with the window; empty until one is made.
+    QString m_notesFolder;
     // The archive unpacking on its worker, which Cancel stops.
     velk::WorkerExtraction m_unpacking;
     // The downloaded archive, held open so that it is known by what it is,

@@ -8,8 +8,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <memory>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,7 +28,9 @@
 #include "app/programparts.h"
 #include "appfixture.h"
 #include "demoprofile.h"
+#include "disk/fd.h"
 #include "disk/files.h"
+#include "disk/maker.h"
 #include "downloads/ftpserver.h"
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
@@ -37,6 +42,7 @@
 #include "settings/velkglobals.h"
 #include "support/datahome.h"
 #include "support/fusedisk.h"
+#include "support/otheruser.h"
 #include "support/sshfsdisk.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
@@ -143,10 +149,39 @@ struct Ended
     QString output;
 };
 
-Ended runWork(const QString &work, long call)
+// The pilot as an ordinary user (nobody, 65534) a work runs as: his umask,
+// a copy of the program he can reach (the build may lie in a folder only
+// root may enter) and a temporary folder of his own.
+struct Pilot
+{
+    static constexpr uid_t kUser = 65534;
+
+    QString program;
+    mode_t umask = 022;
+    QString temporary;
+};
+
+// Runs the work `work`, killed just before the call `call` (0: none), as
+// this process runs or, where given, as `pilot`.
+Ended runWork(const QString &work, long call, const Pilot *pilot = nullptr)
 {
     QProcess child;
-    child.start(QStringLiteral(VELK_INTERRUPTEDWORK), {work, QString::number(call)});
+    QString program = QStringLiteral(VELK_INTERRUPTEDWORK);
+    if (pilot) {
+        program = pilot->program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), pilot->temporary);
+        child.setProcessEnvironment(environment);
+        child.setChildProcessModifier([mask = pilot->umask] {
+            ::umask(mask);
+            // Failing here the program never runs as root: it ends at once.
+            if (::setgroups(0, nullptr) != 0 ||
+                ::setresgid(Pilot::kUser, Pilot::kUser, Pilot::kUser) != 0 ||
+                ::setresuid(Pilot::kUser, Pilot::kUser, Pilot::kUser) != 0)
+                ::_exit(127);
+        });
+    }
+    child.start(program, {work, QString::number(call)});
     Ended run;
     if (!child.waitForFinished(180000)) {
         child.kill();
@@ -244,6 +279,7 @@ public:
 
     QString failure() const { return m_failure; }
     QString before() const { return m_before.path(); }
+    QString certificateFile() const { return m_service.certificateFile(); }
     QString id() const { return m_id; }
     QString hotels() const { return m_hotels; }
     QByteArray update() const { return m_update; }
@@ -267,8 +303,8 @@ private:
     QString m_failure;
 };
 
-// Tests of one work each, on a setting made once for their suite.
-template <typename Param> class OnSetting : public ::testing::TestWithParam<Param>
+// Tests on a setting made once for their suite.
+template <typename Base> class OnSettingOf : public Base
 {
 protected:
     static void SetUpTestSuite() { setting = std::make_unique<Setting>(); }
@@ -276,6 +312,9 @@ protected:
 
     static inline std::unique_ptr<Setting> setting;
 };
+
+// Tests of one work each.
+template <typename Param> using OnSetting = OnSettingOf<::testing::TestWithParam<Param>>;
 
 class InterruptedWork : public OnSetting<Work>
 {
@@ -776,3 +815,177 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, OnSshfs,
                          [](const ::testing::TestParamInfo<SwapWork> &info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// The paths under `folder`, from there, whose mode is not `files` for a
+// file or `folders` for a folder, each with the mode it has.
+QStringList modesOtherwise(const QString &folder, int files, int folders)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const int mode = velktest::modeOf(path);
+        if (mode != (it.fileInfo().isDir() ? folders : files))
+            found.append(path.mid(folder.size() + 1) + QStringLiteral(" %1").arg(mode, 4, 8));
+    }
+    return found;
+}
+
+class PilotsUmask : public OnSettingOf<::testing::Test>
+{
+};
+
+} // namespace
+
+// The pilot runs Velk as himself under a umask that takes the owner's write
+// (0277). New Bid brings the month, and what it makes there is his to read
+// and write (0600) and search (0700); an edit saved, and each one after it,
+// saved or quit, is saved each time without a word; the hotel data, the update and the
+// settings file a first start makes are his to write again too.
+TEST_F(PilotsUmask, WhatVelkMakesForItselfItCanWriteAgain)
+{
+    ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a program as another user";
+    QTemporaryDir programs;
+    Pilot pilot{programs.filePath(QStringLiteral("interruptedwork")), 0277,
+                profile() + QStringLiteral("/tmp")};
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELK_INTERRUPTEDWORK), pilot.program));
+    for (const QString &reached : {programs.path(), pilot.program})
+        ASSERT_EQ(::chmod(QFile::encodeName(reached).constData(), 0755), 0);
+    // The web bid service's certificate, which his Velk trusts, is one he
+    // can read.
+    const QString certificate = setting->certificateFile();
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(certificate).path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(certificate).constData(), 0644), 0);
+    restoreProfile(setting->before());
+    ASSERT_TRUE(QDir().mkpath(pilot.temporary));
+    const auto removeTemporary =
+        qScopeGuard([&pilot] { QDir(pilot.temporary).removeRecursively(); });
+    const velktest::ProfileOfAnotherUser his;
+    const QString root = profile() + QStringLiteral("/data/Velk/");
+    const QString month = root + setting->id();
+    const auto run = [&pilot](const char *work) {
+        const Ended ended = runWork(QString::fromLatin1(work), 0, &pilot);
+        EXPECT_TRUE(ended.finished) << work << ": " << ended.output.toStdString();
+        return toldIn(ended.output);
+    };
+
+    EXPECT_EQ(
+        run("newbid"),
+        QStringList{
+            QStringLiteral("The earlier package %1, with its bid order, was moved to the Trash. | ")
+                .arg(setting->id())});
+    EXPECT_EQ(modesOtherwise(month, 0600, 0700), QStringList{});
+    // File > Save writes the bid order; Quit the overlap data too.
+    QByteArray saved;
+    int edits = 0;
+    for (const char *edit : {"save", "save", "quit", "quit"}) {
+        SCOPED_TRACE(
+            QStringLiteral("edit %1, then %2").arg(++edits).arg(QLatin1String(edit)).toStdString());
+        EXPECT_EQ(run(edit), QStringList{});
+        const QByteArray order = velktest::readFile(month + QStringLiteral("/Sort Order"));
+        EXPECT_FALSE(order.isEmpty());
+        EXPECT_NE(order, saved);
+        saved = order;
+        EXPECT_EQ(modesOtherwise(month, 0600, 0700), QStringList{});
+    }
+    EXPECT_TRUE(QFile::exists(month + QStringLiteral("/Overlap Data")));
+
+    EXPECT_EQ(run("hotel"), QStringList{});
+    EXPECT_EQ(modesOtherwise(root + setting->hotels(), 0600, 0700), QStringList{});
+
+    const QStringList updated = run("update");
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_TRUE(updated[0].contains(QStringLiteral("keeps running"))) << updated[0].toStdString();
+    EXPECT_EQ(velktest::readFile(root + QStringLiteral("temp/Velk.app/velk")),
+              QByteArray("new program"));
+    EXPECT_EQ(velktest::modeOf(root + QStringLiteral("temp/Velk.app")), 0700);
+    EXPECT_EQ(modesOtherwise(root + QStringLiteral("temp/Velk.app"), 0600, 0700), QStringList{});
+
+    const QString settings = profile() + QStringLiteral("/config/Velk.plist");
+    ASSERT_TRUE(QFile::remove(settings));
+    run("start");
+    EXPECT_TRUE(QFile::exists(settings));
+    EXPECT_EQ(velktest::modeOf(settings), 0600);
+}
+
+namespace {
+
+class LinkedMonth : public OnSettingOf<::testing::Test>
+{
+};
+
+} // namespace
+
+// The month is kept in another folder, its folder linked into the Velk
+// folder. An edit and Quit killed just before the copy of "Overlap Data"
+// takes the file's place leave that copy there; the start after it, which opens the
+// month, removes it, and keeps the copy a running Velk (this one) holds as
+// it writes.
+TEST_F(LinkedMonth, TheStartRemovesTheCopyAKilledQuitLeftAndNoneARunningVelkWrites)
+{
+    ASSERT_TRUE(setting->failure().isEmpty()) << setting->failure().toStdString();
+    const QString id = setting->id();
+    const QString link = profile() + QStringLiteral("/data/Velk/") + id;
+    const QString kept = profile() + QStringLiteral("/data/months/") + id;
+    const auto layOut = [&] {
+        restoreProfile(setting->before());
+        QDir(QFileInfo(kept).path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+        ASSERT_TRUE(QDir().rename(link, kept));
+        ASSERT_TRUE(QFile::link(kept, link));
+    };
+    const auto copies = [&kept] {
+        return QDir(kept).entryList({QStringLiteral(".*.velk-save-*")}, QDir::Files | QDir::Hidden,
+                                    QDir::Name);
+    };
+
+    // The call of an edit and Quit that puts the overlap data in place,
+    // through the link.
+    ASSERT_NO_FATAL_FAILURE(layOut());
+    QProcess traced;
+    traced.start(QStringLiteral(VELK_INTERRUPTEDWORK),
+                 {QStringLiteral("quit"), QStringLiteral("0"), QStringLiteral("trace")});
+    ASSERT_TRUE(traced.waitForFinished(180000));
+    ASSERT_EQ(traced.exitCode(), 0) << traced.readAllStandardOutput().toStdString();
+    const QString overlapData =
+        QFileInfo(kept).canonicalFilePath() + QStringLiteral("/Overlap Data");
+    long putInPlace = 0;
+    const QString trace = QString::fromLocal8Bit(traced.readAllStandardError());
+    for (const Call &call : callsOf(trace)) {
+        if (call.what == QLatin1String("rename") && call.to == overlapData)
+            putInPlace = call.number;
+    }
+    ASSERT_GT(putInPlace, 0) << "no rename puts " << overlapData.toStdString() << " in place:\n"
+                             << trace.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(layOut());
+    const Ended killed = runWork(QStringLiteral("quit"), putInPlace);
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const QStringList left = copies();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".Overlap Data.velk-save-")))
+        << left[0].toStdString();
+    // A copy this Velk writes, held as a Velk holds a file it writes.
+    const QString writing = QStringLiteral(".Sort Order.velk-save-") + velk::thisMakerRecord() +
+                            QStringLiteral("_Bc23De");
+    velktest::writeFile(kept + u'/' + writing, "being written");
+    const velk::UniqueFd held(
+        ::open(QFile::encodeName(kept + u'/' + writing).constData(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(held);
+    struct flock whole
+    {
+    };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held.get(), F_OFD_SETLK, &whole), 0);
+
+    const Opened opened = startVelk();
+    EXPECT_FALSE(opened.order.isEmpty()) << opened.title.toStdString();
+    EXPECT_EQ(copies(), QStringList{writing});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}

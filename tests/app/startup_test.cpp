@@ -989,6 +989,40 @@ TEST_F(StartupTest, OnlyTheMonthBeingOpenedIsLookedAtThroughTheLinkOfItsBidOrder
                            "april/Sort Order=april order", "march/Sort Order=march order"}));
 }
 
+// A month kept in another folder, its folder linked into the Velk folder, on
+// a disk that locks nothing: the start that opens it removes the copy a
+// save of a Velk that has ended left in it, and keeps the one a running
+// Velk (this one) writes, each known by the record of its maker; another
+// month linked in the same way is not looked at, and its copy stays.
+TEST_F(StartupTest, TheMonthOpenedThroughALinkOfItsFolderLosesTheCopiesOfAnEndedVelk)
+{
+    const QString running = velk::thisMakerRecord();
+    QStringList ended = running.split(u'_');
+    ASSERT_EQ(ended.size(), 6);
+    // No process has a number above the largest the kernel gives.
+    ended[3] = QStringLiteral("4194305");
+    const QString left = ".velk-save-" + ended.join(u'_') + "_Ab12Cd=left";
+    const QString writing = ".velk-save-" + running + "_Bc23De=being written";
+    QTemporaryDir months;
+    velktest::putFiles(months.path(), {"march/TRIPS=month", "march/.Overlap Data" + left,
+                                       "march/.Sort Order" + writing, "april/TRIPS=month",
+                                       "april/.Overlap Data" + left});
+    const QString root = velk::dataRoot();
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::link(months.filePath(QStringLiteral("march")),
+                            root + QStringLiteral("/CDATL3.737")));
+    ASSERT_TRUE(QFile::link(months.filePath(QStringLiteral("april")),
+                            root + QStringLiteral("/CDATL4.737")));
+    writeSettings(QStringLiteral("cdatl3.737"));
+    {
+        const velktest::LocksRefused refused(velktest::LocksRefused::Where::Everywhere);
+        application->Event_Open();
+    }
+    EXPECT_EQ(velktest::filesUnder(months.path()),
+              (QStringList{"april/.Overlap Data" + left, "april/TRIPS=month",
+                           "march/.Sort Order" + writing, "march/TRIPS=month"}));
+}
+
 // A move into the Trash on a disk that cannot rename without the risk of
 // replacing (played here) that ended after it made the empty folder under
 // the entry's name and before the rename leaves that folder and its note:

@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "disk/fd.h"
 #include "disk/files.h"
 #include "disk/staging.h"
 #include "support/fusedisk.h"
+#include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "widgets/messages.h"
 
@@ -201,6 +203,47 @@ QStringList entriesOf(const QString &folder)
 }
 
 } // namespace
+
+// The pilot, as himself, under umasks that take part of the owner's rights:
+// a file Velk writes new (settings, "Sort Order", an unpacked file) keeps
+// his read and write, and what the umask takes from the others stays taken,
+// so that every later save of it goes in. One he made read-only himself
+// stays so, and a save of it says why.
+TEST(Files, AFileWrittenNewIsItsOwnersToWriteAgainWhateverTheUmask)
+{
+    const struct
+    {
+        mode_t umask;
+        unsigned mode; // of the file written new
+    } cases[] = {{0277, 0600}, {0377, 0600}, {0227, 0640}, {0077, 0600}, {022, 0644}, {0, 0666}};
+    const QString folder = velktest::ProfileOfAnotherUser::path() + QStringLiteral("/written");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto removed = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("umask %1").arg(c.umask, 4, 8, QLatin1Char('0')).toStdString());
+        const QString file = folder + QStringLiteral("/Sort Order");
+        const QString his = folder + QStringLiteral("/Velk.plist");
+        velktest::writeFile(his, "his, read-only");
+        ASSERT_EQ(::chmod(QFile::encodeName(his).constData(), 0444), 0);
+        {
+            const velktest::AsThePilotWithUmask pilot(c.umask);
+            if (!pilot.whyNot().isEmpty())
+                GTEST_SKIP() << pilot.whyNot().toStdString();
+            EXPECT_EQ(velk::writeFileWhole(file, "first"), std::nullopt);
+            EXPECT_EQ(velktest::modeOf(file), int(c.mode));
+            EXPECT_EQ(velk::writeFileWhole(file, "second"), std::nullopt);
+            EXPECT_EQ(velk::writeFileWhole(his, "Velk's"),
+                      std::optional<QString>(QStringLiteral("Permission denied")));
+        }
+        EXPECT_EQ(velktest::readFile(file), QByteArray("second"));
+        EXPECT_EQ(velktest::modeOf(file), int(c.mode));
+        EXPECT_EQ(velktest::readFile(his), QByteArray("his, read-only"));
+        EXPECT_EQ(velktest::modeOf(his), 0444);
+        EXPECT_EQ(entriesOf(folder), (QStringList{"Sort Order", "Velk.plist"}));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::remove(his));
+    }
+}
 
 // A bid order the pilot shares with one other user through an access
 // control list (user:nobody:rw-, group::r--) keeps it whole through a save:

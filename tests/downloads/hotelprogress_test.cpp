@@ -467,7 +467,9 @@ QStringList downloadAndTell()
 
 // The pilot, as himself under a umask that takes the owner's write (0277):
 // the hotel data are downloaded and put in place, into a new Velk folder
-// and again over the month's hotel data.
+// and again over the month's hotel data; the hotel files, their folder and
+// the hotel list are his to read and write (0600, 0700), as the umask leaves
+// nothing to others.
 TEST_F(HotelDownloadTest, UnderAUmaskThatTakesTheOwnersWriteTheHotelDataArrive)
 {
     putArchive(kMonth + QStringLiteral(".zip"));
@@ -487,6 +489,9 @@ TEST_F(HotelDownloadTest, UnderAUmaskThatTakesTheOwnersWriteTheHotelDataArrive)
         EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
                   QByteArray("%PDF new"));
         EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+        EXPECT_EQ(velktest::modeOf(monthFolder()), 0700);
+        EXPECT_EQ(velktest::modeOf(monthFolder() + QStringLiteral("/PATL03.dat")), 0600);
+        EXPECT_EQ(velktest::modeOf(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")), 0600);
     }
 }
 

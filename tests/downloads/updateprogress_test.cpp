@@ -280,6 +280,47 @@ TEST_F(UpdateCheckTest, ARootVelkOnAnotherUsersProfileLeavesTheUpdateHis)
     EXPECT_EQ(velktest::ownedOtherwise(profile.path()), QStringList{});
 }
 
+// The pilot, as himself under a umask that takes the owner's write (0277),
+// his temporary folder his own: Check for Updates shows the release notes,
+// which arrive in a folder of the check's own made his to write in, gone
+// with its window; the update downloads and installs, and what it unpacks
+// in "temp" is his to read and write (0600), a folder in it his to read,
+// write and search (0700).
+TEST_F(UpdateCheckTest, UnderAUmaskThatTakesTheOwnersWriteTheUpdateArrives)
+{
+    const QString temp = velk::dataRoot() + QStringLiteral("/temp");
+    offerANewProgramOver(temp);
+    const QString temporary = velktest::ProfileOfAnotherUser::path() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray wasTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto restore = qScopeGuard([&] {
+        if (wasTemporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", wasTemporary);
+        QDir(temporary).removeRecursively();
+    });
+    {
+        const velktest::AsThePilotWithUmask pilot(0277);
+        if (!pilot.whyNot().isEmpty())
+            GTEST_SKIP() << pilot.whyNot().toStdString();
+        downloadAndInstall();
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].text.contains(QStringLiteral("keeps running")))
+            << shown[0].text.toStdString();
+    }
+    EXPECT_EQ(velktest::readFile(temp + QStringLiteral("/Velk.app/velk")),
+              QByteArray("new program"));
+    EXPECT_EQ(velktest::modeOf(temp + QStringLiteral("/Velk.app/velk")), 0600);
+    EXPECT_EQ(velktest::modeOf(temp + QStringLiteral("/Velk.app")), 0700);
+    // The window closed is deleted once the event loop comes round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 namespace {
 
 // The pairs of the window's visible controls whose frames overlap, by name.

@@ -140,8 +140,10 @@ TEST_F(DownloadTest, ASuccessfulDownloadPutsTheEarlierPackageInTheTrashAndSaysSo
 
 // The pilot, as himself under a umask that takes the owner's write (0277),
 // with no Velk folder and no Trash yet: New Bid stores the package, and
-// again, when the earlier package goes to the Trash it makes; that Trash,
-// its "files" and its "info" stay his to read, write and search (0700).
+// again, when the earlier package goes to the Trash it makes; the package's
+// files stay his to read and write (0600), so that every later save goes
+// in, and its folder, that Trash, its "files" and its "info" his to read,
+// write and search (0700).
 TEST_F(DownloadTest, UnderAUmaskThatTakesTheOwnersWriteNewBidStoresThePackage)
 {
     QDir(velk::dataRoot()).removeRecursively();
@@ -161,9 +163,12 @@ TEST_F(DownloadTest, UnderAUmaskThatTakesTheOwnersWriteNewBidStoresThePackage)
             download();
             EXPECT_EQ(shownTexts(), told);
             EXPECT_EQ(dataRootEntries(), QStringList{kId});
-            EXPECT_EQ(filesOf(QDir(velk::dataRoot()).filePath(kId)),
-                      (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS",
-                                   "TRIPS"}));
+            const QString package = QDir(velk::dataRoot()).filePath(kId);
+            EXPECT_EQ(filesOf(package), (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT",
+                                                     "ATLCPS.TXT", "PS", "TRIPS"}));
+            EXPECT_EQ(velktest::modeOf(package), 0700);
+            for (const QString &file : filesOf(package))
+                EXPECT_EQ(velktest::modeOf(package + u'/' + file), 0600) << file.toStdString();
         }
         EXPECT_EQ(opened, (QList<bool>{true, true}));
     }
