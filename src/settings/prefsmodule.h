@@ -288,6 +288,10 @@ QStringList loadPrefsFromPlist(velk::plistDict &root);
 // old file stays. A failure just like the last one reported is not shown again.
 bool savePrefs(velk::plist &prefs);
 
+// Whether the settings document holds a change of the pilot's own since it
+// was read or last written.
+bool pilotsSettingsChanged(const velk::plist &prefs);
+
 // Saves the settings document as a close that ends the program's hold of
 // them does (Quit, the last window's close), telling nothing: answers the
 // failure ("Could not save the settings: " and the reason, then the
