@@ -86,6 +86,55 @@ const Close kCloses[] = {
      "Close Without Saving"},
 };
 
+// Another Velk of the pilot's saves its settings: those in the settings
+// file and one of its own, `key`. Answers the file's bytes.
+QByteArray anotherVelkSaves(const char *key)
+{
+    QByteArray bytes = velktest::readFile(settingsFile());
+    const QByteArray end = "</dict>\n</plist>\n";
+    EXPECT_TRUE(bytes.endsWith(end));
+    bytes.insert(bytes.size() - end.size(),
+                 "\t<key>" + QByteArray(key) + "</key>\n\t<string>kept</string>\n");
+    velktest::writeFile(settingsFile(), bytes);
+    return bytes;
+}
+
+// The pilot types his first name in Preferences and saves it.
+void changeHisName(const char *name)
+{
+    prefsWindow *prefs = prefsWindow::instance();
+    prefs->show();
+    prefs->FirstNameField()->clear();
+    QTest::keyClicks(prefs->FirstNameField(), QString::fromLatin1(name));
+    QTest::mouseClick(prefs->SaveButtonG(), Qt::LeftButton);
+    shownTexts();
+}
+
+void clickRow(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> rows = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.first()).center());
+}
+
+// File > Open Bid, and in its dialog the pilot's seat as captain, the round,
+// Atlanta and the month; then OK.
+void openBid(int month, bool secondRound)
+{
+    App().dispatch(QStringLiteral("FileOpenBid"));
+    OpenExistingBid *d = OpenExistingBid::openInstance();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->Captain(), Qt::LeftButton);
+    QTest::mouseClick(secondRound ? d->secondRound() : d->Monthly(), Qt::LeftButton);
+    clickRow(d->ListBox1(), QStringLiteral("ATL"));
+    ASSERT_TRUE(d->month(month)->isEnabled());
+    QTest::mouseClick(d->month(month), Qt::LeftButton);
+    QTest::mouseClick(d->OK(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenExistingBid::openInstance(), nullptr);
+}
+
 } // namespace
 
 class LeaveMonthTest : public AppTest
@@ -140,6 +189,28 @@ protected:
         else
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // File > Quit, with the settings folder full after the pilot changed his
+    // name: the one question it asks names the settings file not written.
+    void expectQuitAsksAboutTheSettings(const QString &file)
+    {
+        application->dispatch(QStringLiteral("FileQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("Velk could not save your changes. Quit without saving them?"));
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("Could not save the settings: No space left on device "
+                                 "(settings file ") +
+                      QDir::toNativeSeparators(file) + u')');
+    }
+    // The second round of the month: its lines text file only.
+    void writeSecondRound() const
+    {
+        const QString secondRound = package.left(1) + u'B' + package.mid(2);
+        velktest::writeFile(packageFolder(secondRound) + QStringLiteral("/ATLCPN.TXT"), "LINE 1");
     }
 
     QString package;
@@ -339,13 +410,10 @@ TEST_F(LeaveMonthTest, NewBidAfterAFailedSaveKeepsTheEditedMonthWhenThePilotStay
 // open with the change.
 TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
 {
-    const QString file = settingsFile();
-    const QByteArray settings = velktest::readFile(file);
-    velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::writeFile(disk.path() + QStringLiteral("/Velk.plist"), settings);
-    const velktest::ConfigHomeAt onDisk(disk.path());
+    const QByteArray settings = velktest::readFile(settingsFile());
+    const velktest::FullSettingsFolder full(settings);
+    if (full.disk().path().isEmpty())
+        GTEST_SKIP() << full.disk().whyNone().toStdString();
     application->loadSettings();
     EXPECT_EQ(shownTexts(), QStringList());
 
@@ -356,25 +424,12 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
     EXPECT_EQ(shownTexts(), QStringList());
 
     w = open();
-    prefsWindow *prefs = prefsWindow::instance();
-    prefs->show();
-    prefs->FirstNameField()->setText(QStringLiteral("Ann"));
-    prefs->SaveButtonG()->click();
-    shownTexts();
-    application->dispatch(QStringLiteral("FileQuit"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("Velk could not save your changes. Quit without saving them?"));
-    EXPECT_EQ(shown[0].detail,
-              QStringLiteral("Could not save the settings: No space left on device (settings "
-                             "file ") +
-                  QDir::toNativeSeparators(disk.path() + QStringLiteral("/Velk.plist")) + u')');
+    changeHisName("Ann");
+    expectQuitAsksAboutTheSettings(full.file());
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(prefsModule::myFirstName, QStringLiteral("Ann"));
-    EXPECT_EQ(velktest::readFile(disk.path() + QStringLiteral("/Velk.plist")), settings);
+    EXPECT_EQ(velktest::readFile(full.file()), settings);
 
     velk::Messages::setNextAnswer(0);
     application->dispatch(QStringLiteral("FileQuit"));
@@ -407,12 +462,9 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAndDefaultsFilledInAsksNothi
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.name);
-        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, f.settings.size());
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const QString file = disk.path() + QStringLiteral("/Velk.plist");
-        velktest::writeFile(file, f.settings);
-        const velktest::ConfigHomeAt onDisk(disk.path());
+        const velktest::FullSettingsFolder full(f.settings);
+        if (full.disk().path().isEmpty())
+            GTEST_SKIP() << full.disk().whyNone().toStdString();
         application->loadSettings();
         EXPECT_EQ(shownTexts(), QStringList());
 
@@ -421,63 +473,10 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAndDefaultsFilledInAsksNothi
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownTexts(), QStringList());
         EXPECT_FALSE(w);
-        EXPECT_EQ(velktest::readFile(file), f.settings);
+        EXPECT_EQ(velktest::readFile(full.file()), f.settings);
         deleteAllWindows();
     }
 }
-
-namespace {
-
-// Another Velk of the pilot's saves its settings: those in the settings
-// file and one of its own, `key`. Answers the file's bytes.
-QByteArray anotherVelkSaves(const char *key)
-{
-    QByteArray bytes = velktest::readFile(settingsFile());
-    const QByteArray end = "</dict>\n</plist>\n";
-    EXPECT_TRUE(bytes.endsWith(end));
-    bytes.insert(bytes.size() - end.size(),
-                 "\t<key>" + QByteArray(key) + "</key>\n\t<string>kept</string>\n");
-    velktest::writeFile(settingsFile(), bytes);
-    return bytes;
-}
-
-// The pilot types his first name in Preferences and saves it.
-void changeHisName(const char *name)
-{
-    prefsWindow *prefs = prefsWindow::instance();
-    prefs->show();
-    prefs->FirstNameField()->clear();
-    QTest::keyClicks(prefs->FirstNameField(), QString::fromLatin1(name));
-    QTest::mouseClick(prefs->SaveButtonG(), Qt::LeftButton);
-    shownTexts();
-}
-
-void clickRow(QListWidget *list, const QString &text)
-{
-    const QList<QListWidgetItem *> rows = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1) << text.toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(rows.first()).center());
-}
-
-// File > Open Bid, and in its dialog the pilot's seat as captain, the round,
-// Atlanta and the month; then OK.
-void openBid(int month, bool secondRound)
-{
-    App().dispatch(QStringLiteral("FileOpenBid"));
-    OpenExistingBid *d = OpenExistingBid::openInstance();
-    ASSERT_NE(d, nullptr);
-    QTest::mouseClick(d->Captain(), Qt::LeftButton);
-    QTest::mouseClick(secondRound ? d->secondRound() : d->Monthly(), Qt::LeftButton);
-    clickRow(d->ListBox1(), QStringLiteral("ATL"));
-    ASSERT_TRUE(d->month(month)->isEnabled());
-    QTest::mouseClick(d->month(month), Qt::LeftButton);
-    QTest::mouseClick(d->OK(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(OpenExistingBid::openInstance(), nullptr);
-}
-
-} // namespace
 
 // Another Velk of the pilot's saved its settings (one of them this Velk
 // does not hold) while this one showed the month: a leave with nothing
@@ -536,8 +535,7 @@ TEST_F(LeaveMonthTest, AnUnchangedLeaveLeavesTheSettingsAnotherVelkSaved)
 TEST_F(LeaveMonthTest, WithTheSettingsFolderFullWhatVelkKeepsForItselfAsksNothing)
 {
     PackageCommands::install(*application);
-    const QString secondRound = package.left(1) + u'B' + package.mid(2);
-    velktest::writeFile(packageFolder(secondRound) + QStringLiteral("/ATLCPN.TXT"), "LINE 1");
+    writeSecondRound();
     const struct
     {
         const char *name;
@@ -552,12 +550,9 @@ TEST_F(LeaveMonthTest, WithTheSettingsFolderFullWhatVelkKeepsForItselfAsksNothin
     const QByteArray settings = velktest::readFile(settingsFile());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const QString onDisk = disk.path() + QStringLiteral("/Velk.plist");
-        velktest::writeFile(onDisk, settings);
-        const velktest::ConfigHomeAt home(disk.path());
+        const velktest::FullSettingsFolder full(settings);
+        if (full.disk().path().isEmpty())
+            GTEST_SKIP() << full.disk().whyNone().toStdString();
         application->loadSettings();
 
         QPointer<MainWindow> w = open();
@@ -572,7 +567,7 @@ TEST_F(LeaveMonthTest, WithTheSettingsFolderFullWhatVelkKeepsForItselfAsksNothin
         EXPECT_EQ(shownTexts(), QStringList());
         EXPECT_FALSE(w);
         EXPECT_FALSE(view);
-        EXPECT_EQ(velktest::readFile(onDisk), settings);
+        EXPECT_EQ(velktest::readFile(full.file()), settings);
         deleteAllWindows();
     }
 }
@@ -584,15 +579,11 @@ TEST_F(LeaveMonthTest, WithTheSettingsFolderFullWhatVelkKeepsForItselfAsksNothin
 TEST_F(LeaveMonthTest, WithHisChangeRefusedASecondRoundMonthOpensAndQuitAsks)
 {
     PackageCommands::install(*application);
-    const QString secondRound = package.left(1) + u'B' + package.mid(2);
-    velktest::writeFile(packageFolder(secondRound) + QStringLiteral("/ATLCPN.TXT"), "LINE 1");
+    writeSecondRound();
     const QByteArray settings = velktest::readFile(settingsFile());
-    velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    const QString onDisk = disk.path() + QStringLiteral("/Velk.plist");
-    velktest::writeFile(onDisk, settings);
-    const velktest::ConfigHomeAt home(disk.path());
+    const velktest::FullSettingsFolder full(settings);
+    if (full.disk().path().isEmpty())
+        GTEST_SKIP() << full.disk().whyNone().toStdString();
     application->loadSettings();
 
     QPointer<MainWindow> w = open();
@@ -604,15 +595,7 @@ TEST_F(LeaveMonthTest, WithHisChangeRefusedASecondRoundMonthOpensAndQuitAsks)
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
 
-    application->dispatch(QStringLiteral("FileQuit"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("Velk could not save your changes. Quit without saving them?"));
-    EXPECT_EQ(shown[0].detail, QStringLiteral("Could not save the settings: No space left on "
-                                              "device (settings file ") +
-                                   QDir::toNativeSeparators(onDisk) + u')');
+    expectQuitAsksAboutTheSettings(full.file());
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
 
@@ -621,5 +604,5 @@ TEST_F(LeaveMonthTest, WithHisChangeRefusedASecondRoundMonthOpensAndQuitAsks)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shownTexts().size(), 1);
     EXPECT_FALSE(view);
-    EXPECT_EQ(velktest::readFile(onDisk), settings);
+    EXPECT_EQ(velktest::readFile(full.file()), settings);
 }
