@@ -94,7 +94,8 @@ void app::loadSettings()
     if (!damage.isEmpty() || !unusable.isEmpty())
         keepDamagedSettings(file, damage, unusable);
     // The defaults and corrections just made are made again by every start:
-    // a save that fails loses none of them.
+    // a save that fails loses none of them. They differ from the file as
+    // read, so the next leave still writes them (a damaged file among them).
     prefs->keepAsSaved();
 }
 

@@ -179,25 +179,28 @@ void viewLinesTextWindow::closeEvent(QCloseEvent *event)
 {
     if (App().prefs) {
         storeWindowEntry(App().prefs->root(), kSettingsEntry, *this);
-        // On Quit this is a last save of the settings: changes it cannot
-        // write are asked about, as the main window's close asks; once the
-        // pilot let them go, no later close asks again. An end from outside
-        // has said already what it could not save: the view's place is
-        // written along, and nothing said again.
+        // The settings are written where they changed. On Quit this is a
+        // last save: a change of the pilot's it cannot write is asked about,
+        // as the main window's close asks; once he let the settings go, no
+        // later close writes or asks again. An end from outside has said
+        // already what it could not save: nothing is said again. Any other
+        // close leaves the settings to the month's window where it stays (a
+        // monthly month opened in the view's place), which writes them at
+        // its own close; without it, a change of his that cannot be written
+        // is told.
         const bool ending = App().endingFromOutside();
-        const std::optional<QString> failed = App().quitting() && !ending && !App().settingsLetGo()
-                                                  ? prefsModule::saveChangedPrefs(*App().prefs)
-                                                  : std::nullopt;
-        if (ending)
-            prefsModule::saveChangedPrefs(*App().prefs);
-        else if (!App().quitting())
-            prefsModule::savePrefs(*App().prefs);
-        if (failed) {
+        const bool lastOfQuit = App().quitting() && !ending;
+        const std::optional<QString> failed = lastOfQuit && App().settingsLetGo()
+                                                  ? std::nullopt
+                                                  : prefsModule::saveChangedPrefs(*App().prefs);
+        if (failed && lastOfQuit) {
             if (!MainWindow::goOnWithoutSaving(MainWindow::Leaving::Quit, {*failed})) {
                 event->ignore();
                 return;
             }
             App().letSettingsGo();
+        } else if (failed && !ending && !MainWindow::openInstance()) {
+            velk::Messages::warning(*failed);
         }
     }
     m_closed = true;

@@ -133,7 +133,11 @@ void plist::Load(const QString &file, const QString &alternate)
     m_isBinary = false;
     m_org.clear();
     m_unreadable = false;
+    m_onDisk.clear();
     foundDict = nullptr;
+    // The error record tells of this load.
+    error = false;
+    errorMessage.clear();
 
     const QString source = QFileInfo::exists(file) ? file : alternate;
     if (!QFileInfo::exists(source)) {
@@ -171,6 +175,10 @@ void plist::Load(const QString &file, const QString &alternate)
     }
     readText(QString::fromUtf8(bytes));
     keepAsSaved();
+    // The file read whole, in the layout a save writes: a save of the same
+    // document writes nothing new, whatever program laid the file out.
+    if (!error && source == file)
+        m_onDisk = m_saved;
 }
 
 void plist::readText(const QString &text)
@@ -263,6 +271,7 @@ void plist::Save(bool cleanup)
         return;
     }
     m_saved = xml;
+    m_onDisk = xml;
     if (cleanup)
         Cleanup();
 }
@@ -275,6 +284,11 @@ bool plist::changedSinceSaved(const QStringList &shown) const
 void plist::keepAsSaved()
 {
     m_saved = toXml();
+}
+
+bool plist::asOnDisk() const
+{
+    return !m_onDisk.isEmpty() && toXml() == m_onDisk && QFileInfo::exists(m_savePath);
 }
 
 void plist::Cleanup()

@@ -60,8 +60,14 @@ public:
     bool changedSinceSaved(const QStringList &shown = {}) const;
     // Takes the document as it is now for the one on disk: the defaults and
     // corrections a start puts into the tree, which the next start puts
-    // there again.
+    // there again. A save still writes them (see asOnDisk).
     void keepAsSaved();
+    // Whether a save would write nothing new: the document is, in the saved
+    // layout, the one last read whole from its own file or written there,
+    // and a file still bears that name. A document read in part, from the
+    // alternate file or not at all, or changed since (defaults kept as
+    // saved included), is not.
+    bool asOnDisk() const;
 
     bool Find(const QString &searchText);
     bool FindNext(const QString &searchText);
@@ -100,6 +106,9 @@ private:
     bool m_unreadable = false;
     // The document as last written or kept as saved, in the saved layout.
     QByteArray m_saved;
+    // The document as last read whole from its own file or written there,
+    // in the saved layout; empty when neither.
+    QByteArray m_onDisk;
 };
 
 } // namespace velk

@@ -506,10 +506,40 @@ QStringList loadPrefsFromPlist(velk::plistDict &root)
 
 namespace {
 
-// The document written, creating the settings file's folder first; the
-// failure when it could not be.
+// What Velk keeps in the settings for itself, beside the pilot's own: the
+// open month's year, which every opening of a month sets again; the month
+// last opened, which opening a month sets; the name of the last bid
+// receipt, which Submit Bid makes from his employee number and which only
+// records where the receipt went (the receipt itself stays in the month's
+// folder); and the choices the dialogs and windows come back with (Open Bid,
+// New Bid, the calendar exports, the page and rows of the sort preferences
+// and the tab of the preferences), which only spare him a click. Losing
+// any of them loses nothing he set. (The windows' titles and places, in
+// every window's entry, are left out by the document itself.) Everything
+// else is his: what he types or ticks in Preferences and the sort
+// preferences, the columns, and the note he asked not to be shown again
+// ("disclaimer").
+const QStringList kKeptForItself = {
+    QStringLiteral("bidYear"),
+    QStringLiteral("lastBidFileOpened"),
+    QStringLiteral("bidReceipt"),
+    QStringLiteral("OpenExistingBid Window"),
+    QStringLiteral("newBidWindow"),
+    QStringLiteral("exportPairingToiCal"),
+    QStringLiteral("exportLineToiCal"),
+    QStringLiteral("sortPrefsLastSelected"),
+    QStringLiteral("Last Prefs TabPanel used"),
+};
+
+// The document written where it differs from the file as this Velk last
+// read or wrote it, or that file is gone, creating the settings file's
+// folder first; the failure when it could not be. Settings as they were
+// are not written again: another Velk of the pilot's may have saved its
+// own since.
 std::optional<QString> writePrefs(velk::plist &prefs)
 {
+    if (prefs.asOnDisk())
+        return std::nullopt;
     const QString folder = QFileInfo(prefs.savePath()).absolutePath();
     if (!velk::makeFolderPath(folder))
         return QStringLiteral("Could not save the settings: the folder ") +
@@ -548,11 +578,14 @@ bool savePrefs(velk::plist &prefs)
     return false;
 }
 
+bool pilotsSettingsChanged(const velk::plist &prefs)
+{
+    return prefs.changedSinceSaved(kKeptForItself);
+}
+
 std::optional<QString> saveChangedPrefs(velk::plist &prefs)
 {
-    // The open month's year follows the month on screen, and every opening
-    // of a month sets it again: it is no change of the pilot's.
-    const bool changed = prefs.changedSinceSaved({QStringLiteral("bidYear")});
+    const bool changed = pilotsSettingsChanged(prefs);
     const std::optional<QString> failure = writePrefs(prefs);
     if (!failure || !changed)
         return std::nullopt;

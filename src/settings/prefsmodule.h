@@ -282,20 +282,27 @@ extern bool myBidReceiptboolean;
 // those settings ("sortParameters/sortSort"), for the caller to tell.
 QStringList loadPrefsFromPlist(velk::plistDict &root);
 
-// Saves the settings document, creating the settings file's folder first.
+// Saves the settings document, creating the settings file's folder first;
+// a document as the file holds it (plist::asOnDisk) is not written again.
 // A failed save is reported ("Could not save the settings: " and the reason,
 // with the settings file's path in the detail line) and answered false; the
 // old file stays. A failure just like the last one reported is not shown again.
 bool savePrefs(velk::plist &prefs);
 
-// Saves the settings document as a close that ends the program's hold of
-// them does (Quit, the last window's close), telling nothing: answers the
+// Whether the settings document holds a change of the pilot's own since it
+// was read or last written (or taken as such at the start). What Velk keeps
+// there for itself is none: the open month's year, the month last opened,
+// the last bid receipt's name, the choices the dialogs and windows come
+// back with, and the windows' titles and places.
+bool pilotsSettingsChanged(const velk::plist &prefs);
+
+// Saves the settings document as a leave does (Quit, a close, the end from
+// outside, the session's save), telling nothing: written only where it
+// differs from the file as last read or written, as savePrefs. Answers the
 // failure ("Could not save the settings: " and the reason, then the
-// settings file) only when the document held changes of the pilot's since
-// it was read or last saved, which the failure loses; none when it was
-// written or a failure loses nothing. The windows' titles and places and
-// the open month's year ("bidYear") are written along but are no change of
-// his.
+// settings file) only when the document held changes of the pilot's
+// (pilotsSettingsChanged), which the failure loses; none when it was
+// written, needed no writing, or a failure loses nothing.
 std::optional<QString> saveChangedPrefs(velk::plist &prefs);
 
 // Puts every global back to its initial value (tests and a fresh start).

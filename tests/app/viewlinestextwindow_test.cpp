@@ -222,12 +222,9 @@ TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullTakesTheViewsTitleForNoCh
         }
         const QByteArray settings = velktest::readFile(settingsFile());
         ASSERT_FALSE(settings.isEmpty());
-        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const QString onDisk = disk.path() + QStringLiteral("/Velk.plist");
-        velktest::writeFile(onDisk, settings);
-        const velktest::ConfigHomeAt home(disk.path());
+        const velktest::FullSettingsFolder full(settings);
+        if (full.disk().path().isEmpty())
+            GTEST_SKIP() << full.disk().whyNone().toStdString();
         application->loadSettings();
 
         QPointer<viewLinesTextWindow> view = open("CBATL3.737");
@@ -236,7 +233,7 @@ TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullTakesTheViewsTitleForNoCh
         quit();
         EXPECT_EQ(shownTexts(), QStringList());
         EXPECT_FALSE(view);
-        EXPECT_EQ(velktest::readFile(onDisk), settings);
+        EXPECT_EQ(velktest::readFile(full.file()), settings);
         deleteAllWindows();
     }
 }
@@ -256,12 +253,9 @@ TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChang
     open("CBATL3.737");
     quit();
     const QByteArray settings = velktest::readFile(settingsFile());
-    velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    const QString onDisk = disk.path() + QStringLiteral("/Velk.plist");
-    velktest::writeFile(onDisk, settings);
-    const velktest::ConfigHomeAt home(disk.path());
+    const velktest::FullSettingsFolder full(settings);
+    if (full.disk().path().isEmpty())
+        GTEST_SKIP() << full.disk().whyNone().toStdString();
     application->loadSettings();
 
     QPointer<viewLinesTextWindow> view = open("CBATL3.737");
@@ -283,10 +277,10 @@ TEST_F(LinesTextViewTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChang
     EXPECT_EQ(shown[0].detail,
               QStringLiteral("Could not save the settings: No space left on device (settings "
                              "file ") +
-                  QDir::toNativeSeparators(onDisk) + u')');
+                  QDir::toNativeSeparators(full.file()) + u')');
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(velktest::readFile(onDisk), settings);
+    EXPECT_EQ(velktest::readFile(full.file()), settings);
 
     velk::Messages::setNextAnswer(0);
     quit();

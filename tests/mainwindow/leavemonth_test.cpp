@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include <QCoreApplication>
@@ -16,9 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
+#include "app/viewlinestextwindow.h"
 #include "app/windowlist.h"
 #include "appfixture.h"
 #include "linelist/brixlistbox.h"
@@ -27,7 +32,10 @@
 #include "model/sortorderfile.h"
 #include "monthfixture.h"
 #include "net/network.h"
+#include "packages/openexistingbid.h"
+#include "packages/packagecommands.h"
 #include "plist/plist.h"
+#include "plist/plistdict.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/prefsmodule.h"
 #include "support/datahome.h"
@@ -77,6 +85,55 @@ const Close kCloses[] = {
      "Velk could not save your changes. Close the month without saving them?",
      "Close Without Saving"},
 };
+
+// Another Velk of the pilot's saves its settings: those in the settings
+// file and one of its own, `key`. Answers the file's bytes.
+QByteArray anotherVelkSaves(const char *key)
+{
+    QByteArray bytes = velktest::readFile(settingsFile());
+    const QByteArray end = "</dict>\n</plist>\n";
+    EXPECT_TRUE(bytes.endsWith(end));
+    bytes.insert(bytes.size() - end.size(),
+                 "\t<key>" + QByteArray(key) + "</key>\n\t<string>kept</string>\n");
+    velktest::writeFile(settingsFile(), bytes);
+    return bytes;
+}
+
+// The pilot types his first name in Preferences and saves it.
+void changeHisName(const char *name)
+{
+    prefsWindow *prefs = prefsWindow::instance();
+    prefs->show();
+    prefs->FirstNameField()->clear();
+    QTest::keyClicks(prefs->FirstNameField(), QString::fromLatin1(name));
+    QTest::mouseClick(prefs->SaveButtonG(), Qt::LeftButton);
+    shownTexts();
+}
+
+void clickRow(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> rows = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.first()).center());
+}
+
+// File > Open Bid, and in its dialog the pilot's seat as captain, the round,
+// Atlanta and the month; then OK.
+void openBid(int month, bool secondRound)
+{
+    App().dispatch(QStringLiteral("FileOpenBid"));
+    OpenExistingBid *d = OpenExistingBid::openInstance();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->Captain(), Qt::LeftButton);
+    QTest::mouseClick(secondRound ? d->secondRound() : d->Monthly(), Qt::LeftButton);
+    clickRow(d->ListBox1(), QStringLiteral("ATL"));
+    ASSERT_TRUE(d->month(month)->isEnabled());
+    QTest::mouseClick(d->month(month), Qt::LeftButton);
+    QTest::mouseClick(d->OK(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenExistingBid::openInstance(), nullptr);
+}
 
 } // namespace
 
@@ -132,6 +189,28 @@ protected:
         else
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // File > Quit, with the settings folder full after the pilot changed his
+    // name: the one question it asks names the settings file not written.
+    void expectQuitAsksAboutTheSettings(const QString &file)
+    {
+        application->dispatch(QStringLiteral("FileQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("Velk could not save your changes. Quit without saving them?"));
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("Could not save the settings: No space left on device "
+                                 "(settings file ") +
+                      QDir::toNativeSeparators(file) + u')');
+    }
+    // The second round of the month: its lines text file only.
+    void writeSecondRound() const
+    {
+        const QString secondRound = package.left(1) + u'B' + package.mid(2);
+        velktest::writeFile(packageFolder(secondRound) + QStringLiteral("/ATLCPN.TXT"), "LINE 1");
     }
 
     QString package;
@@ -331,13 +410,10 @@ TEST_F(LeaveMonthTest, NewBidAfterAFailedSaveKeepsTheEditedMonthWhenThePilotStay
 // open with the change.
 TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
 {
-    const QString file = settingsFile();
-    const QByteArray settings = velktest::readFile(file);
-    velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, settings.size());
-    if (disk.path().isEmpty())
-        GTEST_SKIP() << disk.whyNone().toStdString();
-    velktest::writeFile(disk.path() + QStringLiteral("/Velk.plist"), settings);
-    const velktest::ConfigHomeAt onDisk(disk.path());
+    const QByteArray settings = velktest::readFile(settingsFile());
+    const velktest::FullSettingsFolder full(settings);
+    if (full.disk().path().isEmpty())
+        GTEST_SKIP() << full.disk().whyNone().toStdString();
     application->loadSettings();
     EXPECT_EQ(shownTexts(), QStringList());
 
@@ -348,25 +424,12 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAsksOnlyWhenSettingsChanged)
     EXPECT_EQ(shownTexts(), QStringList());
 
     w = open();
-    prefsWindow *prefs = prefsWindow::instance();
-    prefs->show();
-    prefs->FirstNameField()->setText(QStringLiteral("Ann"));
-    prefs->SaveButtonG()->click();
-    shownTexts();
-    application->dispatch(QStringLiteral("FileQuit"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<velk::Message> shown = velk::Messages::takeShown();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("Velk could not save your changes. Quit without saving them?"));
-    EXPECT_EQ(shown[0].detail,
-              QStringLiteral("Could not save the settings: No space left on device (settings "
-                             "file ") +
-                  QDir::toNativeSeparators(disk.path() + QStringLiteral("/Velk.plist")) + u')');
+    changeHisName("Ann");
+    expectQuitAsksAboutTheSettings(full.file());
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(prefsModule::myFirstName, QStringLiteral("Ann"));
-    EXPECT_EQ(velktest::readFile(disk.path() + QStringLiteral("/Velk.plist")), settings);
+    EXPECT_EQ(velktest::readFile(full.file()), settings);
 
     velk::Messages::setNextAnswer(0);
     application->dispatch(QStringLiteral("FileQuit"));
@@ -399,12 +462,9 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAndDefaultsFilledInAsksNothi
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.name);
-        velktest::FuseDisk disk(velktest::FuseDisk::Sync::Writes, f.settings.size());
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        const QString file = disk.path() + QStringLiteral("/Velk.plist");
-        velktest::writeFile(file, f.settings);
-        const velktest::ConfigHomeAt onDisk(disk.path());
+        const velktest::FullSettingsFolder full(f.settings);
+        if (full.disk().path().isEmpty())
+            GTEST_SKIP() << full.disk().whyNone().toStdString();
         application->loadSettings();
         EXPECT_EQ(shownTexts(), QStringList());
 
@@ -413,7 +473,136 @@ TEST_F(LeaveMonthTest, QuitWithTheSettingsFolderFullAndDefaultsFilledInAsksNothi
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownTexts(), QStringList());
         EXPECT_FALSE(w);
-        EXPECT_EQ(velktest::readFile(file), f.settings);
+        EXPECT_EQ(velktest::readFile(full.file()), f.settings);
         deleteAllWindows();
     }
+}
+
+// Another Velk of the pilot's saved its settings (one of them this Velk
+// does not hold) while this one showed the month: a leave with nothing
+// changed (Quit, Close Window, the close box, the session's save) leaves
+// that file byte for byte. Once he changed his name, Quit writes it.
+TEST_F(LeaveMonthTest, AnUnchangedLeaveLeavesTheSettingsAnotherVelkSaved)
+{
+    const char *const keys[] = {"anotherVelksOnQuit", "anotherVelksOnClose",
+                                "anotherVelksOnCloseBox"};
+    for (size_t i = 0; i < std::size(kCloses); ++i) {
+        const Close &c = kCloses[i];
+        SCOPED_TRACE(c.name);
+        application->loadSettings();
+        QPointer<MainWindow> w = open();
+        // The window settles on screen before the pilot's next command.
+        QCoreApplication::processEvents();
+        const QByteArray saved = anotherVelkSaves(keys[i]);
+        runClose(c.name, w);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(w);
+        EXPECT_EQ(velktest::readFile(settingsFile()), saved);
+        deleteAllWindows();
+    }
+    {
+        SCOPED_TRACE("the session's save");
+        application->loadSettings();
+        open();
+        QCoreApplication::processEvents();
+        const QByteArray saved = anotherVelkSaves("anotherVelksOnTheSessionsSave");
+        application->saveForSession();
+        EXPECT_EQ(velktest::readFile(settingsFile()), saved);
+        deleteAllWindows();
+    }
+
+    application->loadSettings();
+    QPointer<MainWindow> w = open();
+    anotherVelkSaves("anotherVelksBeforeHisName");
+    changeHisName("Ann");
+    application->dispatch(QStringLiteral("FileQuit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_FALSE(w);
+    velk::plist reread(settingsFile());
+    EXPECT_EQ(
+        reread.root().child(QStringLiteral("general")).GetString(QStringLiteral("FirstNameField")),
+        QStringLiteral("Ann"));
+    EXPECT_FALSE(reread.root().Exists(QStringLiteral("anotherVelksBeforeHisName")));
+}
+
+// The settings folder is full. What Velk keeps for itself in the settings
+// (Open Bid's choices, the month last opened and its year, a window's place)
+// is written where it can be; a failure to write only that asks nothing:
+// Open Bid of the month on screen, a moved window, or a second-round month
+// opened through Open Bid (its lines text view takes the month window's
+// place), then Quit: Velk ends without a question.
+TEST_F(LeaveMonthTest, WithTheSettingsFolderFullWhatVelkKeepsForItselfAsksNothing)
+{
+    PackageCommands::install(*application);
+    writeSecondRound();
+    const struct
+    {
+        const char *name;
+        std::function<void(MainWindow *)> act;
+        bool monthWindowStays;
+    } cases[] = {
+        {"Open Bid of the month on screen", [](MainWindow *) { openBid(3, false); }, true},
+        {"the month's window moved", [](MainWindow *w) { w->move(w->pos() + QPoint(40, 30)); },
+         true},
+        {"a second-round month opened", [](MainWindow *) { openBid(3, true); }, false},
+    };
+    const QByteArray settings = velktest::readFile(settingsFile());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::FullSettingsFolder full(settings);
+        if (full.disk().path().isEmpty())
+            GTEST_SKIP() << full.disk().whyNone().toStdString();
+        application->loadSettings();
+
+        QPointer<MainWindow> w = open();
+        c.act(w);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_EQ(w && w->isVisible(), c.monthWindowStays);
+        QPointer<viewLinesTextWindow> view = viewLinesTextWindow::openInstance();
+        EXPECT_EQ(view && view->isVisible(), !c.monthWindowStays);
+
+        application->dispatch(QStringLiteral("FileQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownTexts(), QStringList());
+        EXPECT_FALSE(w);
+        EXPECT_FALSE(view);
+        EXPECT_EQ(velktest::readFile(full.file()), settings);
+        deleteAllWindows();
+    }
+}
+
+// The settings folder is full and the pilot changed his name: opening a
+// second-round month still asks nothing (its lines text view keeps the
+// settings), and Quit asks once; staying keeps the view, the other button
+// ends Velk.
+TEST_F(LeaveMonthTest, WithHisChangeRefusedASecondRoundMonthOpensAndQuitAsks)
+{
+    PackageCommands::install(*application);
+    writeSecondRound();
+    const QByteArray settings = velktest::readFile(settingsFile());
+    const velktest::FullSettingsFolder full(settings);
+    if (full.disk().path().isEmpty())
+        GTEST_SKIP() << full.disk().whyNone().toStdString();
+    application->loadSettings();
+
+    QPointer<MainWindow> w = open();
+    changeHisName("Ann");
+    openBid(3, true);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_FALSE(w && w->isVisible());
+    QPointer<viewLinesTextWindow> view = viewLinesTextWindow::openInstance();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+
+    expectQuitAsksAboutTheSettings(full.file());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+
+    velk::Messages::setNextAnswer(0);
+    application->dispatch(QStringLiteral("FileQuit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_FALSE(view);
+    EXPECT_EQ(velktest::readFile(full.file()), settings);
 }

@@ -3,7 +3,11 @@
 // GoogleTest comes after the test support, which teaches it to print Qt texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -16,6 +20,7 @@ using velk::plistDict;
 using velktest::PlistFile;
 using velktest::plistText;
 using velktest::readFile;
+using velktest::S;
 using velktest::writeFile;
 
 namespace {
@@ -372,4 +377,86 @@ TEST(PlistDocument, AFileThatCannotBeReadIsNotOverwritten)
     EXPECT_EQ(doc.errorMessage,
               QStringLiteral("Could not save the settings: the settings file could not be read"));
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A save would write nothing new only while the document is the one last
+// read whole from its own file or written there, and a file still bears
+// its name: a change, even one a start keeps as saved, a file gone, one
+// read in part or never read all leave something to write.
+TEST(PlistDocument, IsAsOnDiskOnlyAsLastReadWholeOrWrittenWhileTheFileIsThere)
+{
+    const QByteArray xml =
+        plistText({S("\t<key>lastBidFileOpened</key>"), S("\t<string>CDATL3.737</string>")});
+    const std::optional<QByteArray> binary = plist::xmlToBinary(xml);
+    ASSERT_TRUE(binary.has_value());
+    const auto change = [](plist &doc) {
+        doc.root().SetString(S("lastBidFileOpened"), S("CDATL4.737"));
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes; // the file as read
+        std::function<void(plist &)> then;
+        bool asOnDisk;
+    } cases[] = {
+        {"read whole", xml, [](plist &) {}, true},
+        {"read whole from a binary list", *binary, [](plist &) {}, true},
+        {"read whole, laid out by another program",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+         "  <key>lastBidFileOpened</key>\n  <string>CDATL3.737</string>\n</dict>\n</plist>\n",
+         [](plist &) {}, true},
+        {"a value changed", xml, change, false},
+        {"a value changed in a binary list", *binary, change, false},
+        {"a value changed and kept as saved", xml,
+         [&](plist &doc) {
+             change(doc);
+             doc.keepAsSaved();
+         },
+         false},
+        {"a value changed and back", xml,
+         [&](plist &doc) {
+             change(doc);
+             doc.root().SetString(S("lastBidFileOpened"), S("CDATL3.737"));
+         },
+         true},
+        {"a value changed and written", xml,
+         [&](plist &doc) {
+             change(doc);
+             doc.Save();
+         },
+         true},
+        {"a value changed and written in a binary list", *binary,
+         [&](plist &doc) {
+             change(doc);
+             doc.Save();
+         },
+         true},
+        {"the file removed", xml, [](plist &doc) { QFile::remove(doc.savePath()); }, false},
+        {"the file removed and written", xml,
+         [](plist &doc) {
+             QFile::remove(doc.savePath());
+             doc.Save();
+         },
+         true},
+        {"cut off inside its dictionary", xml.left(xml.indexOf("\t<string>")), [](plist &) {},
+         false},
+        {"no property list", "this is no property list\n", [](plist &) {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlistFile file(c.bytes);
+        c.then(file.doc());
+        EXPECT_FALSE(file.doc().error && c.asOnDisk) << file.doc().errorMessage.toStdString();
+        EXPECT_EQ(file.doc().asOnDisk(), c.asOnDisk);
+    }
+
+    // A document with no file, and one read from the alternate file while
+    // its own is not there, has never been on disk under its name.
+    QTemporaryDir dir;
+    const QString alternate = dir.filePath(S("alternate.plist"));
+    writeFile(alternate, xml);
+    plist fromAlternate(dir.filePath(S("Velk.plist")), alternate);
+    EXPECT_FALSE(fromAlternate.asOnDisk());
+    fromAlternate.Save();
+    EXPECT_TRUE(fromAlternate.asOnDisk());
 }

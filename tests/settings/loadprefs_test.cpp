@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QDir>
@@ -719,3 +720,159 @@ TEST_F(SettingsLoader, AFailedSaveIsReported)
 }
 
 } // namespace
+
+namespace {
+
+using Change = std::function<void(plistDict &root)>;
+
+Change setText(const char *dict, const char *key, const char *text)
+{
+    return [=](plistDict &root) {
+        nodeOf(root, dict).SetString(QString::fromLatin1(key), QString::fromLatin1(text));
+    };
+}
+
+Change setFlag(const char *dict, const char *key, bool value)
+{
+    return [=](plistDict &root) { nodeOf(root, dict).SetBoolean(QString::fromLatin1(key), value); };
+}
+
+Change setNumber(const char *dict, const char *key, int value)
+{
+    return [=](plistDict &root) { nodeOf(root, dict).SetInteger(QString::fromLatin1(key), value); };
+}
+
+// The settings of a first start as a closing window writes them.
+QByteArray firstSettings(const QString &file)
+{
+    plist prefs(file);
+    prefsModule::loadPrefsFromPlist(prefs.root());
+    prefs.Save();
+    return velktest::readFile(file);
+}
+
+} // namespace
+
+// What Velk keeps for itself beside the pilot's settings (the month's year,
+// the month last opened, the last receipt's name, the dialogs' and windows'
+// remembered choices, a window's title and place) is no change of his; a
+// setting he makes is, alone or beside those.
+TEST_F(SettingsLoader, OnlyWhatThePilotSetsIsAChangeOfHis)
+{
+    const QString file = temp(QStringLiteral("Velk.plist"));
+    firstSettings(file);
+    const Change name = setText("general", "FirstNameField", "Ann");
+    const Change lastOpened = setText(nullptr, "lastBidFileOpened", "CDATL3.737");
+    const struct
+    {
+        const char *name;
+        Change change;
+        bool his;
+    } cases[] = {
+        {"nothing", [](plistDict &) {}, false},
+        {"the month's year", setText(nullptr, "bidYear", "2011"), false},
+        {"the month last opened", lastOpened, false},
+        {"the last receipt's name", setText(nullptr, "bidReceipt", "4711 Bid Receipt "), false},
+        {"Open Bid's domicile", setText("OpenExistingBid Window", "bidDomicile", "ATL"), false},
+        {"Open Bid's month", setFlag("OpenExistingBid Window", "March", true), false},
+        {"New Bid's seat", setFlag("newBidWindow", "FirstOfficer", true), false},
+        {"the sort preferences' page", setNumber("sortPrefsLastSelected", "sortPrefsPagePanel", 5),
+         false},
+        {"the preferences' tab", setNumber("Last Prefs TabPanel used", "prefsTabPanel", 2), false},
+        {"the line export's calendar", setNumber("exportLineToiCal", "lastCalendarSelected", 1),
+         false},
+        {"the pairing export's city names",
+         setFlag("exportPairingToiCal", "cityNameRadioButton", true), false},
+        {"a window's place",
+         [](plistDict &root) {
+             root.child(QStringLiteral("MainWindow"))
+                 .child(QStringLiteral("WindowPos"))
+                 .SetInteger(QStringLiteral("left"), 120);
+         },
+         false},
+        {"a window's title", setText("viewLinesTextWindow", "windowName", "ATLCPN.TXT"), false},
+        {"his first name", name, true},
+        {"his first name beside the month last opened",
+         [&](plistDict &root) {
+             lastOpened(root);
+             name(root);
+         },
+         true},
+        {"the note he asked not to be shown again", setFlag(nullptr, "disclaimer", true), true},
+        {"a sort parameter", setFlag("sortParameters", "ReserveLineCheckBox", true), true},
+        {"a constraint", setText("constraint Pay", "payEditField", "80"), true},
+        {"a vacation", setText("vacation", "vacation1a", "3/4"), true},
+        {"the columns he shows",
+         [](plistDict &root) {
+             root.SetList(QStringLiteral("columnsDesired"), {QStringLiteral("Line")}, 0, 0);
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plist prefs(file);
+        prefsModule::loadPrefsFromPlist(prefs.root());
+        prefs.keepAsSaved();
+        c.change(prefs.root());
+        EXPECT_EQ(prefsModule::pilotsSettingsChanged(prefs), c.his);
+    }
+}
+
+// Another Velk of the pilot's saved its settings while this one ran: a save
+// of settings as this Velk last read or wrote them (a leave, or Save in the
+// sort preferences) leaves that file as it is, binary or not. A settings
+// file gone is made again, and a change is written.
+TEST_F(SettingsLoader, ASaveWritesOnlySettingsThatDifferFromThoseLastReadOrWritten)
+{
+    const QString file = temp(QStringLiteral("Velk.plist"));
+    const QByteArray ours = firstSettings(file);
+    QByteArray others = ours;
+    const QByteArray end = "</dict>\n</plist>\n";
+    ASSERT_TRUE(others.endsWith(end));
+    others.insert(others.size() - end.size(),
+                  "\t<key>anotherVelks</key>\n\t<string>kept</string>\n");
+    const struct
+    {
+        const char *name;
+        std::function<bool(plist &)> save;
+    } saves[] = {
+        {"a leave", [](plist &prefs) { return !prefsModule::saveChangedPrefs(prefs); }},
+        {"an explicit save", [](plist &prefs) { return prefsModule::savePrefs(prefs); }},
+    };
+    for (const bool binary : {false, true}) {
+        const QByteArray asRead = binary ? plist::xmlToBinary(ours).value_or("") : ours;
+        const QByteArray another = binary ? plist::xmlToBinary(others).value_or("") : others;
+        ASSERT_FALSE(asRead.isEmpty());
+        ASSERT_FALSE(another.isEmpty());
+        for (const auto &s : saves) {
+            SCOPED_TRACE(std::string(s.name) + (binary ? ", binary" : ", XML"));
+            velktest::writeFile(file, asRead);
+            plist prefs(file);
+            ASSERT_EQ(prefs.isBinary(), binary);
+            prefsModule::loadPrefsFromPlist(prefs.root());
+            prefs.keepAsSaved();
+
+            velktest::writeFile(file, another);
+            EXPECT_TRUE(s.save(prefs));
+            EXPECT_EQ(velktest::readFile(file), another);
+
+            ASSERT_TRUE(QFile::remove(file));
+            EXPECT_TRUE(s.save(prefs));
+            EXPECT_EQ(velktest::readFile(file), asRead);
+
+            velktest::writeFile(file, another);
+            prefs.root()
+                .child(QStringLiteral("general"))
+                .SetString(QStringLiteral("FirstNameField"), QStringLiteral("Ann"));
+            EXPECT_TRUE(s.save(prefs));
+            plist reread(file);
+            EXPECT_EQ(reread.isBinary(), binary);
+            EXPECT_EQ(reread.root()
+                          .child(QStringLiteral("general"))
+                          .GetString(QStringLiteral("FirstNameField")),
+                      QStringLiteral("Ann"));
+            EXPECT_FALSE(reread.root().Exists(QStringLiteral("anotherVelks")));
+            EXPECT_EQ(velk::Messages::takeShown().size(), 0);
+        }
+    }
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+// clang-format off
+#include "support/testsupport.h"
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,6 +51,33 @@ public:
 
 private:
     QByteArray m_before;
+};
+
+// While it lives, the settings folder is a FUSE disk of its own that holds
+// `settings` as "Velk.plist" and is then full: every later write there
+// fails with "No space left on device" (disk().path() is empty when none
+// could be mounted: skip the test).
+class FullSettingsFolder
+{
+public:
+    explicit FullSettingsFolder(const QByteArray &settings)
+        : m_disk(FuseDisk::Sync::Writes, settings.size())
+    {
+        if (m_disk.path().isEmpty())
+            return;
+        writeFile(file(), settings);
+        m_home.emplace(m_disk.path());
+    }
+    FullSettingsFolder(const FullSettingsFolder &) = delete;
+    FullSettingsFolder &operator=(const FullSettingsFolder &) = delete;
+
+    const FuseDisk &disk() const { return m_disk; }
+    // The settings file on the disk.
+    QString file() const { return m_disk.path() + QStringLiteral("/Velk.plist"); }
+
+private:
+    FuseDisk m_disk;
+    std::optional<ConfigHomeAt> m_home;
 };
 
 // While it lives, the data home is a FUSE disk of its own (disk().path() is
