@@ -16,7 +16,6 @@
 
 #include "heldremoval.h"
 #include "maker.h"
-#include "owner.h"
 #include "staging.h"
 #include "unheld.h"
 
@@ -109,9 +108,8 @@ QStringList namesIn(const QString &folder, Link link = Link::Followed)
 std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArray &name);
 
 // Removes the copies left beside the file the link `name` of `folder` leads
-// to, where a write through that link makes them (see writtenName, which
-// follows only the links a write may follow): only copies of that very
-// file's name. The link's target is first asked with a short wait, so that
+// to, where a write through that link makes them (see writtenName): only
+// copies of that very file's name. The link's target is first asked with a short wait, so that
 // a disk that does not answer holds nothing.
 QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
 {
@@ -138,20 +136,11 @@ QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
     return removed;
 }
 
-// Why a Velk run as root writes nothing through a link (see
-// mayWriteThroughLink), in words the pilot reads after the file's name.
-QString refusedLink(bool reachedMissing)
-{
-    return reachedMissing ? QStringLiteral("it is a link to a new file in a folder of another user")
-                          : QStringLiteral("it is a link to a file of another user");
-}
-
 // Where a write to `path` goes: `dir` holds the folder and `name` is the
 // item there that takes the bytes. A link is written through, to the item
-// at the end of its links, one link at a time through the folder each
-// leads into, and each must be one this Velk may write through (see
-// mayWriteThroughLink); a link that is not stays as it is. Answers why no
-// write can go there, or nothing.
+// at the end of its links (made there where it is not yet), one link at a
+// time through the folder each leads into, so that the copy is made beside
+// that item. Answers why no write can go there, or nothing.
 std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArray &name)
 {
     const QFileInfo file(path);
@@ -184,15 +173,6 @@ std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArra
         UniqueFd into = openFolderAt(dir.get(), folder.constData(), O_PATH, Link::Followed);
         if (!into)
             return diskReason(errno);
-        struct stat reached
-        {
-        };
-        const bool missing =
-            ::fstatat(into.get(), next.constData(), &reached, AT_SYMLINK_NOFOLLOW) != 0;
-        if (missing && ::fstat(into.get(), &reached) != 0)
-            return diskReason(errno);
-        if (!mayWriteThroughLink(link, reached))
-            return refusedLink(missing);
         dir = std::move(into);
         name = next;
     }
@@ -461,12 +441,8 @@ WholeFileWriter::WholeFileWriter(const QString &path, Bytes bytes)
     // The copy is made new, for its owner alone until it has the file's
     // owner and permissions, and held from the moment it bears its name. A
     // file made new is Velk's own to write again whatever the umask.
-    if (!makeCopy(replacing ? 0600 : 0666))
+    if (!makeCopy(replacing ? 0600 : 0666) || !replacing)
         return;
-    if (!replacing) {
-        giveFolderOwner(m_dir.get(), m_fd.get());
-        return;
-    }
     // What the file was besides its bytes is read from the file itself.
     const UniqueFd wasFile =
         openAt(m_dir.get(), m_name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);

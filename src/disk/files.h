@@ -54,10 +54,8 @@ struct AttributeSource;
 // (a sync) does the copy take the file's place, in one rename. On any
 // failure the copy goes and the file there before stays as it was; the
 // reason is the disk's own ("No space left on device"). A link is written
-// through: the file it names takes the bytes; run as root, only where each
-// link is root's or its owner also owns what it leads to (see
-// mayWriteThroughLink in owner.h), and any other link stays as it is and
-// the write fails saying so. A writer that ends without
+// through: the file it names takes the bytes, and the copy is made beside
+// that file. A writer that ends without
 // commit() leaves the file as it was. The file keeps what it was given
 // besides its bytes: its mode, its access control list (entries and mask as
 // they were), its extended attributes, and its owner and group where this
@@ -65,9 +63,8 @@ struct AttributeSource;
 // user is left out without failing the write, and so is a change of mode
 // on a disk that makes none (EPERM, ENOTSUP, ENOSYS: some sshfs and FUSE
 // disks). A file made new has the owner's read and write whatever the umask
-// (see makeOwnFileAt), and is given the owner and group of its folder (see
-// owner.h). Bytes from the network never take the old file's set-user-id
-// and set-group-id bits or its file capabilities.
+// (see makeOwnFileAt). Bytes from the network never take the old file's
+// set-user-id and set-group-id bits or its file capabilities.
 class WholeFileWriter final
 {
 public:
@@ -126,7 +123,7 @@ bool keepFileMetadata(const QString &old, const QString &fresh);
 std::optional<QString> writeFileWhole(const QString &path, const QByteArray &bytes);
 
 // Writes `bytes` that arrived from the network whole to `path` (see
-// WholeFileWriter: a link at `path` is written through as it allows, and the file takes
+// WholeFileWriter: a link at `path` is written through, and the file takes
 // no set-id bits or capabilities from the one it replaces); on failure the
 // old file stays and the reason is answered.
 std::optional<QString> writeArrivedFile(const QString &path, const QByteArray &bytes);

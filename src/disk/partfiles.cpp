@@ -14,7 +14,7 @@
 #include "fd.h"
 #include "files.h"
 #include "heldremoval.h"
-#include "owner.h"
+#include "newitems.h"
 #include "staging.h"
 #include "unheld.h"
 
@@ -34,12 +34,6 @@ const QRegularExpression &partName()
     return name;
 }
 
-// Made new, never through a link, and given the package folder's owner.
-UniqueFd makeFile(int dir, const QByteArray &name)
-{
-    return makeFileAt(dir, name.constData());
-}
-
 } // namespace
 
 PartFile::PartFile(const QString &folder)
@@ -51,7 +45,7 @@ PartFile::PartFile(const QString &folder)
     }
     for (int tried = 0; tried < kMakeTries && !m_fd; ++tried) {
         const QByteArray name = kPartPrefix + randomTail();
-        UniqueFd fd = makeFile(dir.get(), name);
+        UniqueFd fd = makeFileAt(dir.get(), name.constData());
         if (!fd) {
             if (errno == EEXIST)
                 continue;
@@ -79,7 +73,7 @@ PartFile::PartFile(const QString &folder)
         QByteArray unheld = QFile::encodeName(unheldPattern());
         unheld.chop(6);
         unheld += randomTail();
-        UniqueFd made = makeFile(dir.get(), unheld);
+        UniqueFd made = makeFileAt(dir.get(), unheld.constData());
         if (made) {
             m_fd = std::move(made);
             m_path = QDir(folder).filePath(QFile::decodeName(unheld));

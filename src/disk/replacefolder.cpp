@@ -10,8 +10,8 @@
 
 #include "fd.h"
 #include "files.h"
+#include "newitems.h"
 #include "noreplace.h"
-#include "owner.h"
 #include "setaside.h"
 #include "staging.h"
 
@@ -59,8 +59,6 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
                 return refused(errno);
             keepFolderPermissions(aside, fresh);
         }
-        // The fresh folder is the pilot's, whoever downloaded it.
-        giveTreeOwner(place.path(), fresh);
         if (!moveNoReplace(fresh, target)) {
             const int error = errno;
             if (!aside.isEmpty())

@@ -22,8 +22,8 @@
 #include "diskevents.h"
 #include "files.h"
 #include "heldremoval.h"
+#include "newitems.h"
 #include "noreplace.h"
-#include "owner.h"
 #include "setaside.h"
 #include "text/cidict.h"
 #include "unheld.h"
@@ -50,17 +50,10 @@ constexpr int kSweepTries = 20;
 constexpr int kSwapTries = 1000;
 
 // Holds the lock file `name` of the folder `dir` (see holdFileAt), trying
-// `tries` times a pause apart while another Velk holds it. The data root's,
-// which stays, is the pilot's (see owner.h), so that his own Velk holds it
-// after one run as root; a staging folder and its own lock file stay this
-// Velk's while it works in them, out of reach of anyone else, and what it
-// makes inside is his as it is made.
+// `tries` times a pause apart while another Velk holds it.
 HeldFile holdLockFile(int dir, const QByteArray &name, int tries)
 {
-    HeldFile hold = holdFileAt(dir, name.constData(), tries, kPause);
-    if (hold.fd && name == kDownloadsLock)
-        giveFolderOwner(dir, hold.fd.get());
-    return hold;
+    return holdFileAt(dir, name.constData(), tries, kPause);
 }
 
 // What lies at `name` in the folder `dir`, a link itself and not what it

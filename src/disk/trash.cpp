@@ -25,7 +25,6 @@
 #include "files.h"
 #include "maker.h"
 #include "noreplace.h"
-#include "owner.h"
 #include "staging.h"
 #include "trashparts.h"
 
@@ -120,10 +119,6 @@ UniqueFd trashPart(int parent, const QString &path, const char *name, PartRules 
             reason = failure(errno, shown(path) + QStringLiteral(" cannot be made"));
             return {};
         }
-        // The home Trash is the pilot's, whoever runs Velk on his profile; a
-        // disk's Trash folder of this user's own stays his.
-        if (!rules.ofHisOwn)
-            giveFolderOwnerAt(parent, name);
         part = openFolderAt(parent, name, O_PATH, Link::Refused);
     }
     if (!part.valid()) {
@@ -337,9 +332,6 @@ Unseen makeUnseen(int folder, const QByteArray &name, const QByteArray &content,
     // can hold it.
     if (lockWhole(draft.get()) == Locked::Busy)
         return Unseen::Unsupported;
-    // What a Velk run as root makes in another user's Trash is his: his
-    // own start can then hold and settle a record a killed move left.
-    giveFolderOwner(folder, draft.get());
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(draft.get());
     if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) != 0)
         return errno == EEXIST ? Unseen::Taken : Unseen::Unsupported;
@@ -378,7 +370,6 @@ UniqueFd makeNote(const TrashFolders &trash, const QByteArray &noteName, const Q
             reason = failure(errno, cannotWrite);
         return {};
     }
-    giveFolderOwner(trash.info.get(), fd.get());
     UniqueFd hold = openAt(trash.info.get(), noteName.constData(), O_WRONLY);
     if (hold && !holdWhileWriting(hold.get(), info + u'/' + QFile::decodeName(noteName))) {
         // Another Velk held it first: the empty note made here goes again,
@@ -439,7 +430,6 @@ public:
                 return;
             }
             ::fchmod(made.get(), 0600);
-            giveFolderOwner(m_info, made.get());
             if (holdWhileWritingAt(m_info, m_name.constData(), made.get()))
                 m_fd = std::move(made);
             else if (namesItem(m_info, m_name.constData(), made.get()))

@@ -326,23 +326,13 @@ Entry entryOf(int files, int aboutFolder, const QByteArray &about, const Recorde
     return Entry::Other;
 }
 
-// Whether the record `fd` in the open folder `info` is a file of this
-// user's; for a Velk run as root, also one of the owner of `info`, as such
-// a Velk gives him what it makes there.
-bool isHis(int fd, int info)
+// Whether the record `fd` is a file of this user's.
+bool isHis(int fd)
 {
     struct stat record
     {
     };
-    if (::fstat(fd, &record) != 0)
-        return false;
-    const uid_t user = ::geteuid();
-    if (record.st_uid == user)
-        return true;
-    struct stat folder
-    {
-    };
-    return user == 0 && ::fstat(info, &folder) == 0 && record.st_uid == folder.st_uid;
+    return ::fstat(fd, &record) == 0 && record.st_uid == ::geteuid();
 }
 
 // Settles what the move of the record `fd` left: answers whether the record
@@ -352,7 +342,7 @@ bool isHis(int fd, int info)
 bool settle(int fd, int info, int files, int aboutFolder, const QByteArray &about,
             QStringList &removed)
 {
-    if (!isHis(fd, info))
+    if (!isHis(fd))
         return false;
     const Recorded recorded = readRecord(fd, about);
     if (!recorded.sound)

@@ -59,9 +59,8 @@ QByteArray reservedValue(const struct stat &made, const struct stat *entry, cons
 // record proves the one it made to reserve the entry's name while the
 // entry is still where it was, goes; an entry that arrived stays with its
 // note, and so does any item the record does not name. Only records of this
-// user's Velks (the record of a maker in the name, the file his: a Velk run
-// as root settles those of the owner of `info` too, as it gives him its
-// own), that no running Velk holds, or whose maker has surely ended where
+// user's Velks (the record of a maker in the name, the file his), that no
+// running Velk holds, or whose maker has surely ended where
 // the disk locks nothing, and only those that hold plain names and an entry
 // that lay in `about` (a native path, the folder held by `aboutFolder`): any
 // other is left as it is. The entry's place is looked at through the

@@ -18,7 +18,6 @@
 #include <QShortcut>
 
 #include "disk/files.h"
-#include "disk/owner.h"
 #include "disk/replacefolder.h"
 #include "disk/staging.h"
 #include "downloads/ftplogon.h"
@@ -338,7 +337,6 @@ void hotelProgress::unZip()
         // once the hotel data it goes with are in place, with what the pilot
         // gave the one before (mode, access list, owner).
         if (placed && !m_hotlist.isEmpty()) {
-            velk::giveTreeOwner(velk::dataRoot(), m_hotlist);
             struct stat was
             {
             };

@@ -21,7 +21,7 @@
 #include "app/aboutwindow.h"
 #include "app/version.h"
 #include "disk/files.h"
-#include "disk/owner.h"
+#include "disk/newitems.h"
 #include "disk/replacefolder.h"
 #include "disk/setaside.h"
 #include "disk/staging.h"

@@ -16,7 +16,7 @@
 #include "app/windowlist.h"
 #include "calendar/monthcalendar.h"
 #include "disk/files.h"
-#include "disk/owner.h"
+#include "disk/newitems.h"
 #include "disk/staging.h"
 #include "linelist/brixlistbox.h"
 #include "linelist/linelist.h"
@@ -81,8 +81,8 @@ void MainWindow::openBidSteps()
 {
     const velk::Date today = velk::Date::now();
     const QString root = velk::dataRoot();
-    // Made with the folders it lies in, each the owner's of the folder it is
-    // made in: a first start as root on the pilot's profile leaves it his.
+    // Made with the folders it lies in, each with the owner's rights
+    // whatever the umask.
     if (!QFileInfo(root).isDir() && !velk::makeFolderPath(root))
         throw velk::FileError(
             QStringLiteral("Could not make the folder \"%1\".").arg(root).toStdString());

@@ -18,7 +18,7 @@
 
 #include "disk/fd.h"
 #include "disk/files.h"
-#include "disk/owner.h"
+#include "disk/newitems.h"
 
 namespace velk {
 

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 
 #include "disk/files.h"
-#include "disk/owner.h"
+#include "disk/newitems.h"
 #include "printexport/calendarshape.h"
 
 namespace calendarstore {

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "disk/owner.h"
+#include "disk/newitems.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefschecks.h"

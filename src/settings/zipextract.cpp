@@ -17,7 +17,7 @@
 #include "disk/diskevents.h"
 #include "disk/fd.h"
 #include "disk/files.h"
-#include "disk/owner.h"
+#include "disk/newitems.h"
 #include "net/ftplisting.h"
 #include "prefsmodule.h"
 #include "velkglobals.h"

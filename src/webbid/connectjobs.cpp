@@ -14,8 +14,8 @@
 #include "app/viewtextwindow.h"
 #include "connectwindow.h"
 #include "disk/files.h"
+#include "disk/newitems.h"
 #include "disk/noreplace.h"
-#include "disk/owner.h"
 #include "disk/partfiles.h"
 #include "disk/replacefolder.h"
 #include "disk/setaside.h"
@@ -283,8 +283,6 @@ bool connectWindow::installPackage()
             velk::Messages::msgBox(otherVelkAtWork(root));
             return false;
         }
-        // The package is the pilot's, whoever downloaded it.
-        velk::giveTreeOwner(root, builtPackage(staging));
         if (!velk::moveNoReplace(builtPackage(staging), target)) {
             if (!aside.isEmpty())
                 velk::moveNoReplace(aside, old);

@@ -20,10 +20,16 @@
 // Sort > Clear Points, a change of the settings) and "openbid" (the same
 // move, then File > Open Bid, the domicile of the month on screen selected,
 // another month it offers chosen and OK clicked; then it prints "title <the
-// main window's title>").
+// main window's title>"), "submitbidquit" (the same as "submitbid", then,
+// once the service's answer was told, File > Quit) and "prefsquit" (Edit >
+// Preferences, a first name typed into its first field, Save clicked, then
+// File > Quit).
 // A question is answered as the pilot answers it in the real message box:
 // <answer> "Return" or "Escape" pressed, or the caption of the button to
-// click; without one it waits for him.
+// click (a few captions, each followed by "|": the first of them that the
+// box shows); without one it waits for him.
+// Where the environment's ENDFROMOUTSIDE_GO names a file, the work begins
+// only once that file is there (meanwhile the window is on screen).
 // It prints "started" once the first window is open, "asked <text>" for
 // each question shown and "detail <line>" for each line of its detail,
 // "moved <index>" with the line's index once it is at the top, "unpacking"
@@ -40,16 +46,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/app.h"
 #include "app/endrequests.h"
+#include "app/profileowner.h"
 #include "app/programrun.h"
 #include "disk/diskevents.h"
 #include "downloads/hotelprogress.h"
@@ -59,7 +70,9 @@
 #include "model/packagenames.h"
 #include "net/network.h"
 #include "packages/openexistingbid.h"
+#include "prefswindow/prefswindow.h"
 #include "settings/zipextract.h"
+#include "webbid/connectwindow.h"
 #include "webbid/newbid.h"
 #include "webbid/submitbids.h"
 #include "widgets/messagebox.h"
@@ -72,6 +85,9 @@ void say(const QString &line)
     std::printf("%s\n", qUtf8Printable(line));
     std::fflush(stdout);
 }
+
+// How many questions were shown so far.
+int s_asked = 0;
 
 // The held unpacking goes on once the download's window has hidden.
 std::mutex s_mutex;
@@ -132,13 +148,25 @@ bool moveLastLineToTop(app &application)
 }
 
 // Answers the message box once it is up: the key pressed in it, or its
-// button of that caption clicked.
+// button of that caption clicked (where `answer` lists a few, each followed
+// by "|", the first of them that the box shows).
 void answerWhenShown(const QString &answer)
 {
     QTimer::singleShot(20, [answer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
             answerWhenShown(answer);
+            return;
+        }
+        if (answer.contains(u'|')) {
+            for (const QString &caption : answer.split(u'|', Qt::SkipEmptyParts)) {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == caption) {
+                        button->click();
+                        return;
+                    }
+                }
+            }
             return;
         }
         if (answer == QLatin1String("Return") || answer == QLatin1String("Escape")) {
@@ -181,6 +209,29 @@ bool openAnotherMonth(MainWindow *main)
     return false;
 }
 
+// In the shown Preferences window, on its first tab, a first name typed
+// into its field, and Save.
+bool changeFirstName()
+{
+    prefsWindow *window = prefsWindow::openInstance();
+    if (!window || !window->isVisible())
+        return false;
+    QTabBar *tabs = window->prefsTabPanel()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QLineEdit *field = window->FirstNameField();
+    if (!field->isVisible())
+        return false;
+    QTest::mouseClick(field, Qt::LeftButton);
+    if (QApplication::focusWidget() != field)
+        return false;
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ann"));
+    const QString typed = field->text();
+    QTest::mouseClick(window->SaveButtonG(), Qt::LeftButton);
+    say(QStringLiteral("saved ") + typed);
+    return true;
+}
+
 // Types the credentials into a shown dialog and clicks its OK.
 bool logOnIn(QWidget *dialog, QLineEdit *userID, QLineEdit *password, QPushButton *ok)
 {
@@ -208,10 +259,25 @@ private:
     {
         if (m_busy)
             return;
+        const QString go = qEnvironmentVariable("ENDFROMOUTSIDE_GO");
+        if (m_step == 0 && !go.isEmpty() && !QFileInfo::exists(go))
+            return;
         m_busy = true;
         if (m_step == 0 && m_work == QLatin1String("quit")) {
             m_timer.stop();
             quit();
+        } else if (m_step == 0 && m_work == QLatin1String("prefsquit")) {
+            ++m_step;
+            m_app.dispatch(QStringLiteral("EditPreferences"));
+        } else if (m_step == 1 && m_work == QLatin1String("prefsquit")) {
+            if (changeFirstName())
+                ++m_step;
+        } else if (m_step == 2 && m_work == QLatin1String("prefsquit")) {
+            // Once the window closed and what it asked was answered.
+            if (!QApplication::activeModalWidget()) {
+                m_timer.stop();
+                quit();
+            }
         } else if (m_step == 0) {
             if (!moveLastLineToTop(m_app)) {
                 say(QStringLiteral("no month to edit"));
@@ -220,7 +286,7 @@ private:
                 ++m_step;
                 if (m_work == QLatin1String("newbid"))
                     m_app.dispatch(QStringLiteral("FileNewBid"));
-                else if (m_work == QLatin1String("submitbid"))
+                else if (m_work.startsWith(QLatin1String("submitbid")))
                     m_app.dispatch(QStringLiteral("FileSubmitBid"));
                 else if (m_work.endsWith(QLatin1String("hotel")))
                     m_app.dispatch(QStringLiteral("FileDownloadHotel"));
@@ -243,7 +309,7 @@ private:
                 newBid *dialog = newBid::openInstance();
                 done = dialog && logOnIn(dialog, dialog->userIDEditField(),
                                          dialog->passwordEditField(), dialog->OK());
-            } else if (m_work == QLatin1String("submitbid")) {
+            } else if (m_work.startsWith(QLatin1String("submitbid"))) {
                 if (submitBidsCapt *capt = submitBidsCapt::openInstance())
                     done = logOnIn(capt, capt->EditField1(), capt->EditField2(), capt->submit());
                 else if (submitBidsFO *fo = submitBidsFO::openInstance())
@@ -257,8 +323,17 @@ private:
             }
             if (done) {
                 ++m_step;
-                if (m_work != QLatin1String("update"))
+                if (m_work != QLatin1String("update") && m_work != QLatin1String("submitbidquit"))
                     m_timer.stop();
+            }
+        } else if (m_step == 2 && m_work == QLatin1String("submitbidquit")) {
+            // Every way of a submission ends in a message; once it was
+            // answered and the connection's window is gone, Quit.
+            const connectWindow *connection = connectWindow::openInstance();
+            if (s_asked > 0 && !QApplication::activeModalWidget() &&
+                (!connection || !connection->isVisible())) {
+                m_timer.stop();
+                quit();
             }
         } else if (m_step == 2) {
             if (clickWhenShown(&updateProgress::installButton)) {
@@ -300,6 +375,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    velk::workAsProfileOwner();
     if (argc != 2 && argc != 3)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -308,6 +384,7 @@ int main(int argc, char **argv)
     const QString work = QString::fromLocal8Bit(argv[1]);
     const QString answer = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     velk::Messages::setPresenter([answer](const velk::Message &message) {
+        ++s_asked;
         say(QStringLiteral("asked ") + message.text);
         if (!message.detail.isEmpty()) {
             for (const QString &line : message.detail.split(u'\n'))

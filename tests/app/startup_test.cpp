@@ -1238,22 +1238,3 @@ TEST_F(StartupTest, TheStartsQuestionStaysOverTheMainWindowAndHoldsItsMenus)
         EXPECT_EQ(shownTexts(), QStringList());
     }
 }
-
-// A first start as root on the pilot's profile (su without "-" keeps his
-// HOME) makes the settings folder, the Velk folder and the folders they lie
-// in his, and the settings file in them: his own Velk can save, download
-// and start after.
-TEST_F(StartupTest, AFirstStartAsRootOnAnotherUsersProfileLeavesWhatItMakesHis)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give an item to another user";
-    // A fresh profile: nothing in his home yet.
-    const QString home = QDir::homePath();
-    for (const char *folder : {"config", "data"})
-        ASSERT_TRUE(QDir(home + u'/' + QString::fromLatin1(folder)).removeRecursively());
-    const velktest::ProfileOfAnotherUser profile;
-    application->Event_Open();
-    EXPECT_TRUE(QFile::exists(settingsFile()));
-    EXPECT_TRUE(QFileInfo(velk::dataRoot()).isDir());
-    EXPECT_EQ(velktest::ownedOtherwise(home), QStringList{});
-}

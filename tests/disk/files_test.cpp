@@ -307,9 +307,9 @@ TEST(Files, AWholeFileWriteKeepsTheExtendedAttributes)
     }
 }
 
-// A Velk run as root on the pilot's profile leaves his files his: owner and
-// group (and a set-group-id bit, which a change of owner takes) come
-// through a save.
+// A save keeps the file's owner and group, as far as this user may give
+// them: run as root, another user's file stays his, and a set-group-id bit,
+// which a change of owner takes, comes back.
 TEST(Files, AWholeFileWriteRunAsRootKeepsTheOwnerAndGroup)
 {
     if (::geteuid() != 0)

@@ -759,7 +759,7 @@ TEST_F(TrashTest, PlantedRecordsActOnNothingOfThePilotsInTheTrash)
         }
         return items + velktest::filesUnder(docs) + namesIn(docs);
     };
-    enum class Owner { Him, AnotherUser, TheTrashsOwner };
+    enum class Owner { Him, AnotherUser };
     const struct
     {
         const char *name;
@@ -809,11 +809,6 @@ TEST_F(TrashTest, PlantedRecordsActOnNothingOfThePilotsInTheTrash)
          Owner::Him,
          [&] { return "Source=" + inRoot + "/CDATL3.737\nUnplaced=Gone\n"; },
          {"Gone.trashinfo"}},
-        {"a root Velk's, given to the Trash's owner",
-         true,
-         Owner::TheTrashsOwner,
-         [&] { return "Source=" + inRoot + "/CDATL3.737\nUnplaced=Gone\n"; },
-         {"Gone.trashinfo"}},
     };
     for (const auto &c : cases) {
         if (c.owner != Owner::Him && ::geteuid() != 0)
@@ -833,11 +828,6 @@ TEST_F(TrashTest, PlantedRecordsActOnNothingOfThePilotsInTheTrash)
                 ASSERT_EQ(::chown(QFile::encodeName(record).constData(), velktest::kOtherUser,
                                   velktest::kOtherGroup),
                           0);
-            } else if (c.owner == Owner::TheTrashsOwner) {
-                for (const QString &item : {info, record})
-                    ASSERT_EQ(::chown(QFile::encodeName(item).constData(), velktest::kOtherUser,
-                                      velktest::kOtherGroup),
-                              0);
             }
             QStringList expected = his();
             for (const QString &note : c.removed) {
@@ -1056,41 +1046,4 @@ TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
     QFile::remove(own);
     QDir(own).removeRecursively();
     QDir(elsewhere).removeRecursively();
-}
-
-// A Velk run as root on another user's profile leaves what it makes in his
-// Trash his while the move runs, its own record of the move too: a record a
-// killed move left is then one his own start can hold and settle.
-TEST_F(TrashTest, ARootMoveIntoAnotherUsersTrashMakesItsRecordAndNoteHis)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give an item to another user";
-    const QString info = dataHome() + QStringLiteral("/Trash/info");
-    ASSERT_TRUE(QDir().mkpath(info));
-    ASSERT_TRUE(QDir().mkpath(dataHome() + QStringLiteral("/Trash/files")));
-    const velktest::ProfileOfAnotherUser profile;
-    struct Watch final : velk::DiskEvents
-    {
-        QString info;
-        QStringList names;
-        QStringList notHis;
-        void beforeTrashMove() override
-        {
-            names = namesIn(info);
-            notHis = velktest::ownedOtherwise(info);
-        }
-    } watch;
-    watch.info = info;
-    const velk::DiskEvents::Scope scope(watch);
-    const QString entry = folder.filePath(QStringLiteral("CDATL4.737"));
-    velktest::writeFile(entry + QStringLiteral("/TRIPS"), "pairings");
-
-    const velk::TrashMove move = velk::moveToTrash(entry);
-    ASSERT_TRUE(move.moved) << move.reason.toStdString();
-    ASSERT_EQ(watch.names.size(), 1);
-    EXPECT_TRUE(watch.names[0].startsWith(QStringLiteral(".velk-moving-")))
-        << watch.names[0].toStdString();
-    EXPECT_EQ(watch.notHis, QStringList{});
-    EXPECT_EQ(namesIn(info), QStringList{QStringLiteral("CDATL4.737.trashinfo")});
-    EXPECT_EQ(velktest::ownedOtherwise(info), QStringList{});
 }

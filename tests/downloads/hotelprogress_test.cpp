@@ -158,33 +158,6 @@ TEST_F(HotelDownloadTest, GoodDownloadReplacesFolderAndHandsOverHotelFile)
     EXPECT_EQ(removals.onWorkers(), 1);
 }
 
-// A Velk run as root on the pilot's profile (su without "-" keeps his HOME)
-// leaves all it makes there his: the month's hotel folder and its files,
-// the hotel list, the Velk folder and its lock file. He lists, downloads and
-// replaces them after.
-TEST_F(HotelDownloadTest, ARootVelkOnAnotherUsersProfileLeavesTheHotelDataHis)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give an item to another user";
-    putArchive(kMonth + QStringLiteral(".zip"));
-    server.put(QStringLiteral("Velk/assets/Hotlist.pdf"), "%PDF new");
-    for (const bool first : {true, false}) {
-        SCOPED_TRACE(first ? "the first download into a new Velk folder" : "a download again");
-        if (first)
-            QDir(velk::dataRoot()).removeRecursively();
-        arrived.clear();
-        const velktest::ProfileOfAnotherUser profile;
-        FileDownloadHotel(true);
-        ASSERT_TRUE(waitUntil([this] { return !arrived.isEmpty(); }));
-        velk::waitForDiscardedFolders();
-        EXPECT_TRUE(velktest::readFile(arrived[0]).contains("Grand Hotel"));
-        EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/Hotlist.pdf")),
-                  QByteArray("%PDF new"));
-        EXPECT_EQ(velktest::ownedOtherwise(profile.path()), QStringList{});
-        velktest::closeHotelWindows();
-    }
-}
-
 TEST_F(HotelDownloadTest, ListingWithoutTheMonthsArchiveSaysSoAndKeepsData)
 {
     putArchive(QStringLiteral("Feb11DrevDatFiles.zip"));

@@ -256,30 +256,6 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
     }
 }
 
-// A Velk run as root on the pilot's profile (su without "-" keeps his HOME)
-// leaves the update it downloads and unpacks his: the archive while it
-// waits, "temp" and all in it.
-TEST_F(UpdateCheckTest, ARootVelkOnAnotherUsersProfileLeavesTheUpdateHis)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give an item to another user";
-    server.put(QStringLiteral("Velk/assets/version2.0.0.txt"), "New\n");
-    server.put(QStringLiteral("Velk/assets/Velk.zip"),
-               velktest::readFile(velktest::fixturePath(QStringLiteral("downloads/update.zip"))));
-    QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
-    const velktest::ProfileOfAnotherUser profile;
-    ASSERT_TRUE(runManualCheck().isEmpty());
-    updateProgress *w = updateProgress::instance();
-    w->downloadPushbutton->click();
-    ASSERT_TRUE(waitUntil([w] { return w->installButton->isVisible(); }));
-    EXPECT_EQ(velktest::ownedOtherwise(profile.path()), QStringList{});
-    w->installButton->click();
-    EXPECT_EQ(velk::Messages::takeShown().size(), 1);
-    velk::waitForDiscardedFolders();
-    EXPECT_TRUE(QFile::exists(velk::dataRoot() + QStringLiteral("/temp/Velk.app/velk")));
-    EXPECT_EQ(velktest::ownedOtherwise(profile.path()), QStringList{});
-}
-
 // The pilot, as himself under a umask that takes the owner's write (0277),
 // his temporary folder his own: Check for Updates shows the release notes,
 // which arrive in a folder of the check's own made his to write in, gone

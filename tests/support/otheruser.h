@@ -10,9 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-// A Velk run as root on the profile of another user (su without "-" keeps
-// his HOME): the tests run as root, and give the test profile to the user
-// nobody while it plays his.
+// The pilot as an ordinary user: the tests run as root, and give the test
+// profile to the user nobody while they play him.
 namespace velktest {
 
 inline constexpr uid_t kOtherUser = 65534;
@@ -32,18 +31,6 @@ inline gid_t &treeGroup()
     return group;
 }
 
-inline QStringList &found()
-{
-    static QStringList items;
-    return items;
-}
-
-inline QString &top()
-{
-    static QString folder;
-    return folder;
-}
-
 } // namespace otheruser
 
 // Gives `folder` and everything under it (a link itself, never what it
@@ -59,28 +46,6 @@ inline void giveTree(const QString &folder, uid_t uid, gid_t gid)
             return 0;
         },
         16, FTW_PHYS);
-}
-
-// Everything under `folder`, and the folder itself, whose owner or group is
-// not `uid`:`gid`, as "path uid:gid" with its path from there; links too.
-inline QStringList ownedOtherwise(const QString &folder, uid_t uid = kOtherUser,
-                                  gid_t gid = kOtherGroup)
-{
-    otheruser::treeOwner() = uid;
-    otheruser::treeGroup() = gid;
-    otheruser::found().clear();
-    otheruser::top() = folder;
-    ::nftw(
-        QFile::encodeName(folder).constData(),
-        [](const char *path, const struct stat *info, int, struct FTW *) {
-            if (info->st_uid != otheruser::treeOwner() || info->st_gid != otheruser::treeGroup())
-                otheruser::found().append(
-                    QDir(otheruser::top()).relativeFilePath(QFile::decodeName(path)) +
-                    QStringLiteral(" %1:%2").arg(info->st_uid).arg(info->st_gid));
-            return 0;
-        },
-        16, FTW_PHYS);
-    return otheruser::found();
 }
 
 // The test profile (HOME) is the other user's while this lives, root's

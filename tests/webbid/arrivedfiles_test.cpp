@@ -97,25 +97,6 @@ protected:
 
 } // namespace
 
-// A Velk run as root on the pilot's profile (su without "-" keeps his HOME)
-// leaves all it makes there his: the new package and everything in it, the
-// Trash it makes for the earlier package, the folders and lock files of the
-// download. He can list, save and download again after.
-TEST_F(DownloadTest, ARootVelkOnAnotherUsersProfileLeavesTheNewPackageAndTheTrashHis)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give an item to another user";
-    makePackageFolder(kId, {"TRIPS", "Sort Order"});
-    removeTrash();
-    const velktest::ProfileOfAnotherUser profile;
-    download();
-    EXPECT_EQ(shownTexts(), QStringList{"The earlier package CDATL3.737, with its bid order, was "
-                                        "moved to the Trash."});
-    EXPECT_EQ(dataRootEntries(), QStringList{kId});
-    ASSERT_EQ(trashedEntries().size(), 1);
-    EXPECT_EQ(velktest::ownedOtherwise(profile.path()), QStringList{});
-}
-
 // A receipt or the awards that arrive over a file that had the set-user-id
 // or set-group-id bit, or a file capability, take neither: an answer of a
 // server never runs with the old program's rights. The rest of what the
@@ -226,88 +207,4 @@ TEST_F(ArrivedFileTest, ARefusalIsReadFromThePartFileNeverThroughALinkAtItsName)
     ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
     EXPECT_EQ(shownTexts(), QStringList{"Error Awards are not out yet"});
     EXPECT_EQ(velktest::readFile(victim), QByteArray("the pilot's own file"));
-}
-
-// A Velk run as root on the pilot's profile writes the receipt and the
-// awards through a link of his only to a file of his: his links into a
-// folder only root may enter, to root's file or to a name not there, stay
-// as they are, root's folder is as it was (bytes, owner, mode, nothing
-// made), and he is told which file was not saved and why. His link to his
-// own file is written through, by root and by himself.
-TEST_F(ArrivedFileTest, ARootVelkWritesAnAnswerThroughHisLinkOnlyToAFileOfHis)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give a link to another user";
-    QTemporaryDir roots; // root's own, outside his profile, for root alone
-    ASSERT_TRUE(roots.isValid());
-    const QString secret = roots.filePath(QStringLiteral("secret"));
-    velktest::writeFile(secret, "root's secret");
-    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
-    const QString cloud = QDir::home().filePath(QStringLiteral("Cloud"));
-    const velktest::ProfileOfAnotherUser profile;
-    const auto hisLink = [](const QString &target, const QString &link) {
-        QFile::remove(link);
-        ASSERT_TRUE(QFile::link(target, link));
-        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), velktest::kOtherUser,
-                           velktest::kOtherGroup),
-                  0);
-    };
-    for (const Job &job : kJobs) {
-        SCOPED_TRACE(job.name);
-        const QString path = QDir(folder).filePath(QString::fromLatin1(job.file));
-        const QString what = job.job == WebBid::Job::SubmitBids ? QStringLiteral("The bid receipt")
-                                                                : QStringLiteral("The bid awards");
-        const struct
-        {
-            const char *name;
-            QString target;
-            QString why;
-        } refused[] = {
-            {"to root's file", secret, QStringLiteral("it is a link to a file of another user")},
-            {"to a name not there in root's folder", roots.filePath(QStringLiteral("missing")),
-             QStringLiteral("it is a link to a new file in a folder of another user")},
-        };
-        for (const auto &link : refused) {
-            SCOPED_TRACE(link.name);
-            hisLink(link.target, path);
-            run(job);
-            EXPECT_EQ(shownTexts(), QStringList{what + QStringLiteral(" could not be saved as \"") +
-                                                path + QStringLiteral("\": ") + link.why + u'.'});
-            EXPECT_EQ(QFileInfo(path).symLinkTarget(), link.target);
-            EXPECT_EQ(QDir(roots.path())
-                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"secret"});
-            EXPECT_EQ(velktest::readFile(secret), QByteArray("root's secret"));
-            const struct stat after = lstatOf(secret);
-            EXPECT_EQ(after.st_uid, 0U);
-            EXPECT_EQ(after.st_gid, 0U);
-            EXPECT_EQ(after.st_mode & 07777, 0600U);
-        }
-
-        // His link to his own file, as root and as himself.
-        const QString own = QDir(cloud).filePath(QString::fromLatin1(job.name) + ".txt");
-        for (const bool himself : {false, true}) {
-            SCOPED_TRACE(himself ? "as himself" : "as root");
-            velktest::writeFile(own, "his file of before");
-            velktest::giveTree(cloud, velktest::kOtherUser, velktest::kOtherGroup);
-            hisLink(own, path);
-            if (himself) {
-                const velktest::AsUnprivilegedUser pilot(
-                    {velk::dataRoot(), cloud, serviceFolder.path()});
-                if (!pilot.whyNot().isEmpty())
-                    GTEST_SKIP() << pilot.whyNot().toStdString();
-                run(job);
-            } else {
-                run(job);
-            }
-            EXPECT_EQ(shownTexts(),
-                      job.job == WebBid::Job::SubmitBids
-                          ? QStringList{"Bid submitted successfully and bid receipt received."}
-                          : QStringList());
-            EXPECT_EQ(QFileInfo(path).symLinkTarget(), own);
-            EXPECT_TRUE(velktest::readFile(own).startsWith(job.beginning));
-            EXPECT_EQ(lstatOf(own).st_uid, velktest::kOtherUser);
-            EXPECT_EQ(lstatOf(own).st_gid, velktest::kOtherGroup);
-        }
-    }
 }

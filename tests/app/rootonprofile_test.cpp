@@ -1,0 +1,494 @@
+// The program started as root on the pilot's profile (su without "-" keeps
+// his HOME) works as the pilot: his links lead it nowhere he cannot go
+// himself. On root's own profile it works as root; where the folders are
+// two users', or it cannot become him, it says why and ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <linux/capability.h>
+#include <optional>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "model/sortorderfile.h"
+#include "processprofile.h"
+#include "support/otheruser.h"
+#include "support/testsupport.h"
+#include "webbidservice.h"
+
+namespace {
+
+// A bound on each wait for the program, never reached when it works.
+constexpr int kBound = 60000;
+
+// What the program says once it works as the pilot.
+const QString kWorksAsHim = QStringLiteral(
+    "Velk runs as root on the profile of nobody (user 65534) and works as him from now on.");
+
+// Root's bytes, in root's files that only root may read.
+const QByteArray kRootsBytes = "root's own bytes, for root alone";
+
+// The temporary folder where the pilot reaches it (every folder from "/"
+// down to it root's and searchable by all), else "/tmp".
+QString reachableTemp()
+{
+    const QString temp = QDir(QDir::tempPath()).canonicalPath();
+    for (QString at = temp; !at.isEmpty(); at = at == u'/' ? QString() : QFileInfo(at).path()) {
+        struct stat info
+        {
+        };
+        if (::stat(QFile::encodeName(at).constData(), &info) != 0 || info.st_uid != 0 ||
+            (info.st_mode & S_IXOTH) == 0)
+            return QStringLiteral("/tmp");
+    }
+    return temp;
+}
+
+// A folder of the test's own, root's, that everyone may search.
+class OpenFolder
+{
+public:
+    OpenFolder() : m_dir(reachableTemp() + QStringLiteral("/velk-root-XXXXXX"))
+    {
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Makes the folder `path` of root's alone (0700), holding `files` ("name"
+// for each, root's 0600 file of root's bytes).
+void makeRootOnly(const QString &path, const QStringList &files, mode_t fileMode = 0600)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0700), 0);
+    for (const QString &name : files) {
+        const QString file = QDir(path).filePath(name);
+        velktest::writeFile(file, kRootsBytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), fileMode), 0);
+    }
+}
+
+// Every item under `folder` and the folder itself (links as links): its
+// path from there, owner, group and mode, and a file's bytes.
+QStringList itemsOf(const QString &folder)
+{
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{folder};
+    while (it.hasNext())
+        paths.append(it.next());
+    for (const QString &path : paths) {
+        struct stat info
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        QString item = QDir(folder).relativeFilePath(path) + QStringLiteral(" %1:%2 %3")
+                                                                 .arg(info.st_uid)
+                                                                 .arg(info.st_gid)
+                                                                 .arg(info.st_mode & 07777, 0, 8);
+        if (S_ISREG(info.st_mode))
+            item += u' ' + QString::fromLatin1(velktest::readFile(path).toHex());
+        items.append(item);
+    }
+    items.sort();
+    return items;
+}
+
+// The files under `folder` (no link followed) that hold root's bytes.
+QStringList holdingRootsBytes(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!QFileInfo(path).isSymLink() && velktest::readFile(path).contains(kRootsBytes))
+            found.append(path);
+    }
+    return found;
+}
+
+// A Velk started as root: the program at `program` with `arguments`, in
+// `environment`; `child` runs in its process before the program does.
+class RootVelk
+{
+public:
+    RootVelk(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment, const std::function<void()> &child = {})
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        if (child)
+            m_process.setChildProcessModifier(child);
+        m_process.start(program, arguments);
+        m_process.waitForStarted();
+    }
+    ~RootVelk()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    RootVelk(const RootVelk &) = delete;
+    RootVelk &operator=(const RootVelk &) = delete;
+
+    qint64 pid() const { return m_process.processId(); }
+    // Whether it printed a line that starts with `start` before it ended or
+    // the bound ran out.
+    bool printedLine(const QString &start)
+    {
+        QDeadlineTimer bound(kBound);
+        for (;;) {
+            readLines();
+            if (std::any_of(m_printed.begin(), m_printed.end(),
+                            [&start](const QString &line) { return line.startsWith(start); }))
+                return true;
+            if (bound.hasExpired() || m_process.state() != QProcess::Running)
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+    }
+    // Its exit code once it ended by itself within the bound.
+    std::optional<int> ended()
+    {
+        if (!m_process.waitForFinished(kBound) || m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        readLines();
+        return m_process.exitCode();
+    }
+    // The lines it printed that start with `start`, without it.
+    QStringList printed(const QString &start) const
+    {
+        QStringList lines;
+        for (const QString &line : m_printed) {
+            if (line.startsWith(start))
+                lines.append(line.mid(start.size()));
+        }
+        return lines;
+    }
+    std::string all() const { return m_printed.join(u'\n').toStdString() + '\n' + m_errors; }
+    // The lines it wrote to its standard error.
+    QStringList errors()
+    {
+        m_errors += QString::fromUtf8(m_process.readAllStandardError()).toStdString();
+        return QString::fromStdString(m_errors).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Ends it at once, and reads what it wrote.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+        readLines();
+    }
+
+private:
+    void readLines()
+    {
+        while (m_process.canReadLine())
+            m_printed.append(QString::fromUtf8(m_process.readLine()).trimmed());
+        m_errors += QString::fromUtf8(m_process.readAllStandardError()).toStdString();
+    }
+
+    QProcess m_process;
+    QStringList m_printed;
+    std::string m_errors;
+};
+
+// The fields of the process `pid`'s status that name its ids and its
+// capabilities, as "Name: values" with the values one space apart.
+QStringList identityOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QStringList fields;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line).simplified();
+        for (const char *name : {"Uid:", "Gid:", "Groups:", "CapPrm:", "CapEff:"}) {
+            if (text.startsWith(QLatin1StringView(name)))
+                fields.append(text);
+        }
+    }
+    return fields;
+}
+
+// The pilot's profile with the demo month, in a folder the test gives him.
+class PilotsProfile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can start the program as root";
+        ASSERT_TRUE(base.isValid());
+        QString failure;
+        month = velktest::prepareDemoMonth(profile, failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+
+    // The profile is the pilot's from now on.
+    void giveToHim() { velktest::giveTree(profile, velktest::kOtherUser, velktest::kOtherGroup); }
+
+    OpenFolder base;
+    const QString profile = base.filePath(QStringLiteral("profile"));
+    QString month; // the demo month's package folder
+};
+
+} // namespace
+
+// Started as root on his profile, the program takes his identity for good
+// before it does anything: his user and group, real, effective, saved and
+// for the disk, his groups from the user database (nobody is in none but
+// his own), and no capability that could take root back. It says so once.
+TEST_F(PilotsProfile, TheProgramTakesHisIdentityForGood)
+{
+    giveToHim();
+    RootVelk velk(QStringLiteral(VELK_EXECUTABLE), {}, velktest::profileEnvironment(profile));
+    QStringList identity;
+    QDeadlineTimer bound(kBound);
+    while (!bound.hasExpired()) {
+        identity = identityOf(velk.pid());
+        if (identity.contains(QStringLiteral("Uid: 65534 65534 65534 65534")))
+            break;
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(identity, (QStringList{"Uid: 65534 65534 65534 65534", "Gid: 65534 65534 65534 65534",
+                                     "Groups: 65534", "CapPrm: 0000000000000000",
+                                     "CapEff: 0000000000000000"}));
+    velk.kill();
+    EXPECT_EQ(velk.errors().count(kWorksAsHim), 1) << velk.all();
+}
+
+namespace {
+
+// A way the pilot's links lead a Velk run as root on his profile into a
+// folder only root may enter.
+struct LinkedAway
+{
+    const char *name;
+    const char *work;    // of the endfromoutside program
+    const char *answers; // to its questions
+    // Readies the profile and the root-only folder at `rootOnly`.
+    std::function<void(const QString &profile, const QString &month, const QString &rootOnly)>
+        before;
+    // Done while his month is on screen, before the work.
+    std::function<void(const QString &profile, const QString &month, const QString &rootOnly)>
+        onScreen;
+    bool settingsOfHome; // the settings in his home (no XDG_CONFIG_HOME)
+    QStringList told;    // questions and messages he sees ("%1": the month's folder)
+};
+
+void hisLink(const QString &target, const QString &link)
+{
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(
+        ::lchown(QFile::encodeName(link).constData(), velktest::kOtherUser, velktest::kOtherGroup),
+        0);
+}
+
+const QString kQuitQuestion =
+    QStringLiteral("Velk could not save your changes. Quit without saving them?");
+
+} // namespace
+
+// Each way his links lead the program into a folder only root may enter
+// (his month's folder swapped for his link while the month is on screen;
+// his settings folder, or his settings file, his link there) ends where he
+// would end himself: the root-only folder holds exactly what it held, and no
+// file he can read holds root's bytes.
+TEST_F(PilotsProfile, HisLinksLeadTheProgramNowhereHeCannotGo)
+{
+    QTemporaryDir serviceFolder(base.filePath(QStringLiteral("service-XXXXXX")));
+    WebBidService::Server service(serviceFolder.path());
+    const std::optional<QString> failed = service.start();
+    ASSERT_FALSE(failed.has_value()) << failed->toStdString();
+    ASSERT_TRUE(velktest::useLocalServices(profile, service));
+    // His Velk reaches the service's certificate.
+    ::chmod(QFile::encodeName(serviceFolder.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(service.certificateFile()).constData(), 0644);
+
+    const LinkedAway cases[] = {
+        {"the month's folder swapped for his link while on screen, then Submit Bid and Quit",
+         "submitbidquit",
+         "Quit Without Saving|OK|",
+         [](const QString &, const QString &, const QString &rootOnly) {
+             makeRootOnly(rootOnly, {QStringLiteral("Sort Order")});
+         },
+         [](const QString &, const QString &month, const QString &rootOnly) {
+             ASSERT_TRUE(QDir().rename(month, month + QStringLiteral(" aside")));
+             hisLink(rootOnly, month);
+         },
+         false,
+         {QStringLiteral("The bid receipt could not be written in \"%1\": Permission denied."),
+          kQuitQuestion}},
+        {"~/.config his link to a root-only folder, Preferences changed, Quit",
+         "prefsquit",
+         "Quit Without Saving|OK|Cancel|",
+         [](const QString &profile, const QString &, const QString &rootOnly) {
+             makeRootOnly(rootOnly, {QStringLiteral("Velk.plist")});
+             hisLink(rootOnly, profile + QStringLiteral("/.config"));
+         },
+         {},
+         true,
+         {}},
+        {"Velk.plist his link to root's file that all may read, in a root-only folder",
+         "quit",
+         "OK|Cancel|",
+         [](const QString &profile, const QString &, const QString &rootOnly) {
+             makeRootOnly(rootOnly, {QStringLiteral("Velk.plist")}, 0644);
+             hisLink(rootOnly + QStringLiteral("/Velk.plist"),
+                     profile + QStringLiteral("/config/Velk.plist"));
+         },
+         {},
+         false,
+         {}},
+    };
+    for (const LinkedAway &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString rootOnly = base.filePath(QStringLiteral("root-only"));
+        QDir(rootOnly).removeRecursively();
+        QDir(profile).removeRecursively();
+        QString failure;
+        ASSERT_EQ(velktest::prepareDemoMonth(profile, failure), month) << failure.toStdString();
+        ASSERT_TRUE(velktest::useLocalServices(profile, service));
+        giveToHim();
+        c.before(profile, month, rootOnly);
+        const QStringList rootsBefore = itemsOf(rootOnly);
+        QProcessEnvironment environment = velktest::profileEnvironment(profile);
+        if (c.settingsOfHome)
+            environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        const QString go = base.filePath(QStringLiteral("go"));
+        QFile::remove(go);
+        environment.insert(QStringLiteral("ENDFROMOUTSIDE_GO"), go);
+
+        RootVelk velk(QStringLiteral(VELK_ENDFROMOUTSIDE),
+                      {QString::fromLatin1(c.work), QString::fromLatin1(c.answers)}, environment);
+        ASSERT_TRUE(velk.printedLine(QStringLiteral("started"))) << velk.all();
+        if (c.onScreen)
+            c.onScreen(profile, month, rootOnly);
+        velktest::writeFile(go, "");
+        EXPECT_EQ(velk.ended(), 0) << velk.all();
+
+        EXPECT_EQ(itemsOf(rootOnly), rootsBefore);
+        EXPECT_EQ(holdingRootsBytes(profile), QStringList{});
+        EXPECT_EQ(velk.errors().count(kWorksAsHim), 1) << velk.all();
+        QStringList told;
+        for (const QString &text : c.told)
+            told.append(text.contains(QStringLiteral("%1")) ? text.arg(month) : text);
+        if (!told.isEmpty()) {
+            EXPECT_EQ(velk.printed(QStringLiteral("asked ")), told) << velk.all();
+        }
+        if (QLatin1StringView(c.work) == QLatin1StringView("prefsquit")) {
+            EXPECT_EQ(velk.printed(QStringLiteral("saved ")), QStringList{"Ann"}) << velk.all();
+        }
+    }
+}
+
+// Root on root's own profile works as root: an edit saved is in the bid
+// order, and the file is root's.
+TEST(RootOnItsOwnProfile, TheProgramWorksAsRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the program as root";
+    QTemporaryDir profile;
+    QString failure;
+    const QString month = velktest::prepareDemoMonth(profile.path(), failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString sortOrder = month + QStringLiteral("/Sort Order");
+    QFile::remove(sortOrder);
+
+    RootVelk velk(QStringLiteral(VELK_ENDFROMOUTSIDE), {QStringLiteral("editquit")},
+                  velktest::profileEnvironment(profile.path()));
+    EXPECT_EQ(velk.ended(), 0) << velk.all();
+    const QStringList moved = velk.printed(QStringLiteral("moved "));
+    ASSERT_EQ(moved.size(), 1) << velk.all();
+    const std::optional<velk::SortOrderContents> saved =
+        velk::decodeSortOrder(velktest::readFile(sortOrder));
+    ASSERT_TRUE(saved && !saved->order.isEmpty());
+    EXPECT_EQ(saved->order.first(), moved.first().toInt());
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(sortOrder).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0U);
+    EXPECT_EQ(info.st_gid, 0U);
+    EXPECT_FALSE(velk.errors().join(u'\n').contains(QStringLiteral("works as"))) << velk.all();
+}
+
+// Where it cannot work as one user (his home and a settings folder of
+// root's; a change of identity the system refuses) the program says why
+// and ends before it makes anything.
+TEST(RootOnTheProfiles, TheProgramSaysWhyAndEndsWhereItCannotWorkAsOneUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the program as root";
+    OpenFolder base;
+    ASSERT_TRUE(base.isValid());
+    const QString home = base.filePath(QStringLiteral("home"));
+    const QString settings = base.filePath(QStringLiteral("settings"));
+    const struct
+    {
+        const char *name;
+        QString config; // XDG_CONFIG_HOME
+        std::function<void()> child;
+        QString why;
+    } cases[] = {
+        {"his home and root's settings folder",
+         settings,
+         {},
+         QStringLiteral("Velk does not start as root on this profile: the home folder (HOME) \"") +
+             home +
+             QStringLiteral("\" belongs to nobody (user 65534) and the settings folder "
+                            "(XDG_CONFIG_HOME) \"") +
+             settings +
+             QStringLiteral("\" to root (user 0). Start it as the user whose profile it is.")},
+        {"a system that refuses the change of user", home + QStringLiteral("/.config"),
+         [] {
+             // This process, and the program after it, can no longer
+             // change its user.
+             if (::prctl(PR_CAPBSET_DROP, CAP_SETUID, 0, 0, 0) != 0)
+                 ::_exit(127);
+         },
+         QStringLiteral("Velk does not start as root on the profile of nobody (user 65534): it "
+                        "could not work as him (setresuid failed: Operation not permitted).")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &folder : {home, settings}) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        velktest::giveTree(home, velktest::kOtherUser, velktest::kOtherGroup);
+        QProcessEnvironment environment = velktest::profileEnvironment(home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), c.config);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+
+        RootVelk velk(QStringLiteral(VELK_EXECUTABLE), {}, environment, c.child);
+        EXPECT_EQ(velk.ended(), 1) << velk.all();
+        EXPECT_EQ(velk.errors(), QStringList{c.why}) << velk.all();
+        EXPECT_EQ(velktest::filesUnder(home), QStringList{});
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+        EXPECT_EQ(QDir(settings).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
+}
