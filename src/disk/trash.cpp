@@ -262,7 +262,10 @@ Placed placeWithoutNoReplace(const Entry &entry, const TrashFolders &trash, cons
         case NoReplace::Failed:
             break;
         }
-        reason = failure(errno, cannotMove);
+        // Where the record of the reservation could not be written, that
+        // is the reason.
+        if (reason.isEmpty())
+            reason = failure(errno, cannotMove);
         return Placed::Refused;
     }
     if (::linkat(entry.opened.get(), entry.name.constData(), trash.files.get(), name.constData(),
