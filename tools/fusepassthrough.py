@@ -3,7 +3,7 @@
 
     fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
                        [--chmod-refused EPERM|ENOTSUP|ENOSYS] [--stale-reread SECONDS]
-                       [--numbers-forgotten] FOLDER MOUNTPOINT
+                       [--numbers-forgotten] [--delay SECONDS] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -29,7 +29,9 @@ answer).  With --numbers-forgotten, the inode numbers it shows do not stay,
 as sshfs's do: each name is given a number of its own when it is first
 looked at, and once the disk is sent SIGUSR1 it has forgotten them all and
 gives every name a new one (the kernel keeps no attributes, so that the new
-numbers show at once).  Prints "mounted" once the disk answers, then
+numbers show at once).  With --delay, once the disk is sent SIGUSR2 every
+call waits SECONDS before it is served, as on a slow network disk or stick.
+Prints "mounted" once the disk answers, then
 serves until it is unmounted.
 """
 import errno
@@ -45,8 +47,13 @@ from fusepy import FUSE, FuseOSError, Operations
 
 class Passthrough(Operations):
     def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False,
-                 stale_reread=None, numbers_forgotten=False):
+                 stale_reread=None, numbers_forgotten=False, delay=None):
         self.folder = os.path.realpath(folder)
+        # The seconds each call waits once the disk was told to be slow.
+        self.delay = delay
+        self.slow = False
+        if delay is not None:
+            signal.signal(signal.SIGUSR2, lambda *_: setattr(self, "slow", True))
         # The number each name shows, while the disk remembers it; None:
         # the numbers libfuse gives.
         self.numbers = {} if numbers_forgotten else None
@@ -64,6 +71,11 @@ class Passthrough(Operations):
         self.sync_fails = sync_fails
         self.room = full_after  # bytes still to be written; None: no end
         self.log = log
+
+    def __call__(self, op, *args):
+        if self.slow:
+            time.sleep(self.delay)
+        return super().__call__(op, *args)
 
     def _taken(self, path, written):
         if self.log and written > 0:
@@ -224,9 +236,17 @@ def main():
     fixed_mode = False
     stale_reread = None
     numbers_forgotten = False
+    delay = None
     while args[:1] in (["--sync-fails"], ["--full-after"], ["--log"], ["--chmod-refused"],
-                       ["--fixed-mode"], ["--stale-reread"], ["--numbers-forgotten"]):
-        if args[0] == "--numbers-forgotten":
+                       ["--fixed-mode"], ["--stale-reread"], ["--numbers-forgotten"],
+                       ["--delay"]):
+        if args[0] == "--delay" and len(args) > 1:
+            try:
+                delay = float(args[1])
+            except ValueError:
+                sys.exit(__doc__)
+            args = args[2:]
+        elif args[0] == "--numbers-forgotten":
             numbers_forgotten = True
             args = args[1:]
         elif args[0] == "--stale-reread" and len(args) > 1:
@@ -260,7 +280,7 @@ def main():
     # and show at once only where the kernel keeps no attributes.
     numbered = {"use_ino": True, "attr_timeout": 0} if numbers_forgotten else {}
     FUSE(Passthrough(args[0], sync_fails, full_after, log, chmod_refused, fixed_mode, stale_reread,
-                     numbers_forgotten),
+                     numbers_forgotten, delay),
          args[1],
          foreground=True, nothreads=True, hard_remove=True, **numbered)
 
