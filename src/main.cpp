@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/endrequests.h"
 #include "app/heap.h"
 #include "app/programrun.h"
 #include "app/version.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    EndRequests::holdSignals();
     velk::keepFreedMemoryForReuse();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));

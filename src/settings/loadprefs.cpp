@@ -548,11 +548,16 @@ bool savePrefs(velk::plist &prefs)
     return false;
 }
 
-std::optional<QString> saveChangedPrefs(velk::plist &prefs)
+bool pilotsSettingsChanged(const velk::plist &prefs)
 {
     // The open month's year follows the month on screen, and every opening
     // of a month sets it again: it is no change of the pilot's.
-    const bool changed = prefs.changedSinceSaved({QStringLiteral("bidYear")});
+    return prefs.changedSinceSaved({QStringLiteral("bidYear")});
+}
+
+std::optional<QString> saveChangedPrefs(velk::plist &prefs)
+{
+    const bool changed = pilotsSettingsChanged(prefs);
     const std::optional<QString> failure = writePrefs(prefs);
     if (!failure || !changed)
         return std::nullopt;
