@@ -564,6 +564,21 @@ QString monthOnDisk(const QString &profile, const velktest::FuseDisk &disk,
     return folder;
 }
 
+// Puts the demo month of `profile` on this machine, its "Sort Order" a link
+// into `disk` holding "the order before", as a pilot may keep his bid
+// orders on a network disk. Answers the month's folder, empty when it could
+// not.
+QString bidOrderOnDisk(const QString &profile, const velktest::FuseDisk &disk)
+{
+    QString failure;
+    const QString folder = velktest::prepareDemoMonth(profile, failure);
+    const QString target = disk.path() + QStringLiteral("/Sort Order");
+    velktest::writeFile(target, "the order before");
+    if (!failure.isEmpty() || !QFile::link(target, folder + QStringLiteral("/Sort Order")))
+        return {};
+    return folder;
+}
+
 // Whether the window's thread of `velk` comes to wait on a FUSE disk.
 bool heldByADisk(RunningVelk &velk)
 {
@@ -729,12 +744,7 @@ TEST(EndAtWork, AnEndWaitsForASaveWhoseEveryCallIsSlow)
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
     QTemporaryDir profile;
-    QString failure;
-    const QString folder = velktest::prepareDemoMonth(profile.path(), failure);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    velktest::writeFile(disk.path() + QStringLiteral("/Sort Order"), "the order before");
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Sort Order"),
-                            folder + QStringLiteral("/Sort Order")));
+    ASSERT_FALSE(bidOrderOnDisk(profile.path(), disk).isEmpty());
 
     RunningVelk velk(profile.path(), QStringLiteral("edit"), {}, std::chrono::milliseconds(2500));
     const QString moved = velk.waitForLine(QStringLiteral("moved "));
@@ -757,13 +767,7 @@ TEST(EndAtWork, AStartHeldByABidOrderOnADiskThatDoesNotAnswerEndsAtOnce)
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
     QTemporaryDir profile;
-    QString failure;
-    const QString folder = velktest::prepareDemoMonth(profile.path(), failure);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    const QString sortOrder = folder + QStringLiteral("/Sort Order");
-    velktest::writeFile(disk.path() + QStringLiteral("/Sort Order"), "the order before");
-    QFile::remove(sortOrder);
-    ASSERT_TRUE(QFile::link(disk.path() + QStringLiteral("/Sort Order"), sortOrder));
+    ASSERT_FALSE(bidOrderOnDisk(profile.path(), disk).isEmpty());
 
     const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
     ASSERT_TRUE(stopped.stopped());
