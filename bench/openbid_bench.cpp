@@ -1,7 +1,8 @@
 // Opening a generated bid month (VELK_BENCH_LINES lines, three pairings a
 // line): the main window's open from the package files on disk to the filled
-// line list, and the program's start-up on that month to the main window
-// shown. Runs offscreen in a throw-away profile.
+// line list, the look at whether the pilot's work on it is unsaved, and the
+// program's start-up on that month to the main window shown. Runs offscreen
+// in a throw-away profile.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,6 +66,24 @@ void BM_OpenBid(benchmark::State &state)
     guiprofile::closeEverything();
 }
 BENCHMARK(BM_OpenBid)->Unit(benchmark::kMillisecond);
+
+// What the window's thread looks at each time it goes idle after an event
+// that may have changed something: whether the open month's bid order or
+// the settings hold something of the pilot's that the disk does not.
+void BM_LookAtThePilotsWork(benchmark::State &state)
+{
+    auto application = std::make_unique<app>();
+    nameTheMonth(*application);
+    MainWindow *main = MainWindow::instance();
+    main->openBid();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(application->pilotsWorkUnsaved());
+    if (main->ListBox1->ListCount() != velkbench::benchLines())
+        state.SkipWithError("the list was not filled");
+    velk::Messages::takeShown();
+    guiprofile::closeEverything();
+}
+BENCHMARK(BM_LookAtThePilotsWork)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpOnTheMonth(benchmark::State &state)
 {

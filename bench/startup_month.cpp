@@ -1,8 +1,9 @@
 // The program's start-up on a generated month in a fresh process, as the
-// pilot meets it: the application, its settings naming the month, the main
-// window opening the package and the line list painted, offscreen. Each run
-// is a new process; it reports its time from main to the painted list, its
-// peak memory (VmHWM) and its minor and major page faults.
+// pilot meets it: the application with its requests to end taken, its
+// settings naming the month, the main window opening the package and the
+// line list painted, offscreen. Each run is a new process; it reports its
+// time from main to the painted list, its peak memory (VmHWM) and its minor
+// and major page faults.
 //
 //   startup_month [--runs N] [--profile DIR] [LINES ...]
 //
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include "app/app.h"
+#include "app/endrequests.h"
 #include "app/heap.h"
 #include "app/programparts.h"
 #include "app/version.h"
@@ -77,6 +79,7 @@ int runChild(int argc, char **argv, Clock::time_point start)
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(text));
     });
+    EndRequests::holdSignals();
     velk::keepFreedMemoryForReuse();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
@@ -85,9 +88,13 @@ int runChild(int argc, char **argv, Clock::time_point start)
     velk::Messages::startCapture();
     PaintWatch watch;
     qtApplication.installEventFilter(&watch);
+    // The requests to end are taken as the program takes them.
+    EndRequests endRequests;
+    endRequests.endAtOnceFromNowOn();
     app application;
     installProgramParts(application);
     application.Event_Open();
+    endRequests.followWork([&application] { return application.pilotsWorkUnsaved(); });
     const auto limit = Clock::now() + std::chrono::seconds(60);
     while (!watch.painted && velk::Messages::takeShown().isEmpty() && Clock::now() < limit)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

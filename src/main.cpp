@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/endrequests.h"
 #include "app/heap.h"
 #include "app/profileowner.h"
 #include "app/programrun.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    EndRequests::holdSignals();
     velk::workAsProfileOwner();
     velk::keepFreedMemoryForReuse();
     QApplication qtApplication(argc, argv);

@@ -4,7 +4,7 @@
     fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
                        [--chmod-refused EPERM|ENOTSUP|ENOSYS] [--stale-reread SECONDS]
                        [--numbers-forgotten | --numbers-reused] [--whole-seconds]
-                       FOLDER MOUNTPOINT
+                       [--delay SECONDS] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -36,8 +36,9 @@ takes the lowest number no item on the disk holds, so that an item made
 after one was removed takes its number, whatever the backing folder's disk
 does.  With --whole-seconds, its times are whole seconds and its change time
 is its modification time, as sshfs shows them (an SFTP server tells seconds
-and no change time).  Prints "mounted" once the disk answers, then serves
-until it is unmounted.
+and no change time).  With --delay, once the disk is sent SIGUSR2 every
+call waits SECONDS before it is served, as on a slow network disk or stick.
+Prints "mounted" once the disk answers, then serves until it is unmounted.
 """
 import errno
 import heapq
@@ -54,8 +55,13 @@ from fusepy import FUSE, FuseOSError, Operations
 class Passthrough(Operations):
     def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False,
                  stale_reread=None, numbers_forgotten=False, numbers_reused=False,
-                 whole_seconds=False):
+                 whole_seconds=False, delay=None):
         self.folder = os.path.realpath(folder)
+        # The seconds each call waits once the disk was told to be slow.
+        self.delay = delay
+        self.slow = False
+        if delay is not None:
+            signal.signal(signal.SIGUSR2, lambda *_: setattr(self, "slow", True))
         # The number each backing item shows, by its device and inode, and
         # the numbers given before and free again; None: the numbers libfuse
         # gives.
@@ -80,6 +86,11 @@ class Passthrough(Operations):
         self.sync_fails = sync_fails
         self.room = full_after  # bytes still to be written; None: no end
         self.log = log
+
+    def __call__(self, op, *args):
+        if self.slow:
+            time.sleep(self.delay)
+        return super().__call__(op, *args)
 
     def _taken(self, path, written):
         if self.log and written > 0:
@@ -277,11 +288,19 @@ def main():
     chmod_refused = None
     refusals = {"EPERM": errno.EPERM, "ENOTSUP": errno.ENOTSUP, "ENOSYS": errno.ENOSYS}
     stale_reread = None
+    delay = None
     while args[:1] in ([name] for name in
-                       ["--full-after", "--log", "--chmod-refused", "--stale-reread", *switches]):
+                       ["--full-after", "--log", "--chmod-refused", "--stale-reread", "--delay",
+                        *switches]):
         if args[0] in switches:
             switches[args[0]] = True
             args = args[1:]
+        elif args[0] == "--delay" and len(args) > 1:
+            try:
+                delay = float(args[1])
+            except ValueError:
+                sys.exit(__doc__)
+            args = args[2:]
         elif args[0] == "--stale-reread" and len(args) > 1:
             try:
                 stale_reread = float(args[1])
@@ -314,7 +333,7 @@ def main():
         numbered["attr_timeout"] = 0
     FUSE(Passthrough(args[0], switches["--sync-fails"], full_after, log, chmod_refused,
                      switches["--fixed-mode"], stale_reread, numbers_forgotten, numbers_reused,
-                     whole_seconds),
+                     whole_seconds, delay),
          args[1],
          foreground=True, nothreads=True, hard_remove=True, **numbered)
 

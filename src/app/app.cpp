@@ -288,6 +288,13 @@ void app::endFromOutside(EndRequests &requests)
     }
 }
 
+bool app::pilotsWorkUnsaved() const
+{
+    if (const MainWindow *main = MainWindow::openInstance(); main && main->bidOrderUnsaved())
+        return true;
+    return prefs && prefsModule::pilotsSettingsChanged(*prefs);
+}
+
 bool app::EditPreferences_Action()
 {
     if (neighbours.showPrefsWindow)

@@ -107,6 +107,12 @@ public:
     // work as its Cancel does, and no question holds the end. A request
     // after that ends Velk at once.
     void endFromOutside(EndRequests &requests);
+    // Whether an end that saved nothing would lose something of the
+    // pilot's: the open month's bid order as it was last read from or
+    // written to "Sort Order" changed (or it has none yet), or his settings
+    // did. A window's title or place, the month's year, the dialogs'
+    // remembered choices and the month last opened are not his changes.
+    bool pilotsWorkUnsaved() const;
     // Whether a request from outside is ending Velk: its work is saved and
     // nothing may keep it running.
     bool endingFromOutside() const { return m_endingFromOutside; }

@@ -5,149 +5,311 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <optional>
-#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <string>
+#include <sys/syscall.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
 
-// The pipe from the signal handler to the event loop: the handler writes a
-// byte into [1], the loop reads [0]. Nothing else may happen in a handler.
-int s_pipe[2] = {-1, -1};
-std::array<struct sigaction, kSignals.size()> s_former{};
-// Set once the work is on disk: the handler itself ends the program.
-std::atomic<int> s_atOnce{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+sigset_t requestSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kSignals)
+        sigaddset(&set, signal);
+    return set;
+}
 
-// The watch over the window's thread: the handler counts each request and
-// wakes the watch through [1] of its own pipe; the window's thread counts
-// those whose end it ran to its return. A request the window's thread does
-// not take (a call on a disk that does not answer holds it), or whose end
-// stands still, ends the program once that thread has done nothing for the
-// bound: no read or write of it returned and it used no time.
-int s_wake[2] = {-1, -1};
-std::atomic<unsigned> s_asked{0};
-std::atomic<unsigned> s_ended{0};
-std::atomic<bool> s_stop{false};
-static_assert(std::atomic<unsigned>::is_always_lock_free);
-pid_t s_window = 0;
-std::atomic<std::chrono::milliseconds::rep> s_bound{std::chrono::milliseconds(5000).count()};
-std::function<void(const char *)> s_givenUp;
+// Requests this close after the first are the same request: a logout sends
+// SIGTERM and SIGHUP together, a script may send two at once.
+constexpr milliseconds kOneRequest(500);
+// With nothing of the pilot's unsaved, the window's thread standing still
+// this long is held by a disk, and nothing is worth a wait for it.
+constexpr milliseconds kNothingToLose(500);
+constexpr milliseconds kNothingToLoseLook(50);
+// Once the pilot's work is on disk, what the end still writes (the
+// windows' places) is worth this much at most.
+constexpr milliseconds kAfterWorkOnDisk(1000);
+
+// A look at the pilot's work takes about a millisecond on a large month:
+// a few in a row are taken at once, a burst no more than ten a second.
+constexpr double kLooksAtOnce = 5;
+constexpr double kLooksPerSecond = 10;
 
 constexpr char kGivenUp[] =
     "Velk was asked to end while it waited for a disk that does not answer, and ended without "
     "saving: the bid order, the overlap data and the settings keep what was last written to "
     "them.\n";
+constexpr char kAskedAgain[] =
+    "Velk was asked again to end before it had saved, and ended without saving: the bid order, "
+    "the overlap data and the settings keep what was last written to them.\n";
 
-void onSignal(int)
+// The pipe from the taking thread to the window's thread: a byte in [1]
+// for each request, read from [0] by the event loop. Written and closed
+// under s_pipeLock, so that no byte goes to a descriptor given anew.
+int s_pipe[2] = {-1, -1};
+std::mutex s_pipeLock;
+// Whether an EndRequests takes the requests; without one a request has
+// the signal's former effect.
+bool s_listening = false;
+
+// What the window's thread tells the taking thread.
+std::atomic<pid_t> s_window{0};
+std::atomic<bool> s_atOnce{false};
+std::atomic<bool> s_unsaved{true};
+// The requests sent on to the window's thread, and those whose end it ran
+// to its return.
+std::atomic<unsigned> s_asked{0};
+std::atomic<unsigned> s_ended{0};
+std::atomic<milliseconds::rep> s_bound{milliseconds(30000).count()};
+std::function<void(const char *)> s_givenUp;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free);
+
+std::once_flag s_started;
+std::atomic<pid_t> s_taker{0};
+
+// In a program started from Velk (after fork, before its exec), the three
+// signals act as they do anywhere.
+void unblockInChild()
 {
-    if (s_atOnce)
-        ::_exit(0);
-    const int saved = errno;
-    s_asked.fetch_add(1);
-    const char byte = 1;
-    // A full pipe already holds a request: the byte may be dropped.
-    [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
-    [[maybe_unused]] const ssize_t woken = ::write(s_wake[1], &byte, 1);
-    errno = saved;
+    const sigset_t set = requestSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-// The numbers of /proc's file `name` of the window's thread that grow while
-// it works: the bytes and calls of its reads and writes that returned
-// ("io"), its page faults and its time in the program and in the system
-// ("stat").
-std::vector<unsigned long long> workOfWindow(const char *name)
+// The numbers of the window's thread in /proc that grow while it works: its
+// switches off the processor (each call that waited and returned adds
+// one), its page faults, its time in the program and in the system, the
+// calls and bytes of its reads and writes, and its time on the processor
+// to the nanosecond where the kernel keeps it. A thread held in a call on
+// a disk that does not answer changes none of them.
+struct Work
 {
-    const std::string path = "/proc/self/task/" + std::to_string(s_window) + '/' + name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    static constexpr size_t kMost = 32;
+    std::array<unsigned long long, kMost> numbers{};
+    size_t count = 0;
+
+    bool operator==(const Work &other) const = default;
+
+    void add(unsigned long long number)
+    {
+        if (count < kMost)
+            numbers[count++] = number;
+    }
+};
+
+// Reads the file `name` of the window's thread into `text`; its length.
+size_t readOfWindow(pid_t window, const char *name, char (&text)[2048])
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", int(window), name);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return {};
-    char text[1024] = {};
+        return 0;
     const ssize_t length = ::read(fd, text, sizeof text - 1);
     ::close(fd);
-    if (length <= 0)
-        return {};
-    std::vector<unsigned long long> numbers;
-    if (std::strcmp(name, "stat") == 0) {
+    text[std::max<ssize_t>(length, 0)] = '\0';
+    return size_t(std::max<ssize_t>(length, 0));
+}
+
+Work windowWork(pid_t window)
+{
+    Work work;
+    char text[2048];
+    if (readOfWindow(window, "stat", text) > 0) {
         // After the name in parentheses, field 3 (the state) on: its page
         // faults are fields 10 to 13, its times 14 and 15.
         const char *at = std::strrchr(text, ')');
         for (int field = 3; at && field <= 15; ++field) {
             at = std::strchr(at + 1, ' ');
             if (at && field >= 10)
-                numbers.push_back(std::strtoull(at + 1, nullptr, 10));
+                work.add(std::strtoull(at + 1, nullptr, 10));
         }
-        return numbers;
     }
-    for (const char *at = text; (at = std::strchr(at, ':')); ++at)
-        numbers.push_back(std::strtoull(at + 1, nullptr, 10));
-    return numbers;
-}
-
-std::vector<unsigned long long> windowWork()
-{
-    std::vector<unsigned long long> work = workOfWindow("io");
-    const std::vector<unsigned long long> times = workOfWindow("stat");
-    work.insert(work.end(), times.begin(), times.end());
+    if (readOfWindow(window, "status", text) > 0) {
+        for (const char *key : {"\nvoluntary_ctxt_switches:", "\nnonvoluntary_ctxt_switches:"}) {
+            if (const char *at = std::strstr(text, key))
+                work.add(std::strtoull(at + std::strlen(key), nullptr, 10));
+        }
+    }
+    if (readOfWindow(window, "io", text) > 0) {
+        for (const char *at = text; (at = std::strchr(at, ':')); ++at)
+            work.add(std::strtoull(at + 1, nullptr, 10));
+    }
+    if (readOfWindow(window, "schedstat", text) > 0) {
+        char *at = text;
+        for (int field = 0; field < 3; ++field)
+            work.add(std::strtoull(at, &at, 10));
+    }
     return work;
 }
 
-[[noreturn]] void giveUp()
+// The watch of the window's thread from a request on, on the taking thread.
+class Watch
 {
-    // The pilot's work is on disk: the end is as a second request's.
-    if (s_atOnce)
-        ::_exit(0);
-    [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, kGivenUp, sizeof kGivenUp - 1);
-    ::_exit(1);
-}
-
-void watchWindow()
-{
-    using Clock = std::chrono::steady_clock;
-    std::optional<std::vector<unsigned long long>> last;
-    Clock::time_point since;
-    for (;;) {
-        const std::chrono::milliseconds bound(s_bound.load());
-        const bool waiting = s_ended.load() < s_asked.load();
-        pollfd wake{s_wake[0], POLLIN, 0};
-        const auto look =
-            std::clamp(bound / 10, std::chrono::milliseconds(10), std::chrono::milliseconds(250));
-        ::poll(&wake, 1, waiting ? int(look.count()) : -1);
-        char bytes[64];
-        while (::read(s_wake[0], bytes, sizeof bytes) > 0) {
-        }
-        if (s_stop.load())
+public:
+    // A request taken at `now`.
+    void request(int signal, Clock::time_point now)
+    {
+        if (!s_listening) {
+            formerEffect(signal);
             return;
-        if (s_ended.load() >= s_asked.load()) {
-            last.reset();
-            continue;
         }
-        std::vector<unsigned long long> work = windowWork();
-        if (!last || work != *last) {
-            last = std::move(work);
-            since = Clock::now();
-        } else if (Clock::now() - since >= bound) {
-            if (s_givenUp) {
-                s_givenUp(kGivenUp);
-                last.reset();
-                s_ended.store(s_asked.load());
-                continue;
-            }
-            giveUp();
+        if (s_atOnce.load()) {
+            end(0, "");
+            return;
+        }
+        const bool unfinished = s_ended.load() < s_asked.load();
+        if (unfinished && m_first && now - *m_first >= kOneRequest) {
+            const bool unsaved = s_unsaved.load();
+            end(unsaved ? 1 : 0, unsaved ? kAskedAgain : "");
+            return;
+        }
+        if (!unfinished || !m_first)
+            start(now);
+        s_asked.fetch_add(1);
+        const char byte = 1;
+        // A full pipe already holds a request: the byte may be dropped.
+        [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    }
+
+    bool watching() const { return m_first.has_value(); }
+
+    // How long the taking thread waits for a request before it looks again.
+    milliseconds look() const
+    {
+        if (!s_unsaved.load() || s_atOnce.load())
+            return kNothingToLoseLook;
+        return std::clamp(milliseconds(s_bound.load()) / 10, milliseconds(10), milliseconds(250));
+    }
+
+    // Looks at the window's thread at `now`; ends the program when nothing
+    // is worth a longer wait for it.
+    void lookAt(Clock::time_point now)
+    {
+        if (!m_first)
+            return;
+        if (!s_listening || (s_ended.load() >= s_asked.load() && !s_atOnce.load())) {
+            m_first.reset();
+            return;
+        }
+        // Only time in steps this thread saw counts: a stop of the whole
+        // program (SIGSTOP, a debugger) is one step, not its length.
+        const Clock::duration step = std::min<Clock::duration>(now - m_looked, look() * 2);
+        m_looked = now;
+        if (s_atOnce.load()) {
+            m_afterWorkOnDisk += step;
+            if (m_afterWorkOnDisk >= kAfterWorkOnDisk)
+                end(0, "");
+            return;
+        }
+        const Work work = windowWork(s_window.load());
+        if (!m_sampled || work != m_work) {
+            m_work = work;
+            m_sampled = true;
+            m_still = {};
+            return;
+        }
+        m_still += step;
+        const bool unsaved = s_unsaved.load();
+        if (m_still >= (unsaved ? milliseconds(s_bound.load()) : kNothingToLose))
+            end(unsaved ? 1 : 0, unsaved ? kGivenUp : "");
+    }
+
+private:
+    void start(Clock::time_point now)
+    {
+        m_first = now;
+        m_looked = now;
+        m_sampled = false;
+        m_still = {};
+        m_afterWorkOnDisk = {};
+    }
+
+    // Ends the program with `status`, saying `said` first; nothing else is
+    // written (a buffer flushed now might wait on the very disk). A test's
+    // hand-over takes it instead, and the requests count as ended.
+    void end(int status, const char *said)
+    {
+        if (s_givenUp) {
+            s_givenUp(said);
+            s_ended.store(s_asked.load());
+            m_first.reset();
+            return;
+        }
+        if (*said) {
+            [[maybe_unused]] const ssize_t written =
+                ::write(STDERR_FILENO, said, std::strlen(said));
+        }
+        ::_exit(status);
+    }
+
+    // A request that no EndRequests takes acts as the signal would have
+    // without them: this thread lets it through to itself.
+    static void formerEffect(int signal)
+    {
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::syscall(SYS_tgkill, ::getpid(), ::gettid(), signal);
+        ::pthread_sigmask(SIG_BLOCK, &one, nullptr);
+    }
+
+    std::optional<Clock::time_point> m_first; // the first unfinished request
+    Clock::time_point m_looked;
+    Work m_work;
+    bool m_sampled = false;
+    Clock::duration m_still{};
+    Clock::duration m_afterWorkOnDisk{};
+};
+
+// The taking thread: it waits for the three signals and for nothing else,
+// and watches the window's thread while a request is unfinished.
+void takeRequests()
+{
+    const sigset_t set = requestSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    s_taker.store(::gettid());
+    s_taker.notify_all();
+    Watch watch;
+    for (;;) {
+        siginfo_t info;
+        int signal = -1;
+        if (watch.watching()) {
+            const auto look = std::chrono::duration_cast<std::chrono::nanoseconds>(watch.look());
+            const timespec wait{time_t(look.count() / 1000000000), long(look.count() % 1000000000)};
+            signal = ::sigtimedwait(&set, &info, &wait);
+        } else {
+            signal = ::sigwaitinfo(&set, &info);
+        }
+        const Clock::time_point now = Clock::now();
+        {
+            const std::lock_guard lock(s_pipeLock);
+            if (signal > 0)
+                watch.request(signal, now);
+            watch.lookAt(now);
         }
     }
 }
@@ -164,64 +326,145 @@ bool takeWaiting()
 
 } // namespace
 
+void EndRequests::holdSignals()
+{
+    const sigset_t set = requestSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    ::pthread_atfork(nullptr, nullptr, unblockInChild);
+}
+
 EndRequests::EndRequests()
 {
-    if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    if (::pipe2(s_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    {
+        const std::lock_guard lock(s_pipeLock);
+        if (s_listening || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        s_window = ::gettid();
+        s_asked = 0;
+        s_ended = 0;
+        s_atOnce = false;
+        s_unsaved = true;
+        s_listening = true;
+    }
+    try {
+        std::call_once(s_started, [] { std::thread(takeRequests).detach(); });
+    } catch (const std::system_error &) {
+        const std::lock_guard lock(s_pipeLock);
+        s_listening = false;
         ::close(s_pipe[0]);
         ::close(s_pipe[1]);
         s_pipe[0] = s_pipe[1] = -1;
         return;
     }
-    s_window = ::gettid();
-    s_asked = 0;
-    s_ended = 0;
-    s_stop = false;
-    m_watch = std::thread(watchWindow);
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    // Interrupted reads and writes of the program's files go on.
-    action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &s_former[i]);
-    m_catching = true;
+    s_taker.wait(0);
+    m_taking = true;
 }
 
 EndRequests::~EndRequests()
 {
-    if (!m_catching)
+    if (!m_taking)
         return;
-    for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &s_former[i], nullptr);
-    s_atOnce = 0;
-    s_stop = true;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t woken = ::write(s_wake[1], &byte, 1);
-    m_watch.join();
     delete m_notifier;
-    for (int *pipe : {s_pipe, s_wake}) {
-        ::close(pipe[0]);
-        ::close(pipe[1]);
-        pipe[0] = pipe[1] = -1;
+    const std::lock_guard lock(s_pipeLock);
+    s_listening = false;
+    s_atOnce = false;
+    for (int &fd : s_pipe) {
+        ::close(fd);
+        fd = -1;
     }
 }
 
 void EndRequests::listen(std::function<void()> end)
 {
     m_end = std::move(end);
-    if (m_catching && !m_notifier) {
+    if (m_taking && !m_notifier) {
         m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &EndRequests::takeSignals);
     }
 }
 
+void EndRequests::followWork(std::function<bool()> unsaved)
+{
+    m_unsaved = std::move(unsaved);
+    if (!m_taking)
+        return;
+    // What happened since the thread last went idle is looked at before it
+    // waits again; only events that cannot change anything of the pilot's
+    // are let by (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &EndRequests::tellWork);
+    m_lookLater = new QTimer(this);
+    m_lookLater->setSingleShot(true);
+    connect(m_lookLater, &QTimer::timeout, this, &EndRequests::tellWork);
+    m_looks = kLooksAtOnce;
+    m_looked = Clock::now();
+    tellWorkNow();
+    s_atOnce = false;
+}
+
+bool EndRequests::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    // The many events of a pointer that moves and of painting change
+    // nothing of the pilot's.
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::LayoutRequest:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::StyleAnimationUpdate:
+        break;
+    default:
+        m_workMayHaveChanged = true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EndRequests::tellWork()
+{
+    if (!m_workMayHaveChanged || !m_unsaved)
+        return;
+    const Clock::time_point now = Clock::now();
+    m_looks =
+        std::min(kLooksAtOnce,
+                 m_looks + std::chrono::duration<double>(now - m_looked).count() * kLooksPerSecond);
+    m_looked = now;
+    if (m_looks < 1) {
+        // Unsure until the next look.
+        s_unsaved = true;
+        if (!m_lookLater->isActive())
+            m_lookLater->start(int(std::ceil((1 - m_looks) * 1000 / kLooksPerSecond)));
+        return;
+    }
+    m_looks -= 1;
+    tellWorkNow();
+}
+
+void EndRequests::tellWorkNow()
+{
+    m_workMayHaveChanged = false;
+    bool unsaved = true;
+    try {
+        unsaved = m_unsaved();
+    } catch (...) {
+        // Unsure: unsaved.
+    }
+    s_unsaved = unsaved;
+}
+
 void EndRequests::endAtOnceFromNowOn()
 {
-    if (!m_catching)
+    if (!m_taking)
         return;
-    s_atOnce = 1;
+    s_atOnce = true;
     if (takeWaiting())
         endNow();
 }
@@ -240,11 +483,20 @@ void EndRequests::setWindowBound(std::chrono::milliseconds bound,
     s_givenUp = std::move(givenUp);
 }
 
+pid_t EndRequests::takingThread()
+{
+    return s_taker.load();
+}
+
 void EndRequests::takeSignals()
 {
     const unsigned asked = s_asked.load();
-    if (takeWaiting() && m_end)
+    if (takeWaiting() && m_end) {
+        // The end goes by what is unsaved now, not at the last idle.
+        if (m_unsaved)
+            tellWorkNow();
         m_end();
+    }
     // The requests that had come are taken and their end has run; one that
     // came meanwhile is taken next.
     if (s_ended.load() < asked)

@@ -2,59 +2,112 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
+#include <sys/types.h>
 
 #include <QObject>
 
 class QSocketNotifier;
+class QTimer;
 
 // Requests from outside the program to end it: SIGTERM (a shutdown or a
 // logout), SIGHUP (the terminal or the session went away) and SIGINT
-// (Ctrl+C in a terminal). Each request runs the end given to listen(), from
-// whichever event loop runs, a question's or a connection's wait as well;
-// none is ever dropped. Once the end has put the pilot's work on disk it
-// says so (endAtOnceFromNowOn), and a request after that ends the program
-// at once, whatever it is waiting for. A request that the window's thread
-// does not take, or whose end does not go on (a call on a disk that does
-// not answer holds that thread), still ends the program: once the thread
-// has done nothing for a bound (no read or write of it returned, no time
-// used), what was not saved is said on standard error and the program ends
-// at once; a save that goes on is never cut short, and nothing half-written
-// takes a file's place. One exists at a time. (The desktop session's
-// request to save ends nothing: the application answers it.)
+// (Ctrl+C in a terminal). They are blocked in every thread from the first
+// line of main (holdSignals) and taken by a thread of their own that waits
+// for nothing else, so that a request is seen at once whatever the
+// window's thread is doing: a call on a disk that does not answer cannot
+// hold it back. The programs Velk starts (Qt starts them with fork) get
+// them unblocked.
+//
+// Each request runs the end given to listen() on the window's thread, from
+// whichever event loop runs, a question's or a connection's wait as well.
+// The window's thread tells beforehand, as it goes idle, whether something
+// of the pilot's is unsaved (followWork), and the taking thread watches it
+// from the request on:
+// - Nothing of his unsaved: the program ends once the window's thread has
+//   done no work for half a second (a call on a disk that does not answer
+//   holds it), within a second of the request.
+// - Something unsaved: the end saves it, and the program waits for the
+//   disk as long as the disk answers. Work is any call of the window's
+//   thread that returns and any time it runs; time during which the
+//   program itself was stopped does not count. Only once the thread has
+//   done no work for the bound (30 seconds) is what was not saved said on
+//   standard error, and the program ends at once, with status 1. Nothing
+//   half-written takes a file's place.
+// - Once the end has put the pilot's work on disk (endAtOnceFromNowOn), and
+//   during the start-up, a request ends the program at once; after the end's
+//   save the program ends within a second, whatever it still does.
+// - A second request, half a second or more after the first (a logout's
+//   SIGTERM and SIGHUP, sent together, are one), ends the program at once,
+//   whatever it is doing; when something of his was still unsaved, it says
+//   so on standard error and ends with status 1.
+// One exists at a time. (The desktop session's request to save ends
+// nothing: the application answers it.)
 class EndRequests final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EndRequests)
 
 public:
-    // Catches the three signals from now on; one that comes before listen()
-    // waits for it.
+    // The first statement of main, before Qt or any other thread starts:
+    // blocks the three signals in this thread and so in every thread it
+    // starts, and unblocks them in each program started from then on. A
+    // request that comes before an EndRequests exists waits for it.
+    static void holdSignals();
+
+    // Takes the requests from now on (the taking thread starts with the
+    // first); one that comes before listen() waits for it.
     EndRequests();
-    // Gives the signals back their former handling.
+    // A request that comes later has the signal's former effect.
     ~EndRequests() override;
 
-    // Whether the signals are caught (the system gave what catching needs).
-    bool catching() const { return m_catching; }
+    // Whether the requests are taken (the system gave a thread).
+    bool taking() const { return m_taking; }
     // From now on each request runs end.
     void listen(std::function<void()> end);
+    // From now on the window's thread tells, each time it goes idle after
+    // an event that may have changed something, whether something of the
+    // pilot's is unsaved (`unsaved`); until the first time, during a burst
+    // of events (told a few times a second), and when the answer throws, it
+    // is. Ends the start-up's ending at once.
+    void followWork(std::function<bool()> unsaved);
     // From now on a request ends the program at once, without waiting for
     // the event loop; a request that came meanwhile ends it now.
     void endAtOnceFromNowOn();
     // Ends the program at once, with success: nothing the pilot would miss
     // is left unwritten.
     [[noreturn]] static void endNow();
-    // How long the window's thread may do nothing while a request waits for
-    // it (5 seconds unless set); with `givenUp`, that bound passed runs it on
-    // the watch's thread with what would be said, instead of the end.
+    // How long the window's thread may do no work while something of the
+    // pilot's is unsaved and a request waits for it (30 seconds unless
+    // set); with `givenUp`, an end the taking thread would make (the bound
+    // passed, a second request) runs it on that thread with what would be
+    // said (empty when nothing would be), instead of ending the program.
     static void setWindowBound(std::chrono::milliseconds bound,
                                std::function<void(const char *)> givenUp = {});
+    // The thread that takes the requests, for a test that sends one to it
+    // from within its own process (where the signals are not blocked in
+    // every thread); 0 before the first EndRequests.
+    static pid_t takingThread();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void takeSignals();
+    // Tells the taking thread whether something of the pilot's is unsaved,
+    // when it may have changed since it last told.
+    void tellWork();
+    // The same at once, whatever the looks taken lately.
+    void tellWorkNow();
 
     std::function<void()> m_end;
+    std::function<bool()> m_unsaved;
     QSocketNotifier *m_notifier = nullptr;
-    std::thread m_watch;
-    bool m_catching = false;
+    bool m_taking = false;
+    bool m_workMayHaveChanged = false;
+    // The looks at the work the window's thread may take at once: a burst
+    // of events (a transfer's progress, a held key) is looked at a few
+    // times a second, and until then counts as unsaved.
+    double m_looks = 0;
+    std::chrono::steady_clock::time_point m_looked;
+    QTimer *m_lookLater = nullptr;
 };

@@ -29,10 +29,12 @@ int toStandardError(const velk::Message &message)
 int runVelk(const std::function<void(app &)> &started)
 {
     // A shutdown, a logout or Ctrl+C always ends Velk: at once during the
-    // start-up, a question of it unanswered; later with the pilot's work
-    // saved as Quit saves it. What cannot be saved then is printed, never
-    // asked about: no message holds the end.
+    // start-up (nothing of the pilot's is unsaved yet), a question of it
+    // unanswered; later with the pilot's work saved as Quit saves it. What
+    // cannot be saved then is printed, never asked about: no message holds
+    // the end.
     EndRequests endRequests;
+    endRequests.endAtOnceFromNowOn();
     app application;
     installProgramParts(application);
     endRequests.listen([&application, &endRequests] {
@@ -40,6 +42,9 @@ int runVelk(const std::function<void(app &)> &started)
         application.endFromOutside(endRequests);
     });
     application.Event_Open();
+    // From the first window on, the pilot's work may be unsaved: what a
+    // request waits for depends on it.
+    endRequests.followWork([&application] { return application.pilotsWorkUnsaved(); });
     if (started)
         QTimer::singleShot(0, &application, [&application, started] { started(application); });
     return QApplication::exec();

@@ -290,6 +290,13 @@ bool MainWindow::SupportKeyboardShortcuts_Action()
     return false;
 }
 
+bool MainWindow::bidOrderUnsaved() const
+{
+    return m_monthComplete &&
+           (!m_month->sortOrderOnDisk ||
+            m_month->sortOrderBytes(m_lineList->rowTags()) != m_sortOrderAsSaved);
+}
+
 MainWindow::MonthSaved MainWindow::savePackageFiles()
 {
     // A month that was not opened whole has no bid order of the pilot's in

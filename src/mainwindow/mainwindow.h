@@ -177,6 +177,11 @@ public:
     // opened whole; a month opened in part keeps its files as they are.
     // Tells nothing.
     MonthSaved savePackageFiles();
+    // Whether the next save of the month would write a bid order its
+    // "Sort Order" does not hold, as far as the month knows: the list's rows,
+    // with the lines' marks, differ from the month's as it opened or was
+    // last written, or the month has read no "Sort Order" and written none.
+    bool bidOrderUnsaved() const;
     // What the window holds, as its closing writes it: its place and the
     // settings it keeps into the settings document, then the package's
     // files. Answers what a leave tells of that save (MonthSaved::toTell),

@@ -35,14 +35,18 @@
 // "moved <index>" with the line's index once it is at the top, "unpacking"
 // while an unpacking is held, "cleared" once Clear Points was answered, and
 // "stayed" when a Quit left Velk running.
+// Once the first window is open, each line on its standard input names a
+// menu item ("FileSave", "FileQuit", "HelpVelkwebsite"), chosen as the pilot
+// chooses it; it prints "chose <item>" first.
 // It ends as the program ends, but for the last window closed, which ends
 // nothing. The environment's ENDFROMOUTSIDE_WINDOW_BOUND_MS, when set, is
 // how long the window's thread may do nothing while a request to end waits
-// for it.
+// for it. It runs offscreen unless the environment names another platform.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,6 +57,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -371,14 +376,49 @@ private:
     bool m_busy = false;
 };
 
+// The menu items named on standard input, a line each, chosen in turn.
+class ChosenItems final : public QObject
+{
+public:
+    explicit ChosenItems(app &application)
+        : m_app(application), m_notifier(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { take(); });
+    }
+
+private:
+    void take()
+    {
+        char bytes[256];
+        const ssize_t length = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (length <= 0) {
+            m_notifier.setEnabled(false);
+            return;
+        }
+        m_pending.append(bytes, length);
+        for (qsizetype end; (end = m_pending.indexOf('\n')) >= 0;) {
+            const QString item = QString::fromUtf8(m_pending.left(end)).trimmed();
+            m_pending.remove(0, end + 1);
+            say(QStringLiteral("chose ") + item);
+            m_app.dispatch(item);
+        }
+    }
+
+    app &m_app;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EndRequests::holdSignals();
     velk::workAsProfileOwner();
     if (argc != 2 && argc != 3)
         return 2;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
     const QString work = QString::fromLocal8Bit(argv[1]);
@@ -411,8 +451,10 @@ int main(int argc, char **argv)
     if (work.endsWith(QLatin1String("hotel")) || work == QLatin1String("update"))
         holdUnpackings();
     std::unique_ptr<Work> steps;
+    std::unique_ptr<ChosenItems> chosen;
     return runVelk([&](app &application) {
         say(QStringLiteral("started"));
+        chosen = std::make_unique<ChosenItems>(application);
         if (work != QLatin1String("start"))
             steps = std::make_unique<Work>(application, work);
     });

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -14,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -65,7 +68,15 @@ QStringList sortKeysIn(const QString &settings)
     return keys;
 }
 
-// Raises a signal when the window is asked to close: a second request that
+// Sends a request to end to this process, as the system gives a signal sent
+// to it: to the thread that takes them (the test process does not hold the
+// signals in every thread, as a Velk does from its first line).
+void request(int signal)
+{
+    ::syscall(SYS_tgkill, ::getpid(), EndRequests::takingThread(), signal);
+}
+
+// Sends a request when the window is asked to close: a second request that
 // comes while Velk ends.
 class SignalOnClose : public QObject
 {
@@ -76,7 +87,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Close)
-            std::raise(m_signal);
+            request(m_signal);
         return false;
     }
 
@@ -155,29 +166,40 @@ protected:
         EXPECT_EQ(sortKeysIn(settingsFile()), QStringList{QStringLiteral("Pay")});
     }
 
-    // Listens to the requests: each one quits, counted in `ends`.
+    // Listens to the requests: each one quits, counted in `ends`. An end the
+    // taking thread would make is noted instead of ending the tests.
     void listen()
     {
+        EndRequests::setWindowBound(std::chrono::seconds(30),
+                                    [this](const char *) { ++endsOfTheTakingThread; });
         requests.emplace();
-        ASSERT_TRUE(requests->catching());
+        ASSERT_TRUE(requests->taking());
         requests->listen([this] {
             ++ends;
             application->quit();
         });
     }
 
-    // Raises the signal and runs the event loop until the main window is no
-    // longer shown, for a bounded number of rounds.
-    void raiseAndRun(int signal)
+    // Sends the request and runs the event loop until the main window is no
+    // longer shown, within a bound.
+    void requestAndRun(int signal)
     {
-        std::raise(signal);
-        for (int i = 0; i < 100 && main && main->isVisible(); ++i)
-            QCoreApplication::processEvents();
+        request(signal);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main || !main->isVisible(); }, 10000));
         QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        requests.reset();
+        EndRequests::setWindowBound(std::chrono::seconds(30));
+        AppTest::TearDown();
     }
 
     std::optional<EndRequests> requests;
     int ends = 0;
+    std::atomic<int> endsOfTheTakingThread{0};
+
     QPointer<MainWindow> main;
     QList<int> numberOfIndex; // the line number of each AllLines index
     QList<int> edited;        // the lines in the order the pilot left them
@@ -194,16 +216,15 @@ TEST_F(EndRequestsTest, ASignalEndsVelkAsQuitDoesWithTheEditsOnDiskAndNoneIsDrop
     ASSERT_NO_FATAL_FAILURE(listen());
     SignalOnClose hangUp(SIGHUP);
     main->installEventFilter(&hangUp);
-    raiseAndRun(SIGTERM);
+    requestAndRun(SIGTERM);
     EXPECT_FALSE(main && main->isVisible());
     expectEditsOnDisk();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ends == 2; }, 10000));
 
-    // A later request reaches the end as well.
-    std::raise(SIGINT);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ends, 3);
+    // A later request, once the end ran, reaches the end as well.
+    request(SIGINT);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ends == 3; }, 10000));
+    EXPECT_EQ(endsOfTheTakingThread, 0);
 }
 
 // The desktop session's request to save comes before a logout the pilot may
@@ -224,28 +245,37 @@ TEST_F(EndRequestsTest, TheSessionsRequestToSaveWritesTheEditsAndLeavesVelkOpen)
     EXPECT_TRUE(velk::Messages::takeShown().isEmpty());
     EXPECT_EQ(ends, 0);
 
-    raiseAndRun(SIGTERM);
+    requestAndRun(SIGTERM);
     EXPECT_FALSE(main && main->isVisible());
     EXPECT_EQ(ends, 1);
 }
 
 // A request the window's thread does not take, or whose end stands still
 // (a call on a disk that does not answer holds that thread): once the
-// thread has done nothing for the bound, Velk gives up on it and says that
-// it ended without saving. An end that keeps writing is never cut short,
-// however long it takes.
-TEST(EndRequestsWatch, AnEndThatStandsStillIsGivenUpAndOneThatKeepsWritingIsNot)
+// thread has done no work for the bound while something of the pilot's is
+// unsaved, Velk gives up on it and says that it ended without saving; with
+// nothing of his unsaved it ends quietly after a moment, long before the
+// bound. An end that goes on (it writes, makes calls that each wait a while
+// and return, runs) is never cut short, however long it takes. A second
+// request a while after the first ends Velk at once.
+TEST(EndRequestsWatch, AnEndIsGivenUpOnlyWhenTheWindowsThreadStandsStill)
 {
-    constexpr std::chrono::milliseconds kBound(1000);
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    constexpr milliseconds kBound(1000);
+    constexpr milliseconds kLongBound(20000);
+    const QString givenUp = QStringLiteral(
+        "Velk was asked to end while it waited for a disk that does not answer, and ended "
+        "without saving: the bid order, the overlap data and the settings keep what was last "
+        "written to them.");
+    const QString askedAgain = QStringLiteral(
+        "Velk was asked again to end before it had saved, and ended without saving: the bid "
+        "order, the overlap data and the settings keep what was last written to them.");
     std::mutex lock;
     std::condition_variable told;
     QStringList said;
-    EndRequests::setWindowBound(kBound, [&](const char *text) {
-        const std::lock_guard<std::mutex> held(lock);
-        said.append(QString::fromUtf8(text).trimmed());
-        told.notify_all();
-    });
-    const auto setBack = qScopeGuard([] { EndRequests::setWindowBound(std::chrono::seconds(5)); });
+    Clock::time_point saidAt;
+    const auto setBack = qScopeGuard([] { EndRequests::setWindowBound(std::chrono::seconds(30)); });
     // Waits, doing nothing, until Velk has given up on the request (a
     // bound the test sets, never reached when it works).
     const auto standStill = [&] {
@@ -254,52 +284,84 @@ TEST(EndRequestsWatch, AnEndThatStandsStillIsGivenUpAndOneThatKeepsWritingIsNot)
     };
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
+    // What an end that goes on does for `length`.
+    const auto writing = [&file](milliseconds length) {
+        return [&file, length] {
+            const auto until = Clock::now() + length;
+            while (Clock::now() < until) {
+                file.write("the bid order\n");
+                file.flush();
+                std::this_thread::sleep_for(milliseconds(20));
+            }
+        };
+    };
+    const auto callsThatWait = [kBound](milliseconds length) {
+        return [length, kBound] {
+            // Each returns after a while, as a call on a slow disk: no read
+            // or write, no time on the processor.
+            const auto until = Clock::now() + length;
+            while (Clock::now() < until)
+                std::this_thread::sleep_for(kBound * 2 / 5);
+        };
+    };
     const struct
     {
         const char *name;
-        bool taken;                // the window's thread takes the request
-        std::function<void()> end; // what its end does
-        bool givenUp;
+        bool unsaved; // what the window's thread tells
+        milliseconds bound;
+        bool taken;                  // the window's thread takes the request
+        std::function<void()> end;   // what its end does
+        std::optional<QString> said; // what Velk would say as it ends; none: no end
     } cases[] = {
-        {"not taken", false, [] {}, true},
-        {"taken, its end standing still", true, standStill, true},
-        {"taken, its end writing for longer than the bound", true,
-         [&file, kBound] {
-             const auto until = std::chrono::steady_clock::now() + kBound * 5 / 2;
-             while (std::chrono::steady_clock::now() < until) {
-                 file.write("the bid order\n");
-                 file.flush();
-                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-             }
+        {"unsaved, not taken", true, kBound, false, [] {}, givenUp},
+        {"unsaved, taken, its end standing still", true, kBound, true, standStill, givenUp},
+        {"unsaved, taken, its end writing for longer than the bound", true, kBound, true,
+         writing(kBound * 5 / 2), std::nullopt},
+        {"unsaved, taken, its end making calls that wait, for longer than the bound", true, kBound,
+         true, callsThatWait(kBound * 5 / 2), std::nullopt},
+        {"nothing unsaved, not taken", false, kLongBound, false, [] {}, QString()},
+        {"nothing unsaved, taken, its end standing still", false, kLongBound, true, standStill,
+         QString()},
+        {"nothing unsaved, taken, its end writing for a while", false, kLongBound, true,
+         writing(kBound * 3 / 2), std::nullopt},
+        {"unsaved, taken, a second request while its end stands still", true, kLongBound, true,
+         [&] {
+             std::this_thread::sleep_for(milliseconds(700));
+             request(SIGTERM);
+             standStill();
          },
-         false},
+         askedAgain},
     };
-    EndRequests requests;
-    ASSERT_TRUE(requests.catching());
-    std::function<void()> end;
-    bool ran = false;
-    requests.listen([&] {
-        ran = true;
-        end();
-    });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         said.clear();
-        ran = false;
-        end = c.end;
-        std::raise(SIGTERM);
+        EndRequests::setWindowBound(c.bound, [&](const char *text) {
+            const std::lock_guard<std::mutex> held(lock);
+            said.append(QString::fromUtf8(text).trimmed());
+            saidAt = Clock::now();
+            told.notify_all();
+        });
+        EndRequests requests;
+        ASSERT_TRUE(requests.taking());
+        bool ran = false;
+        requests.listen([&] {
+            ran = true;
+            c.end();
+        });
+        requests.followWork([&c] { return c.unsaved; });
+        const Clock::time_point asked = Clock::now();
+        request(SIGTERM);
         if (!c.taken)
             standStill();
-        for (int i = 0; i < 100 && !ran; ++i)
-            QCoreApplication::processEvents();
-        EXPECT_TRUE(ran);
+        EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 10000));
         const std::lock_guard<std::mutex> held(lock);
-        EXPECT_EQ(said, c.givenUp ? QStringList{QStringLiteral(
-                                        "Velk was asked to end while it waited for a disk that "
-                                        "does not answer, and ended without saving: the bid "
-                                        "order, the overlap data and the settings keep what was "
-                                        "last written to them.")}
-                                  : QStringList());
+        EXPECT_EQ(said, c.said ? QStringList{*c.said} : QStringList());
+        // Given up once the bound passed; any other end long before it.
+        if (said == QStringList{givenUp}) {
+            EXPECT_GE(saidAt - asked, c.bound);
+        } else if (!said.isEmpty()) {
+            EXPECT_LT(saidAt - asked, c.bound / 2);
+        }
     }
 }
 

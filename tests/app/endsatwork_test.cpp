@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -45,14 +47,18 @@ class RunningVelk
 public:
     // `answer`: how its questions are answered (see endfromoutside.cpp);
     // `windowBound`: how long its window's thread may do nothing while a
-    // request to end waits for it, when not 0.
+    // request to end waits for it, when not 0; `adjust` changes its
+    // environment.
     RunningVelk(const QString &profile, const QString &work, const QString &answer = {},
-                std::chrono::milliseconds windowBound = {})
+                std::chrono::milliseconds windowBound = {},
+                const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         QProcessEnvironment environment = velktest::profileEnvironment(profile);
         if (windowBound.count() > 0)
             environment.insert(QStringLiteral("ENDFROMOUTSIDE_WINDOW_BOUND_MS"),
                                QString::number(windowBound.count()));
+        if (adjust)
+            adjust(environment);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -88,6 +94,16 @@ public:
             m_process.waitForReadyRead(int(std::max<qint64>(bound.remainingTime(), 1)));
         }
     }
+
+    // Chooses the menu item `item` in it, as the pilot does.
+    void choose(const QString &item)
+    {
+        m_process.write((item + u'\n').toUtf8());
+        m_process.waitForBytesWritten(kBound);
+    }
+    qint64 pid() const { return m_process.processId(); }
+    // Whether it still runs (it did not end of itself).
+    bool running() { return !m_process.waitForFinished(0); }
 
     void send(int signal)
     {
@@ -166,18 +182,19 @@ std::optional<qint32> firstInSortOrder(const QString &file)
     return written->order.first();
 }
 
-// Moves the profile's folder `name` onto a disk that is full once it holds
-// what the folder holds, a link of the folder's name leading there; answers
-// why it could not, empty when it did (`disk` then holds the disk).
-QString moveOntoFullDisk(const QString &profile, const QString &name,
-                         std::optional<velktest::FuseDisk> &disk)
+// Moves the profile's folder `name` onto a disk, one that is full once it
+// holds what the folder holds when `full`, a link of the folder's name
+// leading there; answers why it could not, empty when it did (`disk` then
+// holds the disk).
+QString moveOntoDisk(const QString &profile, const QString &name,
+                     std::optional<velktest::FuseDisk> &disk, bool full)
 {
     const QString folder = profile + u'/' + name;
     qint64 bytes = 0;
     QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (each.hasNext())
         bytes += QFileInfo(each.next()).size();
-    disk.emplace(velktest::FuseDisk::Sync::Writes, bytes);
+    disk.emplace(velktest::FuseDisk::Sync::Writes, full ? bytes : -1);
     if (disk->path().isEmpty())
         return disk->whyNone();
     copyTree(folder, disk->path());
@@ -202,9 +219,9 @@ TEST(EndAtWork, TheProgramEndsDuringItsStartUp)
     ASSERT_TRUE(velk.waitForStarted());
     ASSERT_TRUE(within([&velk] {
         return velk.state() != QProcess::Running ||
-               (velktest::catchesSignal(velk.processId(), SIGTERM) &&
-                velktest::catchesSignal(velk.processId(), SIGHUP) &&
-                velktest::catchesSignal(velk.processId(), SIGINT));
+               (velktest::holdsSignal(velk.processId(), SIGTERM) &&
+                velktest::holdsSignal(velk.processId(), SIGHUP) &&
+                velktest::holdsSignal(velk.processId(), SIGINT));
     }));
     ::kill(pid_t(velk.processId()), SIGTERM);
     EXPECT_TRUE(velk.waitForFinished(kBound));
@@ -303,7 +320,7 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         std::optional<velktest::FuseDisk> disk;
         if (c.folder) {
             if (const QString why =
-                    moveOntoFullDisk(profile.path(), QString::fromLatin1(c.folder), disk);
+                    moveOntoDisk(profile.path(), QString::fromLatin1(c.folder), disk, true);
                 !why.isEmpty())
                 GTEST_SKIP() << why.toStdString();
         }
@@ -356,7 +373,7 @@ TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChang
         std::optional<velktest::FuseDisk> config;
         for (const auto &[name, disk] : {std::pair{"data", &data}, std::pair{"config", &config}}) {
             if (const QString why =
-                    moveOntoFullDisk(profile.path(), QString::fromLatin1(name), *disk);
+                    moveOntoDisk(profile.path(), QString::fromLatin1(name), *disk, true);
                 !why.isEmpty())
                 GTEST_SKIP() << why.toStdString();
         }
@@ -528,6 +545,48 @@ QStringList entriesStartingWith(const QString &folder, const QString &start)
 
 } // namespace
 
+namespace {
+
+// Puts the demo month of `profile` on `disk`, linked in under its name, as a
+// pilot keeps his months on a network disk; "Sort Order" there holds
+// `sortOrder`. Answers the month's folder, empty when it could not.
+QString monthOnDisk(const QString &profile, const velktest::FuseDisk &disk,
+                    const QByteArray &sortOrder)
+{
+    QString failure;
+    const QString folder = velktest::prepareDemoMonth(profile, failure);
+    if (!failure.isEmpty())
+        return {};
+    copyTree(folder, disk.path());
+    velktest::writeFile(disk.path() + QStringLiteral("/Sort Order"), sortOrder);
+    if (!QDir(folder).removeRecursively() || !QFile::link(disk.path(), folder))
+        return {};
+    return folder;
+}
+
+// Puts the demo month of `profile` on this machine, its "Sort Order" a link
+// into `disk` holding "the order before", as a pilot may keep his bid
+// orders on a network disk. Answers the month's folder, empty when it could
+// not.
+QString bidOrderOnDisk(const QString &profile, const velktest::FuseDisk &disk)
+{
+    QString failure;
+    const QString folder = velktest::prepareDemoMonth(profile, failure);
+    const QString target = disk.path() + QStringLiteral("/Sort Order");
+    velktest::writeFile(target, "the order before");
+    if (!failure.isEmpty() || !QFile::link(target, folder + QStringLiteral("/Sort Order")))
+        return {};
+    return folder;
+}
+
+// Whether the window's thread of `velk` comes to wait on a FUSE disk.
+bool heldByADisk(RunningVelk &velk)
+{
+    return within([&velk] { return velktest::waitsOnFuseDisk(velk.pid()); });
+}
+
+} // namespace
+
 // The month on screen lies on a network disk (linked in under its name),
 // which stops answering while the pilot works: the end's save of his bid
 // order waits on it for good. One request from outside still ends Velk,
@@ -536,17 +595,11 @@ QStringList entriesStartingWith(const QString &folder, const QString &start)
 // disk is the one there before, no half-written file in its place.
 TEST(EndAtWork, ASaveHeldByADiskThatDoesNotAnswerHoldsNoEnd)
 {
-    QTemporaryDir profile;
-    QString failure;
-    const QString folder = velktest::prepareDemoMonth(profile.path(), failure);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const velktest::FuseDisk disk;
     if (disk.path().isEmpty())
         GTEST_SKIP() << disk.whyNone().toStdString();
-    copyTree(folder, disk.path());
-    velktest::writeFile(disk.path() + QStringLiteral("/Sort Order"), "the order before");
-    ASSERT_TRUE(QDir(folder).removeRecursively());
-    ASSERT_TRUE(QFile::link(disk.path(), folder));
+    QTemporaryDir profile;
+    ASSERT_FALSE(monthOnDisk(profile.path(), disk, "the order before").isEmpty());
     const QStringList before = velktest::filesUnder(disk.path());
 
     RunningVelk velk(profile.path(), QStringLiteral("edit"), {}, std::chrono::seconds(1));
@@ -569,11 +622,267 @@ TEST(EndAtWork, ASaveHeldByADiskThatDoesNotAnswerHoldsNoEnd)
     EXPECT_EQ(after, before);
 }
 
+// The month on screen lies on a network disk (linked in under its name),
+// which stops answering; the pilot saves his edit, and the window freezes in
+// the save's call on the disk. One request from outside still reaches Velk:
+// it waits for the disk while the disk might answer, then ends, saying that
+// it ended without saving; a second request a while after the first ends it
+// at once. The bid order on that disk is whole once it answers again: the
+// one before, or the edited one.
+TEST(EndAtWork, ARequestReachesVelkWhoseSaveADiskThatDoesNotAnswerHolds)
+{
+    const struct
+    {
+        const char *name;
+        bool again;                  // a second request three seconds after the first
+        std::chrono::seconds within; // Velk ends within this of the last request
+        const char *said;            // how what it says on standard error begins
+    } cases[] = {
+        {"one request", false, std::chrono::seconds(45),
+         "Velk was asked to end while it waited for a disk that does not answer, and ended "
+         "without saving"},
+        {"a second request three seconds after the first", true, std::chrono::seconds(2),
+         "Velk was asked again to end before it had saved, and ended without saving"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::FuseDisk disk;
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        QTemporaryDir profile;
+        ASSERT_FALSE(monthOnDisk(profile.path(), disk, "the order before").isEmpty());
+
+        RunningVelk velk(profile.path(), QStringLiteral("edit"));
+        const QString moved = velk.waitForLine(QStringLiteral("moved "));
+        ASSERT_TRUE(moved.startsWith(u"moved ")) << velk.printed();
+        std::optional<int> ended;
+        {
+            const velktest::StoppedDisk stopped(disk, std::chrono::seconds(90));
+            ASSERT_TRUE(stopped.stopped());
+            velk.choose(QStringLiteral("FileSave"));
+            ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+            velk.send(SIGTERM);
+            if (c.again) {
+                QThread::sleep(3);
+                ASSERT_TRUE(velk.running());
+                velk.send(SIGTERM);
+            }
+            ended = velk.endedWithin(c.within);
+        }
+        ASSERT_TRUE(ended.has_value()) << velk.printed();
+        EXPECT_EQ(*ended, 1);
+        const QString errors = velk.errors();
+        EXPECT_TRUE(errors.contains(QLatin1String(c.said))) << errors.toStdString();
+        const QString order = disk.path() + QStringLiteral("/Sort Order");
+        EXPECT_TRUE(velktest::readFile(order) == "the order before" ||
+                    firstInSortOrder(order) == moved.section(u' ', 1).toInt());
+    }
+}
+
+// An edit, then the month's disk stops answering and a request to end
+// comes: the end's save waits on the disk. A disk that answers again is
+// waited for: seven seconds late (a late network disk, a slow stick), or
+// while Velk itself was stopped for longer than the bound (job control, a
+// debugger), which does not count as the disk's. Velk saves the edit and
+// ends well.
+TEST(EndAtWork, AnEndWaitsForADiskThatAnswersAgain)
+{
+    const struct
+    {
+        const char *name;
+        std::chrono::milliseconds bound; // the window's, when not Velk's own
+        bool stopped;                    // Velk stopped while the disk comes back
+    } cases[] = {
+        {"the disk answering seven seconds later", {}, false},
+        {"Velk stopped meanwhile, for longer than the bound", std::chrono::seconds(2), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::FuseDisk disk;
+        if (disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        QTemporaryDir profile;
+        ASSERT_FALSE(monthOnDisk(profile.path(), disk, "the order before").isEmpty());
+
+        RunningVelk velk(profile.path(), QStringLiteral("edit"), {}, c.bound);
+        const QString moved = velk.waitForLine(QStringLiteral("moved "));
+        ASSERT_TRUE(moved.startsWith(u"moved ")) << velk.printed();
+        std::optional<int> ended;
+        {
+            const velktest::StoppedDisk stopped(disk, c.stopped ? std::chrono::seconds(60)
+                                                                : std::chrono::seconds(7));
+            ASSERT_TRUE(stopped.stopped());
+            velk.send(SIGTERM);
+            ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+            if (c.stopped) {
+                velk.send(SIGSTOP);
+            } else {
+                ended = velk.endedWithin(kFewSeconds + std::chrono::seconds(7));
+                EXPECT_TRUE(stopped.outlasted());
+            }
+        }
+        if (c.stopped) {
+            QThread::msleep(2 * c.bound.count());
+            velk.send(SIGCONT);
+            ended = velk.endedWithin(kFewSeconds);
+        }
+        EXPECT_EQ(ended, std::optional<int>(0)) << velk.printed() << velk.errors().toStdString();
+        EXPECT_EQ(firstInSortOrder(disk.path() + QStringLiteral("/Sort Order")),
+                  moved.section(u' ', 1).toInt());
+    }
+}
+
+// The month's bid order is a link into a disk that turns slow (a slow
+// network disk, a stick): each of its calls takes 0.6 seconds, and those
+// that are neither reads nor writes (opens, syncs, renames, looks) take
+// longer in a row than the bound. An edit and a request to end: the end's
+// save, every call of which returns, is waited for, and Velk ends with the
+// edit on disk.
+TEST(EndAtWork, AnEndWaitsForASaveWhoseEveryCallIsSlow)
+{
+    const velktest::FuseDisk disk = velktest::FuseDisk::slowing(0.6);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QTemporaryDir profile;
+    ASSERT_FALSE(bidOrderOnDisk(profile.path(), disk).isEmpty());
+
+    RunningVelk velk(profile.path(), QStringLiteral("edit"), {}, std::chrono::milliseconds(2500));
+    const QString moved = velk.waitForLine(QStringLiteral("moved "));
+    ASSERT_TRUE(moved.startsWith(u"moved ")) << velk.printed();
+    ASSERT_TRUE(disk.slowDown());
+    velk.send(SIGTERM);
+    EXPECT_EQ(velk.endedWithin(std::chrono::seconds(120)), std::optional<int>(0))
+        << velk.printed() << velk.errors().toStdString();
+    EXPECT_EQ(firstInSortOrder(disk.path() + QStringLiteral("/Sort Order")),
+              moved.section(u' ', 1).toInt());
+}
+
+// The month the start opens keeps its folder on this machine, but its bid
+// order is a link into a network disk that no longer answers: the start
+// waits on it. One request from outside ends Velk at once, as any request
+// during the start-up does.
+TEST(EndAtWork, AStartHeldByABidOrderOnADiskThatDoesNotAnswerEndsAtOnce)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QTemporaryDir profile;
+    ASSERT_FALSE(bidOrderOnDisk(profile.path(), disk).isEmpty());
+
+    const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
+    ASSERT_TRUE(stopped.stopped());
+    RunningVelk velk(profile.path(), QStringLiteral("start"));
+    ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+    velk.send(SIGTERM);
+    EXPECT_EQ(velk.endedWithin(std::chrono::seconds(3)), std::optional<int>(0)) << velk.printed();
+}
+
+// Nothing of the pilot's is unsaved (he saved his month): his settings
+// folder lies on a network disk that stops answering, and File > Quit
+// freezes in the save of the windows' places there. One request from
+// outside ends Velk within a moment, with success: nothing of his is lost.
+TEST(EndAtWork, NothingUnsavedEndsAtOnceThoughADiskHoldsTheWindow)
+{
+    QTemporaryDir profile;
+    QString failure;
+    const QString sortOrder =
+        velktest::prepareDemoMonth(profile.path(), failure) + QStringLiteral("/Sort Order");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(sortOrder));
+    std::optional<velktest::FuseDisk> disk;
+    if (const QString why = moveOntoDisk(profile.path(), QStringLiteral("config"), disk, false);
+        !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+
+    RunningVelk velk(profile.path(), QStringLiteral("start"));
+    ASSERT_EQ(velk.waitForLine(QStringLiteral("started")), QStringLiteral("started"))
+        << velk.printed();
+    velk.choose(QStringLiteral("FileSave"));
+    ASSERT_TRUE(within([&sortOrder] { return QFileInfo::exists(sortOrder); }));
+    const velktest::StoppedDisk stopped(*disk, std::chrono::seconds(60));
+    ASSERT_TRUE(stopped.stopped());
+    velk.choose(QStringLiteral("FileQuit"));
+    ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+    velk.send(SIGTERM);
+    EXPECT_EQ(velk.endedWithin(std::chrono::seconds(3)), std::optional<int>(0)) << velk.printed();
+    EXPECT_FALSE(velk.errors().contains(u"without saving"));
+}
+
+// A program Velk starts (the web browser of Help > Velk Website) gets the
+// requests to end as any program does: Velk holds them in every thread of
+// its own from its first line, none is held in the browser.
+TEST(EndAtWork, AProgramVelkStartsHoldsNoRequestToEnd)
+{
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Xvfb: a web browser is started only on a desktop's display";
+    // A display of its own, reached through its socket only.
+    QProcess display;
+    display.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const auto stop = qScopeGuard([&display] {
+        display.kill();
+        display.waitForFinished();
+    });
+    ASSERT_TRUE(within([&display] {
+        display.waitForReadyRead(10);
+        return display.canReadLine() || display.state() == QProcess::NotRunning;
+    }));
+    const QString number = QString::fromLatin1(display.readLine()).trimmed();
+    ASSERT_FALSE(number.isEmpty()) << display.readAllStandardError().toStdString();
+    // The desktop's opener of addresses: a program that writes down the
+    // signals it holds.
+    QTemporaryDir profile;
+    QString failure;
+    velktest::prepareDemoMonth(profile.path(), failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString bin = profile.filePath(QStringLiteral("bin"));
+    const QString held = profile.filePath(QStringLiteral("held"));
+    velktest::writeFile(bin + QStringLiteral("/xdg-open"),
+                        "#!/usr/bin/python3\n"
+                        "import os\n"
+                        "held = [line for line in open('/proc/self/status')"
+                        " if line.startswith('SigBlk:')][0]\n"
+                        "open('" +
+                            QFile::encodeName(held) +
+                            ".part', 'w').write(held)\n"
+                            "os.rename('" +
+                            QFile::encodeName(held) + ".part', '" + QFile::encodeName(held) +
+                            "')\n");
+    ASSERT_TRUE(QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    RunningVelk velk(profile.path(), QStringLiteral("start"), {}, {},
+                     [&number, &bin](QProcessEnvironment &environment) {
+                         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                                            QStringLiteral("xcb"));
+                         environment.insert(QStringLiteral("DISPLAY"), u':' + number);
+                         environment.insert(QStringLiteral("PATH"),
+                                            bin + u':' + environment.value(QStringLiteral("PATH")));
+                         for (const char *desktop :
+                              {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP",
+                               "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+                             environment.remove(QString::fromLatin1(desktop));
+                     });
+    ASSERT_EQ(velk.waitForLine(QStringLiteral("started")), QStringLiteral("started"))
+        << velk.printed();
+    EXPECT_TRUE(velktest::holdsSignal(velk.pid(), SIGTERM));
+    velk.choose(QStringLiteral("HelpVelkwebsite"));
+    ASSERT_TRUE(within([&held] { return QFile::exists(held); })) << velk.printed();
+    const QByteArray line = velktest::readFile(held).trimmed();
+    ASSERT_TRUE(line.startsWith("SigBlk:")) << line.constData();
+    const qulonglong blocked = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        EXPECT_EQ((blocked >> (signal - 1)) & 1, 0u) << line.constData();
+    velk.send(SIGTERM);
+    EXPECT_TRUE(velk.endedWell()) << velk.printed();
+}
+
 // New Bid of a month whose package folder is a link into a network disk
 // that no longer answers, another month on screen: the new package takes
 // its place, the link set aside is taken by its name alone and, as the
-// Trash cannot ask its disk, is kept in the Velk folder; one request from
-// outside ends Velk as Quit does. What lies on that disk stays.
+// Trash cannot ask its disk, is kept; one request from outside ends Velk.
+// What lies on that disk stays.
 TEST(EndAtWork, NewBidOfAMonthLinkedToADiskThatDoesNotAnswerHoldsNoEnd)
 {
     const velktest::FuseDisk disk;
@@ -629,7 +938,16 @@ TEST(EndAtWork, NewBidOfAMonthLinkedToADiskThatDoesNotAnswerHoldsNoEnd)
         EXPECT_EQ(ended, std::optional<int>(0)) << velk.printed();
     }
     EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
-    const QStringList kept = entriesStartingWith(root, id + QStringLiteral(" (replaced "));
+    // The link set aside: kept in the Velk folder, or, where the end came
+    // while the Trash asked its disk (nothing of the pilot's was unsaved),
+    // still set aside in New Bid's download folder, which the next start
+    // settles.
+    const QString replaced = id + QStringLiteral(" (replaced ");
+    QStringList kept = entriesStartingWith(root, replaced);
+    for (const QString &download :
+         QDir(root).entryList({QStringLiteral(".velk-download-*")}, QDir::Dirs | QDir::Hidden))
+        kept += entriesStartingWith(root + u'/' + download + QStringLiteral("/set-aside-for-trash"),
+                                    replaced);
     ASSERT_EQ(kept.size(), 1) << kept.join(u'\n').toStdString();
     EXPECT_TRUE(kept.first().endsWith(QStringLiteral(" -> ") + linked))
         << kept.first().toStdString();

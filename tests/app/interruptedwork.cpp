@@ -22,6 +22,7 @@
 #include <QtCore/qtestsupport_core.h>
 
 #include "app/app.h"
+#include "app/endrequests.h"
 #include "app/programparts.h"
 #include "disk/staging.h"
 #include "downloads/downloadcommands.h"
@@ -93,6 +94,7 @@ bool hotelData()
 
 int main(int argc, char **argv)
 {
+    EndRequests::holdSignals();
     if (argc != 3 && argc != 4)
         return 2;
     const QByteArray how = argc == 4 ? QByteArray(argv[3]) : QByteArray();

@@ -56,13 +56,14 @@ bool useLocalServices(const QString &profile, const WebBidService::Server &servi
     return !settings.error;
 }
 
-bool catchesSignal(qint64 pid, int signal)
+bool holdsSignal(qint64 pid, int signal)
 {
+    // The mask of its first thread, which every later thread starts with.
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
+        if (line.startsWith("SigBlk:"))
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     }
     return false;

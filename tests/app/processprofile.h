@@ -29,8 +29,9 @@ QProcessEnvironment profileEnvironment(const QString &profile);
 // Answers whether the settings were saved.
 bool useLocalServices(const QString &profile, const WebBidService::Server &service);
 
-// Whether the process `pid` catches `signal`, as the system tells it: a Velk
-// listens for requests to end once it does.
-bool catchesSignal(qint64 pid, int signal);
+// Whether the process `pid` holds `signal` for a thread of its own to take,
+// as the system tells it: from the first line of a Velk's main on, a
+// request to end reaches it.
+bool holdsSignal(qint64 pid, int signal);
 
 } // namespace velktest

@@ -849,9 +849,9 @@ void startAndEndBesideAStoppedDisk(const velktest::FuseDisk &disk,
             const QByteArray first = velk.readLine().trimmed();
             ASSERT_TRUE(first == "started" || first.startsWith("asked ")) << first.constData();
         } else {
-            while (!velktest::catchesSignal(velk.processId(), SIGTERM) && !bound.hasExpired())
+            while (!velktest::holdsSignal(velk.processId(), SIGTERM) && !bound.hasExpired())
                 QThread::msleep(10);
-            ASSERT_TRUE(velktest::catchesSignal(velk.processId(), SIGTERM));
+            ASSERT_TRUE(velktest::holdsSignal(velk.processId(), SIGTERM));
         }
         ::kill(pid_t(velk.processId()), SIGTERM);
         EXPECT_TRUE(velk.waitForFinished(kFewSeconds));

@@ -55,6 +55,16 @@ bool FuseDisk::forgetNumbers() const
     return !m_path.isEmpty() && processId() > 0 && ::kill(pid_t(processId()), SIGUSR1) == 0;
 }
 
+FuseDisk FuseDisk::slowing(double seconds)
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, -1, false, false, false, seconds);
+}
+
+bool FuseDisk::slowDown() const
+{
+    return !m_path.isEmpty() && processId() > 0 && ::kill(pid_t(processId()), SIGUSR2) == 0;
+}
+
 QList<FuseDisk::Written> FuseDisk::written() const
 {
     QList<Written> files;
@@ -79,7 +89,7 @@ QList<FuseDisk::Written> FuseDisk::written() const
 
 FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode,
                    double staleEmptyFor, bool numbersForgotten, bool numbersReused,
-                   bool wholeSeconds)
+                   bool wholeSeconds, double delay)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -110,6 +120,8 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
         arguments.append(QStringLiteral("--numbers-reused"));
     if (wholeSeconds)
         arguments.append(QStringLiteral("--whole-seconds"));
+    if (delay >= 0)
+        arguments << QStringLiteral("--delay") << QString::number(delay);
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;
@@ -193,6 +205,13 @@ FuseDisk::~FuseDisk()
         return;
     unmount(m_path);
     awaitEnd(*m_process);
+}
+
+bool waitsOnFuseDisk(qint64 pid)
+{
+    // The kernel function it sleeps in until the server answers.
+    QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "request_wait_answer";
 }
 
 StoppedDisk::StoppedDisk(const FuseDisk &disk, std::chrono::milliseconds bound)

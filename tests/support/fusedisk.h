@@ -67,6 +67,12 @@ public:
     // Makes a disk of numbersForgotten() forget the numbers it gave; the
     // next look at a name shows a new one. False when it cannot be told.
     bool forgetNumbers() const;
+    // The same disk that turns slow when told (slowDown()): every call then
+    // waits `seconds` before it is served, as on a slow network disk.
+    static FuseDisk slowing(double seconds);
+    // Makes a disk of slowing() slow from now on. False when it cannot be
+    // told.
+    bool slowDown() const;
     // The files it took bytes for so far, when it notes them.
     QList<Written> written() const;
     ~FuseDisk();
@@ -90,7 +96,7 @@ public:
 private:
     FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0, bool fixedMode = false,
              double staleEmptyFor = -1, bool numbersForgotten = false, bool numbersReused = false,
-             bool wholeSeconds = false);
+             bool wholeSeconds = false, double delay = -1);
     // Starts the tool serving the disk at its mount point; true once it
     // answers.
     bool mount();
@@ -129,6 +135,11 @@ private:
     bool m_outlasted = false;
     std::thread m_watch;
 };
+
+// Whether the first thread of the process `pid` (a Velk's window's thread)
+// waits in a call on a FUSE disk for its server's answer, as the system
+// tells it.
+bool waitsOnFuseDisk(qint64 pid);
 
 // An old month and a folder of the pilot's kept on `disk` and linked into
 // the Velk folder `root` as "CDATL5.737" (its "TRIPS" reads "old month")
