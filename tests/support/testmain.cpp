@@ -1,7 +1,7 @@
-// The main of every test: a throw-away profile and captured messages; the
-// widget tests run offscreen, those built with VELK_WIDE_SCREEN on one screen
-// of 1920 by 1200 pixels in place of the platform's 800 by 600, so that a
-// window may grow.
+// The main of every test: a throw-away profile and captured messages, afresh
+// for each test; the widget tests run offscreen, those built with
+// VELK_WIDE_SCREEN on one screen of 1920 by 1200 pixels in place of the
+// platform's 800 by 600, so that a window may grow.
 #include <gtest/gtest.h>
 
 #ifdef VELK_GUI_TESTS
@@ -16,6 +16,17 @@
 
 #include "support/testsupport.h"
 #include "widgets/messages.h"
+
+namespace {
+
+// Each test starts capturing messages afresh: no answer another test queued
+// and left unused, and no message another test left untaken, reaches it.
+class FreshMessages final : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override { velk::Messages::startCapture(); }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,5 +52,6 @@ int main(int argc, char **argv)
 #endif
     velk::Messages::startCapture();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshMessages);
     return RUN_ALL_TESTS();
 }
