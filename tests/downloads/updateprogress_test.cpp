@@ -73,6 +73,9 @@ protected:
     {
         updateProgress::closeInstance();
         checkingForUpdates::closeInstance();
+        // The download folders a test's windows gave up are gone before the
+        // next test looks at the data root.
+        velk::waitForDiscardedFolders();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<FTPErrorWindow *>(w))
                 w->close();
