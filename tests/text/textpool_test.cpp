@@ -231,9 +231,10 @@ QString floodMisread()
 TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)
 {
     // The flood fills the program's store of short texts for the rest of
-    // the process: it runs in a process of its own, so that the other tests
-    // find the store as a program starts with it, in any order.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // the process: it runs in a process of its own, forked from this one,
+    // so that the other tests find the store as a program starts with it, in
+    // any order.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             const QString misread = floodMisread();
