@@ -82,6 +82,9 @@ protected:
         prefsModule::myAutoCheckForUpdates = false;
         velk::Network::setTest({});
         QCoreApplication::processEvents();
+        // The closed windows go, and with them the release notes' folders
+        // under TMPDIR.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Runs the start-up check until its release notes show.
