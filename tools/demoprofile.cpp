@@ -124,7 +124,28 @@ int storedBidYear(const QString &folder)
     return contents ? contents->bidYear : 0;
 }
 
-// The package folder: kept when it is there for this month, else written.
+// The support files New Bid brings with a package of this kind (its cover
+// sheet, seniority list, lines and pairings texts) that the folder lacks.
+std::optional<QString> writeSupportFiles(const QString &packageId, const QString &folder,
+                                         QStringList &notes)
+{
+    QStringList written;
+    for (const PackageGen::File &file :
+         PackageGen::supportFiles(DownloadNames::textPacketZip(packageId))) {
+        if (!velk::findInFolder(folder, file.first).isEmpty())
+            continue;
+        if (auto failure = velk::writeFileWhole(QDir(folder).filePath(file.first), file.second))
+            return failure;
+        written.append(file.first);
+    }
+    if (!written.isEmpty())
+        notes.append(
+            QStringLiteral("wrote %1 in %2").arg(written.join(QStringLiteral(", ")), folder));
+    return std::nullopt;
+}
+
+// The package folder: kept when it is there for this month, else written;
+// either way with the support files of its kind.
 std::optional<QString> writePackageOnce(const PackageGen::Package &package, int year,
                                         const QString &dataRoot, bool &written, QStringList &notes)
 {
@@ -134,7 +155,7 @@ std::optional<QString> writePackageOnce(const PackageGen::Package &package, int 
         const int stored = storedBidYear(folder);
         if (stored <= 0 || stored == year) {
             notes.append(QStringLiteral("kept %1 and its bid order").arg(folder));
-            return std::nullopt;
+            return writeSupportFiles(package.packageId, folder, notes);
         }
         // The same month of another year: the pilot's old work goes to the
         // Trash, never away.
@@ -150,7 +171,7 @@ std::optional<QString> writePackageOnce(const PackageGen::Package &package, int 
         return failure;
     written = true;
     notes.append(QStringLiteral("wrote %1").arg(folder));
-    return std::nullopt;
+    return writeSupportFiles(package.packageId, folder, notes);
 }
 
 QString assetsFolder(const QString &profile)

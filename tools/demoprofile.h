@@ -60,7 +60,9 @@ struct Outcome
 // Readies the profile for a start on the package's month:
 // - the package folder under <profile>/data/Velk is written when it is
 //   missing; one left from the same month of another year (its "Sort
-//   Order" says so) goes to the Trash first;
+//   Order" says so) goes to the Trash first; the support files New Bid
+//   brings with a package of its kind (PackageGen::supportFiles: the cover
+//   sheet, seniority list, lines and pairings texts) join it where missing;
 // - the month's hotel-data folder beside it is written when it has no hotel
 //   file;
 // - <profile>/config/Velk.plist gets the sample ranking only when it does

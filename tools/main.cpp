@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
          QStringLiteral("folder")},
         {QStringLiteral("demo-profile"),
          QStringLiteral("Profile folder: readies the demo on the month open for bids (its "
-                        "package and hotel data under <profile>/data/Velk, a settings file that "
+                        "package with the texts New Bid brings with it, and its hotel data, "
+                        "under <profile>/data/Velk, a settings file that "
                         "opens it ranked, the FTP server's files under <profile>/ftp); what the "
                         "pilot changed in an earlier demo is kept."),
          QStringLiteral("profile")},

@@ -4,6 +4,7 @@
 #include <random>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "disk/files.h"
 #include "model/packagenames.h"
@@ -390,6 +391,25 @@ std::optional<QString> writePackage(const Package &package, const QString &paren
     if (auto error = velk::writeFileWhole(folder + QStringLiteral("/TRIPS"), package.trips))
         return error;
     return velk::writeFileWhole(folder + QStringLiteral("/PS"), package.ps);
+}
+
+QList<File> supportFiles(const QString &archiveName)
+{
+    static const QRegularExpression name(QStringLiteral("^([A-Z]{3})(CP|FO)([AB])\\.ZIP$"));
+    const QRegularExpressionMatch m = name.match(archiveName.toUpper());
+    if (!m.hasMatch())
+        return {};
+    const QString stem = m.captured(1) + m.captured(2);
+    const auto text = [&stem](QChar letter) { return stem + letter + QStringLiteral(".TXT"); };
+    if (m.captured(3) == u"A") {
+        const QByteArray header = stem.toUtf8() + " monthly bid\r";
+        return {{text(u'C'), "Cover sheet of " + header},
+                {text(u'S'), "Seniority list of " + header},
+                {text(u'L'), "Lines of " + header},
+                {text(u'P'), "Pairings of " + header}};
+    }
+    const QByteArray header = stem.toUtf8() + " second round\r";
+    return {{text(u'N'), "Lines of " + header}, {text(u'R'), "Cover sheet of " + header}};
 }
 
 } // namespace PackageGen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QByteArray>
 #include <QList>
@@ -103,5 +104,16 @@ Package generate(const Options &options);
 // "PS" into parentFolder. Answers the reason on failure. The folder is made
 // only when the id is a well-formed package id.
 std::optional<QString> writePackage(const Package &package, const QString &parentFolder);
+
+// A file of an archive: its name and bytes.
+using File = std::pair<QString, QByteArray>;
+
+// The files of the support archive New Bid fetches with a package, by the
+// archive's name (domicile, seat code "CP" or "FO", "A" monthly or "B"
+// second round, ".ZIP"; without regard to case): a monthly round's cover
+// sheet (C), seniority list (S), lines (L) and pairings (P) texts, a second
+// round's lines (N) and cover sheet (R), each named by the domicile, the
+// seat code, its letter and ".TXT". None for a name of another form.
+QList<File> supportFiles(const QString &archiveName);
 
 } // namespace PackageGen

@@ -546,26 +546,11 @@ QByteArray Server::package(const QString &packageId, QString &why) const
 QByteArray Server::textPacket(const QString &name, QString &why) const
 {
     const QString upper = name.toUpper();
-    // Support archive: domicile, seat code, "A" monthly or "B" second round, ".ZIP".
-    static const QRegularExpression support(QStringLiteral("^([A-Z]{3})(CP|FO)([AB])\\.ZIP$"));
     static const QRegularExpression awards(QStringLiteral("^([A-Z]{3})(CP|FO)([MW])\\.TXT$"));
-    if (const auto m = support.match(upper); m.hasMatch()) {
-        const QString stem = m.captured(1) + m.captured(2);
-        const bool monthly = m.captured(3) == u"A";
-        const QByteArray header = stem.toUtf8() + (monthly ? " monthly bid" : " second round");
-        QList<std::pair<QString, QByteArray>> files;
-        if (monthly) {
-            files = {{stem + QStringLiteral("C.TXT"), "Cover sheet of " + header + "\r"},
-                     {stem + QStringLiteral("S.TXT"), "Seniority list of " + header + "\r"},
-                     {stem + QStringLiteral("L.TXT"), "Lines of " + header + "\r"},
-                     {stem + QStringLiteral("P.TXT"), "Pairings of " + header + "\r"}};
-            if (faultOf(QStringLiteral("TXTPACKET")) == Fault::PackageFilesInSupport) {
-                files.append({QStringLiteral("TRIPS"), "these are no pairings\r"});
-                files.append({QStringLiteral("ps"), "these are no lines\r"});
-            }
-        } else {
-            files = {{stem + QStringLiteral("N.TXT"), "Lines of " + header + "\r"},
-                     {stem + QStringLiteral("R.TXT"), "Cover sheet of " + header + "\r"}};
+    if (QList<PackageGen::File> files = PackageGen::supportFiles(upper); !files.isEmpty()) {
+        if (faultOf(QStringLiteral("TXTPACKET")) == Fault::PackageFilesInSupport) {
+            files.append({QStringLiteral("TRIPS"), "these are no pairings\r"});
+            files.append({QStringLiteral("ps"), "these are no lines\r"});
         }
         return ToolZip::zipOf(files, why);
     }

@@ -8,11 +8,11 @@
 // demo's hotel data.
 namespace ToolZip {
 
-// An archive of the given files (name, bytes), made in a temporary folder;
-// empty with the reason in why on failure.
+// An archive of the given files (name, bytes), made in memory; empty with
+// the reason in why on failure.
 QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, QString &why);
 // The same with one more entry, `zerosName`, of `zeros` zero bytes that are
-// never held in memory: a small archive that unpacks large.
+// never held in memory whole: a small archive that unpacks large.
 QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &files, const QString &zerosName,
                  qint64 zeros, QString &why);
 

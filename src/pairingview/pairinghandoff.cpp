@@ -25,9 +25,9 @@ HandOff &hooks()
     return handOff;
 }
 
-std::function<void()> &prepareCalendars()
+std::function<std::optional<QString>()> &prepareCalendars()
 {
-    static std::function<void()> prepare;
+    static std::function<std::optional<QString>()> prepare;
     return prepare;
 }
 
@@ -43,7 +43,12 @@ bool canCopyFFDO()
 
 void calendarButton(const std::function<void()> &rebuild)
 {
-    showIfThere(prepareCalendars());
+    if (prepareCalendars()) {
+        if (const std::optional<QString> notMade = prepareCalendars()()) {
+            velk::Messages::msgBox(*notMade);
+            return;
+        }
+    }
     const QString dataRoot = velk::dataRoot();
     switch (pairingevents::checkCalendars(dataRoot, QFileInfo(dataRoot).absolutePath())) {
     case pairingevents::CalendarCheck::Export:

@@ -27,16 +27,18 @@ struct HandOff
 };
 HandOff &hooks();
 // Run before a calendar button looks for calendars: makes the pilot's
-// calendars when there are none yet.
-std::function<void()> &prepareCalendars();
+// calendars when there are none yet; answers what the pilot is told when
+// that cannot be done, or nothing.
+std::function<std::optional<QString>()> &prepareCalendars();
 
 // Whether the calendar button, and the FFDO button, have their windows.
 bool canExport();
 bool canCopyFFDO();
 
-// The calendar button: makes the pilot's calendars when it can, then runs
-// rebuild when there is a calendar to export to. A calendar program without
-// calendars is told to the pilot; no calendar program at all does nothing.
+// The calendar button: makes the pilot's calendars, then runs rebuild when
+// there is a calendar to export to. Calendars that cannot be made, and a
+// calendar program without calendars, are told to the pilot; no calendar
+// program at all does nothing.
 void calendarButton(const std::function<void()> &rebuild);
 
 // A window's calendar events rebuilt and handed over. The pairing is named

@@ -35,8 +35,11 @@ public:
     using HandOff = pairinghandoff::HandOff;
     static HandOff &handOff() { return pairinghandoff::hooks(); }
     // Run before the iCal button looks for calendars: makes the pilot's
-    // calendars when there are none yet.
-    static std::function<void()> &prepareCalendars() { return pairinghandoff::prepareCalendars(); }
+    // calendars when there are none yet, or answers why they could not be.
+    static std::function<std::optional<QString>()> &prepareCalendars()
+    {
+        return pairinghandoff::prepareCalendars();
+    }
 
     // The content area's design size; the window cannot be resized.
     static constexpr QSize kDesignSize{550, 548};

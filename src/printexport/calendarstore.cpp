@@ -1,5 +1,6 @@
 #include "printexport/calendarstore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <libical/ical.h>
 #include <memory>
@@ -188,9 +189,12 @@ QString calendarsFolder(const QString &dataRoot)
 std::optional<QString> ensureCalendars(const QString &dataRoot)
 {
     const QString folder = calendarsFolder(dataRoot);
-    if (!velk::makeFolderPath(folder))
-        return QStringLiteral(
-            "There are no calendars to export to, and the folder for them could not be made.");
+    if (!velk::makeFolderPath(folder)) {
+        const int error = errno;
+        return QStringLiteral("There are no calendars to export to, and the folder \"%1\" for "
+                              "them could not be made: %2.")
+            .arg(QDir::toNativeSeparators(folder), velk::diskReason(error));
+    }
     if (!calendarFiles(folder).isEmpty())
         return std::nullopt;
     const Component calendar = newCalendar();

@@ -34,8 +34,8 @@ struct Outcome
 QString calendarsFolder(const QString &dataRoot);
 
 // Makes the calendars folder and, when it holds no calendar, the empty
-// calendar "Velk". Answers what the pilot is told when that cannot be done,
-// or nothing.
+// calendar "Velk". Answers what the pilot is told when that cannot be done
+// (the folder or file not made and the disk's reason), or nothing.
 std::optional<QString> ensureCalendars(const QString &dataRoot);
 
 // The names of the calendars, in name order without regard to case; the

@@ -13,7 +13,9 @@ namespace printexport {
 void installPairingHandOffs()
 {
     pairinghandoff::HandOff &hooks = pairinghandoff::hooks();
-    pairinghandoff::prepareCalendars() = [] { calendarstore::ensureCalendars(velk::dataRoot()); };
+    pairinghandoff::prepareCalendars() = [] {
+        return calendarstore::ensureCalendars(velk::dataRoot());
+    };
     hooks.showExportPairingToiCal = [] {
         App().windows().bringToFront(CalendarExportWindow::exportPairingToiCal());
     };

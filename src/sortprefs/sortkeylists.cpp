@@ -118,6 +118,7 @@ void sortPrefs::loadSortParameterPrefs()
         auto *list = control<BrixListbox>(QStringLiteral("sortList"));
         auto *sort = control<BrixListbox>(QStringLiteral("sortSort"));
         list->DeleteAllRows();
+        sort->DeleteAllRows();
         for (const QString &key : keysNotChosen(VelkGlobals::sortSortItems))
             list->AddRow(key);
         for (const QString &key : VelkGlobals::sortSortItems)

@@ -84,6 +84,7 @@ public:
     void pointsChoices_Change();
 
     // --- Sort tab -----------------------------------------------------------------
+    // Fills "List" and "Sort" from the settings, whatever they showed.
     void loadSortParameterPrefs();
     void storeSortParameterPrefs();
     // A double-click moves the selected key to the end of "Sort", or back

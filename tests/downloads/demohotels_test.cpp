@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "demoprofile.h"
@@ -55,6 +56,8 @@ TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
     velktest::writeFile(monthFolder + QStringLiteral("/PATL02.dat"), "stub\r\n");
     QStringList arrived;
     hotelProgress::hotelDataArrived = [&arrived](const QString &file) { arrived << file; };
+    // However the test ends, no later one hears of a download into its list.
+    const auto forget = qScopeGuard([] { hotelProgress::hotelDataArrived = nullptr; });
     FileDownloadHotel(true);
     EXPECT_TRUE(velktest::waitUntil([&arrived] { return !arrived.isEmpty(); }))
         << velk::Messages::takeShown().value(0).text.toStdString();
@@ -76,7 +79,6 @@ TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
         EXPECT_TRUE(listed.contains(hotel)) << hotel.toStdString();
     }
 
-    hotelProgress::hotelDataArrived = nullptr;
     if (messageWindow::exists())
         messageWindow::instance()->close();
     velk::Network::setTest({});

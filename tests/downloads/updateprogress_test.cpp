@@ -73,12 +73,18 @@ protected:
     {
         updateProgress::closeInstance();
         checkingForUpdates::closeInstance();
+        // The download folders a test's windows gave up are gone before the
+        // next test looks at the data root.
+        velk::waitForDiscardedFolders();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<FTPErrorWindow *>(w))
                 w->close();
         prefsModule::myAutoCheckForUpdates = false;
         velk::Network::setTest({});
         QCoreApplication::processEvents();
+        // The closed windows go, and with them the release notes' folders
+        // under TMPDIR.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Runs the start-up check until its release notes show.

@@ -285,6 +285,7 @@ TEST_F(ListBoxPairingWindowTest, ExportAndFFDOHandThePairingOn)
     // The calendars are made before the check; a second press rebuilds.
     pairinghandoff::prepareCalendars() = [] {
         QDir().mkpath(velk::dataRoot() + QStringLiteral("/Calendars"));
+        return std::optional<QString>();
     };
     for (int press = 0; press < 2; ++press)
         w->exportToical()->click();

@@ -200,6 +200,26 @@ TEST_F(CalendarExportTest, APairingWithoutStartDateIsDatedThenExportedWholeOnce)
               0);
 }
 
+// The pairing window's iCal button makes the calendars folder as the line's
+// export does: where a file stands at its name, the pilot hears which folder
+// and why, no window opens and his file stays.
+TEST_F(CalendarExportTest, TheICalButtonNamesACalendarsFolderThatCannotBeMade)
+{
+    const QString folder = QDir(velk::dataRoot()).filePath(QStringLiteral("Calendars"));
+    velktest::writeFile(folder, "a file of the pilot's");
+    PairingWindowStyled *w = showPairing(QStringLiteral("A123"), velk::Date(2010, 3, 1));
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->iCal(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("There are no calendars to export to, and the folder \"") +
+                          folder +
+                          QStringLiteral("\" for them could not be made: Not a directory.")});
+    EXPECT_FALSE(CalendarExportWindow::openInstance(Kind::Pairing));
+    EXPECT_FALSE(enterStartDateWindow::openInstance());
+    EXPECT_EQ(velktest::readFile(folder), QByteArray("a file of the pilot's"));
+}
+
 TEST_F(CalendarExportTest, CancelKeepsTheChoiceForTheRunButNotInTheSettings)
 {
     PairingWindowStyled *w = showPairing(QStringLiteral("A123"), velk::Date(2010, 1, 30));

@@ -28,6 +28,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/otheruser.h"
+#include "support/windows.h"
 #include "text/clock.h"
 
 class MainWindowExportTest : public AppTest
@@ -125,6 +126,58 @@ TEST_F(MainWindowExportTest, TheSelectedLinesDaysGoToTheCalendarOncePerDay)
         seen.insert(events[i].start);
     }
     EXPECT_EQ(seen.size(), events.size());
+}
+
+// The first export makes the calendars folder in the data root. Where the
+// disk refuses it (a file at its name; a data root the pilot may not write
+// in), File > Export Line to iCal names the folder and the disk's reason,
+// opens no export window and leaves the data root as it was; once the folder
+// can be made, the same command opens the window.
+TEST_F(MainWindowExportTest, ACalendarsFolderThatCannotBeMadeIsNamedWithTheDisksReason)
+{
+    MainWindow *w = openMonth();
+    ASSERT_TRUE(clickFlyingLine(w));
+    const QString root = velk::dataRoot();
+    const QString folder = QDir(root).filePath(QStringLiteral("Calendars"));
+    const auto exportLine = [w] {
+        return velktest::chooseFromMenu(w, QStringLiteral("File"),
+                                        QStringLiteral("Export Line to iCal..."));
+    };
+    const auto notMade = [&folder](const char *reason) {
+        return QStringList{
+            QStringLiteral("There are no calendars to export to, and the folder \"") + folder +
+            QStringLiteral("\" for them could not be made: ") + QString::fromLatin1(reason) + u'.'};
+    };
+
+    velktest::writeFile(folder, "a file of the pilot's");
+    const QStringList before = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_EQ(exportLine(), QString());
+    EXPECT_EQ(shownTexts(), notMade("Not a directory"));
+    EXPECT_FALSE(CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line));
+    EXPECT_EQ(velktest::readFile(folder), QByteArray("a file of the pilot's"));
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    ASSERT_TRUE(QFile::remove(folder));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0555), 0);
+    QString skipped;
+    {
+        const velktest::AsUnprivilegedUser pilot({root});
+        skipped = pilot.whyNot();
+        if (skipped.isEmpty()) {
+            EXPECT_EQ(exportLine(), QString());
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    EXPECT_EQ(shownTexts(), notMade("Permission denied"));
+    EXPECT_FALSE(CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    ASSERT_EQ(exportLine(), QString());
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_TRUE(CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 // With two rows selected the window names the lower row's line and sends

@@ -10,6 +10,9 @@
 void SortPrefsTest::SetUp()
 {
     AppTest::SetUp();
+    // The window opens on the initial sort keys, whatever a test before
+    // chose.
+    VelkGlobals::resetToInitialValues();
     window = sortPrefs::instance();
     application->windows().bringToFront(window);
 }

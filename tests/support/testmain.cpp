@@ -1,7 +1,7 @@
-// The main of every test: a throw-away profile and captured messages; the
-// widget tests run offscreen, those built with VELK_WIDE_SCREEN on one screen
-// of 1920 by 1200 pixels in place of the platform's 800 by 600, so that a
-// window may grow.
+// The main of every test: a throw-away profile, and captured messages and
+// settings globals afresh for each test; the widget tests run offscreen,
+// those built with VELK_WIDE_SCREEN on one screen of 1920 by 1200 pixels in
+// place of the platform's 800 by 600, so that a window may grow.
 #include <gtest/gtest.h>
 
 #ifdef VELK_GUI_TESTS
@@ -14,8 +14,27 @@
 #include <QTemporaryDir>
 #endif
 
+#include "settings/prefsmodule.h"
+#include "settings/velkglobals.h"
 #include "support/testsupport.h"
 #include "widgets/messages.h"
+
+namespace {
+
+// Each test starts as it would alone: capturing messages afresh (no answer
+// another test queued and left unused, no message another test left
+// untaken), with the settings globals at their initial values.
+class FreshStart final : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        velk::Messages::startCapture();
+        prefsModule::resetToInitialValues();
+        VelkGlobals::resetToInitialValues();
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,5 +60,6 @@ int main(int argc, char **argv)
 #endif
     velk::Messages::startCapture();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,12 @@
 #include "support/windows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 namespace velktest {
@@ -17,6 +22,33 @@ void deleteTopLevelWindows()
     for (const QPointer<QWidget> &w : windows)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString chooseFromMenu(QMainWindow *window, const QString &menuTitle, const QString &caption)
+{
+    QMenuBar *bar = window->menuBar();
+    QAction *title = nullptr;
+    for (QAction *a : bar->actions()) {
+        if (a->text().remove(u'&') == menuTitle)
+            title = a;
+    }
+    if (!title || !title->menu())
+        return QStringLiteral("the menu bar has no menu \"%1\"").arg(menuTitle);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    QMenu *menu = title->menu();
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+        return QStringLiteral("the menu \"%1\" did not open").arg(menuTitle);
+    QAction *item = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->text() == caption)
+            item = a;
+    }
+    if (!item || !item->isEnabled()) {
+        menu->close();
+        return QStringLiteral("the menu \"%1\" has no enabled item \"%2\"").arg(menuTitle, caption);
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    return {};
 }
 
 } // namespace velktest

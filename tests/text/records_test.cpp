@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include "support/testsupport.h"
 #include "text/records.h"
@@ -70,7 +71,9 @@ TEST(Records, PackageFilesAreDecodedFromMacRoman)
     const QByteArray bytes("Caf\x8E\r\xA5 O\xD5Hare\r", 14);
     EXPECT_EQ(velk::decodeMacRoman(bytes), QString::fromUtf8("Caf\u00e9\r\u2022 O\u2019Hare\r"));
 
-    const QString path = QDir::tempPath() + QStringLiteral("/velk-records-test/TRIPS");
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid()) << folder.errorString().toStdString();
+    const QString path = folder.filePath(QStringLiteral("TRIPS"));
     velktest::writeFile(path, bytes);
     EXPECT_EQ(velk::readRecords(path), (QStringList{QString::fromUtf8("Caf\u00e9"),
                                                     QString::fromUtf8("\u2022 O\u2019Hare")}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QProcess>
@@ -105,8 +107,6 @@ TEST(TextPool, ShortTextsAreOneCopyForTheWholeProgram)
     EXPECT_EQ(kept, QStringLiteral("MSP!"));
 }
 
-// Declared before the flood below, which fills the program's store of short
-// texts when the tests run in one process.
 TEST(TextPool, NamesCrowdedOnOneSlotSpreadOverTheTable)
 {
     // Names that the former slot function put within a few slots of one
@@ -117,8 +117,6 @@ TEST(TextPool, NamesCrowdedOnOneSlotSpreadOverTheTable)
     TextPool pool;
     for (const QString &name : names)
         ASSERT_EQ(pool.text(name), name);
-    if (pool.text(names.front()).constData() != velk::sharedShortText(names.front()).constData())
-        GTEST_SKIP() << "the program's store of short texts is full in this process";
     EXPECT_LE(pool.longestProbe(), 64);
     for (const QString &name : names)
         ASSERT_EQ(pool.text(name), name);
@@ -191,11 +189,14 @@ TEST(ShortTextSlot, AnotherKeyPlacesTheSameNamesElsewhere)
     EXPECT_LT(same, 8);
 }
 
-TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)
+namespace {
+
+// Reads more distinct texts than the program keeps through one pool: the
+// rest are copied, once for the pool, and every text must read as itself,
+// the first time, again, and once the pool is gone. Answers the first text
+// that did not; empty when all did.
+QString floodMisread()
 {
-    // More distinct texts than the program keeps: the rest are copied, once
-    // for the pool, and every text reads as itself, the first time, again,
-    // and once the pool is gone.
     auto pool = std::make_unique<TextPool>();
     QStringList texts;
     for (int i = 0; i < 100000; ++i) {
@@ -206,16 +207,41 @@ TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)
     QStringList first;
     for (const QString &text : std::as_const(texts)) {
         first << pool->text(text);
-        ASSERT_EQ(first.last(), text);
+        if (first.last() != text)
+            return QStringLiteral("first read of %1").arg(text);
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString again = pool->text(texts.at(i));
-        ASSERT_EQ(again, texts.at(i));
-        ASSERT_EQ(again.constData(), first.at(i).constData()) << i;
+        if (again != texts.at(i) || again.constData() != first.at(i).constData())
+            return QStringLiteral("second read of %1").arg(texts.at(i));
     }
     // Characters outside Latin-1 are copied as they are.
-    EXPECT_EQ(pool->text(u"\u2022AB"), QString::fromUtf16(u"\u2022AB"));
+    if (pool->text(u"\u2022AB") != QString::fromUtf16(u"\u2022AB"))
+        return QStringLiteral("a text outside Latin-1");
     pool.reset();
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        ASSERT_EQ(first.at(i), texts.at(i)) << i;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (first.at(i) != texts.at(i))
+            return QStringLiteral("%1 once the pool was gone").arg(texts.at(i));
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(TextPool, AFloodOfDistinctShortTextsReadsRight)
+{
+    // The flood fills the program's store of short texts for the rest of
+    // the process: it runs in a process of its own, forked from this one,
+    // so that the other tests find the store as a program starts with it, in
+    // any order.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const QString misread = floodMisread();
+            std::fputs(qPrintable(misread.isEmpty() ? QStringLiteral("all read right\n")
+                                                    : QStringLiteral("misread: ") + misread),
+                       stderr);
+            std::_Exit(misread.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "all read right");
 }

@@ -79,8 +79,9 @@ protected:
     {
         prefsModule::myEmployeeNumber = VelkGlobals::employeeNumberBid = QStringLiteral("123456");
         VelkGlobals::bidAwards = QStringLiteral("ATLCPM.TXT");
-        // "Later": the receipt is not shown.
-        velk::Messages::setNextAnswer(1);
+        // "Later": the receipt is not shown (the awards ask nothing).
+        if (job.job == WebBid::Job::SubmitBids)
+            velk::Messages::setNextAnswer(1);
         WebBid::setJob(job.job);
         connectWindow::instance();
     }

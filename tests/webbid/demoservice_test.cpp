@@ -137,3 +137,22 @@ TEST_F(DemoServiceTest, NewBidBringsPackagesWhoseLayoversTheDemosHotelDataCovers
               QStringList());
     EXPECT_EQ(offeredHotelFile(atl, QStringLiteral("PATL03.dat")), profileHotels);
 }
+
+// The demo's own month holds what New Bid brings for it: the same package
+// files and the same texts of its kind (cover sheet, seniority list, lines
+// and pairings), so that every View item shows something on it.
+TEST_F(DemoServiceTest, TheDemosMonthHoldsTheFilesNewBidBringsForIt)
+{
+    const QString atl = QStringLiteral("CDATL3.737");
+    const QString demo = profile.filePath(QStringLiteral("data/Velk/") + atl);
+    const QString downloaded = newBid(atl, QStringLiteral("ATLCPA.ZIP"));
+    const QStringList names{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT", "PS", "TRIPS"};
+    EXPECT_EQ(filesOf(demo), names);
+    EXPECT_EQ(filesOf(downloaded), names);
+    for (const QString &name : names) {
+        const QByteArray bytes = velktest::readFile(QDir(demo).filePath(name));
+        EXPECT_FALSE(bytes.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(bytes == velktest::readFile(QDir(downloaded).filePath(name)))
+            << name.toStdString() << " differs";
+    }
+}
