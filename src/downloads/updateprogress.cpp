@@ -210,8 +210,15 @@ updateProgress::updateProgress()
 
 updateProgress::~updateProgress()
 {
-    if (!m_notesFolder.isEmpty())
-        QDir(m_notesFolder).removeRecursively();
+    removeNotesFolder();
+}
+
+void updateProgress::removeNotesFolder()
+{
+    if (m_notesFolder.isEmpty())
+        return;
+    QDir(m_notesFolder).removeRecursively();
+    m_notesFolder.clear();
 }
 
 void updateProgress::startManualCheck()
@@ -408,10 +415,16 @@ void updateProgress::fileComplete(const QString &localFile, bool manual)
         installButton->show();
         return;
     }
-    // The release notes, whatever the update-info file's extension.
+    // The release notes, whatever the update-info file's extension. Once
+    // read, their folder goes: a Velk ended from outside while they are on
+    // screen leaves nothing of them behind.
     QFile file(localFile);
-    if (!localFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        TextArea1->setPlainText(velk::decodeMacRoman(file.readAll()));
+    const bool read = !localFile.isEmpty() && file.open(QIODevice::ReadOnly);
+    const QByteArray notes = read ? file.readAll() : QByteArray();
+    file.close();
+    removeNotesFolder();
+    if (read) {
+        TextArea1->setPlainText(velk::decodeMacRoman(notes));
         StaticText2->setText(manual ? QStringLiteral("Velk Version ") + newVersion +
                                           QStringLiteral(" is now available!")
                                     : QStringLiteral("Velk ") + newVersion +

@@ -96,6 +96,8 @@ private:
     // Removes the archive this window downloaded, and only it: whatever
     // else bears its name by now (another Velk's download) stays.
     void removeArchive();
+    // Removes the folder the release notes arrived in, once they are read.
+    void removeNotesFolder();
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     velk::FTPSocket *connectedSocket() const;
@@ -104,7 +106,7 @@ private:
     bool m_archiveOffered = false;
     bool m_notesShown = false;
     // The release notes arrive here, a folder of this window's own in the
-    // temporary folder, removed with the window; empty until one is made.
+    // temporary folder, removed once they are read; empty meanwhile.
     QString m_notesFolder;
     // The archive unpacking on its worker, which Cancel stops.
     velk::WorkerExtraction m_unpacking;

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -477,15 +478,30 @@ TEST_F(UpdateCheckTest, StartUpNotesNameBothVersionsInAHeadlineThatFits)
     w->grab().save(QStringLiteral("/tmp/velk-update-notes.png"));
 }
 
-TEST_F(UpdateCheckTest, TheReleaseNotesAreNotLeftUnderAForeseeableName)
+// The release notes arrive in a folder no one can foresee, which goes once
+// they are read: a Velk ended from outside while they are on screen (a
+// logout) leaves nothing of them in the temporary folder.
+TEST_F(UpdateCheckTest, TheReleaseNotesOnScreenLeaveNothingInTheTemporaryFolder)
 {
     server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
-    const QString foreseeable = QDir::tempPath() + QStringLiteral("/version168.txt");
-    QFile::remove(foreseeable);
+    const QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QByteArray wasTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restore = qScopeGuard([&] {
+        if (wasTemporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", wasTemporary);
+    });
     ASSERT_TRUE(runManualCheck().isEmpty());
     ASSERT_TRUE(updateProgress::exists());
-    EXPECT_EQ(updateProgress::instance()->TextArea1->toPlainText(), QStringLiteral("Notes\n"));
-    EXPECT_FALSE(QFile::exists(foreseeable));
+    const updateProgress *w = updateProgress::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->TextArea1->toPlainText(), QStringLiteral("Notes\n"));
+    EXPECT_EQ(QDir(temporary.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // Every way the pilot has out of the release notes closes them.
