@@ -21,8 +21,8 @@ const QString kNotConnected = QStringLiteral("You are not connected to the inter
 // in place of its month (whose bid order New Bid saved before the
 // download), else one opens with it. A second-round package shows in the
 // lines text view, and the main window, which cannot show such a package,
-// closes (saving its own month) once the view is up, so that Velk is never
-// left without a window.
+// closes (its month saved before the download, or let go) once the view is
+// up, so that Velk is never left without a window.
 void openDownloadedPackageHere(bool monthly)
 {
     if (monthly) {
@@ -44,7 +44,7 @@ void openDownloadedPackageHere(bool monthly)
     // window stays.
     MainWindow *main = MainWindow::openInstance();
     if (main && viewLinesTextWindow::openInstance())
-        main->close();
+        main->closeForLinesTextView();
 }
 
 } // namespace

@@ -3,16 +3,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 #include "app/viewlinestextwindow.h"
 #include "disk/files.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "net/network.h"
 #include "plist/plist.h"
@@ -21,6 +28,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "support/windows.h"
 #include "text/clock.h"
 #include "webbid/connectwindow.h"
 #include "webbid/newbid.h"
@@ -252,6 +260,84 @@ TEST_F(DialogTest, ASecondRoundPackageTakesTheMainWindowsPlace)
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->EditField1()->toPlainText().startsWith(u"Lines of ATLCP second round"))
         << view->EditField1()->toPlainText().toStdString();
+}
+
+namespace {
+
+// Clicks a radio button where the pilot clicks it: on its circle or caption.
+void clickRadio(QRadioButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect onIt =
+        button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, onIt.center());
+}
+
+// In the open New Bid dialog, the captain's package of Atlanta for March
+// of the round chosen, the user ID and password typed; then OK.
+void newBidForMarch(bool monthly)
+{
+    newBid *d = newBid::openInstance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    clickRadio(d->Captain());
+    clickRadio(monthly ? d->Monthly() : d->secondRound());
+    QListWidget *list = d->ListBox1();
+    const QList<QListWidgetItem *> atlanta =
+        list->findItems(QStringLiteral("ATL"), Qt::MatchExactly);
+    ASSERT_EQ(atlanta.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(atlanta.first()).center());
+    clickRadio(d->month(3));
+    QTest::keyClicks(d->userIDEditField(), QStringLiteral("e123456"));
+    QTest::keyClicks(d->passwordEditField(), QStringLiteral("secret"));
+    QTest::mouseClick(d->OK(), Qt::LeftButton);
+}
+
+} // namespace
+
+// The month's edit cannot be saved (its folder refuses writes) and New Bid
+// brings the month's second round: the one question is New Bid's, and
+// once the pilot went on without saving, the lines text view takes the
+// month window's place without a second question.
+TEST_F(DialogTest, ASecondRoundPackageOverAnEditThatCannotBeSavedAsksOnce)
+{
+    WebBid::install(*application);
+    downloadPackage(QStringLiteral("CDATL3.737"), QStringLiteral("ATLCPA.ZIP"), true);
+    QPointer<MainWindow> main = MainWindow::openInstance();
+    ASSERT_TRUE(main);
+    shownTexts();
+    const QString folder = QDir(velk::dataRoot()).filePath(QStringLiteral("CDATL3.737"));
+    if (!velktest::setImmutable(folder, true))
+        GTEST_SKIP() << "the disk keeps no immutable flag";
+    const auto writable = qScopeGuard([&folder] { velktest::setImmutable(folder, false); });
+    // The pilot moves the last line to the top.
+    const int last = main->ListBox1->ListCount() - 1;
+    ASSERT_GT(last, 0);
+    const qint32 moved = main->ListBox1->RowTag(last);
+    main->ListBox1->setListIndex(last);
+    application->dispatch(QStringLiteral("LinesMoveToTop"));
+    ASSERT_EQ(main->ListBox1->RowTag(0), moved);
+    prefsModule::myUserID.clear();
+    prefsModule::myPassword.clear();
+
+    velk::Messages::setNextAnswer(0);
+    EXPECT_EQ(velktest::chooseFromMenu(main, QStringLiteral("File"), QStringLiteral("New Bid...")),
+              QString());
+    newBidForMarch(false);
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Velk could not save your changes. Go on "
+                                                       "to a new month without saving them?")});
+    EXPECT_FALSE(main) << "the month window gave way";
+    QPointer<viewLinesTextWindow> view = viewLinesTextWindow::openInstance();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN.TXT"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sort Order")));
 }
 
 // --- Awards dialog -----------------------------------------------------------------
