@@ -361,12 +361,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // An end from outside has saved the work already, and said what could
     // not be written, before any window closes: the settings are written
-    // along again with the windows' places, nothing said again or asked. A
-    // close of the pilot's (Quit, Close Window, the close box) whose edits
-    // cannot be written asks whether to go on without them, as Open Bid
-    // does.
+    // along again with the windows' places, nothing said again or asked. So
+    // has Open Bid or New Bid of a second-round month, whose lines text view
+    // takes this window's place: the settings are written where they
+    // changed, and only the view's own close asks about them. A close of
+    // the pilot's (Quit, Close Window, the close box) whose edits cannot be
+    // written asks whether to go on without them, as Open Bid does.
     storeSettings();
-    if (App().endingFromOutside()) {
+    if (App().endingFromOutside() || m_closingForLinesTextView) {
         if (App().prefs)
             prefsModule::saveChangedPrefs(*App().prefs);
     } else if (!saveBeforeLeaving(App().quitting() ? Leaving::Quit : Leaving::Close)) {

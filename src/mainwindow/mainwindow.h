@@ -216,6 +216,10 @@ public:
     // screen gives way only to a package that is there with its pairings;
     // else it stays, and stays the one to open next time.
     void openAnotherBid();
+    // Closes the window once the lines text view shows a second-round month
+    // in its place. The month's files were saved before that month was
+    // chosen, or the pilot let them go: the close asks nothing again.
+    void closeForLinesTextView();
 
     // --- Menu handlers; each answers whether it handled the command ---------
     bool SupportKeyboardShortcuts_Action();
@@ -384,6 +388,8 @@ private:
     bool m_monthComplete = false;
     // The "Sort Order" bytes of the month as it opened or was last written.
     std::optional<QByteArray> m_sortOrderAsSaved;
+    // Set while closeForLinesTextView closes the window.
+    bool m_closingForLinesTextView = false;
     QTimer *m_countdown = nullptr;
     QTimer *m_timeDateTimer = nullptr;
 };

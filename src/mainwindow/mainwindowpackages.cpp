@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include "app/app.h"
-#include "app/viewlinestextwindow.h"
 #include "disk/files.h"
 #include "mainwindow/mainwindow.h"
 #include "plist/plist.h"
@@ -19,17 +18,11 @@ bool MainWindow::saveBeforeLeaving(Leaving leaving)
     const MonthSaved month = savePackageFiles();
     QStringList failed = month.toTell();
     // Quit and a close end the settings' time in memory; Open Bid and New
-    // Bid leave them for a later save. A close that leaves the lines text
-    // view open (a second-round month opened in this one's place) leaves
-    // them in its keeping: they are written where they changed, and only
-    // the view's own close asks about them.
+    // Bid leave them for a later save.
     const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
     std::optional<QString> settings;
-    if (closing && App().prefs && !App().settingsLetGo()) {
+    if (closing && App().prefs && !App().settingsLetGo())
         settings = prefsModule::saveChangedPrefs(*App().prefs);
-        if (leaving == Leaving::Close && viewLinesTextWindow::openInstance())
-            settings.reset();
-    }
     if (settings)
         failed.append(*settings);
     if (failed.isEmpty())
@@ -77,6 +70,13 @@ bool MainWindow::goOnWithoutSaving(Leaving leaving, const QStringList &failed)
 bool MainWindow::savePackageFilesOrTell()
 {
     return saveBeforeLeaving(Leaving::OpenBid);
+}
+
+void MainWindow::closeForLinesTextView()
+{
+    m_closingForLinesTextView = true;
+    close();
+    m_closingForLinesTextView = false;
 }
 
 void MainWindow::openAnotherBid()

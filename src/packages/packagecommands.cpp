@@ -56,7 +56,7 @@ void showPackage(bool monthly)
     if (view) {
         App().windows().bringToFront(view);
         if (main)
-            main->close();
+            main->closeForLinesTextView();
     } else if (main) {
         // The month on screen stays, and stays the one to open next time.
         prefsModule::myLastBidFileOpened = main->folderName;

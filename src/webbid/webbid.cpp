@@ -19,19 +19,21 @@ const QString kNotConnected = QStringLiteral("You are not connected to the inter
 
 // A monthly package shows in the main window: an open main window opens it
 // in place of its month (whose bid order New Bid saved before the
-// download), else one opens with it. A second-round package shows in the
-// lines text view, and the main window, which cannot show such a package,
-// closes (saving its own month) once the view is up, so that Velk is never
-// left without a window.
+// download), else one opens with it, and then the lines text view closes.
+// A second-round package shows in the lines text view, and the main window,
+// which cannot show such a package, closes (its month saved before the
+// download, or let go) once the view is up. Either way Velk is never left
+// without a window, and the view closes with a month window there to keep
+// the settings, as Open Bid does.
 void openDownloadedPackageHere(bool monthly)
 {
     if (monthly) {
-        if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance())
-            view->close();
         if (MainWindow *main = MainWindow::openInstance())
             main->openBid();
         else
             App().openFirstWindow();
+        if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance())
+            view->close();
         return;
     }
     if (viewLinesTextWindow *view = viewLinesTextWindow::openInstance()) {
@@ -44,7 +46,7 @@ void openDownloadedPackageHere(bool monthly)
     // window stays.
     MainWindow *main = MainWindow::openInstance();
     if (main && viewLinesTextWindow::openInstance())
-        main->close();
+        main->closeForLinesTextView();
 }
 
 } // namespace

@@ -206,6 +206,28 @@ protected:
                                  "(settings file ") +
                       QDir::toNativeSeparators(file) + u')');
     }
+    // What refuses the month's files: "Sort Order" or the package folder
+    // the pilot made read-only, with what a question about an edit names.
+    struct Fault
+    {
+        const char *name;
+        QString refused; // under the package folder; empty: the folder itself
+        QString detail;
+    };
+    QList<Fault> faults() const
+    {
+        const QString native = QDir::toNativeSeparators(folder);
+        const QString sortOrderRefused = QStringLiteral("Could not save the bid order to \"Sort "
+                                                        "Order\" in ") +
+                                         native + QStringLiteral(": Operation not permitted");
+        const QString overlapRefused = QStringLiteral("Could not save the overlap data to "
+                                                      "\"Overlap Data\" in ") +
+                                       native + QStringLiteral(": Operation not permitted");
+        return {
+            {"a read-only \"Sort Order\"", QStringLiteral("/Sort Order"), sortOrderRefused},
+            {"a read-only package folder", QString(), sortOrderRefused + u'\n' + overlapRefused},
+        };
+    }
     // The second round of the month: its lines text file only.
     void writeSecondRound() const
     {
@@ -226,23 +248,7 @@ protected:
 // without it.
 TEST_F(LeaveMonthTest, AFailedSaveClosesWhenNothingChangedAndAsksWhenEditsWouldBeLost)
 {
-    const QString native = QDir::toNativeSeparators(folder);
-    const QString sortOrderRefused = QStringLiteral("Could not save the bid order to \"Sort "
-                                                    "Order\" in ") +
-                                     native + QStringLiteral(": Operation not permitted");
-    const QString overlapRefused = QStringLiteral("Could not save the overlap data to \"Overlap "
-                                                  "Data\" in ") +
-                                   native + QStringLiteral(": Operation not permitted");
-    const struct
-    {
-        const char *name;
-        QString refused; // under the package folder; empty: the folder itself
-        QString detail;
-    } faults[] = {
-        {"a read-only \"Sort Order\"", QStringLiteral("/Sort Order"), sortOrderRefused},
-        {"a read-only package folder", QString(), sortOrderRefused + u'\n' + overlapRefused},
-    };
-    for (const auto &fault : faults) {
+    for (const Fault &fault : faults()) {
         SCOPED_TRACE(fault.name);
         for (const Close &c : kCloses) {
             SCOPED_TRACE(c.name);
@@ -605,4 +611,46 @@ TEST_F(LeaveMonthTest, WithHisChangeRefusedASecondRoundMonthOpensAndQuitAsks)
     EXPECT_EQ(shownTexts().size(), 1);
     EXPECT_FALSE(view);
     EXPECT_EQ(velktest::readFile(full.file()), settings);
+}
+
+// "Sort Order" or the package folder read-only: Open Bid of the month's
+// second round over an edit asks once, naming each file not written; "Open
+// Without Saving" shows the second round's lines in the month window's
+// place and nothing asks again, and the bid order on disk stays as it was.
+// With nothing changed nothing is asked.
+TEST_F(LeaveMonthTest, ASecondRoundMonthOpenedOverAnEditThatCannotBeSavedAsksOnce)
+{
+    PackageCommands::install(*application);
+    writeSecondRound();
+    for (const Fault &fault : faults()) {
+        SCOPED_TRACE(fault.name);
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(edited ? "an edit" : "nothing changed");
+            velktest::writeFile(folder + QStringLiteral("/Sort Order"), sortOrder);
+            const Refused refused({folder + fault.refused});
+            if (!refused.taken())
+                GTEST_SKIP() << "the disk keeps no immutable flag";
+
+            QPointer<MainWindow> w = open();
+            if (edited) {
+                moveLastLineToTop(w);
+                velk::Messages::setNextAnswer(0);
+            }
+            openBid(3, true);
+            const QList<velk::Message> shown = velk::Messages::takeShown();
+            ASSERT_EQ(shown.size(), edited ? 1 : 0);
+            if (edited) {
+                EXPECT_EQ(shown[0].text, QStringLiteral("Velk could not save your changes. Open "
+                                                        "the other month without saving them?"));
+                EXPECT_EQ(shown[0].detail, fault.detail);
+            }
+            EXPECT_FALSE(w) << "the month window gave way";
+            QPointer<viewLinesTextWindow> view = viewLinesTextWindow::openInstance();
+            ASSERT_TRUE(view);
+            EXPECT_TRUE(view->isVisible());
+            EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN.TXT"));
+            EXPECT_EQ(velktest::readFile(folder + QStringLiteral("/Sort Order")), sortOrder);
+            deleteAllWindows();
+        }
+    }
 }

@@ -3,24 +3,35 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "app/viewlinestextwindow.h"
 #include "disk/files.h"
+#include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "net/network.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/prefswindow.h"
 #include "servicefixture.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
+#include "support/windows.h"
 #include "text/clock.h"
 #include "webbid/connectwindow.h"
 #include "webbid/newbid.h"
@@ -252,6 +263,188 @@ TEST_F(DialogTest, ASecondRoundPackageTakesTheMainWindowsPlace)
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->EditField1()->toPlainText().startsWith(u"Lines of ATLCP second round"))
         << view->EditField1()->toPlainText().toStdString();
+}
+
+namespace {
+
+// Clicks a radio button where the pilot clicks it: on its circle or caption.
+void clickRadio(QRadioButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect onIt =
+        button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, onIt.center());
+}
+
+// In the open New Bid dialog, the captain's package of Atlanta for March
+// of the round chosen, the user ID and password typed; then OK.
+void newBidForMarch(bool monthly)
+{
+    newBid *d = newBid::openInstance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    clickRadio(d->Captain());
+    clickRadio(monthly ? d->Monthly() : d->secondRound());
+    QListWidget *list = d->ListBox1();
+    const QList<QListWidgetItem *> atlanta =
+        list->findItems(QStringLiteral("ATL"), Qt::MatchExactly);
+    ASSERT_EQ(atlanta.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(atlanta.first()).center());
+    clickRadio(d->month(3));
+    QTest::keyClicks(d->userIDEditField(), QStringLiteral("e123456"));
+    QTest::keyClicks(d->passwordEditField(), QStringLiteral("secret"));
+    QTest::mouseClick(d->OK(), Qt::LeftButton);
+}
+
+// One step of the pilot's, taken from the program's event loop once
+// `ready` holds.
+struct Step
+{
+    std::function<bool()> ready;
+    std::function<void()> take;
+};
+
+constexpr int kStepsTaken = 17;
+
+// Runs the application's event loop, as Velk runs it (whatever ends Velk
+// ends this loop), and takes the steps in order from it, each once it is
+// ready; ends the loop once all are taken, or after a minute. Answers the
+// loop's return code: kStepsTaken when Velk ran to the end of the steps.
+int runSteps(const QList<Step> &steps)
+{
+    qsizetype next = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (next == steps.size()) {
+            tick.stop();
+            QCoreApplication::exit(kStepsTaken);
+        } else if (steps[next].ready()) {
+            tick.stop();
+            steps[next++].take();
+            tick.start(10);
+        }
+    });
+    tick.start(10);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    bound.start(60000);
+    return QApplication::exec();
+}
+
+} // namespace
+
+// The month's edit cannot be saved (its folder refuses writes) and New Bid
+// brings the month's second round: the one question is New Bid's, and
+// once the pilot went on without saving, the lines text view takes the
+// month window's place without a second question.
+TEST_F(DialogTest, ASecondRoundPackageOverAnEditThatCannotBeSavedAsksOnce)
+{
+    WebBid::install(*application);
+    downloadPackage(QStringLiteral("CDATL3.737"), QStringLiteral("ATLCPA.ZIP"), true);
+    QPointer<MainWindow> main = MainWindow::openInstance();
+    ASSERT_TRUE(main);
+    shownTexts();
+    const QString folder = QDir(velk::dataRoot()).filePath(QStringLiteral("CDATL3.737"));
+    if (!velktest::setImmutable(folder, true))
+        GTEST_SKIP() << "the disk keeps no immutable flag";
+    const auto writable = qScopeGuard([&folder] { velktest::setImmutable(folder, false); });
+    // The pilot moves the last line to the top.
+    const int last = main->ListBox1->ListCount() - 1;
+    ASSERT_GT(last, 0);
+    const qint32 moved = main->ListBox1->RowTag(last);
+    main->ListBox1->setListIndex(last);
+    application->dispatch(QStringLiteral("LinesMoveToTop"));
+    ASSERT_EQ(main->ListBox1->RowTag(0), moved);
+    prefsModule::myUserID.clear();
+    prefsModule::myPassword.clear();
+
+    velk::Messages::setNextAnswer(0);
+    EXPECT_EQ(velktest::chooseFromMenu(main, QStringLiteral("File"), QStringLiteral("New Bid...")),
+              QString());
+    newBidForMarch(false);
+    ASSERT_TRUE(waitUntil([] { return connectWindow::openInstance() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Velk could not save your changes. Go on "
+                                                       "to a new month without saving them?")});
+    EXPECT_FALSE(main) << "the month window gave way";
+    QPointer<viewLinesTextWindow> view = viewLinesTextWindow::openInstance();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("ATLCPN.TXT"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sort Order")));
+}
+
+// Only the lines text view of a second-round month is open, and a change
+// of the pilot's settings cannot be written (their folder refuses writes).
+// New Bid brings a monthly month: it opens in the main window in the
+// view's place, Velk keeps running and says nothing, and the change is
+// still his: once the folder takes writes again, Quit writes it.
+TEST_F(DialogTest, AMonthlyPackageTakesTheLinesTextViewsPlaceAndVelkRuns)
+{
+    WebBid::install(*application);
+    prefsWindow::install(*application);
+    QTemporaryDir settingsFolder;
+    const QString settings = settingsFolder.filePath(QStringLiteral("Velk.plist"));
+    application->prefs = std::make_unique<velk::plist>(settings);
+    ASSERT_TRUE(prefsModule::savePrefs(*application->prefs));
+    downloadPackage(QStringLiteral("CBATL3.737"), QStringLiteral("ATLCPB.ZIP"), false);
+    QPointer<viewLinesTextWindow> view = viewLinesTextWindow::openInstance();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_FALSE(aMainWindowShows());
+    shownTexts();
+    prefsModule::myUserID.clear();
+    prefsModule::myPassword.clear();
+    // He types his first name in Preferences, saves it and closes them.
+    EXPECT_EQ(
+        velktest::chooseFromMenu(view, QStringLiteral("Edit"), QStringLiteral("Preferences...")),
+        QString());
+    prefsWindow *prefs = prefsWindow::openInstance();
+    ASSERT_NE(prefs, nullptr);
+    QTest::keyClicks(prefs->FirstNameField(), QStringLiteral("Ann"));
+    QTest::mouseClick(prefs->SaveButtonG(), Qt::LeftButton);
+    QTest::mouseClick(prefs->CancelButtonG(), Qt::LeftButton);
+    if (!velktest::setImmutable(settingsFolder.path(), true))
+        GTEST_SKIP() << "the disk keeps no immutable flag";
+    auto writable =
+        qScopeGuard([&settingsFolder] { velktest::setImmutable(settingsFolder.path(), false); });
+    ASSERT_EQ(shownTexts(), QStringList());
+
+    const int ran = runSteps({
+        {[] { return true; },
+         [&view] {
+             EXPECT_EQ(velktest::chooseFromMenu(view, QStringLiteral("File"),
+                                                QStringLiteral("New Bid...")),
+                       QString());
+         }},
+        {[] { return newBid::openInstance() && newBid::openInstance()->isVisible(); },
+         [] { newBidForMarch(true); }},
+        {[] { return !connectWindow::openInstance() && aMainWindowShows(); }, [] {}},
+    });
+    EXPECT_EQ(ran, kStepsTaken) << "Velk ended";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_FALSE(view);
+    QPointer<MainWindow> main = MainWindow::openInstance();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->folderName, QStringLiteral("CDATL3.737"));
+
+    writable.dismiss();
+    ASSERT_TRUE(velktest::setImmutable(settingsFolder.path(), false));
+    application->dispatch(QStringLiteral("FileQuit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_FALSE(main);
+    velk::plist written(settings);
+    EXPECT_EQ(
+        written.root().child(QStringLiteral("general")).GetString(QStringLiteral("FirstNameField")),
+        QStringLiteral("Ann"));
 }
 
 // --- Awards dialog -----------------------------------------------------------------
