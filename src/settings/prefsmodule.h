@@ -305,10 +305,6 @@ bool pilotsSettingsChanged(const velk::plist &prefs);
 // written, needed no writing, or a failure loses nothing.
 std::optional<QString> saveChangedPrefs(velk::plist &prefs);
 
-// Whether the settings document holds changes of the pilot's since it was
-// read or last saved: what a failed save of it would lose.
-bool pilotsSettingsChanged(const velk::plist &prefs);
-
 // Puts every global back to its initial value (tests and a fresh start).
 void resetToInitialValues();
 
