@@ -4,7 +4,7 @@
     fusepassthrough.py [--sync-fails] [--full-after BYTES] [--log FILE] [--fixed-mode]
                        [--chmod-refused EPERM|ENOTSUP|ENOSYS] [--stale-reread SECONDS]
                        [--numbers-forgotten | --numbers-reused] [--whole-seconds]
-                       [--delay SECONDS] FOLDER MOUNTPOINT
+                       [--delay SECONDS] [--allow-other] FOLDER MOUNTPOINT
 
 Every call goes through to FOLDER as it is.  The disk is one of the older
 FUSE protocol (libfuse 2, through Debian's python3-fusepy), as such disks
@@ -38,6 +38,9 @@ does.  With --whole-seconds, its times are whole seconds and its change time
 is its modification time, as sshfs shows them (an SFTP server tells seconds
 and no change time).  With --delay, once the disk is sent SIGUSR2 every
 call waits SECONDS before it is served, as on a slow network disk or stick.
+With --allow-other (for a server run as root), every user may use the disk,
+as the kernel checks each call against the items' owners and modes, and an
+item made on it is its maker's, as on a network disk shared by its users.
 Prints "mounted" once the disk answers, then serves until it is unmounted.
 """
 import errno
@@ -49,14 +52,16 @@ import stat
 import sys
 import time
 
-from fusepy import FUSE, FuseOSError, Operations
+from fusepy import FUSE, FuseOSError, Operations, fuse_get_context
 
 
 class Passthrough(Operations):
     def __init__(self, folder, sync_fails, full_after, log, chmod_refused=None, fixed_mode=False,
                  stale_reread=None, numbers_forgotten=False, numbers_reused=False,
-                 whole_seconds=False, delay=None):
+                 whole_seconds=False, delay=None, makers=False):
         self.folder = os.path.realpath(folder)
+        # Whether an item made is given to the user who made it.
+        self.makers = makers
         # The seconds each call waits once the disk was told to be slow.
         self.delay = delay
         self.slow = False
@@ -100,6 +105,12 @@ class Passthrough(Operations):
 
     def _path(self, path):
         return self.folder + path
+
+    def _made(self, path):
+        """The item just made at `path` is its maker's."""
+        if self.makers:
+            uid, gid, _ = fuse_get_context()
+            os.lchown(self._path(path), uid, gid)
 
     def init(self, path):
         print("mounted", flush=True)
@@ -204,6 +215,7 @@ class Passthrough(Operations):
 
     def mkdir(self, path, mode):
         os.mkdir(self._path(path), mode)
+        self._made(path)
 
     def rmdir(self, path):
         item = self._last_name(path)
@@ -213,6 +225,7 @@ class Passthrough(Operations):
 
     def mknod(self, path, mode, dev):
         os.mknod(self._path(path), mode, dev)
+        self._made(path)
 
     def unlink(self, path):
         item = self._last_name(path)
@@ -222,6 +235,7 @@ class Passthrough(Operations):
 
     def symlink(self, target, source):
         os.symlink(source, self._path(target))
+        self._made(target)
 
     def link(self, target, source):
         os.link(self._path(source), self._path(target), follow_symlinks=False)
@@ -244,7 +258,9 @@ class Passthrough(Operations):
     def create(self, path, mode, fi=None):
         # How the caller opens the file is not told here: it is opened for
         # reading too, so that a file made for reading and writing reads back.
-        return os.open(self._path(path), os.O_RDWR | os.O_CREAT | os.O_TRUNC, mode)
+        fd = os.open(self._path(path), os.O_RDWR | os.O_CREAT | os.O_TRUNC, mode)
+        self._made(path)
+        return fd
 
     def read(self, path, size, offset, fh):
         return os.pread(fh, size, offset)
@@ -282,7 +298,7 @@ def main():
     args = sys.argv[1:]
     # The options that take no value, each off until it is given.
     switches = dict.fromkeys(["--sync-fails", "--fixed-mode", "--numbers-forgotten",
-                              "--numbers-reused", "--whole-seconds"], False)
+                              "--numbers-reused", "--whole-seconds", "--allow-other"], False)
     full_after = None
     log = None
     chmod_refused = None
@@ -331,9 +347,11 @@ def main():
     numbered = {"use_ino": True} if numbers_forgotten or numbers_reused else {}
     if numbers_forgotten or numbers_reused or whole_seconds:
         numbered["attr_timeout"] = 0
+    if switches["--allow-other"]:
+        numbered.update(allow_other=True, default_permissions=True)
     FUSE(Passthrough(args[0], switches["--sync-fails"], full_after, log, chmod_refused,
                      switches["--fixed-mode"], stale_reread, numbers_forgotten, numbers_reused,
-                     whole_seconds, delay),
+                     whole_seconds, delay, switches["--allow-other"]),
          args[1],
          foreground=True, nothreads=True, hard_remove=True, **numbered)
 

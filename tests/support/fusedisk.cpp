@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -60,6 +61,11 @@ FuseDisk FuseDisk::slowing(double seconds)
     return FuseDisk(Sync::Writes, -1, false, 0, false, -1, false, false, false, seconds);
 }
 
+FuseDisk FuseDisk::sharedByItsUsers()
+{
+    return FuseDisk(Sync::Writes, -1, false, 0, false, -1, false, false, false, -1, true);
+}
+
 bool FuseDisk::slowDown() const
 {
     return !m_path.isEmpty() && processId() > 0 && ::kill(pid_t(processId()), SIGUSR2) == 0;
@@ -89,7 +95,7 @@ QList<FuseDisk::Written> FuseDisk::written() const
 
 FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, bool fixedMode,
                    double staleEmptyFor, bool numbersForgotten, bool numbersReused,
-                   bool wholeSeconds, double delay)
+                   bool wholeSeconds, double delay, bool shared)
 {
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_whyNone = QStringLiteral("no FUSE disk: /dev/fuse cannot be opened here");
@@ -122,6 +128,11 @@ FuseDisk::FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused, b
         arguments.append(QStringLiteral("--whole-seconds"));
     if (delay >= 0)
         arguments << QStringLiteral("--delay") << QString::number(delay);
+    if (shared) {
+        // Its users reach its mount point.
+        ::chmod(QFile::encodeName(m_base.path()).constData(), 0755);
+        arguments.append(QStringLiteral("--allow-other"));
+    }
     if (noting) {
         m_log = m_base.filePath(QStringLiteral("written"));
         arguments << QStringLiteral("--log") << m_log;

@@ -70,6 +70,10 @@ public:
     // The same disk that turns slow when told (slowDown()): every call then
     // waits `seconds` before it is served, as on a slow network disk.
     static FuseDisk slowing(double seconds);
+    // The same disk, that every user may use (mounted by root): the kernel
+    // checks each call against the items' owners and modes, and an item
+    // made on it is its maker's, as on a network disk its users share.
+    static FuseDisk sharedByItsUsers();
     // Makes a disk of slowing() slow from now on. False when it cannot be
     // told.
     bool slowDown() const;
@@ -96,7 +100,7 @@ public:
 private:
     FuseDisk(Sync sync, qint64 fullAfter, bool noting, int chmodRefused = 0, bool fixedMode = false,
              double staleEmptyFor = -1, bool numbersForgotten = false, bool numbersReused = false,
-             bool wholeSeconds = false, double delay = -1);
+             bool wholeSeconds = false, double delay = -1, bool shared = false);
     // Starts the tool serving the disk at its mount point; true once it
     // answers.
     bool mount();
