@@ -197,6 +197,9 @@ void app::addMenuHandlers()
 
 void app::dispatch(const QString &itemName)
 {
+    // A command may change the pilot's work: it counts as unsaved from
+    // now until the next look, however it ends.
+    EndRequests::workMayChange();
     // A command's failure is reported, never thrown out of the event loop.
     try {
         if (const MenuHandlers *front = MenuHandlers::find(m_windows->frontWindow())) {

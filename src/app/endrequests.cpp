@@ -24,7 +24,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
+
+#include "settings/pilotswork.h"
 
 namespace {
 
@@ -75,8 +79,46 @@ std::mutex s_pipeLock;
 // the signal's former effect.
 bool s_listening = false;
 
+// Whether the program is starting: holdSignals ran and no EndRequests
+// took over yet. A request then ends the program at once.
+bool s_starting = false;
+
+// The files in /proc of the window's thread that the taking thread reads:
+// opened on that thread before anything else (before a root Velk takes
+// another user's identity, after which the kernel keeps them from the
+// process's new user, and the process itself may still read them through
+// the descriptors it holds). Changed under s_pipeLock.
+enum WindowFile { Stat, Status, Io, Schedstat };
+constexpr std::array<const char *, 4> kWindowFileNames{"stat", "status", "io", "schedstat"};
+struct WindowFiles
+{
+    pid_t thread = 0;
+    std::array<int, kWindowFileNames.size()> fds{-1, -1, -1, -1}; // by WindowFile
+};
+WindowFiles s_windowFiles;
+
+// From now on the window's thread is `thread`.
+void watchWindowThread(pid_t thread)
+{
+    if (s_windowFiles.thread == thread)
+        return;
+    for (int &fd : s_windowFiles.fds) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    s_windowFiles.thread = thread;
+    for (size_t i = 0; i < kWindowFileNames.size(); ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", int(thread), kWindowFileNames[i]);
+        s_windowFiles.fds[i] = ::open(path, O_RDONLY | O_CLOEXEC);
+    }
+}
+
+// The EndRequests that follows the pilot's work, on the window's thread.
+EndRequests *s_following = nullptr;
+
 // What the window's thread tells the taking thread.
-std::atomic<pid_t> s_window{0};
 std::atomic<bool> s_atOnce{false};
 std::atomic<bool> s_unsaved{true};
 // The requests sent on to the window's thread, and those whose end it ran
@@ -119,25 +161,21 @@ struct Work
     }
 };
 
-// Reads the file `name` of the window's thread into `text`; its length.
-size_t readOfWindow(pid_t window, const char *name, char (&text)[2048])
+// Reads the file `which` of the window's thread into `text` as it stands
+// now; its length.
+size_t readOfWindow(WindowFile which, char (&text)[2048])
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", int(window), name);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    const ssize_t length = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    const int fd = s_windowFiles.fds[which];
+    const ssize_t length = fd < 0 ? 0 : ::pread(fd, text, sizeof text - 1, 0);
     text[std::max<ssize_t>(length, 0)] = '\0';
     return size_t(std::max<ssize_t>(length, 0));
 }
 
-Work windowWork(pid_t window)
+Work windowWork()
 {
     Work work;
     char text[2048];
-    if (readOfWindow(window, "stat", text) > 0) {
+    if (readOfWindow(Stat, text) > 0) {
         // After the name in parentheses, field 3 (the state) on: its page
         // faults are fields 10 to 13, its times 14 and 15.
         const char *at = std::strrchr(text, ')');
@@ -147,17 +185,17 @@ Work windowWork(pid_t window)
                 work.add(std::strtoull(at + 1, nullptr, 10));
         }
     }
-    if (readOfWindow(window, "status", text) > 0) {
+    if (readOfWindow(Status, text) > 0) {
         for (const char *key : {"\nvoluntary_ctxt_switches:", "\nnonvoluntary_ctxt_switches:"}) {
             if (const char *at = std::strstr(text, key))
                 work.add(std::strtoull(at + std::strlen(key), nullptr, 10));
         }
     }
-    if (readOfWindow(window, "io", text) > 0) {
+    if (readOfWindow(Io, text) > 0) {
         for (const char *at = text; (at = std::strchr(at, ':')); ++at)
             work.add(std::strtoull(at + 1, nullptr, 10));
     }
-    if (readOfWindow(window, "schedstat", text) > 0) {
+    if (readOfWindow(Schedstat, text) > 0) {
         char *at = text;
         for (int field = 0; field < 3; ++field)
             work.add(std::strtoull(at, &at, 10));
@@ -172,6 +210,11 @@ public:
     // A request taken at `now`.
     void request(int signal, Clock::time_point now)
     {
+        if (s_starting) {
+            // Nothing of the pilot's is open yet, whatever the start waits
+            // on.
+            ::_exit(0);
+        }
         if (!s_listening) {
             formerEffect(signal);
             return;
@@ -224,7 +267,7 @@ public:
                 end(0, "");
             return;
         }
-        const Work work = windowWork(s_window.load());
+        const Work work = windowWork();
         if (!m_sampled || work != m_work) {
             m_work = work;
             m_sampled = true;
@@ -326,11 +369,37 @@ bool takeWaiting()
 
 } // namespace
 
+namespace {
+
+// Starts the taking thread, once; whether it runs.
+bool startTaking()
+{
+    try {
+        std::call_once(s_started, [] { std::thread(takeRequests).detach(); });
+    } catch (const std::system_error &) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void EndRequests::holdSignals()
 {
     const sigset_t set = requestSignals();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
     ::pthread_atfork(nullptr, nullptr, unblockInChild);
+    {
+        const std::lock_guard lock(s_pipeLock);
+        s_starting = true;
+        watchWindowThread(::gettid());
+    }
+    if (!startTaking()) {
+        // No thread takes them: they act on this one as they always do.
+        const std::lock_guard lock(s_pipeLock);
+        s_starting = false;
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
 }
 
 EndRequests::EndRequests()
@@ -339,16 +408,15 @@ EndRequests::EndRequests()
         const std::lock_guard lock(s_pipeLock);
         if (s_listening || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
-        s_window = ::gettid();
+        watchWindowThread(::gettid());
         s_asked = 0;
         s_ended = 0;
         s_atOnce = false;
         s_unsaved = true;
         s_listening = true;
+        s_starting = false;
     }
-    try {
-        std::call_once(s_started, [] { std::thread(takeRequests).detach(); });
-    } catch (const std::system_error &) {
+    if (!startTaking()) {
         const std::lock_guard lock(s_pipeLock);
         s_listening = false;
         ::close(s_pipe[0]);
@@ -364,6 +432,10 @@ EndRequests::~EndRequests()
 {
     if (!m_taking)
         return;
+    if (s_following == this) {
+        s_following = nullptr;
+        pilotsWork::setSaveWatch({});
+    }
     delete m_notifier;
     const std::lock_guard lock(s_pipeLock);
     s_listening = false;
@@ -383,31 +455,42 @@ void EndRequests::listen(std::function<void()> end)
     }
 }
 
-void EndRequests::followWork(std::function<bool()> unsaved)
+namespace {
+
+// Input by which the pilot may change something: a key, a click, a turn of
+// the wheel, a drop, a shortcut, a window closed.
+bool isInput(QEvent::Type type)
 {
-    m_unsaved = std::move(unsaved);
-    if (!m_taking)
-        return;
-    // What happened since the thread last went idle is looked at before it
-    // waits again; only events that cannot change anything of the pilot's
-    // are let by (see eventFilter).
-    QCoreApplication::instance()->installEventFilter(this);
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &EndRequests::tellWork);
-    m_lookLater = new QTimer(this);
-    m_lookLater->setSingleShot(true);
-    connect(m_lookLater, &QTimer::timeout, this, &EndRequests::tellWork);
-    m_looks = kLooksAtOnce;
-    m_looked = Clock::now();
-    tellWorkNow();
-    s_atOnce = false;
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool EndRequests::eventFilter(QObject *watched, QEvent *event)
+// Events that change nothing of the pilot's, however many come: a pointer
+// that moves, painting, the timers (the clock, the countdown, a window's
+// place kept on screen).
+bool changesNothing(QEvent::Type type)
 {
-    switch (event->type()) {
-    // The many events of a pointer that moves and of painting change
-    // nothing of the pilot's.
+    switch (type) {
     case QEvent::MouseMove:
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
@@ -421,10 +504,70 @@ bool EndRequests::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Polish:
     case QEvent::PolishRequest:
     case QEvent::StyleAnimationUpdate:
-        break;
+    case QEvent::Timer:
+    case QEvent::ZeroTimerEvent:
+        return true;
     default:
-        m_workMayHaveChanged = true;
+        return false;
     }
+}
+
+} // namespace
+
+void EndRequests::followWork(std::function<bool()> unsaved,
+                             std::function<bool(const QWidget &window)> holdsWork)
+{
+    m_unsaved = std::move(unsaved);
+    m_holdsWork = std::move(holdsWork);
+    if (!m_taking)
+        return;
+    // What happened since the thread last went idle is looked at before it
+    // waits again; input that may change the pilot's work counts as a
+    // change at once (see eventFilter), and each save of his work tells
+    // what is unsaved before it touches the disk.
+    s_following = this;
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &EndRequests::tellWork);
+    m_lookLater = new QTimer(this);
+    m_lookLater->setSingleShot(true);
+    connect(m_lookLater, &QTimer::timeout, this, &EndRequests::tellWork);
+    // What a save tells holds until the thread goes idle again, which looks
+    // at what the rest of the pass changed.
+    pilotsWork::setSaveWatch([this] {
+        if (QThread::currentThread() == thread())
+            s_unsaved = workUnsaved();
+    });
+    m_looks = kLooksAtOnce;
+    m_looked = Clock::now();
+    tellWorkNow();
+    s_atOnce = false;
+}
+
+void EndRequests::workMayChange()
+{
+    if (s_following && QThread::currentThread() == s_following->thread())
+        s_following->markUnsaved();
+}
+
+void EndRequests::markUnsaved()
+{
+    s_unsaved = true;
+    m_workMayHaveChanged = true;
+}
+
+bool EndRequests::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (changesNothing(type))
+        return QObject::eventFilter(watched, event);
+    m_workMayHaveChanged = true;
+    // Input in a window that holds the pilot's work counts as a change
+    // before it is handled: an edit and its save in one pass, the save held
+    // by a disk, are waited for.
+    if (isInput(type) && watched->isWidgetType() && m_holdsWork &&
+        m_holdsWork(*static_cast<QWidget *>(watched)->window()))
+        markUnsaved();
     return QObject::eventFilter(watched, event);
 }
 
@@ -438,8 +581,8 @@ void EndRequests::tellWork()
                  m_looks + std::chrono::duration<double>(now - m_looked).count() * kLooksPerSecond);
     m_looked = now;
     if (m_looks < 1) {
-        // Unsure until the next look.
-        s_unsaved = true;
+        // What was told stays until the next look: a change marked meanwhile
+        // counts as unsaved until then.
         if (!m_lookLater->isActive())
             m_lookLater->start(int(std::ceil((1 - m_looks) * 1000 / kLooksPerSecond)));
         return;
@@ -451,13 +594,17 @@ void EndRequests::tellWork()
 void EndRequests::tellWorkNow()
 {
     m_workMayHaveChanged = false;
-    bool unsaved = true;
+    s_unsaved = workUnsaved();
+}
+
+bool EndRequests::workUnsaved() const
+{
     try {
-        unsaved = m_unsaved();
+        return m_unsaved();
     } catch (...) {
         // Unsure: unsaved.
+        return true;
     }
-    s_unsaved = unsaved;
 }
 
 void EndRequests::endAtOnceFromNowOn()

@@ -8,21 +8,29 @@
 
 class QSocketNotifier;
 class QTimer;
+class QWidget;
 
 // Requests from outside the program to end it: SIGTERM (a shutdown or a
 // logout), SIGHUP (the terminal or the session went away) and SIGINT
 // (Ctrl+C in a terminal). They are blocked in every thread from the first
-// line of main (holdSignals) and taken by a thread of their own that waits
-// for nothing else, so that a request is seen at once whatever the
-// window's thread is doing: a call on a disk that does not answer cannot
-// hold it back. The programs Velk starts (Qt starts them with fork) get
-// them unblocked.
+// line of main (holdSignals), which starts the thread of their own that
+// takes them and waits for nothing else, so that a request is seen at once
+// whatever the window's thread is doing: a call on a disk that does not
+// answer cannot hold it back. The programs Velk starts (Qt starts them
+// with fork) get them unblocked.
 //
-// Each request runs the end given to listen() on the window's thread, from
-// whichever event loop runs, a question's or a connection's wait as well.
-// The window's thread tells beforehand, as it goes idle, whether something
-// of the pilot's is unsaved (followWork), and the taking thread watches it
-// from the request on:
+// Until an EndRequests exists (the start-up: who Velk works as is judged,
+// Qt starts), a request ends the program at once, whatever the start waits
+// on. Then each request runs the end given to listen() on the window's
+// thread, from whichever event loop runs, a question's or a connection's
+// wait as well. The taking thread knows beforehand whether something of the
+// pilot's is unsaved (followWork): any input in a window that holds his
+// work, and any command, counts as a change at once, before it is handled;
+// each save of his work tells what is unsaved before it touches the disk;
+// and the window's thread looks as it goes idle. Events that change
+// nothing (timers, painting, a pointer that moves) leave it as it was,
+// however many come. From the request on, the taking thread watches the
+// window's thread:
 // - Nothing of his unsaved: the program ends once the window's thread has
 //   done no work for half a second (a call on a disk that does not answer
 //   holds it), within a second of the request.
@@ -50,8 +58,10 @@ class EndRequests final : public QObject
 public:
     // The first statement of main, before Qt or any other thread starts:
     // blocks the three signals in this thread and so in every thread it
-    // starts, and unblocks them in each program started from then on. A
-    // request that comes before an EndRequests exists waits for it.
+    // starts, unblocks them in each program started from then on, and
+    // starts the thread that takes them. Until an EndRequests exists, a
+    // request ends the program at once. This thread is the window's: what
+    // the taking thread reads of it in /proc is opened now.
     static void holdSignals();
 
     // Takes the requests from now on (the taking thread starts with the
@@ -64,12 +74,19 @@ public:
     bool taking() const { return m_taking; }
     // From now on each request runs end.
     void listen(std::function<void()> end);
-    // From now on the window's thread tells, each time it goes idle after
-    // an event that may have changed something, whether something of the
-    // pilot's is unsaved (`unsaved`); until the first time, during a burst
-    // of events (told a few times a second), and when the answer throws, it
-    // is. Ends the start-up's ending at once.
-    void followWork(std::function<bool()> unsaved);
+    // From now on the taking thread knows whether something of the
+    // pilot's is unsaved (`unsaved` answers it): input in a window for which
+    // `holdsWork` answers true, and a command (workMayChange), count as
+    // unsaved at once; each save of his work, and the window's thread as it
+    // goes idle after an event that may have changed something, look. A
+    // burst of events is looked at a few times a second, and keeps what was
+    // told meanwhile. Until the first look, and when the answer throws, it
+    // is unsaved. Ends the start-up's ending at once.
+    void followWork(std::function<bool()> unsaved,
+                    std::function<bool(const QWidget &window)> holdsWork = {});
+    // A command that may change the pilot's work begins: it counts as
+    // unsaved until the next look. On the window's thread.
+    static void workMayChange();
     // From now on a request ends the program at once, without waiting for
     // the event loop; a request that came meanwhile ends it now.
     void endAtOnceFromNowOn();
@@ -98,9 +115,15 @@ private:
     void tellWork();
     // The same at once, whatever the looks taken lately.
     void tellWorkNow();
+    // Whether something of the pilot's is unsaved now; unsure, it is.
+    bool workUnsaved() const;
+    // Something of the pilot's may have changed: unsaved until the next
+    // look.
+    void markUnsaved();
 
     std::function<void()> m_end;
     std::function<bool()> m_unsaved;
+    std::function<bool(const QWidget &)> m_holdsWork;
     QSocketNotifier *m_notifier = nullptr;
     bool m_taking = false;
     bool m_workMayHaveChanged = false;

@@ -6,8 +6,12 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/disclaimerwindow.h"
 #include "app/endrequests.h"
 #include "app/programparts.h"
+#include "mainwindow/mainwindow.h"
+#include "prefswindow/prefswindow.h"
+#include "sortprefs/sortprefs.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -22,6 +26,16 @@ int toStandardError(const velk::Message &message)
         std::fprintf(stderr, "%s\n", qUtf8Printable(message.detail));
     std::fflush(stderr);
     return message.escapeAnswer();
+}
+
+// The windows in which the pilot edits his work: the month's (its bid
+// order), the sort preferences, the preferences and the note he may ask not
+// to be shown again.
+bool holdsPilotsWork(const QWidget &window)
+{
+    return &window == MainWindow::openInstance() || qobject_cast<const sortPrefs *>(&window) ||
+           qobject_cast<const prefsWindow *>(&window) ||
+           qobject_cast<const disclaimerWindow *>(&window);
 }
 
 } // namespace
@@ -44,7 +58,8 @@ int runVelk(const std::function<void(app &)> &started)
     application.Event_Open();
     // From the first window on, the pilot's work may be unsaved: what a
     // request waits for depends on it.
-    endRequests.followWork([&application] { return application.pilotsWorkUnsaved(); });
+    endRequests.followWork([&application] { return application.pilotsWorkUnsaved(); },
+                           [](const QWidget &window) { return holdsPilotsWork(window); });
     if (started)
         QTimer::singleShot(0, &application, [&application, started] { started(application); });
     return QApplication::exec();

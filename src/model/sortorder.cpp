@@ -8,6 +8,7 @@
 #include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/sortorderfile.h"
+#include "settings/pilotswork.h"
 #include "settings/velkglobals.h"
 #include "text/textvalue.h"
 #include "widgets/messages.h"
@@ -55,6 +56,7 @@ std::optional<QString> BidMonth::writeSortOrder()
 {
     if (sortOrderFolder.isEmpty())
         return QStringLiteral("the month has no package folder.");
+    pilotsWork::aboutToSave();
     QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
     if (path.isEmpty())
         path = QDir(sortOrderFolder).filePath(kSortOrderName);

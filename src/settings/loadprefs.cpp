@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "disk/newitems.h"
+#include "pilotswork.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "prefschecks.h"
@@ -538,6 +539,7 @@ const QStringList kKeptForItself = {
 // own since.
 std::optional<QString> writePrefs(velk::plist &prefs)
 {
+    pilotsWork::aboutToSave();
     if (prefs.asOnDisk())
         return std::nullopt;
     const QString folder = QFileInfo(prefs.savePath()).absolutePath();

@@ -9,6 +9,7 @@
 #include "disk/files.h"
 #include "model/bidmonth.h"
 #include "model/lines.h"
+#include "settings/pilotswork.h"
 #include "settings/prefsmodule.h"
 #include "sorting/lineprefetch.h"
 
@@ -94,6 +95,7 @@ std::optional<QByteArray> overlapData(const BidMonth &month)
 
 std::optional<QString> saveOverlap(const BidMonth &month)
 {
+    pilotsWork::aboutToSave();
     if (month.sortOrderFolder.isEmpty() || !QDir(month.sortOrderFolder).exists())
         return QStringLiteral("the month has no package folder.");
     const auto bytes = overlapData(month);

@@ -37,7 +37,13 @@
 // "stayed" when a Quit left Velk running.
 // Once the first window is open, each line on its standard input names a
 // menu item ("FileSave", "FileQuit", "HelpVelkwebsite"), chosen as the pilot
-// chooses it; it prints "chose <item>" first.
+// chooses it, or one of the test's own actions: "!burst" (a burst of a few
+// hundred timer events a second for two seconds; it prints "burst begun"
+// once it runs and "burst over" after it), "!exportline" (the first line
+// selected and File > Export Line to iCal chosen; it prints "window" once
+// that window is up), "!export" (Export clicked in that window) and
+// "!editsave" (the last line moved to the top and File > Save chosen in one
+// pass of the event loop); it prints "chose <item>" first.
 // It ends as the program ends, but for the last window closed, which ends
 // nothing. The environment's ENDFROMOUTSIDE_WINDOW_BOUND_MS, when set, is
 // how long the window's thread may do nothing while a request to end waits
@@ -76,6 +82,7 @@
 #include "net/network.h"
 #include "packages/openexistingbid.h"
 #include "prefswindow/prefswindow.h"
+#include "printexport/calendarexportwindow.h"
 #include "settings/zipextract.h"
 #include "webbid/connectwindow.h"
 #include "webbid/newbid.h"
@@ -400,7 +407,49 @@ private:
             const QString item = QString::fromUtf8(m_pending.left(end)).trimmed();
             m_pending.remove(0, end + 1);
             say(QStringLiteral("chose ") + item);
-            m_app.dispatch(item);
+            if (item.startsWith(u'!'))
+                act(item.mid(1));
+            else
+                m_app.dispatch(item);
+        }
+    }
+
+    // The test's own actions on the open month, named with a "!".
+    void act(const QString &action)
+    {
+        MainWindow *main = MainWindow::openInstance();
+        if (action == QLatin1String("burst")) {
+            // A burst of timer events, as a clock, a progress or an
+            // animation makes: a few hundred a second for a while.
+            auto *burst = new QTimer(this);
+            auto *count = new int(0);
+            connect(burst, &QTimer::timeout, this, [burst, count] {
+                if (++*count == 50)
+                    say(QStringLiteral("burst begun"));
+                if (*count < 1000)
+                    return;
+                burst->stop();
+                burst->deleteLater();
+                delete count;
+                say(QStringLiteral("burst over"));
+            });
+            burst->start(2);
+        } else if (action == QLatin1String("exportline") && main) {
+            // The first line selected, then File > Export Line to iCal.
+            main->ListBox1->setListIndex(0);
+            m_app.dispatch(QStringLiteral("FileExporttoICal"));
+            if (CalendarExportWindow *window = CalendarExportWindow::exportLineToiCal();
+                window && window->isVisible())
+                say(QStringLiteral("window"));
+        } else if (action == QLatin1String("export")) {
+            // Export clicked in the line's iCal window.
+            if (CalendarExportWindow *window = CalendarExportWindow::exportLineToiCal();
+                window && window->isVisible())
+                QTest::mouseClick(window->Export(), Qt::LeftButton);
+        } else if (action == QLatin1String("editsave")) {
+            // An edit and its save in one pass of the event loop.
+            if (moveLastLineToTop(m_app))
+                m_app.dispatch(QStringLiteral("FileSave"));
         }
     }
 

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <grp.h>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -30,6 +33,7 @@
 #include "plist/plistdict.h"
 #include "processprofile.h"
 #include "support/fusedisk.h"
+#include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "webbid/webbidrules.h"
 #include "webbidservice.h"
@@ -1005,4 +1009,146 @@ TEST(EndAtWork, OpenBidOfAMonthLinkedToADiskThatDoesNotAnswerSaysSoAndHoldsNoEnd
                          .arg(QLocale(QLocale::English).monthName(month.month))
                          .arg(month.year));
     EXPECT_EQ(velktest::filesUnder(disk.path()), onDisk);
+}
+
+// The settings folder (~/.config) is a link into a network disk that no
+// longer answers: the start waits on it, whoever Velk works as (root on
+// root's profile, root on the pilot's, the pilot alone). One request three
+// seconds into the start ends Velk within a moment: the requests are taken
+// from the first line on.
+TEST(EndAtWork, ARequestDuringAStartHeldByTheSettingsDiskEndsVelk)
+{
+    const velktest::FuseDisk disk = velktest::FuseDisk::sharedByItsUsers();
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char *name;
+        bool his;   // the profile is the pilot's (uid 65534)
+        bool asHim; // Velk starts as the pilot
+    } cases[] = {
+        {"root on root's profile", false, false},
+        {"root on the pilot's profile", true, false},
+        {"the pilot alone", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.his && !root)
+            continue;
+        QTemporaryDir base;
+        ::chmod(QFile::encodeName(base.path()).constData(), 0755);
+        const QString home = base.filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_TRUE(QFile::link(disk.path(), home + QStringLiteral("/.config")));
+        if (c.his)
+            velktest::giveTree(home, velktest::kOtherUser, velktest::kOtherGroup);
+        QProcessEnvironment environment = velktest::profileEnvironment(home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        QProcess velk;
+        velk.setProcessEnvironment(environment);
+        velk.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (c.asHim) {
+            velk.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 ||
+                    ::setresgid(velktest::kOtherGroup, velktest::kOtherGroup,
+                                velktest::kOtherGroup) != 0 ||
+                    ::setresuid(velktest::kOtherUser, velktest::kOtherUser, velktest::kOtherUser) !=
+                        0)
+                    ::_exit(127);
+            });
+        }
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
+        ASSERT_TRUE(stopped.stopped());
+        velk.start(QStringLiteral(VELK_EXECUTABLE), {});
+        ASSERT_TRUE(velk.waitForStarted());
+        EXPECT_FALSE(velk.waitForFinished(3000)) << "it ended by itself";
+        ::kill(pid_t(velk.processId()), SIGTERM);
+        EXPECT_TRUE(velk.waitForFinished(3000));
+        EXPECT_EQ(velk.exitStatus(), QProcess::NormalExit);
+        velk.kill();
+        velk.waitForFinished();
+    }
+}
+
+// Nothing of the pilot's is unsaved; the calendars' folder is a link into a
+// network disk that stops answering. A burst of timer events (a clock, a
+// progress), then Export in the line's iCal window: the export waits on the
+// disk. One request from outside ends Velk within a moment, with success,
+// saying nothing: a burst of events that change nothing counts as no change.
+TEST(EndAtWork, AnExportHeldByADiskAfterABurstOfTimersEndsVelkAtOnce)
+{
+    QTemporaryDir profile;
+    QString failure;
+    const QString sortOrder =
+        velktest::prepareDemoMonth(profile.path(), failure) + QStringLiteral("/Sort Order");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(QDir().mkpath(profile.filePath(QStringLiteral("data/Velk/Calendars"))));
+    std::optional<velktest::FuseDisk> disk;
+    if (const QString why =
+            moveOntoDisk(profile.path(), QStringLiteral("data/Velk/Calendars"), disk, false);
+        !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString calendar = disk->path() + QStringLiteral("/Velk.ics");
+
+    RunningVelk velk(profile.path(), QStringLiteral("start"), QStringLiteral("OK|"));
+    ASSERT_EQ(velk.waitForLine(QStringLiteral("started")), QStringLiteral("started"))
+        << velk.printed();
+    // The month saved, and a first export makes the calendar.
+    velk.choose(QStringLiteral("FileSave"));
+    ASSERT_TRUE(within([&sortOrder] { return QFileInfo::exists(sortOrder); }));
+    velk.choose(QStringLiteral("!exportline"));
+    ASSERT_FALSE(velk.waitForLine(QStringLiteral("window")).isEmpty()) << velk.printed();
+    velk.choose(QStringLiteral("!export"));
+    ASSERT_TRUE(within([&calendar] { return QFileInfo(calendar).size() > 0; })) << velk.printed();
+    velk.choose(QStringLiteral("!exportline"));
+    ASSERT_FALSE(velk.waitForLine(QStringLiteral("window")).isEmpty()) << velk.printed();
+
+    const velktest::StoppedDisk stopped(*disk, std::chrono::seconds(60));
+    ASSERT_TRUE(stopped.stopped());
+    velk.choose(QStringLiteral("!burst"));
+    ASSERT_EQ(velk.waitForLine(QStringLiteral("burst begun")), QStringLiteral("burst begun"));
+    velk.choose(QStringLiteral("!export"));
+    ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+    velk.send(SIGTERM);
+    EXPECT_EQ(velk.endedWithin(std::chrono::seconds(3)), std::optional<int>(0)) << velk.printed();
+    // Nothing of Velk's own (the platform may speak for itself).
+    const QString errors = velk.errors();
+    EXPECT_FALSE(errors.contains(u"Velk") || errors.contains(u"sav")) << errors.toStdString();
+}
+
+// The month lies on a network disk that stops answering, and answers again
+// seven seconds later. An edit and its save in one pass of the event loop
+// (nothing unsaved before): the save waits on the disk, and one request from
+// outside waits for it. The edit is saved, and Velk ends well.
+TEST(EndAtWork, AnEditAndItsSaveInOnePassAreWaitedFor)
+{
+    const velktest::FuseDisk disk;
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    QTemporaryDir profile;
+    ASSERT_FALSE(monthOnDisk(profile.path(), disk, "the order before").isEmpty());
+    const QString sortOrder = disk.path() + QStringLiteral("/Sort Order");
+
+    RunningVelk velk(profile.path(), QStringLiteral("start"));
+    ASSERT_EQ(velk.waitForLine(QStringLiteral("started")), QStringLiteral("started"))
+        << velk.printed();
+    // The order on screen saved: nothing of the pilot's is unsaved.
+    velk.choose(QStringLiteral("FileSave"));
+    ASSERT_TRUE(within([&sortOrder] { return firstInSortOrder(sortOrder).has_value(); }));
+    std::optional<int> ended;
+    QString moved;
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(7));
+        ASSERT_TRUE(stopped.stopped());
+        velk.choose(QStringLiteral("!editsave"));
+        moved = velk.waitForLine(QStringLiteral("moved "));
+        ASSERT_TRUE(moved.startsWith(u"moved ")) << velk.printed();
+        ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+        velk.send(SIGTERM);
+        ended = velk.endedWithin(kFewSeconds + std::chrono::seconds(7));
+    }
+    EXPECT_EQ(ended, std::optional<int>(0)) << velk.printed() << velk.errors().toStdString();
+    EXPECT_EQ(firstInSortOrder(sortOrder), moved.section(u' ', 1).toInt());
 }
