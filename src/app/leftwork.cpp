@@ -18,6 +18,7 @@
 #include "disk/staging.h"
 #include "disk/trash.h"
 #include "downloads/updateprogress.h"
+#include "mainwindow/mainwindow.h"
 #include "packages/replacedpackages.h"
 #include "printexport/calendarstore.h"
 #include "settings/prefsmodule.h"
@@ -56,14 +57,18 @@ void app::finishLeftWork()
     for (const QString &name : velk::entryNames(root)) {
         if (!velk::isPackageId(name))
             continue;
-        // The month opens by the first name that matches, as it is found.
+        // The month opens by the first name that matches, as it is found;
+        // one that will not be opened (its disk does not answer, another
+        // user may change it) is not looked in through its link.
         const bool opened = opening && velk::sameText(name, prefsModule::myLastBidFileOpened);
         opening = opening && !opened;
+        const bool followed =
+            opened && !MainWindow::whyMonthIsNotOpened(QDir(root).filePath(name)).has_value();
         velk::removeLeftSaveCopies(
             QDir(root).filePath(name),
-            opened ? QStringList{QStringLiteral("Sort Order"), QStringLiteral("Overlap Data")}
-                   : QStringList(),
-            opened ? velk::Link::Followed : velk::Link::Refused);
+            followed ? QStringList{QStringLiteral("Sort Order"), QStringLiteral("Overlap Data")}
+                     : QStringList(),
+            followed ? velk::Link::Followed : velk::Link::Refused);
     }
     velk::removeLeftSaveCopies(calendarstore::calendarsFolder(root));
     // The answers of Submit Bid and Retrieve Awards that never arrived whole.

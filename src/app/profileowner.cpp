@@ -1,18 +1,29 @@
 #include "profileowner.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <grp.h>
+#include <pthread.h>
 #include <pwd.h>
-#include <sys/prctl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include "disk/files.h"
 
 namespace velk {
 
@@ -48,23 +59,101 @@ std::string above(const std::string &folder)
     return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
 }
 
-// The users other than root who own an item on the way of `folder`, each
-// once, in the order met.
-std::vector<uid_t> othersOn(const ProfileFolder &folder)
+// The access list of the folder at `path` as the disk keeps it (the
+// "system.posix_acl_access" attribute): a version, then entries of a tag,
+// the rights and an id, little-endian.
+constexpr std::uint32_t kAclVersion = 2;
+constexpr std::uint16_t kAclUser = 0x02;
+constexpr std::uint16_t kAclGroupObject = 0x04;
+constexpr std::uint16_t kAclGroup = 0x08;
+constexpr std::uint16_t kAclMask = 0x10;
+constexpr std::uint16_t kWrite = 0x02;
+
+std::uint32_t littleEndian(const unsigned char *bytes, int size)
 {
-    std::vector<uid_t> users;
-    for (const WayItem &item : folder.way) {
-        if (item.user != 0 && std::find(users.begin(), users.end(), item.user) == users.end())
-            users.push_back(item.user);
-    }
-    return users;
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
 }
 
-std::string userName(uid_t user, const std::function<std::optional<Account>(uid_t)> &account)
+// Who besides its owner may write in the folder `info` at `path`: by its
+// access list where it has one, else by its mode.
+Writers writersOf(const std::string &path, const struct stat &info)
 {
-    const std::optional<Account> entry = account(user);
+    Writers writers;
+    if (!S_ISDIR(info.st_mode))
+        return writers;
+    writers.everyone = (info.st_mode & S_IWOTH) != 0;
+    std::array<unsigned char, 4096> acl{};
+    const ssize_t size =
+        ::lgetxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    if (size < 4 || (size - 4) % 8 != 0 || littleEndian(acl.data(), 4) != kAclVersion) {
+        if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0)
+            writers.groups.push_back(info.st_gid);
+        return writers;
+    }
+    // The mask bounds every named entry and the group's; without one, the
+    // entries count as they are.
+    std::uint16_t mask = 07;
+    for (ssize_t at = 4; at < size; at += 8) {
+        if (littleEndian(acl.data() + at, 2) == kAclMask)
+            mask = std::uint16_t(littleEndian(acl.data() + at + 2, 2));
+    }
+    for (ssize_t at = 4; at < size; at += 8) {
+        const std::uint32_t tag = littleEndian(acl.data() + at, 2);
+        const std::uint32_t rights = littleEndian(acl.data() + at + 2, 2) & mask;
+        const std::uint32_t id = littleEndian(acl.data() + at + 4, 4);
+        if ((rights & kWrite) == 0)
+            continue;
+        if (tag == kAclUser && id != 0)
+            writers.users.push_back(uid_t(id));
+        else if (tag == kAclGroupObject && info.st_gid != 0)
+            writers.groups.push_back(info.st_gid);
+        else if (tag == kAclGroup && id != 0)
+            writers.groups.push_back(gid_t(id));
+    }
+    return writers;
+}
+
+void addOnce(std::vector<uid_t> &users, uid_t user)
+{
+    if (user != 0 && std::find(users.begin(), users.end(), user) == users.end())
+        users.push_back(user);
+}
+
+std::string userName(uid_t user, const UserDatabase &users)
+{
+    const std::optional<Account> entry = users.account(user);
     const std::string number = "user " + std::to_string(user);
     return entry && !entry->name.empty() ? entry->name + " (" + number + ")" : number;
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// Who may change a folder held by `holders`, more than one user, as the
+// pilot reads it: "every user may change", "two users may change, ann
+// (user 1001) and nobody (user 65534)".
+std::string whoMay(const Holders &holders, const UserDatabase &users)
+{
+    if (holders.everyone)
+        return "every user may change";
+    std::vector<std::string> names;
+    for (const uid_t user : holders.users)
+        names.push_back(userName(user, users));
+    const std::size_t count = names.size();
+    return (count == 2 ? std::string("two") : std::to_string(count)) + " users may change, " +
+           listed(names);
 }
 
 std::string named(const ProfileFolder &folder)
@@ -74,8 +163,24 @@ std::string named(const ProfileFolder &folder)
 
 } // namespace
 
+Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users)
+{
+    Holders holders;
+    for (const WayItem &item : folder.way) {
+        addOnce(holders.users, item.user);
+        for (const uid_t user : item.writers.users)
+            addOnce(holders.users, user);
+        for (const gid_t group : item.writers.groups) {
+            for (const uid_t user : users.members(group))
+                addOnce(holders.users, user);
+        }
+        holders.everyone = holders.everyone || item.writers.everyone;
+    }
+    return holders;
+}
+
 ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folders,
-                        const std::function<std::optional<Account>(uid_t)> &account)
+                        const UserDatabase &users)
 {
     ProfileUser chosen;
     if (effective != 0)
@@ -93,25 +198,26 @@ ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folde
         if (folder.error != 0)
             return refuse("whose " + named(folder) + " is cannot be told (" +
                           std::strerror(folder.error) + ")");
-        const std::vector<uid_t> others = othersOn(folder);
-        if (others.size() > 1)
-            return refuse(named(folder) + " lies in folders of two users, " +
-                          userName(others[0], account) + " and " + userName(others[1], account));
-        const uid_t its = others.empty() ? 0 : others.front();
+        const Holders holders = holdersOf(folder, users);
+        if (holders.everyone || holders.users.size() > 1)
+            return refuse(named(folder) + " lies in folders " + whoMay(holders, users));
+        const uid_t its = holders.users.empty() ? 0 : holders.users.front();
         if (!first) {
             first = &folder;
             user = its;
         } else if (its != user) {
-            return refuse(named(*first) + " belongs to " + userName(user, account) + " and " +
-                          named(folder) + " to " + userName(its, account));
+            return refuse(named(*first) + " belongs to " + userName(user, users) + " and " +
+                          named(folder) + " to " + userName(its, users));
         }
     }
     if (user == 0)
         return chosen;
     chosen.user = user;
-    if (const std::optional<Account> entry = account(user)) {
+    if (const std::optional<Account> entry = users.account(user)) {
         chosen.name = entry->name;
         chosen.group = entry->group;
+        if (chosen.group == 0)
+            return refuse("the group of " + userName(user, users) + " is root's");
     } else {
         // Without an entry, the group of the last item of his on the way:
         // what he last made there.
@@ -120,7 +226,7 @@ ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folde
                 chosen.group = item.group;
         }
         if (chosen.group == 0)
-            return refuse(userName(user, account) +
+            return refuse(userName(user, users) +
                           " has no entry in the user database and his folder's group is root's");
     }
     chosen.act = ProfileUser::Act::Become;
@@ -141,37 +247,69 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
         const std::deque<std::string> start = namesOf(current);
         rest.insert(rest.begin(), start.begin(), start.end());
     }
+    // The folder the way is in (a path without links), as met last.
     std::string at = "/";
-    struct stat info
+    struct stat atInfo
     {
     };
-    if (::lstat(at.c_str(), &info) != 0) {
-        folder.error = errno;
-        return folder;
-    }
-    folder.way.push_back({info.st_uid, info.st_gid});
-    for (int links = 0; !rest.empty();) {
+    // Whether the way's last item is that folder; after a link or "..", the
+    // way comes back to a folder it met before, and meets it again.
+    bool lastIsAt = false;
+    const auto meetAt = [&]() {
+        if (lastIsAt)
+            return true;
+        if (::lstat(at.c_str(), &atInfo) != 0) {
+            folder.error = errno;
+            return false;
+        }
+        folder.way.push_back({atInfo.st_uid, atInfo.st_gid, {}});
+        lastIsAt = true;
+        return true;
+    };
+    for (int links = 0;;) {
+        if (rest.empty()) {
+            // The folder itself: who may change what Velk makes in it.
+            if (meetAt())
+                folder.way.back().writers = writersOf(at, atInfo);
+            return folder;
+        }
         const std::string name = rest.front();
         rest.pop_front();
         if (name == ".")
             continue;
         if (name == "..") {
-            at = above(at);
+            if (at != "/") {
+                at = above(at);
+                lastIsAt = false;
+            }
             continue;
         }
+        if (!meetAt())
+            return folder;
         const std::string next = joined(at, name);
+        struct stat info
+        {
+        };
         if (::lstat(next.c_str(), &info) != 0) {
             // Not there yet: the folder above, where it would be made, is
-            // the last of the way.
+            // the last of the way, and the name is its.
             if (errno != ENOENT && errno != ENOTDIR)
                 folder.error = errno;
+            else
+                folder.way.back().writers = writersOf(at, atInfo);
             return folder;
         }
-        folder.way.push_back({info.st_uid, info.st_gid});
+        // In a folder with the sticky bit, only root and its owner may
+        // move an item of root's.
+        if ((atInfo.st_mode & S_ISVTX) == 0 || info.st_uid != 0)
+            folder.way.back().writers = writersOf(at, atInfo);
+        folder.way.push_back({info.st_uid, info.st_gid, {}});
         if (!S_ISLNK(info.st_mode)) {
             at = next;
+            atInfo = info;
             continue;
         }
+        lastIsAt = false;
         if (++links > kMostLinks) {
             folder.error = ELOOP;
             return folder;
@@ -188,50 +326,155 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
         if (!text.empty() && text.front() == '/')
             at = "/";
     }
-    return folder;
 }
 
 std::vector<ProfileFolder> profileFolders()
 {
-    // As Qt finds them: an unset or empty HOME is "/".
-    const char *home = std::getenv("HOME");
-    std::vector<ProfileFolder> folders{
-        lookAtFolder("the home folder (HOME)", home && *home ? home : "/")};
-    for (const auto &[variable, what] : {std::pair{"XDG_CONFIG_HOME", "the settings folder"},
-                                         {"XDG_DATA_HOME", "the data folder"}}) {
-        const char *named = std::getenv(variable);
-        if (named && *named)
-            folders.push_back(lookAtFolder(std::string(what) + " (" + variable + ")", named));
-    }
-    return folders;
+    // As Velk finds them (Qt takes an unset or empty HOME as "/").
+    const auto what = [](const char *folder, const char *variable) {
+        const char *value = std::getenv(variable);
+        return std::string(folder) + (value && *value ? std::string(" (") + variable + ")" : "");
+    };
+    const auto path = [](const QString &folder) { return QFile::encodeName(folder).toStdString(); };
+    return {
+        lookAtFolder(what("the settings folder", "XDG_CONFIG_HOME"), path(preferencesFolder())),
+        lookAtFolder(what("the data folder", "XDG_DATA_HOME"),
+                     path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))),
+        lookAtFolder("the Velk folder", path(dataRoot())),
+    };
 }
 
 namespace {
 
-std::optional<Account> accountOf(uid_t user)
+// Asks a reentrant lookup of the user database with a buffer that grows
+// while it is too small; whether it found an entry.
+template <typename Entry, typename Lookup> bool lookUp(Entry &entry, Lookup lookup)
 {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    static thread_local std::vector<char> buffer;
+    buffer.resize(std::max<std::size_t>(buffer.size(), size > 0 ? size_t(size) : 16384));
     for (;;) {
-        struct passwd entry
-        {
-        };
-        struct passwd *found = nullptr;
-        const int error = ::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE) {
+        Entry *found = nullptr;
+        const int error = lookup(&entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (error != 0 || !found)
-            return std::nullopt;
-        return Account{found->pw_name, found->pw_gid};
+        return error == 0 && found;
     }
 }
 
+std::optional<Account> accountOf(uid_t user)
+{
+    struct passwd entry
+    {
+    };
+    if (!lookUp(entry, [user](passwd *e, char *b, size_t s, passwd **f) {
+            return ::getpwuid_r(user, e, b, s, f);
+        }))
+        return std::nullopt;
+    return Account{entry.pw_name, entry.pw_gid};
+}
+
+std::vector<uid_t> membersOf(gid_t group)
+{
+    std::vector<uid_t> users;
+    struct group entry
+    {
+    };
+    std::vector<std::string> names;
+    if (lookUp(entry, [group](struct group *e, char *b, size_t s, struct group **f) {
+            return ::getgrgid_r(group, e, b, s, f);
+        })) {
+        for (char **name = entry.gr_mem; name && *name; ++name)
+            names.emplace_back(*name);
+    }
+    for (const std::string &name : names) {
+        struct passwd member
+        {
+        };
+        if (lookUp(member, [&name](passwd *e, char *b, size_t s, passwd **f) {
+                return ::getpwnam_r(name.c_str(), e, b, s, f);
+            }))
+            users.push_back(member.pw_uid);
+    }
+    // Those whose own group it is.
+    ::setpwent();
+    for (;;) {
+        struct passwd each
+        {
+        };
+        if (!lookUp(each, [](passwd *e, char *b, size_t s, passwd **f) {
+                return ::getpwent_r(e, b, s, f);
+            }))
+            break;
+        if (each.pw_gid == group)
+            users.push_back(each.pw_uid);
+    }
+    ::endpwent();
+    return users;
+}
+
+// Says why on standard error and ends the program, before anything of the
+// profile is touched (no static is torn down under the taking thread).
 [[noreturn]] void endSaying(const std::string &why)
 {
     std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(EXIT_FAILURE);
+    std::fflush(nullptr);
+    ::_exit(EXIT_FAILURE);
+}
+
+// /dev/null, opened before the change of identity for the programs Velk
+// starts; -1 until then.
+int s_null = -1;
+
+// In a program Velk starts (after fork, before its exec): standard input,
+// output and error from /dev/null, so that it holds no descriptor of root's
+// (a terminal, a log file only root may write). A program started with
+// channels of its own sets them after this.
+void leaveRootsDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        ::dup2(s_null, fd);
+}
+
+// Leaves root's terminal and what root handed over: no descriptor of
+// root's other than standard output and error reaches a program Velk
+// starts, standard input is /dev/null, and the terminal is no longer this
+// process's controlling one. Why it could not, or nothing.
+std::optional<std::string> leaveRootsTerminal()
+{
+    s_null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (s_null < 0 || ::dup2(s_null, STDIN_FILENO) < 0)
+        return std::string("/dev/null could not be opened: ") + std::strerror(errno);
+        // Every other descriptor root handed over closes in the programs Velk
+        // starts; where the kernel marks no range, each is marked.
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) != 0)
+#endif
+    {
+        const long most = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+        for (int fd = 3; fd < most; ++fd) {
+            const int flags = ::fcntl(fd, F_GETFD);
+            if (flags >= 0 && (flags & FD_CLOEXEC) == 0)
+                ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+        }
+    }
+    if (::pthread_atfork(nullptr, nullptr, leaveRootsDescriptors) != 0)
+        return std::string("the programs Velk starts could not be kept from root's descriptors");
+    // A session of its own; one that leads its process group (a shell's
+    // job) cannot start one, and gives up the terminal instead.
+    if (::getsid(0) != ::getpid() && ::setsid() < 0) {
+        const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal >= 0) {
+            const bool left = ::ioctl(terminal, TIOCNOTTY) == 0;
+            const int error = errno;
+            ::close(terminal);
+            if (!left)
+                return std::string("root's terminal could not be left: ") + std::strerror(error);
+        }
+    }
+    return std::nullopt;
 }
 
 // Takes the identity of `user` for good; why it could not, or nothing.
@@ -264,20 +507,26 @@ std::optional<std::string> become(const ProfileUser &user)
     // across the change (a securebits setting) still could.
     if (::setuid(0) == 0 || ::seteuid(0) == 0)
         return std::string("root could be taken back");
-    // His own process, as his other programs are: its /proc entries his,
-    // and nothing of root's held in it yet.
-    (void)::prctl(PR_SET_DUMPABLE, 1);
+    // The process stays as the kernel leaves it after the change: not
+    // dumpable, so that he can neither attach to it nor read what root
+    // handed it (its environment, descriptors, memory).
     return std::nullopt;
 }
 
 } // namespace
+
+UserDatabase systemUsers()
+{
+    return {accountOf, membersOf};
+}
 
 void workAsProfileOwner()
 {
     const uid_t effective = ::geteuid();
     if (effective != 0)
         return;
-    const ProfileUser user = profileUser(effective, profileFolders(), accountOf);
+    const UserDatabase users = systemUsers();
+    const ProfileUser user = profileUser(effective, profileFolders(), users);
     switch (user.act) {
     case ProfileUser::Act::AsItIs:
         return;
@@ -286,12 +535,34 @@ void workAsProfileOwner()
     case ProfileUser::Act::Become:
         break;
     }
-    const std::string who = userName(user.user, accountOf);
-    if (const std::optional<std::string> why = become(user))
+    const std::string who = userName(user.user, users);
+    std::optional<std::string> why = leaveRootsTerminal();
+    if (!why)
+        why = become(user);
+    if (why)
         endSaying("Velk does not start as root on the profile of " + who +
                   ": it could not work as him (" + *why + ").");
     std::fprintf(stderr, "Velk runs as root on the profile of %s and works as him from now on.\n",
                  who.c_str());
+}
+
+std::optional<std::string> monthNotRootsAlone(const std::string &month, const std::string &path)
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const ProfileFolder folder = lookAtFolder("the bid month", path);
+    if (folder.error != 0)
+        return "The bid month " + month + " cannot be opened: whose it is cannot be told (" +
+               std::strerror(folder.error) + ").";
+    const UserDatabase users = systemUsers();
+    const Holders holders = holdersOf(folder, users);
+    if (!holders.everyone && holders.users.empty())
+        return std::nullopt;
+    if (!holders.everyone && holders.users.size() == 1)
+        return "The bid month " + month + " belongs to " + userName(holders.users.front(), users) +
+               ": start Velk as him.";
+    return "The bid month " + month + " lies in folders " + whoMay(holders, users) +
+           ": Velk does not open it as root.";
 }
 
 } // namespace velk

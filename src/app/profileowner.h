@@ -3,38 +3,60 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
-// A Velk started as root on a profile that is another user's (su without
-// "-" keeps his HOME, and so may sudo) works as that user, for good: from
-// then on the kernel checks each read, write and link of his profile as
-// his, and nothing Velk does there can reach further than he can. Root on
-// root's own profile works as root. Plain POSIX, before Qt or any other
-// part of Velk starts.
+// A Velk started as root on a profile that is another user's (sudo keeping
+// HOME, su -m) works as that user, for good: from then on the kernel checks
+// each read, write and link of his profile as his, and nothing Velk does
+// there can reach further than he can. Root on root's own profile works as
+// root, and opens no month another user may change. Plain POSIX, before Qt
+// or any other part of Velk starts.
 namespace velk {
 
-// An item met on the way to a folder: its owner and group.
+// Who besides its owner may change the items in a folder: put another item
+// in the place of one, or make one under a name not there yet.
+struct Writers
+{
+    // Users its access list lets write in it.
+    std::vector<uid_t> users;
+    // Groups other than root's that may write in it: its own by its mode,
+    // or those its access list names.
+    std::vector<gid_t> groups;
+    // Every user (others may write in it).
+    bool everyone = false;
+};
+
+// An item met on the way to a folder.
 struct WayItem
 {
     uid_t user = 0;
     gid_t group = 0;
+    // For a folder the way looks in: who else may change the item the way
+    // takes there next or, where the way ends in it, the items Velk makes
+    // in it. No one where the folder has the sticky bit and the item the
+    // way takes there is root's: only its owner and root may move it.
+    Writers writers;
 };
 
-// A folder of the profile that the environment names, and whose it is.
+// A folder Velk uses, and whose it is.
 struct ProfileFolder
 {
-    // How it is named on standard error: "the home folder (HOME)".
+    // How it is named on standard error: "the settings folder
+    // (XDG_CONFIG_HOME)".
     std::string what;
     std::string path;
     // Every folder and link met on the way to it from "/", in order (the
     // folders the current folder lies in first, for a relative path), links
     // followed as the kernel follows them: up to the folder itself, or,
     // where it is not there yet, up to the nearest folder above it that is,
-    // where Velk would make it. Each user who owns one of them but root
-    // could put another folder in its place, so each counts as an owner of
-    // the folder; root, who owns the folders every path starts in, counts
-    // only where no one else owns anything on the way.
+    // where Velk would make it (a name not there yet is its folder's). A
+    // folder the way comes back to (after a link, or "..") is met again.
+    // Each user who owns one of them, or may change what the way takes in
+    // one, could put another folder in its place, so each counts as a
+    // holder of the folder; root, who owns the folders every path starts
+    // in, counts only where no one else does.
     std::vector<WayItem> way;
     // Where the way could not be looked at, the error (errno); then whose
     // it is cannot be told.
@@ -48,11 +70,35 @@ struct Account
     gid_t group = 0;
 };
 
+// What Velk asks of the user database.
+struct UserDatabase
+{
+    // A user's entry; nothing where he has none.
+    std::function<std::optional<Account>(uid_t)> account;
+    // The users of a group: those whose group it is and those its entry
+    // names.
+    std::function<std::vector<uid_t>(gid_t)> members;
+};
+
+// This machine's user database.
+UserDatabase systemUsers();
+
+// Who may change a folder besides root: the users, in the order met, and
+// whether every user may.
+struct Holders
+{
+    std::vector<uid_t> users;
+    bool everyone = false;
+};
+
+// The holders of `folder` (see ProfileFolder).
+Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users);
+
 // Who a Velk works as.
 struct ProfileUser
 {
     enum class Act {
-        AsItIs, // not root, or root on root's own profile
+        AsItIs, // not root, or root where everything is root's alone
         Become, // root on the profile of `user`
         Refuse  // root where it cannot tell one user (`why` says why)
     };
@@ -67,33 +113,44 @@ struct ProfileUser
     std::string why;
 };
 
-// Who a Velk whose effective user is `effective` works as on the profile
-// whose folders are `folders` (see ProfileFolder for whose a folder is):
-// anyone but root as he is; root as the one user other than root whose
-// folders they all are, as root where they are all root's alone; and not
-// at all where they are of two users or one cannot be told. `account`
-// answers a user's entry in the user database, nothing where he has none.
+// Who a Velk whose effective user is `effective` works as where it uses
+// `folders` (see ProfileFolder for their holders): anyone but root as he
+// is; root as the one user other than root who holds them all, as root
+// where they are all root's alone; and not at all where one of them may be
+// changed by two users or every user, they are held by different users,
+// whose one is cannot be told, or his group is root's.
 ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folders,
-                        const std::function<std::optional<Account>(uid_t)> &account);
+                        const UserDatabase &users);
 
 // The folder at `path`, named `what`, and the items on its way (see
 // ProfileFolder), as the disk shows them now.
 ProfileFolder lookAtFolder(std::string what, const std::string &path);
 
-// The folders of the profile that the environment names, as Velk's settings
-// and data folders are found: the home folder (HOME, "/" where it is unset
-// or empty), and the settings and data folders where XDG_CONFIG_HOME or
-// XDG_DATA_HOME name them (inside the home folder otherwise).
+// The folders Velk uses, as it finds them: the settings folder
+// (XDG_CONFIG_HOME, or ".config" in the home folder), the data folder
+// (XDG_DATA_HOME, or ".local/share" there) and the Velk folder in it; an
+// unset or empty HOME is "/".
 std::vector<ProfileFolder> profileFolders();
 
-// First thing a Velk does: where it runs as root on a profile that is
-// another user's, it takes his identity for good (his supplementary groups
-// from the user database, his group, and his user id: real, effective and
-// saved), checks that root cannot be taken back, and says once on standard
-// error which user it works as. Where it cannot (folders of two users, a
-// folder that cannot be looked at, a failed change), it says why on
-// standard error and ends the program with status 1, before anything of the
-// profile is read or written.
+// First thing a Velk does after the requests to end are held: where it
+// runs as root on folders that are another user's, it leaves root's
+// terminal (a session of its own, standard input from /dev/null; what it
+// says still goes to the standard error it was given), takes his identity
+// for good (his supplementary groups from the user database, his group,
+// and his user id: real, effective and saved), checks that root cannot be
+// taken back, and says once on standard error which user it works as. The
+// kernel then keeps the process from him: he can neither attach to it nor
+// read its environment, descriptors or memory; and the programs it starts
+// get neither root's descriptors nor its terminal. Where it cannot (see
+// profileUser, or a failed change), it says why on standard error and ends
+// the program with status 1, before anything of the profile is read or
+// written.
 void workAsProfileOwner();
+
+// Where Velk works as root, why it does not open the bid month `month`
+// whose folder is at `path`: another user, or every user, may change the
+// folder, or whose it is cannot be told. Nothing where it is root's alone
+// or Velk does not work as root.
+std::optional<std::string> monthNotRootsAlone(const std::string &month, const std::string &path);
 
 } // namespace velk

@@ -110,10 +110,13 @@ void viewLinesTextWindow::openLinesTextFile()
     const QString packageFolder = velk::isPackageId(packageId) && QFileInfo(dataRoot).isDir()
                                       ? velk::findInFolder(dataRoot, packageId)
                                       : QString();
-    // A month linked in from a disk that does not answer is said so.
-    if (!packageFolder.isEmpty() && velk::reachedWithin(packageFolder) == velk::Reached::NoAnswer) {
+    // A month that is not opened (a disk that does not answer, a folder
+    // another user may change) is said so.
+    if (const std::optional<QString> why = packageFolder.isEmpty()
+                                               ? std::nullopt
+                                               : MainWindow::whyMonthIsNotOpened(packageFolder)) {
         close();
-        velk::Messages::msgBox(MainWindow::monthDiskDoesNotAnswer(packageFolder));
+        velk::Messages::msgBox(*why);
         return;
     }
     if (!packageFolder.isEmpty() && QFileInfo(packageFolder).isDir()) {

@@ -55,9 +55,11 @@ public:
     // computes the lines' values and fills the list. Without such a package
     // it shows no month and offers a download or the packages on disk.
     void openBid();
-    // What the pilot is told of the month at `folder`, linked in from a disk
-    // that does not answer: it is not opened.
-    static QString monthDiskDoesNotAnswer(const QString &folder);
+    // Why the month at `folder` (found by its name in the data root) is not
+    // opened, as the pilot is told: it is linked in from a disk that does
+    // not answer a short ask, or, where Velk works as root, another user
+    // may change its folder. Nothing where it may be opened.
+    static std::optional<QString> whyMonthIsNotOpened(const QString &folder);
     // Whether the open month was read and listed whole; only such a month
     // has its bid order written back.
     bool monthComplete() const { return m_monthComplete; }

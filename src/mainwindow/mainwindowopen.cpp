@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "app/app.h"
+#include "app/profileowner.h"
 #include "app/windowlist.h"
 #include "calendar/monthcalendar.h"
 #include "disk/files.h"
@@ -97,10 +98,11 @@ void MainWindow::openBidSteps()
     QString folder;
     if (velk::isPackageId(prefsModule::myLastBidFileOpened)) {
         folder = velk::findInFolder(root, prefsModule::myLastBidFileOpened);
-        // A month linked in from a disk that does not answer is said so, and
-        // a month on screen stays.
-        if (!folder.isEmpty() && velk::reachedWithin(folder) == velk::Reached::NoAnswer) {
-            velk::Messages::msgBox(monthDiskDoesNotAnswer(folder));
+        // A month that is not opened (a disk that does not answer, a folder
+        // another user may change) is said so, and a month on screen stays.
+        if (const std::optional<QString> why =
+                folder.isEmpty() ? std::nullopt : whyMonthIsNotOpened(folder)) {
+            velk::Messages::msgBox(*why);
             if (!folderName.isEmpty()) {
                 prefsModule::myLastBidFileOpened = folderName;
                 return;
@@ -125,11 +127,17 @@ void MainWindow::openBidSteps()
     openPackage(folder, today);
 }
 
-QString MainWindow::monthDiskDoesNotAnswer(const QString &folder)
+std::optional<QString> MainWindow::whyMonthIsNotOpened(const QString &folder)
 {
-    return QStringLiteral("The bid month %1 cannot be opened: the disk it is kept on does not "
-                          "answer.")
-        .arg(QFileInfo(folder).fileName());
+    const QString month = QFileInfo(folder).fileName();
+    if (velk::reachedWithin(folder) == velk::Reached::NoAnswer)
+        return QStringLiteral("The bid month %1 cannot be opened: the disk it is kept on does not "
+                              "answer.")
+            .arg(month);
+    if (const std::optional<std::string> why = velk::monthNotRootsAlone(
+            QFile::encodeName(month).toStdString(), QFile::encodeName(folder).toStdString()))
+        return QFile::decodeName(QByteArray::fromStdString(*why));
+    return std::nullopt;
 }
 
 void MainWindow::clearMonth()

@@ -85,11 +85,13 @@ void MainWindow::openAnotherBid()
         const QString id = prefsModule::myLastBidFileOpened;
         const QString folder =
             velk::isPackageId(id) ? velk::findInFolder(velk::dataRoot(), id) : QString();
-        // A month linked in from a disk that does not answer is said so; the
-        // month on screen stays, and stays the one to open next time.
-        if (!folder.isEmpty() && velk::reachedWithin(folder) == velk::Reached::NoAnswer) {
+        // A month that is not opened (a disk that does not answer, a folder
+        // another user may change) is said so; the month on screen stays,
+        // and stays the one to open next time.
+        if (const std::optional<QString> why =
+                folder.isEmpty() ? std::nullopt : whyMonthIsNotOpened(folder)) {
             prefsModule::myLastBidFileOpened = folderName;
-            velk::Messages::msgBox(monthDiskDoesNotAnswer(folder));
+            velk::Messages::msgBox(*why);
             return;
         }
         if (folder.isEmpty() || velk::findInFolder(folder, QStringLiteral("TRIPS")).isEmpty()) {

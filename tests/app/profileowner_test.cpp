@@ -1,6 +1,7 @@
-// Who a Velk started as root works as: the one user whose profile it is,
-// told by the owners of what lies on the way to each folder the environment
-// names; root only on root's own; none where two users own them.
+// Who a Velk started as root works as: the one user whose folders they are,
+// told by the owners of what lies on the way to each folder it uses and by
+// who else may change what the way takes; root only where they are root's
+// alone; none where two users, or every user, may change them.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,14 +25,54 @@ namespace {
 
 using Act = velk::ProfileUser::Act;
 
-// The user database of these cases: root, nobody, and one user more; 4242
-// has no entry.
-std::optional<velk::Account> accountOf(uid_t user)
+// The user database of these cases: root, nobody, ann and bob; 4242 has no
+// entry. Group 100 is ann's alone (her entry names her), group 200 ann's
+// and nobody's.
+velk::UserDatabase users()
 {
-    static const std::map<uid_t, velk::Account> accounts{
-        {0, {"root", 0}}, {65534, {"nobody", 65534}}, {1001, {"ann", 1001}}};
-    const auto found = accounts.find(user);
-    return found == accounts.end() ? std::nullopt : std::optional(found->second);
+    return {[](uid_t user) -> std::optional<velk::Account> {
+                static const std::map<uid_t, velk::Account> accounts{{0, {"root", 0}},
+                                                                     {65534, {"nobody", 65534}},
+                                                                     {1001, {"ann", 1001}},
+                                                                     {1002, {"bob", 0}}};
+                const auto found = accounts.find(user);
+                return found == accounts.end() ? std::nullopt : std::optional(found->second);
+            },
+            [](gid_t group) -> std::vector<uid_t> {
+                if (group == 100)
+                    return {1001};
+                if (group == 200)
+                    return {1001, 65534};
+                return {};
+            }};
+}
+
+// An item of `user` and `group`; `writers`: who else may change what the
+// way takes in it.
+velk::WayItem item(uid_t user, gid_t group, velk::Writers writers = {})
+{
+    return {user, group, std::move(writers)};
+}
+
+velk::Writers everyone()
+{
+    velk::Writers writers;
+    writers.everyone = true;
+    return writers;
+}
+
+velk::Writers groupOf(gid_t group)
+{
+    velk::Writers writers;
+    writers.groups = {group};
+    return writers;
+}
+
+velk::Writers userOf(uid_t user)
+{
+    velk::Writers writers;
+    writers.users = {user};
+    return writers;
 }
 
 velk::ProfileFolder folder(const char *what, const char *path, std::vector<velk::WayItem> way,
@@ -39,14 +81,33 @@ velk::ProfileFolder folder(const char *what, const char *path, std::vector<velk:
     return {what, path, std::move(way), error};
 }
 
-constexpr char kHome[] = "the home folder (HOME)";
-constexpr char kSettings[] = "the settings folder (XDG_CONFIG_HOME)";
-constexpr char kData[] = "the data folder (XDG_DATA_HOME)";
+constexpr char kSettings[] = "the settings folder";
+constexpr char kSettingsNamed[] = "the settings folder (XDG_CONFIG_HOME)";
+constexpr char kData[] = "the data folder";
+constexpr char kVelk[] = "the Velk folder";
+
+// The settings, data and Velk folders in the home folder "/home/p", each
+// item on their way after "/home" of `user`.
+std::vector<velk::ProfileFolder> homeOf(uid_t user)
+{
+    const std::vector<velk::WayItem> home{item(0, 0), item(0, 0), item(user, user)};
+    auto way = [&home, user](int more) {
+        std::vector<velk::WayItem> w = home;
+        for (int i = 0; i < more; ++i)
+            w.push_back(item(user, user));
+        return w;
+    };
+    return {folder(kSettings, "/home/p/.config", way(1)),
+            folder(kData, "/home/p/.local/share", way(2)),
+            folder(kVelk, "/home/p/.local/share/Velk", way(3))};
+}
 
 } // namespace
 
 TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
 {
+    const std::string refusal = "Velk does not start as root on this profile: ";
+    const std::string startAsHim = ". Start it as the user whose profile it is.";
     const struct Case
     {
         const char *name;
@@ -58,43 +119,26 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
         std::string account;
         std::string why;
     } cases[] = {
-        {"not root, on another's profile",
-         1001,
-         {folder(kHome, "/home/p", {{0, 0}, {0, 0}, {65534, 65534}})},
-         Act::AsItIs,
-         0,
-         0,
-         "",
-         ""},
-        {"root on root's own profile",
-         0,
-         {folder(kHome, "/root", {{0, 0}, {0, 0}})},
-         Act::AsItIs,
-         0,
-         0,
-         "",
-         ""},
+        {"not root, on another's profile", 1001, homeOf(65534), Act::AsItIs, 0, 0, "", ""},
+        {"root on root's own profile", 0, homeOf(0), Act::AsItIs, 0, 0, "", ""},
         {"root with an unset HOME, taken as \"/\"",
          0,
-         {folder(kHome, "/", {{0, 0}})},
+         {folder(kSettings, "/.config", {item(0, 0)}), folder(kData, "/.local/share", {item(0, 0)}),
+          folder(kVelk, "/.local/share/Velk", {item(0, 0)})},
          Act::AsItIs,
          0,
          0,
          "",
          ""},
-        {"root on nobody's home",
+        {"root on nobody's home", 0, homeOf(65534), Act::Become, 65534, 65534, "nobody", ""},
+        {"a home of root's whose settings and data folders are nobody's",
          0,
-         {folder(kHome, "/home/p", {{0, 0}, {0, 0}, {65534, 65534}})},
-         Act::Become,
-         65534,
-         65534,
-         "nobody",
-         ""},
-        {"root on nobody's home, settings and data",
-         0,
-         {folder(kHome, "/home/p", {{0, 0}, {65534, 65534}}),
-          folder(kSettings, "/home/p/c", {{0, 0}, {65534, 65534}, {65534, 65534}}),
-          folder(kData, "/home/p/d", {{0, 0}, {65534, 65534}})},
+         {folder(kSettings, "/home/p/.config",
+                 {item(0, 0), item(0, 0), item(0, 0), item(65534, 0)}),
+          folder(kData, "/home/p/.local/share",
+                 {item(0, 0), item(0, 0), item(0, 0), item(65534, 0), item(65534, 0)}),
+          folder(kVelk, "/home/p/.local/share/Velk",
+                 {item(0, 0), item(0, 0), item(0, 0), item(65534, 0), item(65534, 0)})},
          Act::Become,
          65534,
          65534,
@@ -102,76 +146,108 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          ""},
         {"a root folder in nobody's home, which he may put another in place of",
          0,
-         {folder(kHome, "/home/p/r", {{0, 0}, {65534, 65534}, {0, 0}})},
+         {folder(kSettings, "/home/p/r", {item(0, 0), item(65534, 65534), item(0, 0)}),
+          folder(kData, "/home/p/r/d", {item(0, 0), item(65534, 65534), item(0, 0)}),
+          folder(kVelk, "/home/p/r/d/Velk", {item(0, 0), item(65534, 65534), item(0, 0)})},
          Act::Become,
          65534,
          65534,
          "nobody",
          ""},
-        {"nobody's link to a folder of root's",
+        {"nobody's settings folder and root's data folder",
          0,
-         {folder(kHome, "/home/p/l", {{0, 0}, {65534, 65534}, {65534, 65534}, {0, 0}})},
-         Act::Become,
-         65534,
-         65534,
-         "nobody",
-         ""},
-        {"nobody's home and root's settings folder",
-         0,
-         {folder(kHome, "/home/p", {{0, 0}, {65534, 65534}}),
-          folder(kSettings, "/etc/x", {{0, 0}, {0, 0}})},
+         {folder(kSettingsNamed, "/home/p/c", {item(0, 0), item(65534, 65534)}),
+          folder(kData, "/srv/d", {item(0, 0), item(0, 0)}),
+          folder(kVelk, "/srv/d/Velk", {item(0, 0), item(0, 0)})},
          Act::Refuse,
          0,
          0,
          "",
-         "Velk does not start as root on this profile: the home folder (HOME) \"/home/p\" "
-         "belongs to nobody (user 65534) and the settings folder (XDG_CONFIG_HOME) \"/etc/x\" to "
-         "root (user 0). Start it as the user whose profile it is."},
-        {"root's home and nobody's data folder",
+         refusal +
+             "the settings folder (XDG_CONFIG_HOME) \"/home/p/c\" belongs to nobody (user 65534) "
+             "and the data folder \"/srv/d\" to root (user 0)" +
+             startAsHim},
+        {"nobody's data folder and a Velk folder of a user without an entry",
          0,
-         {folder(kHome, "/root", {{0, 0}, {0, 0}}),
-          folder(kData, "/home/p/d", {{0, 0}, {65534, 65534}})},
+         {folder(kData, "/home/p/d", {item(0, 0), item(65534, 65534)}),
+          folder(kVelk, "/home/p/d/Velk", {item(0, 0), item(65534, 65534), item(4242, 4242)})},
          Act::Refuse,
          0,
          0,
          "",
-         "Velk does not start as root on this profile: the home folder (HOME) \"/root\" belongs "
-         "to root (user 0) and the data folder (XDG_DATA_HOME) \"/home/p/d\" to nobody (user "
-         "65534). Start it as the user whose profile it is."},
-        {"nobody's home and the data folder of a user without an entry",
-         0,
-         {folder(kHome, "/home/p", {{0, 0}, {65534, 65534}}),
-          folder(kData, "/srv/d", {{0, 0}, {4242, 4242}})},
-         Act::Refuse,
-         0,
-         0,
-         "",
-         "Velk does not start as root on this profile: the home folder (HOME) \"/home/p\" "
-         "belongs to nobody (user 65534) and the data folder (XDG_DATA_HOME) \"/srv/d\" to user "
-         "4242. Start it as the user whose profile it is."},
+         refusal +
+             "the Velk folder \"/home/p/d/Velk\" lies in folders two users may change, nobody "
+             "(user 65534) and user 4242" +
+             startAsHim},
         {"ann's link into nobody's home",
          0,
-         {folder(kHome, "/home/a/l", {{0, 0}, {1001, 1001}, {1001, 1001}, {65534, 65534}})},
+         {folder(kSettings, "/home/a/l",
+                 {item(0, 0), item(1001, 1001), item(1001, 1001), item(65534, 65534)})},
          Act::Refuse,
          0,
          0,
          "",
-         "Velk does not start as root on this profile: the home folder (HOME) \"/home/a/l\" lies "
-         "in folders of two users, ann (user 1001) and nobody (user 65534). Start it as the user "
-         "whose profile it is."},
-        {"a home that cannot be looked at",
+         refusal +
+             "the settings folder \"/home/a/l\" lies in folders two users may change, ann (user "
+             "1001) and nobody (user 65534)" +
+             startAsHim},
+        {"a home of root's in a folder every user may write in",
          0,
-         {folder(kHome, "/net/p", {{0, 0}}, EACCES)},
+         {folder(kSettings, "/share/h/.config",
+                 {item(0, 0), item(0, 0, everyone()), item(0, 0), item(0, 0)})},
          Act::Refuse,
          0,
          0,
          "",
-         "Velk does not start as root on this profile: whose the home folder (HOME) \"/net/p\" is "
-         "cannot be told (Permission denied). Start it as the user whose profile it is."},
+         refusal +
+             "the settings folder \"/share/h/.config\" lies in folders every user may change" +
+             startAsHim},
+        {"nobody's home in a folder of a group of two users",
+         0,
+         {folder(kSettings, "/share/p/.config",
+                 {item(0, 0), item(0, 200, groupOf(200)), item(65534, 65534), item(65534, 65534)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/p/.config\" lies in folders two users may change, "
+             "ann (user 1001) and nobody (user 65534)" +
+             startAsHim},
+        {"ann's home in a folder of her own group",
+         0,
+         {folder(kSettings, "/share/a/.config",
+                 {item(0, 0), item(0, 100, groupOf(100)), item(1001, 1001), item(1001, 1001)})},
+         Act::Become,
+         1001,
+         1001,
+         "ann",
+         ""},
+        {"nobody's home in a folder whose access list lets ann write in it",
+         0,
+         {folder(kSettings, "/share/p/.config",
+                 {item(0, 0), item(0, 0, userOf(1001)), item(65534, 65534), item(65534, 65534)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/p/.config\" lies in folders two users may change, "
+             "ann (user 1001) and nobody (user 65534)" +
+             startAsHim},
+        {"a settings folder that cannot be looked at",
+         0,
+         {folder(kSettings, "/net/p", {item(0, 0)}, EACCES)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal + "whose the settings folder \"/net/p\" is cannot be told (Permission denied)" +
+             startAsHim},
         {"the home of a user without an entry: the group of his last item",
          0,
-         {folder(kHome, "/srv/h/x", {{0, 0}, {4242, 100}, {4242, 200}, {0, 0}}),
-          folder(kData, "/srv/d", {{0, 0}, {4242, 300}})},
+         {folder(kSettings, "/srv/h/x", {item(0, 0), item(4242, 100), item(4242, 200), item(0, 0)}),
+          folder(kData, "/srv/d", {item(0, 0), item(4242, 300)})},
          Act::Become,
          4242,
          200,
@@ -179,17 +255,19 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          ""},
         {"the home of a user without an entry whose group is root's",
          0,
-         {folder(kHome, "/srv/h", {{0, 0}, {4242, 0}})},
+         {folder(kSettings, "/srv/h", {item(0, 0), item(4242, 0)})},
          Act::Refuse,
          0,
          0,
          "",
-         "Velk does not start as root on this profile: user 4242 has no entry in the user "
-         "database and his folder's group is root's. Start it as the user whose profile it is."},
+         refusal + "user 4242 has no entry in the user database and his folder's group is root's" +
+             startAsHim},
+        {"the home of a user whose group is root's", 0, homeOf(1002), Act::Refuse, 0, 0, "",
+         refusal + "the group of bob (user 1002) is root's" + startAsHim},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const velk::ProfileUser chosen = velk::profileUser(c.effective, c.folders, accountOf);
+        const velk::ProfileUser chosen = velk::profileUser(c.effective, c.folders, users());
         EXPECT_EQ(chosen.act, c.act);
         EXPECT_EQ(chosen.why, c.why);
         if (c.act != Act::Become)
@@ -202,46 +280,87 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
 
 // What lies on the way to a folder: each folder and link, links followed as
 // the kernel follows them, up to the folder or the nearest one above it
-// that is there.
+// that is there; and who else may change what the way takes in a folder:
+// the users of a group other than root's that may write in it, every user
+// where others may (unless the folder has the sticky bit and the item in it
+// is root's), the users its access list lets write.
 TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may give items to other users";
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
-    const auto made = [&base](const char *name, uid_t user, mode_t mode) {
+    const auto made = [&base](const char *name, uid_t user, gid_t group, mode_t mode) {
         const QByteArray path = QFile::encodeName(base.filePath(QString::fromLatin1(name)));
-        ASSERT_EQ(::mkdir(path.constData(), mode), 0);
-        ASSERT_EQ(::chown(path.constData(), user, user), 0);
+        ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+        ASSERT_EQ(::chown(path.constData(), user, group), 0);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
     };
     const auto link = [&base](const char *target, const char *name, uid_t user) {
         const QByteArray path = QFile::encodeName(base.filePath(QString::fromLatin1(name)));
         ASSERT_EQ(::symlink(target, path.constData()), 0);
         ASSERT_EQ(::lchown(path.constData(), user, user), 0);
     };
-    made("his", 65534, 0755);
-    made("rootonly", 0, 0700);
+    made("his", 65534, 65534, 0755);
+    made("rootonly", 0, 0, 0700);
     link("../rootonly", "his/data", 65534);
     link("his", "anns", 1001);
     link("loop", "loop", 0);
     velktest::writeFile(base.filePath(QStringLiteral("his/file")), "a file");
+    made("open", 0, 0, 0777);
+    made("sticky", 0, 0, 01777);
+    made("sticky/roots", 0, 0, 0755);
+    made("sticky/his", 65534, 65534, 0755);
+    made("group", 0, 4242, 0775);
+    made("rootsgroup", 0, 0, 0775);
+    // An access list that lets user 1001 write (user, its rights and id).
+    made("listed", 0, 0, 0755);
+    QByteArray acl;
+    const auto add = [&acl](quint16 tag, quint16 rights, quint32 id) {
+        for (const quint32 value : {quint32(tag) | quint32(rights) << 16, id})
+            for (int i = 0; i < 4; ++i)
+                acl.append(char(value >> (8 * i)));
+    };
+    acl.append(QByteArray::fromHex("02000000"));
+    add(0x01, 7, 0xffffffff);
+    add(0x02, 7, 1001);
+    add(0x04, 5, 0xffffffff);
+    add(0x10, 7, 0xffffffff);
+    add(0x20, 5, 0xffffffff);
+    const bool lists =
+        ::setxattr(QFile::encodeName(base.filePath(QStringLiteral("listed"))),
+                   "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) == 0;
+
     const std::size_t baseItems =
         velk::lookAtFolder("base", QFile::encodeName(base.path()).toStdString()).way.size();
+    const velk::UserDatabase users{
+        [](uid_t) { return std::optional<velk::Account>(); },
+        [](gid_t group) {
+            return group == 4242 ? std::vector<uid_t>{4242, 4243} : std::vector<uid_t>{};
+        }};
     const struct
     {
         const char *path;
-        std::vector<uid_t> users; // on the way after the base folder
+        std::vector<uid_t> owners; // on the way after the base folder
         int error;
+        std::vector<uid_t> holders;
+        bool everyone;
     } cases[] = {
-        {"his", {65534}, 0},
-        {"his/missing/deeper", {65534}, 0},
-        {"his/data", {65534, 65534, 0}, 0},
-        {"his/data/missing", {65534, 65534, 0}, 0},
-        {"his/../rootonly", {65534, 0}, 0},
-        {"anns/data", {1001, 65534, 65534, 0}, 0},
-        {"rootonly", {0}, 0},
-        {"his/file/missing", {65534, 0}, 0},
-        {"loop", {}, ELOOP},
+        {"his", {65534}, 0, {65534}, false},
+        {"his/missing/deeper", {65534}, 0, {65534}, false},
+        {"his/data", {65534, 65534, 0, 0}, 0, {65534}, false},
+        {"his/data/missing", {65534, 65534, 0, 0}, 0, {65534}, false},
+        {"his/../rootonly", {65534, 0, 0}, 0, {65534}, false},
+        {"anns/data", {1001, 0, 65534, 65534, 0, 0}, 0, {1001, 65534}, false},
+        {"rootonly", {0}, 0, {}, false},
+        {"his/file/missing", {65534, 0}, 0, {65534}, false},
+        {"loop", {}, ELOOP, {}, false},
+        {"open/new", {0}, 0, {}, true},
+        {"sticky/roots", {0, 0}, 0, {}, false},
+        {"sticky/his", {0, 65534}, 0, {65534}, true},
+        {"sticky/new", {0}, 0, {}, true},
+        {"group/new", {0}, 0, {4242, 4243}, false},
+        {"rootsgroup/new", {0}, 0, {}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -251,17 +370,29 @@ TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
         if (c.error != 0)
             continue;
         ASSERT_GE(looked.way.size(), baseItems);
-        std::vector<uid_t> users;
+        std::vector<uid_t> owners;
         for (std::size_t i = baseItems; i < looked.way.size(); ++i)
-            users.push_back(looked.way[i].user);
-        EXPECT_EQ(users, c.users);
+            owners.push_back(looked.way[i].user);
+        EXPECT_EQ(owners, c.owners);
+        const velk::Holders holders = velk::holdersOf(looked, users);
+        EXPECT_EQ(holders.users, c.holders);
+        EXPECT_EQ(holders.everyone, c.everyone);
+    }
+    if (lists) {
+        const velk::Holders holders = velk::holdersOf(
+            velk::lookAtFolder(
+                "it", QFile::encodeName(base.filePath(QStringLiteral("listed/new"))).toStdString()),
+            users);
+        EXPECT_EQ(holders.users, std::vector<uid_t>{1001});
+        EXPECT_FALSE(holders.everyone);
     }
 }
 
-// The folders the environment names, as Qt finds Velk's settings and data:
-// the home folder ("/" where HOME is unset or empty), and the settings and
-// data folders only where their variables name them.
-TEST(ProfileOwner, TheFoldersAreThoseTheEnvironmentNames)
+// The folders Velk uses, as it finds them: the settings folder (its
+// variable, or ".config" in the home folder), the data folder (its
+// variable, or ".local/share" there) and the Velk folder in it; an unset or
+// empty HOME is "/".
+TEST(ProfileOwner, TheFoldersAreThoseVelkUses)
 {
     const char *const names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
     std::vector<std::optional<std::string>> before;
@@ -277,20 +408,31 @@ TEST(ProfileOwner, TheFoldersAreThoseTheEnvironmentNames)
         const char *data;
         std::vector<std::string> folders; // "what=path"
     } cases[] = {
-        {"HOME alone", "/home/p", nullptr, nullptr, {"the home folder (HOME)=/home/p"}},
-        {"HOME unset", nullptr, nullptr, nullptr, {"the home folder (HOME)=/"}},
-        {"HOME empty, the others empty", "", "", "", {"the home folder (HOME)=/"}},
+        {"HOME alone",
+         "/home/p",
+         nullptr,
+         nullptr,
+         {"the settings folder=/home/p/.config", "the data folder=/home/p/.local/share",
+          "the Velk folder=/home/p/.local/share/Velk"}},
+        {"HOME empty, the others empty",
+         "",
+         "",
+         "",
+         // Qt joins its names to "/" as to any home folder.
+         {"the settings folder=//.config", "the data folder=//.local/share",
+          "the Velk folder=//.local/share/Velk"}},
         {"all three",
          "/home/p",
          "/etc/c",
          "/srv/d",
-         {"the home folder (HOME)=/home/p", "the settings folder (XDG_CONFIG_HOME)=/etc/c",
-          "the data folder (XDG_DATA_HOME)=/srv/d"}},
+         {"the settings folder (XDG_CONFIG_HOME)=/etc/c", "the data folder (XDG_DATA_HOME)=/srv/d",
+          "the Velk folder=/srv/d/Velk"}},
         {"the data folder alone",
          "/home/p",
          nullptr,
          "/srv/d",
-         {"the home folder (HOME)=/home/p", "the data folder (XDG_DATA_HOME)=/srv/d"}},
+         {"the settings folder=/home/p/.config", "the data folder (XDG_DATA_HOME)=/srv/d",
+          "the Velk folder=/srv/d/Velk"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

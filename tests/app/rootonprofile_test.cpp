@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <linux/capability.h>
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -23,6 +27,7 @@
 
 #include "model/sortorderfile.h"
 #include "processprofile.h"
+#include "support/fusedisk.h"
 #include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "webbidservice.h"
@@ -130,13 +135,17 @@ QStringList holdingRootsBytes(const QString &folder)
 class RootVelk
 {
 public:
+    // `input`: the file it reads as its standard input, where not empty.
     RootVelk(const QString &program, const QStringList &arguments,
-             const QProcessEnvironment &environment, const std::function<void()> &child = {})
+             const QProcessEnvironment &environment, const std::function<void()> &child = {},
+             const QString &input = {})
     {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         if (child)
             m_process.setChildProcessModifier(child);
+        if (!input.isEmpty())
+            m_process.setStandardInputFile(input);
         m_process.start(program, arguments);
         m_process.waitForStarted();
     }
@@ -151,6 +160,13 @@ public:
     RootVelk &operator=(const RootVelk &) = delete;
 
     qint64 pid() const { return m_process.processId(); }
+    // Chooses the menu item (or the test's action) `item` in the
+    // endfromoutside program, as the pilot does.
+    void choose(const QString &item)
+    {
+        m_process.write((item + u'\n').toUtf8());
+        m_process.waitForBytesWritten(kBound);
+    }
     // Whether it printed a line that starts with `start` before it ended or
     // the bound ran out.
     bool printedLine(const QString &start)
@@ -443,25 +459,31 @@ TEST(RootOnTheProfiles, TheProgramSaysWhyAndEndsWhereItCannotWorkAsOneUser)
         GTEST_SKIP() << "only root can start the program as root";
     OpenFolder base;
     ASSERT_TRUE(base.isValid());
-    const QString home = base.filePath(QStringLiteral("home"));
     const QString settings = base.filePath(QStringLiteral("settings"));
+    const QString shared = base.filePath(QStringLiteral("shared"));
     const struct
     {
         const char *name;
-        QString config; // XDG_CONFIG_HOME
+        QString home;
+        bool his;       // the home folder is his, not root's
+        QString config; // XDG_CONFIG_HOME and XDG_DATA_HOME set, where not empty
         std::function<void()> child;
         QString why;
     } cases[] = {
-        {"his home and root's settings folder",
+        {"root's settings folder and his data folder",
+         base.filePath(QStringLiteral("home")),
+         true,
          settings,
          {},
-         QStringLiteral("Velk does not start as root on this profile: the home folder (HOME) \"") +
-             home +
-             QStringLiteral("\" belongs to nobody (user 65534) and the settings folder "
-                            "(XDG_CONFIG_HOME) \"") +
+         QStringLiteral("Velk does not start as root on this profile: the settings folder "
+                        "(XDG_CONFIG_HOME) \"") +
              settings +
-             QStringLiteral("\" to root (user 0). Start it as the user whose profile it is.")},
-        {"a system that refuses the change of user", home + QStringLiteral("/.config"),
+             QStringLiteral("\" belongs to root (user 0) and the data folder (XDG_DATA_HOME) \"") +
+             base.filePath(QStringLiteral("home")) +
+             QStringLiteral("/.local/share\" to nobody (user 65534). Start it as the user whose "
+                            "profile it is.")},
+        {"a system that refuses the change of user", base.filePath(QStringLiteral("home")), true,
+         base.filePath(QStringLiteral("home/.config")),
          [] {
              // This process, and the program after it, can no longer
              // change its user.
@@ -470,25 +492,230 @@ TEST(RootOnTheProfiles, TheProgramSaysWhyAndEndsWhereItCannotWorkAsOneUser)
          },
          QStringLiteral("Velk does not start as root on the profile of nobody (user 65534): it "
                         "could not work as him (setresuid failed: Operation not permitted).")},
+        {"a home of root's in a folder every user may write in",
+         shared + QStringLiteral("/home"),
+         false,
+         {},
+         {},
+         QStringLiteral("Velk does not start as root on this profile: the settings folder \"") +
+             shared +
+             QStringLiteral("/home/.config\" lies in folders every user may change. Start it as "
+                            "the user whose profile it is.")},
     };
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString &folder : {home, settings}) {
+        for (const QString &folder : {c.home, settings}) {
             ASSERT_TRUE(QDir(folder).removeRecursively());
             ASSERT_TRUE(QDir().mkpath(folder));
         }
-        velktest::giveTree(home, velktest::kOtherUser, velktest::kOtherGroup);
-        QProcessEnvironment environment = velktest::profileEnvironment(home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), c.config);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        if (c.his)
+            velktest::giveTree(c.home, velktest::kOtherUser, velktest::kOtherGroup);
+        QProcessEnvironment environment = velktest::profileEnvironment(c.home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        if (!c.config.isEmpty()) {
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), c.config);
+            environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                               c.home + QStringLiteral("/.local/share"));
+        }
 
         RootVelk velk(QStringLiteral(VELK_EXECUTABLE), {}, environment, c.child);
         EXPECT_EQ(velk.ended(), 1) << velk.all();
         EXPECT_EQ(velk.errors(), QStringList{c.why}) << velk.all();
-        EXPECT_EQ(velktest::filesUnder(home), QStringList{});
-        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        EXPECT_EQ(velktest::filesUnder(c.home), QStringList{});
+        EXPECT_EQ(QDir(c.home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{});
         EXPECT_EQ(QDir(settings).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{});
+    }
+}
+
+namespace {
+
+// What a process of the pilot's (uid 65534, a session of his own) can open
+// of the process `pid`'s: its environment, its descriptors.
+struct HisView
+{
+    bool environment = true;
+    bool descriptors = true;
+};
+
+HisView whatHeOpens(qint64 pid)
+{
+    const QByteArray environ = QStringLiteral("/proc/%1/environ").arg(pid).toLocal8Bit();
+    const QByteArray fds = QStringLiteral("/proc/%1/fd").arg(pid).toLocal8Bit();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int opened = 0;
+        if (::setsid() < 0 || ::setgroups(0, nullptr) != 0 ||
+            ::setresgid(velktest::kOtherGroup, velktest::kOtherGroup, velktest::kOtherGroup) != 0 ||
+            ::setresuid(velktest::kOtherUser, velktest::kOtherUser, velktest::kOtherUser) != 0)
+            ::_exit(127);
+        const int environment = ::open(environ.constData(), O_RDONLY);
+        if (environment >= 0) {
+            char byte;
+            opened |= ::read(environment, &byte, 1) >= 0 ? 1 : 0;
+        }
+        if (DIR *listing = ::opendir(fds.constData())) {
+            opened |= ::readdir(listing) ? 2 : 0;
+            ::closedir(listing);
+        }
+        ::_exit(opened);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) > 3)
+        return {};
+    return {(WEXITSTATUS(status) & 1) != 0, (WEXITSTATUS(status) & 2) != 0};
+}
+
+} // namespace
+
+// Root starts the program on his profile from a terminal of its own: its
+// standard input a file only root may read, a variable of root's set. While
+// it works as him, nothing of root's reaches him: his own processes open
+// neither its environment nor its descriptors, it reads nothing from root's
+// file, and its session is its own (root's terminal is not its terminal).
+// Its month lies on a network disk they share; an edit, the disk stops
+// answering, one request to end: the end waits for the disk, which answers
+// seven seconds later, and the edit is saved.
+TEST_F(PilotsProfile, NothingOfRootsReachesHimAndAnEndWaitsForHisDisk)
+{
+    const velktest::FuseDisk disk = velktest::FuseDisk::sharedByItsUsers();
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    const QString rootOnly = base.filePath(QStringLiteral("root-only"));
+    makeRootOnly(rootOnly, {QStringLiteral("input")});
+    const QStringList rootsBefore = itemsOf(rootOnly);
+    // February, as he keeps it on the disk, linked in under its name.
+    QDirIterator files(month, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        velktest::writeFile(disk.path() + path.mid(month.size()), velktest::readFile(path));
+    }
+    ASSERT_TRUE(QDir(month).removeRecursively());
+    ASSERT_TRUE(QFile::link(disk.path(), month));
+    giveToHim();
+    velktest::giveTree(disk.path(), velktest::kOtherUser, velktest::kOtherGroup);
+    const QString go = base.filePath(QStringLiteral("go"));
+    QProcessEnvironment environment = velktest::profileEnvironment(profile);
+    environment.insert(QStringLiteral("ENDFROMOUTSIDE_GO"), go);
+    environment.insert(QStringLiteral("ROOTS_OWN"), QString::fromLatin1(kRootsBytes));
+    const QString input = rootOnly + QStringLiteral("/input");
+
+    RootVelk velk(QStringLiteral(VELK_ENDFROMOUTSIDE), {QStringLiteral("edit")}, environment, {},
+                  input);
+    ASSERT_TRUE(velk.printedLine(QStringLiteral("started"))) << velk.all();
+    const HisView his = whatHeOpens(velk.pid());
+    EXPECT_FALSE(his.environment);
+    EXPECT_FALSE(his.descriptors);
+    const QString input0 = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/0").arg(velk.pid()));
+    EXPECT_EQ(input0, QStringLiteral("/dev/null"));
+    EXPECT_EQ(::getsid(pid_t(velk.pid())), pid_t(velk.pid()));
+
+    velktest::writeFile(go, "");
+    ASSERT_TRUE(velk.printedLine(QStringLiteral("moved "))) << velk.all();
+    const QStringList moved = velk.printed(QStringLiteral("moved "));
+    ASSERT_EQ(moved.size(), 1);
+    std::optional<int> ended;
+    {
+        const velktest::StoppedDisk stopped(disk, std::chrono::seconds(7));
+        ASSERT_TRUE(stopped.stopped());
+        ::kill(pid_t(velk.pid()), SIGTERM);
+        ended = velk.ended();
+        EXPECT_TRUE(stopped.outlasted());
+    }
+    EXPECT_EQ(ended, 0) << velk.all();
+    const std::optional<velk::SortOrderContents> saved =
+        velk::decodeSortOrder(velktest::readFile(disk.path() + QStringLiteral("/Sort Order")));
+    ASSERT_TRUE(saved && !saved->order.isEmpty());
+    EXPECT_EQ(saved->order.first(), moved.first().toInt());
+    EXPECT_EQ(itemsOf(rootOnly), rootsBefore);
+    EXPECT_EQ(velk.errors().count(kWorksAsHim), 1) << velk.all();
+}
+
+// Root on folders of his that the home folder alone does not tell, and on
+// root's own profile that leads to a month of his: the program judges every
+// folder it uses, and writes nothing of root's through his links. HOME
+// root's, ~/.config and ~/.local his, his settings file a link to root's
+// file: it works as him, and the change he saves cannot reach root's file.
+// Root's own profile whose month is root's link to a folder of his, his bid
+// order there a link to root's file: the month is not opened, an edit and
+// Quit write nothing there. Root's files hold what they held, and no file of
+// his holds root's bytes.
+TEST_F(PilotsProfile, TheProgramJudgesEveryFolderItUses)
+{
+    const struct
+    {
+        const char *name;
+        bool his;            // the program works as him
+        QStringList chosen;  // on its standard input, once started
+        QStringList answers; // to its questions
+        QString told;        // what it tells, "%1": the month's name
+    } cases[] = {
+        {"HOME root's, ~/.config and ~/.local his, his settings a link to root's file",
+         true,
+         {},
+         {QStringLiteral("Quit Without Saving|OK|Cancel|")},
+         {}},
+        {"root's own profile, its month root's link to his folder, his bid order a link to "
+         "root's file",
+         false,
+         {QStringLiteral("!editsave"), QStringLiteral("FileQuit")},
+         {QStringLiteral("OK|")},
+         QStringLiteral("The bid month %1 belongs to nobody (user 65534): start Velk as him.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString rootOnly = base.filePath(QStringLiteral("root-only"));
+        const QString hisMonth = base.filePath(QStringLiteral("his month"));
+        for (const QString &folder : {rootOnly, hisMonth, profile})
+            QDir(folder).removeRecursively();
+        QString failure;
+        ASSERT_EQ(velktest::prepareDemoMonth(profile, failure), month) << failure.toStdString();
+        makeRootOnly(rootOnly, {QStringLiteral("Velk.plist"), QStringLiteral("Sort Order")});
+        QProcessEnvironment environment = velktest::profileEnvironment(profile);
+        QString work = QStringLiteral("start");
+        if (c.his) {
+            // His folders where Velk finds them by HOME alone.
+            ASSERT_TRUE(QDir(profile).rename(QStringLiteral("config"), QStringLiteral(".config")));
+            ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/.local")));
+            ASSERT_TRUE(
+                QDir(profile).rename(QStringLiteral("data"), QStringLiteral(".local/share")));
+            for (const char *name : {".config", ".local"})
+                velktest::giveTree(profile + u'/' + QLatin1StringView(name), velktest::kOtherUser,
+                                   velktest::kOtherGroup);
+            hisLink(rootOnly + QStringLiteral("/Velk.plist"),
+                    profile + QStringLiteral("/.config/Velk.plist"));
+            environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+            environment.remove(QStringLiteral("XDG_DATA_HOME"));
+            work = QStringLiteral("prefsquit");
+        } else {
+            ASSERT_TRUE(QDir().rename(month, hisMonth));
+            ASSERT_TRUE(QFile::link(hisMonth, month));
+            velktest::giveTree(hisMonth, velktest::kOtherUser, velktest::kOtherGroup);
+            hisLink(rootOnly + QStringLiteral("/Sort Order"),
+                    hisMonth + QStringLiteral("/Sort Order"));
+        }
+        const QStringList rootsBefore = itemsOf(rootOnly);
+
+        RootVelk velk(QStringLiteral(VELK_ENDFROMOUTSIDE), QStringList{work} + c.answers,
+                      environment);
+        ASSERT_TRUE(velk.printedLine(QStringLiteral("started"))) << velk.all();
+        for (const QString &item : c.chosen)
+            velk.choose(item);
+        EXPECT_EQ(velk.ended(), 0) << velk.all();
+
+        EXPECT_EQ(itemsOf(rootOnly), rootsBefore);
+        EXPECT_EQ(holdingRootsBytes(profile), QStringList{});
+        EXPECT_EQ(holdingRootsBytes(hisMonth), QStringList{});
+        EXPECT_EQ(velk.errors().count(kWorksAsHim), c.his ? 1 : 0) << velk.all();
+        if (!c.told.isEmpty()) {
+            EXPECT_TRUE(velk.printed(QStringLiteral("asked "))
+                            .contains(c.told.arg(QFileInfo(month).fileName())))
+                << velk.all();
+        }
     }
 }
