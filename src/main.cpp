@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/desktopsession.h"
 #include "app/endrequests.h"
 #include "app/heap.h"
 #include "app/profileowner.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     EndRequests::holdSignals();
     velk::workAsProfileOwner();
     velk::keepFreedMemoryForReuse();
+    velk::readyDesktopSession();
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
     QApplication::setApplicationVersion(velk::versionText());

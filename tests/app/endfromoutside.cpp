@@ -64,6 +64,7 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/desktopsession.h"
 #include "app/endrequests.h"
 #include "app/profileowner.h"
 #include "app/programrun.h"
@@ -415,6 +416,7 @@ int main(int argc, char **argv)
 {
     EndRequests::holdSignals();
     velk::workAsProfileOwner();
+    velk::readyDesktopSession();
     if (argc != 2 && argc != 3)
         return 2;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
