@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QApplication>
 
 #include "app/desktopsession.h"
@@ -11,9 +13,10 @@
 int main(int argc, char *argv[])
 {
     EndRequests::holdSignals();
+    const uid_t startedAs = ::getuid();
     velk::workAsProfileOwner();
     velk::keepFreedMemoryForReuse();
-    velk::readyDesktopSession();
+    velk::readyDesktopSession(startedAs);
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
     QApplication::setApplicationVersion(velk::versionText());

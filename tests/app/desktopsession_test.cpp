@@ -1,6 +1,7 @@
 // Velk on an X display of the test's own: the programs Velk and the
 // libraries it uses start there hold no request to end blocked, whatever
-// session bus the desktop gives.
+// session bus the desktop gives; where the display cannot be reached or
+// does not let Velk in, Velk says why in its own words and ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "owndisplay.h"
 #include "processprofile.h"
+#include "support/otheruser.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -76,6 +78,29 @@ struct GivenBus
     // What the programs Velk starts are given (empty: not looked at).
     std::function<QString(const QString &runtime)> theyAreGiven;
 };
+
+// How the program ended, started in `environment`: its exit code where it
+// ended by itself within the bound as a program ends (no signal), and the
+// lines it wrote to its standard error.
+struct Ending
+{
+    std::optional<int> status;
+    QStringList errors;
+};
+
+Ending endingOf(const QProcessEnvironment &environment)
+{
+    QProcess velk;
+    velk.setProcessEnvironment(environment);
+    velk.start(QStringLiteral(VELK_EXECUTABLE), QStringList{});
+    Ending ending;
+    if (velk.waitForFinished(kBound) && velk.exitStatus() == QProcess::NormalExit)
+        ending.status = velk.exitCode();
+    velk.kill();
+    velk.waitForFinished();
+    ending.errors = QString::fromUtf8(velk.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return ending;
+}
 
 } // namespace
 
@@ -187,4 +212,61 @@ TEST(DesktopSession, NoProgramVelkOrItsLibrariesStartHoldsARequestToEnd)
         EXPECT_TRUE(opened) << started.join(u'\n').toStdString() << '\n'
                             << velk.readAllStandardError().toStdString();
     }
+}
+
+// A display that does not exist: Velk names it, says that no window can
+// open, and ends with status 1, not with an abort.
+TEST(DesktopSession, VelkSaysWhyNoWindowCanOpenWhereTheDisplayCannotBeReached)
+{
+    QTemporaryDir profile;
+    QProcessEnvironment environment = velktest::profileEnvironment(profile.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString missing = velktest::displayThatDoesNotExist();
+    environment.insert(QStringLiteral("DISPLAY"), missing);
+
+    const Ending ending = endingOf(environment);
+    EXPECT_EQ(ending.status, std::optional<int>(1)) << ending.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(ending.errors.contains(
+        QStringLiteral("Velk cannot open a window: the display \"%1\" (DISPLAY) cannot be "
+                       "reached, or does not let Velk in. Start Velk on a display that runs and "
+                       "lets you in.")
+            .arg(missing)))
+        << ending.errors.join(u'\n').toStdString();
+}
+
+// Started as root on the pilot's profile, Velk works as him; the display's
+// cookie file (XAUTHORITY) is root's alone, so the display does not let
+// him in. Velk says so in its own words, with what to do, and ends with
+// status 1, not with an abort.
+TEST(DesktopSession, VelkSaysWhyTheDisplayDoesNotLetInThePilotItWorksAs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start the program as root";
+    QTemporaryDir folder;
+    // Only the cookie file's own mode keeps him from it.
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    const velktest::OwnDisplay display(folder.path());
+    if (!display.whyNone().isEmpty())
+        GTEST_SKIP() << display.whyNone().toStdString();
+    const QString profile = folder.filePath(QStringLiteral("profile"));
+    for (const char *inside : {"config", "data"})
+        ASSERT_TRUE(QDir(profile).mkpath(QString::fromLatin1(inside)));
+    velktest::giveTree(profile, velktest::kOtherUser, velktest::kOtherGroup);
+    QProcessEnvironment environment = velktest::profileEnvironment(profile);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    environment.insert(QStringLiteral("XAUTHORITY"), display.cookieFile());
+
+    const Ending ending = endingOf(environment);
+    EXPECT_EQ(ending.status, std::optional<int>(1)) << ending.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(ending.errors.contains(
+        QStringLiteral("Velk cannot open a window: the display \"%1\" (DISPLAY) does not let in "
+                       "nobody (user 65534), whom Velk works as: its cookie file \"%2\" "
+                       "(XAUTHORITY) is not his to read. Start Velk as nobody, or give him the "
+                       "display (for example with \"xhost +si:localuser:nobody\" as the "
+                       "display's user).")
+            .arg(display.name(), display.cookieFile())))
+        << ending.errors.join(u'\n').toStdString();
 }

@@ -415,8 +415,9 @@ private:
 int main(int argc, char **argv)
 {
     EndRequests::holdSignals();
+    const uid_t startedAs = ::getuid();
     velk::workAsProfileOwner();
-    velk::readyDesktopSession();
+    velk::readyDesktopSession(startedAs);
     if (argc != 2 && argc != 3)
         return 2;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
