@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <QApplication>
 
+#include "app/desktopsession.h"
 #include "app/endrequests.h"
 #include "app/heap.h"
 #include "app/profileowner.h"
@@ -10,8 +13,10 @@
 int main(int argc, char *argv[])
 {
     EndRequests::holdSignals();
+    const uid_t startedAs = ::getuid();
     velk::workAsProfileOwner();
     velk::keepFreedMemoryForReuse();
+    velk::readyDesktopSession(startedAs);
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velk"));
     QApplication::setApplicationVersion(velk::versionText());

@@ -70,6 +70,7 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/desktopsession.h"
 #include "app/endrequests.h"
 #include "app/profileowner.h"
 #include "app/programrun.h"
@@ -463,7 +464,9 @@ private:
 int main(int argc, char **argv)
 {
     EndRequests::holdSignals();
+    const uid_t startedAs = ::getuid();
     velk::workAsProfileOwner();
+    velk::readyDesktopSession(startedAs);
     if (argc != 2 && argc != 3)
         return 2;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
