@@ -1,18 +1,18 @@
 #include "desktopsession.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QString>
 #include <QtGlobal>
+
+#include "app/profileowner.h"
 
 namespace velk {
 
@@ -53,14 +53,8 @@ std::optional<std::string> s_unreached;
 // The name of `user` in the user database; empty where he has none.
 std::string nameOf(uid_t user)
 {
-    std::array<char, 16384> buffer{};
-    struct passwd entry
-    {
-    };
-    struct passwd *found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return {};
-    return found->pw_name;
+    const std::optional<Account> entry = systemUsers().account(user);
+    return entry ? entry->name : std::string();
 }
 
 // Where the display's cookie file (its authority) is not the user's to
