@@ -20,14 +20,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "demoprofile.h"
 #include "downloads/ftpserver.h"
 #include "model/sortorderfile.h"
+#include "owndisplay.h"
 #include "packagegen.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
@@ -817,23 +816,11 @@ TEST(EndAtWork, NothingUnsavedEndsAtOnceThoughADiskHoldsTheWindow)
 // its own from its first line, none is held in the browser.
 TEST(EndAtWork, AProgramVelkStartsHoldsNoRequestToEnd)
 {
-    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (server.isEmpty())
-        GTEST_SKIP() << "no Xvfb: a web browser is started only on a desktop's display";
-    // A display of its own, reached through its socket only.
-    QProcess display;
-    display.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    const auto stop = qScopeGuard([&display] {
-        display.kill();
-        display.waitForFinished();
-    });
-    ASSERT_TRUE(within([&display] {
-        display.waitForReadyRead(10);
-        return display.canReadLine() || display.state() == QProcess::NotRunning;
-    }));
-    const QString number = QString::fromLatin1(display.readLine()).trimmed();
-    ASSERT_FALSE(number.isEmpty()) << display.readAllStandardError().toStdString();
+    QTemporaryDir displayFolder;
+    const velktest::OwnDisplay display(displayFolder.path());
+    if (!display.whyNone().isEmpty())
+        GTEST_SKIP() << display.whyNone().toStdString()
+                     << ": a web browser is started only on a desktop's display";
     // The desktop's opener of addresses: a program that writes down the
     // signals it holds.
     QTemporaryDir profile;
@@ -857,10 +844,11 @@ TEST(EndAtWork, AProgramVelkStartsHoldsNoRequestToEnd)
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     RunningVelk velk(profile.path(), QStringLiteral("start"), {}, {},
-                     [&number, &bin](QProcessEnvironment &environment) {
+                     [&display, &bin](QProcessEnvironment &environment) {
                          environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                                             QStringLiteral("xcb"));
-                         environment.insert(QStringLiteral("DISPLAY"), u':' + number);
+                         environment.insert(QStringLiteral("DISPLAY"), display.name());
+                         environment.insert(QStringLiteral("XAUTHORITY"), display.cookieFile());
                          environment.insert(QStringLiteral("PATH"),
                                             bin + u':' + environment.value(QStringLiteral("PATH")));
                          for (const char *desktop :
