@@ -253,15 +253,27 @@ void app::quit()
 
 void app::saveForSession()
 {
+    saveSettingsForSession();
+    saveMonthForSession();
+}
+
+void app::saveSettingsForSession()
+{
     // A failure is not asked about: no window may be shown now. Only what
     // loses something of the pilot's is said, each file once.
-    if (MainWindow *main = MainWindow::openInstance()) {
-        if (const QString failed = main->storeWork(); !failed.isEmpty())
-            qWarning("%s", qUtf8Printable(failed));
-    }
+    if (MainWindow *main = MainWindow::openInstance())
+        main->storeSettings();
     if (prefs) {
         if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs))
             qWarning("%s", qUtf8Printable(*failed));
+    }
+}
+
+void app::saveMonthForSession()
+{
+    if (MainWindow *main = MainWindow::openInstance()) {
+        if (const QString failed = main->storeWork(); !failed.isEmpty())
+            qWarning("%s", qUtf8Printable(failed));
     }
 }
 
@@ -270,7 +282,13 @@ void app::endFromOutside(EndRequests &requests)
     if (!m_firstWindowOpen || m_endingFromOutside)
         EndRequests::endNow();
     m_endingFromOutside = true;
-    saveForSession();
+    // The settings first: the month's disk, which may not answer, holds up
+    // nothing else. Once they are on disk and the bid order is as on disk
+    // too, nothing of the pilot's waits for the month's save.
+    saveSettingsForSession();
+    if (!pilotsWorkUnsaved())
+        requests.endAtOnceFromNowOn();
+    saveMonthForSession();
     requests.endAtOnceFromNowOn();
     // Every event loop ends, a question's or a connection's wait as well,
     // and one entered from here on returns at once: nothing waits for the
