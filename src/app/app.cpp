@@ -329,7 +329,7 @@ bool app::FileOpenBid_Action()
 
 bool app::FileNewBid_Action()
 {
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myWebBidHost)) {
         velk::Messages::msgBox(kNotConnected);
         return false;
     }
@@ -392,7 +392,7 @@ bool app::helpCheckForUpdates_Action()
 {
     if (neighbours.hideUpdateWindow)
         neighbours.hideUpdateWindow();
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myUpdateServerHost)) {
         velk::Messages::msgBox(kNotConnected);
         return false;
     }

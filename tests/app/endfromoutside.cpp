@@ -73,7 +73,6 @@
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/packagenames.h"
-#include "net/network.h"
 #include "packages/openexistingbid.h"
 #include "prefswindow/prefswindow.h"
 #include "settings/zipextract.h"
@@ -441,8 +440,6 @@ int main(int argc, char **argv)
     // happens to close ends nothing here, whatever order the windows close
     // in.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The services are on this machine, whatever its other interfaces.
-    velk::Network::setTest([] { return true; });
     HideWatch watch;
     qtApplication.installEventFilter(&watch);
     s_stuck = work == QLatin1String("stuckhotel");

@@ -145,7 +145,7 @@ protected:
         AppTest::SetUp();
         application->loadSettings();
         application->neighbours.showNewBid = [this] { ++newBidShown; };
-        velk::Network::setTest([] { return true; });
+        velk::Network::setTest([](const QString &) { return true; });
         // The month's files are on disk, as every earlier close left them.
         package = writeMonth(3, 4).packageId;
         folder = packageFolder(package);
