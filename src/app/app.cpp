@@ -256,15 +256,27 @@ void app::quit()
 
 void app::saveForSession()
 {
+    saveSettingsForSession();
+    saveMonthForSession();
+}
+
+void app::saveSettingsForSession()
+{
     // A failure is not asked about: no window may be shown now. Only what
     // loses something of the pilot's is said, each file once.
-    if (MainWindow *main = MainWindow::openInstance()) {
-        if (const QString failed = main->storeWork(); !failed.isEmpty())
-            qWarning("%s", qUtf8Printable(failed));
-    }
+    if (MainWindow *main = MainWindow::openInstance())
+        main->storeSettings();
     if (prefs) {
         if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs))
             qWarning("%s", qUtf8Printable(*failed));
+    }
+}
+
+void app::saveMonthForSession()
+{
+    if (MainWindow *main = MainWindow::openInstance()) {
+        if (const QString failed = main->storeWork(); !failed.isEmpty())
+            qWarning("%s", qUtf8Printable(failed));
     }
 }
 
@@ -273,7 +285,13 @@ void app::endFromOutside(EndRequests &requests)
     if (!m_firstWindowOpen || m_endingFromOutside)
         EndRequests::endNow();
     m_endingFromOutside = true;
-    saveForSession();
+    // The settings first: the month's disk, which may not answer, holds up
+    // nothing else. Once they are on disk and the bid order is as on disk
+    // too, nothing of the pilot's waits for the month's save.
+    saveSettingsForSession();
+    if (!pilotsWorkUnsaved())
+        requests.endAtOnceFromNowOn();
+    saveMonthForSession();
     requests.endAtOnceFromNowOn();
     // Every event loop ends, a question's or a connection's wait as well,
     // and one entered from here on returns at once: nothing waits for the
@@ -314,7 +332,7 @@ bool app::FileOpenBid_Action()
 
 bool app::FileNewBid_Action()
 {
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myWebBidHost)) {
         velk::Messages::msgBox(kNotConnected);
         return false;
     }
@@ -377,7 +395,7 @@ bool app::helpCheckForUpdates_Action()
 {
     if (neighbours.hideUpdateWindow)
         neighbours.hideUpdateWindow();
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myUpdateServerHost)) {
         velk::Messages::msgBox(kNotConnected);
         return false;
     }

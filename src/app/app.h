@@ -94,18 +94,21 @@ public:
     // Closes every window (each runs its close sequence), then quits.
     void quit();
     // The desktop session's request to save before it may end the session:
-    // writes what the main window holds and the settings, as Quit does,
-    // without closing a window or asking anything. The session may be
-    // taking a checkpoint only, or the pilot may cancel his logout; the
-    // session ends Velk afterwards if it ends.
+    // writes the settings (with what the main window keeps in them), then
+    // the month's files where they would change (MainWindow::storeWork), as
+    // Quit does, without closing a window or asking anything. The session
+    // may be taking a checkpoint only, or the pilot may cancel his logout;
+    // the session ends Velk afterwards if it ends.
     void saveForSession();
     // A request from outside to end Velk (a shutdown, a logout, a closed
     // terminal, Ctrl+C), which always ends it. Until the first window is
     // open nothing is unsaved, and Velk ends at once, a start-up question
-    // unanswered. Later the work is saved as Quit saves it, and every
-    // window closes; one that refuses (a logon, an unpacking) stops its
-    // work as its Cancel does, and no question holds the end. A request
-    // after that ends Velk at once.
+    // unanswered. Later the work is saved as Quit saves it (the settings
+    // first, then the month's files where they would change: with nothing
+    // of the pilot's left unsaved after the settings, the month's disk holds
+    // the end a second at most), and every window closes; one that refuses (a logon, an unpacking)
+    // stops its work as its Cancel does, and no question holds the end. A request after that ends
+    // Velk at once.
     void endFromOutside(EndRequests &requests);
     // Whether an end that saved nothing would lose something of the
     // pilot's: the open month's bid order as it was last read from or
@@ -136,6 +139,10 @@ public:
     bool WindowNoteToUser_Action();
 
 private:
+    // The two steps of saveForSession, each saying on standard error what
+    // loses something of the pilot's.
+    void saveSettingsForSession();
+    void saveMonthForSession();
     // Copies a settings file that could not be read whole (the reason), or
     // that holds settings the program could not use (their names), aside
     // and tells the pilot.

@@ -390,6 +390,29 @@ QString findInFolder(const QString &folder, const QString &name, Link link)
     return {};
 }
 
+bool holdsAlready(const QString &folder, const QString &name,
+                  const std::optional<QByteArray> &lastSeen, const std::optional<QByteArray> &bytes,
+                  Unchanged unchanged)
+{
+    if (!lastSeen || !bytes || *lastSeen != *bytes)
+        return false;
+    return unchanged == Unchanged::AsLastSeen || !findInFolder(folder, name).isEmpty();
+}
+
+std::optional<QByteArray> readAsOnDisk(const QString &folder, const QString &name, qint64 most)
+{
+    const QString path = findInFolder(folder, name);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > most)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 bool isPackageId(const QString &text)
 {
     // Checked character by character: a pattern's "$" would let a final line

@@ -25,6 +25,32 @@ QString dataRoot();
 // it holds nothing).
 QString findInFolder(const QString &folder, const QString &name, Link link = Link::Followed);
 
+// How a save tells that a file already holds what it would write, and
+// leaves it as it is.
+enum class Unchanged {
+    // The bytes last read from the file or written there are those it would
+    // write: the file's disk is not asked.
+    AsLastSeen,
+    // The same, and the file still stands: one removed meanwhile is written
+    // again.
+    AsLastSeenAndStanding,
+};
+
+// Whether a save of `bytes` into the file `name` of `folder` would leave it
+// as it is, as far as the program knows: `lastSeen`, the bytes it last read
+// from the file or wrote there (none while it did neither), are `bytes`,
+// and, where `unchanged` asks, the file stands. Without `bytes` (nothing
+// that can be written) a save is due, and tells why it cannot write.
+bool holdsAlready(const QString &folder, const QString &name,
+                  const std::optional<QByteArray> &lastSeen, const std::optional<QByteArray> &bytes,
+                  Unchanged unchanged);
+
+// The bytes of the file `name` of `folder` (found as findInFolder finds it)
+// as they are now, for a later save to compare with; none where there is no
+// such file, it is no file, it is larger than `most` bytes or it does not
+// read whole.
+std::optional<QByteArray> readAsOnDisk(const QString &folder, const QString &name, qint64 most);
+
 // Whether a text is a package id: seat C or F, round D or B, three letters,
 // month 1-9 or A-C, then ".737", in any letter case. Only such a text
 // becomes part of a path.

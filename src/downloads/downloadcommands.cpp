@@ -39,7 +39,7 @@ void FileDownloadHotel(bool packageOpen)
             QStringLiteral("No bid data exists. You must download bid data first."));
         return;
     }
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myUpdateServerHost)) {
         velk::Messages::msgBox(QStringLiteral("You are not connected to the internet."));
         return;
     }
@@ -52,14 +52,16 @@ void FileDownloadHotel(bool packageOpen)
 
 void autoCheckForUpdates()
 {
-    if (!prefsModule::myAutoCheckForUpdates || !velk::Network::isConnected())
+    if (!prefsModule::myAutoCheckForUpdates ||
+        !velk::Network::isConnected(prefsModule::myUpdateServerHost))
         return;
     updateProgress::instance()->startAutomaticCheck();
 }
 
 void autoDownloadHotelFiles(bool packageOpen)
 {
-    if (!prefsModule::myAutoCheckHotelData || !velk::Network::isConnected())
+    if (!prefsModule::myAutoCheckHotelData ||
+        !velk::Network::isConnected(prefsModule::myUpdateServerHost))
         return;
     if (checkForHotelData(packageOpen))
         return;

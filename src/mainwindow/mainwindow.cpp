@@ -297,7 +297,7 @@ bool MainWindow::bidOrderUnsaved() const
             m_month->sortOrderBytes(m_lineList->rowTags()) != m_sortOrderAsSaved);
 }
 
-MainWindow::MonthSaved MainWindow::savePackageFiles()
+MainWindow::MonthSaved MainWindow::savePackageFiles(velk::Unchanged unchanged)
 {
     // A month that was not opened whole has no bid order of the pilot's in
     // the list: its file on disk stays as it is.
@@ -311,7 +311,7 @@ MainWindow::MonthSaved MainWindow::savePackageFiles()
     // A file that holds what this month last read from it or wrote there is
     // left as it is: an order another Velk of the pilot's saved since, or
     // one he put back, stays. A month without the file gets one.
-    if (m_month->sortOrderAsOnDisk()) {
+    if (m_month->sortOrderAsOnDisk(unchanged)) {
         m_sortOrderAsSaved = bytes;
     } else if (const std::optional<QString> failure = m_month->writeSortOrder()) {
         saved.orderLost = saved.edited;
@@ -324,7 +324,7 @@ MainWindow::MonthSaved MainWindow::savePackageFiles()
     }
     try {
         overlap::storeOverlap(*m_month);
-        if (const std::optional<QString> failure = overlap::saveOverlap(*m_month))
+        if (const std::optional<QString> failure = overlap::saveOverlap(*m_month, unchanged))
             saved.failed.append(
                 QStringLiteral("Could not save the overlap data to \"Overlap Data\" in %1: %2")
                     .arg(folder, *failure));
@@ -353,8 +353,7 @@ void MainWindow::storeSettings()
 
 QString MainWindow::storeWork()
 {
-    storeSettings();
-    return savePackageFiles().toTell().join(u'\n');
+    return savePackageFiles(velk::Unchanged::AsLastSeen).toTell().join(u'\n');
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

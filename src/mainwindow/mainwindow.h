@@ -11,6 +11,10 @@
 #include "text/cidict.h"
 #include "text/date.h"
 
+namespace velk {
+enum class Unchanged;
+}
+
 class BidMonth;
 class BidOrderEditor;
 class Calendar;
@@ -177,18 +181,22 @@ public:
     // The bid order of the list's rows into the month's "Sort Order" file,
     // then the month-end overlap data into "Overlap Data", for a month
     // opened whole; a month opened in part keeps its files as they are.
-    // Tells nothing.
-    MonthSaved savePackageFiles();
+    // Each file is written only where it would change (velk::holdsAlready
+    // with `unchanged`: the pilot's leaves also write a file removed
+    // meanwhile). Tells nothing.
+    MonthSaved savePackageFiles(velk::Unchanged unchanged);
     // Whether the next save of the month would write a bid order its
     // "Sort Order" does not hold, as far as the month knows: the list's rows,
     // with the lines' marks, differ from the month's as it opened or was
     // last written, or the month has read no "Sort Order" and written none.
     bool bidOrderUnsaved() const;
-    // What the window holds, as its closing writes it: its place and the
-    // settings it keeps into the settings document, then the package's
-    // files. Answers what a leave tells of that save (MonthSaved::toTell),
-    // a line each; empty when it wrote everything or lost nothing (the
-    // settings document is not written here).
+    // The package's files as the session's save and an end from outside
+    // write them, after the settings: only a file whose bytes would differ
+    // from those the month last read from it or wrote there (or one it has
+    // neither read nor written) is written, so that a month on a disk that
+    // does not answer holds up no such save where nothing of it changed.
+    // Answers what a leave tells of that save (MonthSaved::toTell), a line
+    // each; empty when it wrote everything or lost nothing.
     QString storeWork();
     // The window's own entries and the globals it keeps into the settings
     // document (not written here).

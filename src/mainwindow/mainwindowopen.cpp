@@ -33,6 +33,7 @@
 #include "settings/downloadnames.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "sorting/overlapdata.h"
 #include "text/records.h"
 #include "widgets/messages.h"
 
@@ -171,6 +172,7 @@ void MainWindow::openPackage(const QString &folder, const velk::Date &today)
     // year to the clock.
     month.bidYear = 0;
     month.getSortOrder();
+    overlap::readOverlapOnDisk(month);
     if (month.bidYear <= 0)
         month.bidYear = PackageNames::bidYearFor(month.folderMonthNumber, today.date());
 

@@ -15,7 +15,7 @@ bool MainWindow::saveBeforeLeaving(Leaving leaving)
 {
     // A month whose bid order is as it opened or was last written loses
     // nothing by a failure.
-    const MonthSaved month = savePackageFiles();
+    const MonthSaved month = savePackageFiles(velk::Unchanged::AsLastSeenAndStanding);
     QStringList failed = month.toTell();
     // Quit and a close end the settings' time in memory; Open Bid and New
     // Bid leave them for a later save.

@@ -15,6 +15,10 @@
 #include "text/cidict.h"
 #include "text/date.h"
 
+namespace velk {
+enum class Unchanged;
+}
+
 // The open bid month: its pairings and lines, its year and month, and its
 // package folder. The main window owns one and delegates its readers to it.
 class BidMonth final
@@ -50,10 +54,11 @@ public:
     // why it could not (the disk's words), none when it wrote.
     std::optional<QString> writeSortOrder();
     // Whether the file holds what a write of the bid order would put there,
-    // as far as this month knows: it stands, and it held those very bytes
-    // when the month last read or wrote it. Another Velk's order written
-    // since, or one the pilot put back, then stays as it is.
-    bool sortOrderAsOnDisk() const;
+    // as far as this month knows: it held those very bytes when the month
+    // last read or wrote it, and, where `unchanged` asks, it stands (see
+    // velk::holdsAlready). Another Velk's order written since, or one the
+    // pilot put back, then stays as it is.
+    bool sortOrderAsOnDisk(velk::Unchanged unchanged) const;
     bool getSortOrder();
     void deleteSortOrder();
     void loadSortOrder();
@@ -122,6 +127,10 @@ public:
     // The "Sort Order" bytes as the month last read them from its file or
     // wrote them there; none while it has found no file to read.
     std::optional<QByteArray> sortOrderOnDisk;
+    // The "Overlap Data" bytes as the month last read them from its file or
+    // wrote them there (overlap::readOverlapOnDisk, overlap::saveOverlap);
+    // none while it has read or written none.
+    std::optional<QByteArray> overlapOnDisk;
     // The sum of the vacation shortfalls of the line the vacation pay worked
     // on last.
     double lineAdjustment = 0;

@@ -69,11 +69,11 @@ std::optional<QString> BidMonth::writeSortOrder()
     return std::nullopt;
 }
 
-bool BidMonth::sortOrderAsOnDisk() const
+bool BidMonth::sortOrderAsOnDisk(velk::Unchanged unchanged) const
 {
-    return sortOrderOnDisk && !sortOrderFolder.isEmpty() &&
-           sortOrderBytes(sortOrder) == sortOrderOnDisk &&
-           !velk::findInFolder(sortOrderFolder, kSortOrderName).isEmpty();
+    return !sortOrderFolder.isEmpty() &&
+           velk::holdsAlready(sortOrderFolder, kSortOrderName, sortOrderOnDisk,
+                              sortOrderBytes(sortOrder), unchanged);
 }
 
 bool BidMonth::saveSortOrder()
@@ -92,19 +92,13 @@ bool BidMonth::getSortOrder()
     sortOrderOnDisk.reset();
     if (sortOrderFolder.isEmpty())
         return false;
-    const QString path = velk::findInFolder(sortOrderFolder, kSortOrderName);
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
-        return false;
     // The bytes as read, damaged or not: a save that would write these very
-    // bytes again leaves the file as it is.
-    const QByteArray bytes = file.readAll();
-    if (file.error() == QFileDevice::NoError)
-        sortOrderOnDisk = bytes;
-    // A file that does not read whole is treated as if it were not there.
-    const auto contents = velk::decodeSortOrder(bytes);
+    // bytes again leaves the file as it is. A file that does not read whole
+    // is treated as if it were not there.
+    sortOrderOnDisk = velk::readAsOnDisk(sortOrderFolder, kSortOrderName, kLargestFile);
+    if (!sortOrderOnDisk)
+        return false;
+    const auto contents = velk::decodeSortOrder(*sortOrderOnDisk);
     if (!contents)
         return false;
 

@@ -18,6 +18,8 @@ namespace overlap {
 namespace {
 
 const QString kOverlapDataName = QStringLiteral("Overlap Data");
+// A larger file is not kept to compare with: the next save writes it anew.
+constexpr qint64 kLargestRead = qint64(64) << 20;
 
 bool fitsCount(qsizetype count)
 {
@@ -93,18 +95,36 @@ std::optional<QByteArray> overlapData(const BidMonth &month)
     return bytes;
 }
 
-std::optional<QString> saveOverlap(const BidMonth &month)
+void readOverlapOnDisk(BidMonth &month)
+{
+    month.overlapOnDisk =
+        month.sortOrderFolder.isEmpty()
+            ? std::nullopt
+            : velk::readAsOnDisk(month.sortOrderFolder, kOverlapDataName, kLargestRead);
+}
+
+std::optional<QString> saveOverlap(BidMonth &month, velk::Unchanged unchanged)
 {
     pilotsWork::aboutToSave();
-    if (month.sortOrderFolder.isEmpty() || !QDir(month.sortOrderFolder).exists())
+    if (month.sortOrderFolder.isEmpty())
         return QStringLiteral("the month has no package folder.");
     const auto bytes = overlapData(month);
+    // A file that holds these bytes is not written again: a month on a disk
+    // that does not answer waits on nothing that changes nothing.
+    if (velk::holdsAlready(month.sortOrderFolder, kOverlapDataName, month.overlapOnDisk, bytes,
+                           unchanged))
+        return std::nullopt;
+    if (!QDir(month.sortOrderFolder).exists())
+        return QStringLiteral("the month has no package folder.");
     if (!bytes)
         return QStringLiteral("the bid has more lines than the file can hold.");
     QString path = velk::findInFolder(month.sortOrderFolder, kOverlapDataName);
     if (path.isEmpty())
         path = QDir(month.sortOrderFolder).filePath(kOverlapDataName);
-    return velk::writeFileWhole(path, *bytes);
+    if (std::optional<QString> failure = velk::writeFileWhole(path, *bytes))
+        return failure;
+    month.overlapOnDisk = bytes;
+    return std::nullopt;
 }
 
 } // namespace overlap

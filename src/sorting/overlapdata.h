@@ -6,13 +6,15 @@
 #include <QList>
 #include <QString>
 
+#include "disk/files.h"
 #include "text/date.h"
 
 class BidMonth;
 
 // The "Overlap Data" file: every line's duty on the nine days around the end
-// of the bid month, with the month's name and year. Written whenever the
-// pilot leaves a bid month (after the "Sort Order" file); never read back.
+// of the bid month, with the month's name and year. Written when the pilot
+// leaves a bid month (after the "Sort Order" file) where it would change;
+// read only to tell that.
 namespace overlap {
 
 // The last six days of a month and the first three of the next, at 00:00;
@@ -32,9 +34,17 @@ void storeOverlap(BidMonth &month);
 // month has more lines, or a line more overlap days, than 16 bits can count.
 std::optional<QByteArray> overlapData(const BidMonth &month);
 
-// Writes "Overlap Data" into the package folder, whole or not at all; a
-// month without a package folder writes nothing. Answers why it did not
-// write (the disk's words), none when it wrote.
-std::optional<QString> saveOverlap(const BidMonth &month);
+// Keeps the bytes of the month's "Overlap Data" as they are now in
+// month.overlapOnDisk, for saveOverlap to compare with (none without a
+// file that reads whole).
+void readOverlapOnDisk(BidMonth &month);
+
+// Writes "Overlap Data" into the package folder, whole or not at all, where
+// the file would change (velk::holdsAlready with month.overlapOnDisk and
+// `unchanged`); a month without a package folder writes nothing. Answers
+// why it did not write (the disk's words), none when it wrote or the file
+// already held the bytes.
+std::optional<QString>
+saveOverlap(BidMonth &month, velk::Unchanged unchanged = velk::Unchanged::AsLastSeenAndStanding);
 
 } // namespace overlap

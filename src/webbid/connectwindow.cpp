@@ -148,7 +148,7 @@ bool connectWindow::logOntoServer()
     m_progressBar1->setRange(0, 0);
     show();
 
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myWebBidHost)) {
         abortLogon(QStringLiteral("You are not connected to the internet."));
         return false;
     }

@@ -68,7 +68,7 @@ void install(app &application)
 
 void submitBid(const QStringList &lineNumbers)
 {
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myWebBidHost)) {
         velk::Messages::msgBox(kNotConnected);
         return;
     }
@@ -86,7 +86,7 @@ void submitBid(const QStringList &lineNumbers)
 
 void retrieveAwards()
 {
-    if (!velk::Network::isConnected()) {
+    if (!velk::Network::isConnected(prefsModule::myWebBidHost)) {
         velk::Messages::msgBox(kNotConnected);
         return;
     }

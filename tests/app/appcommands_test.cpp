@@ -60,11 +60,19 @@ protected:
     bool autoCheck = false;
 };
 
+// The network asked about is the way to the web bid service the settings
+// name.
 TEST_F(AppCommandsTest, NewBidWithoutANetworkOnlySaysSo)
 {
-    velk::Network::setTest([] { return false; });
+    prefsModule::myWebBidHost = QStringLiteral("webbid.airline.example:8443");
+    QStringList asked;
+    velk::Network::setTest([&asked](const QString &server) {
+        asked.append(server);
+        return false;
+    });
     application->windows().bringToFront(mainWindowWithoutMonth());
     application->dispatch(QStringLiteral("FileNewBid"));
+    EXPECT_EQ(asked, QStringList{"webbid.airline.example:8443"});
     EXPECT_EQ(shownTexts(), QStringList{"You are not connected to the internet."});
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_FALSE(VelkGlobals::connectNewBid);
@@ -88,8 +96,11 @@ TEST_F(AppCommandsTest, NewBidWithoutAMainWindowSavesNothing)
     EXPECT_TRUE(VelkGlobals::connectNewBid);
 }
 
+// The network asked about is the way to the maker's FTP server the
+// settings name.
 TEST_F(AppCommandsTest, CheckForUpdatesStopsAtEachOfItsChecks)
 {
+    prefsModule::myUpdateServerHost = QStringLiteral("ftp.maker.example:2121");
     const struct
     {
         bool network;
@@ -101,11 +112,17 @@ TEST_F(AppCommandsTest, CheckForUpdatesStopsAtEachOfItsChecks)
         {true, true, {"hide"}, {"Velk is already checking for updates."}},
         {true, false, {"hide", "check"}, {}},
     };
+    QStringList asked;
     for (const auto &c : cases) {
         steps.clear();
+        asked.clear();
         autoCheck = c.automatic;
-        velk::Network::setTest([&c] { return c.network; });
+        velk::Network::setTest([&c, &asked](const QString &server) {
+            asked.append(server);
+            return c.network;
+        });
         application->dispatch(QStringLiteral("helpCheckForUpdates"));
+        EXPECT_EQ(asked, QStringList{"ftp.maker.example:2121"});
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(shownTexts(), c.messages);
     }

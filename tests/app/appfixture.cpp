@@ -50,7 +50,7 @@ void AppTest::SetUp()
 {
     freshProfile();
     velk::Messages::takeShown();
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     application = std::make_unique<app>();
 }
 

@@ -23,7 +23,7 @@
 // main window's title>"), "submitbidquit" (the same as "submitbid", then,
 // once the service's answer was told, File > Quit) and "prefsquit" (Edit >
 // Preferences, a first name typed into its first field, Save clicked, then
-// File > Quit).
+// File > Quit) and "prefs" (the same without Quit).
 // A question is answered as the pilot answers it in the real message box:
 // <answer> "Return" or "Escape" pressed, or the caption of the button to
 // click (a few captions, each followed by "|": the first of them that the
@@ -80,7 +80,6 @@
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "model/packagenames.h"
-#include "net/network.h"
 #include "packages/openexistingbid.h"
 #include "prefswindow/prefswindow.h"
 #include "printexport/calendarexportwindow.h"
@@ -279,12 +278,15 @@ private:
         if (m_step == 0 && m_work == QLatin1String("quit")) {
             m_timer.stop();
             quit();
-        } else if (m_step == 0 && m_work == QLatin1String("prefsquit")) {
+        } else if (m_step == 0 && m_work.startsWith(QLatin1String("prefs"))) {
             ++m_step;
             m_app.dispatch(QStringLiteral("EditPreferences"));
-        } else if (m_step == 1 && m_work == QLatin1String("prefsquit")) {
-            if (changeFirstName())
+        } else if (m_step == 1 && m_work.startsWith(QLatin1String("prefs"))) {
+            if (changeFirstName()) {
                 ++m_step;
+                if (m_work == QLatin1String("prefs"))
+                    m_timer.stop();
+            }
         } else if (m_step == 2 && m_work == QLatin1String("prefsquit")) {
             // Once the window closed and what it asked was answered.
             if (!QApplication::activeModalWidget()) {
@@ -490,8 +492,6 @@ int main(int argc, char **argv)
     // happens to close ends nothing here, whatever order the windows close
     // in.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The services are on this machine, whatever its other interfaces.
-    velk::Network::setTest([] { return true; });
     HideWatch watch;
     qtApplication.installEventFilter(&watch);
     s_stuck = work == QLatin1String("stuckhotel");

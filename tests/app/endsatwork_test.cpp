@@ -31,6 +31,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "processprofile.h"
+#include "runningvelk.h"
 #include "support/fusedisk.h"
 #include "support/otheruser.h"
 #include "support/testsupport.h"
@@ -40,137 +41,11 @@
 
 namespace {
 
-// A bound on each wait for the program, never reached when it works.
-constexpr int kBound = 60000;
-
-// A Velk of the endfromoutside program on a profile of its own, doing one
-// piece of work.
-class RunningVelk
-{
-public:
-    // `answer`: how its questions are answered (see endfromoutside.cpp);
-    // `windowBound`: how long its window's thread may do nothing while a
-    // request to end waits for it, when not 0; `adjust` changes its
-    // environment.
-    RunningVelk(const QString &profile, const QString &work, const QString &answer = {},
-                std::chrono::milliseconds windowBound = {},
-                const std::function<void(QProcessEnvironment &)> &adjust = {})
-    {
-        QProcessEnvironment environment = velktest::profileEnvironment(profile);
-        if (windowBound.count() > 0)
-            environment.insert(QStringLiteral("ENDFROMOUTSIDE_WINDOW_BOUND_MS"),
-                               QString::number(windowBound.count()));
-        if (adjust)
-            adjust(environment);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setReadChannel(QProcess::StandardOutput);
-        QStringList arguments{work};
-        if (!answer.isEmpty())
-            arguments.append(answer);
-        m_process.start(QStringLiteral(VELK_ENDFROMOUTSIDE), arguments);
-        m_process.waitForStarted();
-    }
-
-    ~RunningVelk()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // The first line it printed that starts with `start`; empty when it
-    // printed none before it ended or the bound ran out.
-    QString waitForLine(const QString &start)
-    {
-        QDeadlineTimer bound(kBound);
-        for (;;) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                m_printed.append(line);
-                if (line.startsWith(start))
-                    return line;
-            }
-            if (bound.hasExpired() || m_process.state() != QProcess::Running)
-                return {};
-            m_process.waitForReadyRead(int(std::max<qint64>(bound.remainingTime(), 1)));
-        }
-    }
-
-    // Chooses the menu item `item` in it, as the pilot does.
-    void choose(const QString &item)
-    {
-        m_process.write((item + u'\n').toUtf8());
-        m_process.waitForBytesWritten(kBound);
-    }
-    qint64 pid() const { return m_process.processId(); }
-    // Whether it still runs (it did not end of itself).
-    bool running() { return !m_process.waitForFinished(0); }
-
-    void send(int signal)
-    {
-        // A process that has ended has no number: none gets the signal.
-        if (m_process.processId() > 0)
-            ::kill(pid_t(m_process.processId()), signal);
-    }
-    // Whether it ended, within the bound, as a program ends well.
-    bool endedWell()
-    {
-        return m_process.waitForFinished(kBound) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    // Its exit code once it ended by itself within `bound`; nothing when it
-    // did not.
-    std::optional<int> endedWithin(std::chrono::milliseconds bound)
-    {
-        if (!m_process.waitForFinished(int(bound.count())) ||
-            m_process.exitStatus() != QProcess::NormalExit)
-            return std::nullopt;
-        return m_process.exitCode();
-    }
-    // What it printed so far, for a failure's message.
-    std::string printed() const { return m_printed.join(u'\n').toStdString(); }
-    // The lines it printed to standard output since the last look.
-    QStringList restOfLines()
-    {
-        QStringList lines;
-        while (m_process.canReadLine())
-            lines.append(QString::fromUtf8(m_process.readLine()).trimmed());
-        const QByteArray last = m_process.readAll().trimmed();
-        if (!last.isEmpty())
-            lines.append(QString::fromUtf8(last));
-        m_printed.append(lines);
-        return lines;
-    }
-    // What it wrote to standard error since the last look.
-    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-private:
-    QProcess m_process;
-    QStringList m_printed;
-};
-
-// Runs until the condition holds or the bound runs out.
-bool within(const std::function<bool()> &condition)
-{
-    QDeadlineTimer bound(kBound);
-    while (!condition()) {
-        if (bound.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        velktest::writeFile(to + path.mid(from.size()), velktest::readFile(path));
-    }
-}
+using velktest::copyTree;
+using velktest::kBound;
+using velktest::monthOnDisk;
+using velktest::RunningVelk;
+using velktest::within;
 
 // The first line of the bid order in the month's "Sort Order", if it can
 // be read.
@@ -549,23 +424,6 @@ QStringList entriesStartingWith(const QString &folder, const QString &start)
 } // namespace
 
 namespace {
-
-// Puts the demo month of `profile` on `disk`, linked in under its name, as a
-// pilot keeps his months on a network disk; "Sort Order" there holds
-// `sortOrder`. Answers the month's folder, empty when it could not.
-QString monthOnDisk(const QString &profile, const velktest::FuseDisk &disk,
-                    const QByteArray &sortOrder)
-{
-    QString failure;
-    const QString folder = velktest::prepareDemoMonth(profile, failure);
-    if (!failure.isEmpty())
-        return {};
-    copyTree(folder, disk.path());
-    velktest::writeFile(disk.path() + QStringLiteral("/Sort Order"), sortOrder);
-    if (!QDir(folder).removeRecursively() || !QFile::link(disk.path(), folder))
-        return {};
-    return folder;
-}
 
 // Puts the demo month of `profile` on this machine, its "Sort Order" a link
 // into `disk` holding "the order before", as a pilot may keep his bid

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     const QString work = QString::fromLocal8Bit(argv[1]);
     const long call = std::strtol(argv[2], nullptr, 10);
     velk::Messages::startCapture();
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     app application;
     installProgramParts(application);
     application.Event_Open();

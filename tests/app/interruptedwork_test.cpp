@@ -123,7 +123,7 @@ Opened startVelk()
 {
     prefsModule::resetToInitialValues();
     VelkGlobals::resetToInitialValues();
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     auto application = std::make_unique<app>();
     installProgramParts(*application);
     application->Event_Open();

@@ -1,12 +1,15 @@
 #include "processprofile.h"
 
 #include <QDate>
+#include <QDirIterator>
 #include <QFile>
 
 #include "demoprofile.h"
 #include "downloads/ftpserver.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "support/fusedisk.h"
+#include "support/testsupport.h"
 #include "webbidservice.h"
 
 namespace velktest {
@@ -54,6 +57,28 @@ bool useLocalServices(const QString &profile, const WebBidService::Server &servi
     services.SetString(QStringLiteral("webBidCAFile"), service.certificateFile());
     settings.Save();
     return !settings.error;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        writeFile(to + path.mid(from.size()), readFile(path));
+    }
+}
+
+QString monthOnDisk(const QString &profile, const FuseDisk &disk, const QByteArray &sortOrder)
+{
+    QString failure;
+    const QString folder = prepareDemoMonth(profile, failure);
+    if (!failure.isEmpty())
+        return {};
+    copyTree(folder, disk.path());
+    writeFile(disk.path() + QStringLiteral("/Sort Order"), sortOrder);
+    if (!QDir(folder).removeRecursively() || !QFile::link(disk.path(), folder))
+        return {};
+    return folder;
 }
 
 bool holdsSignal(qint64 pid, int signal)

@@ -11,6 +11,8 @@ class Server;
 
 namespace velktest {
 
+class FuseDisk;
+
 // A package of the demo month of today, of the size the web bid service
 // gives: 12 pairings, 8 lines.
 PackageGen::Options demoMonthPackage();
@@ -28,6 +30,15 @@ QProcessEnvironment profileEnvironment(const QString &profile);
 // at this machine's: the FTP server's account and the web bid service.
 // Answers whether the settings were saved.
 bool useLocalServices(const QString &profile, const WebBidService::Server &service);
+
+// Copies the files under `from` (hidden ones too) to the same places under
+// `to`.
+void copyTree(const QString &from, const QString &to);
+
+// Puts the demo month of `profile` on `disk`, linked in under its name, as a
+// pilot keeps his months on a network disk; "Sort Order" there holds
+// `sortOrder`. Answers the month's folder, empty when it could not.
+QString monthOnDisk(const QString &profile, const FuseDisk &disk, const QByteArray &sortOrder);
 
 // Whether the process `pid` holds `signal` for a thread of its own to take,
 // as the system tells it: from the first line of a Velk's main on, a

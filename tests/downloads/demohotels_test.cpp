@@ -49,7 +49,7 @@ TEST(DemoHotelData, DownloadHotelDataPutsTheSampleMonthsOwnHotelsInPlace)
     prefsModule::myUpdateServerPassword = QString::fromLatin1(velktest::FtpServer::kPassword);
     prefsModule::myBidDataFolder = package.packageId;
     VelkGlobals::datFolderName = folder;
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
 
     // The month's hotel data on disk is a stub until the download.
     const QString monthFolder = velk::dataRoot() + u'/' + folder;

@@ -130,7 +130,7 @@ protected:
         prefsModule::myDownloadSizeLimit = qint64(256) << 20;
         prefsModule::myBidDataFolder = kId;
         VelkGlobals::datFolderName = kMonth;
-        velk::Network::setTest([] { return true; });
+        velk::Network::setTest([](const QString &) { return true; });
         FileDownloadHotel(true);
         ASSERT_TRUE(velktest::waitUntil([] { return !hotelProgress::exists(); }));
         velk::waitForDiscardedFolders();
@@ -272,7 +272,7 @@ TEST(UpdateFullDiskTest, AnUpdateTheDiskCannotUnpackWholeLeavesTheEarlierOneAndS
         prefsModule::myTransferTimeLimit = 60;
         prefsModule::myAnswerSizeLimit = qint64(1) << 20;
         prefsModule::myDownloadSizeLimit = qint64(256) << 20;
-        velk::Network::setTest([] { return true; });
+        velk::Network::setTest([](const QString &) { return true; });
         velk::Messages::takeShown();
         updateProgress::instance()->startManualCheck();
         EXPECT_TRUE(velktest::waitUntil(

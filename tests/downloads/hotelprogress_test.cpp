@@ -96,7 +96,7 @@ protected:
         prefsModule::myDownloadTimeLimit = 600;
         prefsModule::myAnswerSizeLimit = qint64(1) << 20;
         prefsModule::myDownloadSizeLimit = qint64(256) << 20;
-        velk::Network::setTest([] { return true; });
+        velk::Network::setTest([](const QString &) { return true; });
         QDir(monthFolder()).removeRecursively();
         // The month's earlier hotel data, which a failed download must keep.
         velktest::writeFile(monthFolder() + QStringLiteral("/PATL03.dat"), "old data\n");
@@ -722,7 +722,7 @@ TEST(HotelCommandTest, RefusesWithoutPackageOrNetwork)
 {
     velk::Messages::takeShown();
     FileDownloadHotel(false);
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     FileDownloadHotel(true);
     velk::Network::setTest({});
     const QList<velk::Message> shown = velk::Messages::takeShown();

@@ -67,7 +67,7 @@ protected:
         prefsModule::myUpdateServerPassword = QString::fromLatin1(FtpServer::kPassword);
         prefsModule::myTransferTimeLimit = 60;
         prefsModule::myAnswerSizeLimit = qint64(1) << 20;
-        velk::Network::setTest([] { return true; });
+        velk::Network::setTest([](const QString &) { return true; });
         velk::Messages::takeShown();
     }
     void TearDown() override

@@ -145,7 +145,7 @@ protected:
         AppTest::SetUp();
         application->loadSettings();
         application->neighbours.showNewBid = [this] { ++newBidShown; };
-        velk::Network::setTest([] { return true; });
+        velk::Network::setTest([](const QString &) { return true; });
         // The month's files are on disk, as every earlier close left them.
         package = writeMonth(3, 4).packageId;
         folder = packageFolder(package);
@@ -207,7 +207,9 @@ protected:
                       QDir::toNativeSeparators(file) + u')');
     }
     // What refuses the month's files: "Sort Order" or the package folder
-    // the pilot made read-only, with what a question about an edit names.
+    // the pilot made read-only, with what a question about an edit names
+    // ("Overlap Data", which holds what the leave would write, is left as
+    // it is).
     struct Fault
     {
         const char *name;
@@ -220,12 +222,9 @@ protected:
         const QString sortOrderRefused = QStringLiteral("Could not save the bid order to \"Sort "
                                                         "Order\" in ") +
                                          native + QStringLiteral(": Operation not permitted");
-        const QString overlapRefused = QStringLiteral("Could not save the overlap data to "
-                                                      "\"Overlap Data\" in ") +
-                                       native + QStringLiteral(": Operation not permitted");
         return {
             {"a read-only \"Sort Order\"", QStringLiteral("/Sort Order"), sortOrderRefused},
-            {"a read-only package folder", QString(), sortOrderRefused + u'\n' + overlapRefused},
+            {"a read-only package folder", QString(), sortOrderRefused},
         };
     }
     // The second round of the month: its lines text file only.
@@ -293,12 +292,14 @@ TEST_F(LeaveMonthTest, AFailedSaveClosesWhenNothingChangedAndAsksWhenEditsWouldB
 }
 
 // Only "Overlap Data" refused, which Velk computes from the package at
-// every save: the edited bid order is written and nothing of the pilot's
-// is lost. The close goes on with a note that says his changes were saved
-// and names the file not written and why; the next close, with nothing
-// changed, goes on without a word.
+// every save (the file an older one than it would write): the edited bid
+// order is written and nothing of the pilot's is lost. The close goes on
+// with a note that says his changes were saved and names the file not
+// written and why; the next close, with nothing changed, goes on without a
+// word.
 TEST_F(LeaveMonthTest, WhereOnlyTheOverlapDataIsRefusedTheCloseGoesOnAndSaysTheChangesWereSaved)
 {
+    velktest::writeFile(folder + QStringLiteral("/Overlap Data"), "older");
     const Refused refused({folder + QStringLiteral("/Overlap Data")});
     if (!refused.taken())
         GTEST_SKIP() << "the disk keeps no immutable flag";
@@ -335,12 +336,15 @@ TEST_F(LeaveMonthTest, WhereOnlyTheOverlapDataIsRefusedTheCloseGoesOnAndSaysTheC
 }
 
 // Another Velk of the pilot's on the same month saved another bid order
-// while this one showed the month, or he put an older one back: a close
-// with nothing changed leaves that order byte for byte. A month that has no
-// "Sort Order" yet gets one, with the order on screen.
+// and overlap data while this one showed the month, or he put older ones
+// back: a close with nothing changed leaves them byte for byte. A month
+// that has no "Sort Order" yet gets one, with the order on screen, and
+// "Overlap Data" removed while it was shown is written again.
 TEST_F(LeaveMonthTest, AnUnchangedMonthLeavesTheOrderOnDiskAndAMonthWithoutOneGetsIt)
 {
     const QString file = folder + QStringLiteral("/Sort Order");
+    const QString overlapFile = folder + QStringLiteral("/Overlap Data");
+    const QByteArray overlapData = velktest::readFile(overlapFile);
     std::optional<velk::SortOrderContents> contents = velk::decodeSortOrder(sortOrder);
     ASSERT_TRUE(contents.has_value());
     std::reverse(contents->order.begin(), contents->order.end());
@@ -350,21 +354,26 @@ TEST_F(LeaveMonthTest, AnUnchangedMonthLeavesTheOrderOnDiskAndAMonthWithoutOneGe
     for (const Close &c : kCloses) {
         SCOPED_TRACE(c.name);
         velktest::writeFile(file, sortOrder);
+        velktest::writeFile(overlapFile, overlapData);
         QPointer<MainWindow> w = open();
         velktest::writeFile(file, *other);
+        velktest::writeFile(overlapFile, "other overlap data");
         runClose(c.name, w);
         EXPECT_EQ(shownTexts(), QStringList());
         EXPECT_FALSE(w);
         EXPECT_EQ(velktest::readFile(file), *other);
+        EXPECT_EQ(velktest::readFile(overlapFile), "other overlap data");
         deleteAllWindows();
     }
     for (const Close &c : kCloses) {
         SCOPED_TRACE(std::string(c.name) + ", no \"Sort Order\"");
         ASSERT_TRUE(QFile::remove(file));
+        velktest::writeFile(overlapFile, overlapData);
         QPointer<MainWindow> w = open();
         QList<qint32> onScreen;
         for (int row = 0; row < w->ListBox1->ListCount(); ++row)
             onScreen.append(w->ListBox1->RowTag(row));
+        ASSERT_TRUE(QFile::remove(overlapFile));
         runClose(c.name, w);
         EXPECT_EQ(shownTexts(), QStringList());
         EXPECT_FALSE(w);
@@ -372,6 +381,7 @@ TEST_F(LeaveMonthTest, AnUnchangedMonthLeavesTheOrderOnDiskAndAMonthWithoutOneGe
             velk::decodeSortOrder(velktest::readFile(file));
         ASSERT_TRUE(written.has_value());
         EXPECT_EQ(written->order, onScreen);
+        EXPECT_EQ(velktest::readFile(overlapFile), overlapData);
         deleteAllWindows();
     }
 }

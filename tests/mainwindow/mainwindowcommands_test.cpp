@@ -201,7 +201,7 @@ TEST_F(MainWindowCommandsTest, TheHotelListSaysWhichFileIsMissingAndHowItComes)
     prefsModule::myUpdateServerHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
     prefsModule::myUpdateServerAccount = QString::fromLatin1(velktest::FtpServer::kUser);
     prefsModule::myUpdateServerPassword = QString::fromLatin1(velktest::FtpServer::kPassword);
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     QString why;
     const QByteArray archive =
         ToolZip::zipOf({{HotelFile::fileName(package.packageId),
@@ -391,7 +391,7 @@ TEST_F(MainWindowCommandsTest, SaveWritesTheBidOrderOnScreenAndNothingElse)
 TEST_F(MainWindowCommandsTest, SubmitBidSendsTheLinesInTheOrderOnScreenWhateverTheColumns)
 {
     MainWindow *w = open(3, 4);
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     prefsModule::myPosition = QStringLiteral("CAPT");
     // A column choice without the line number column.
     prefsModule::myColumnsDesired = {QStringLiteral("Ord"), QStringLiteral("Pay")};
@@ -408,7 +408,7 @@ TEST_F(MainWindowCommandsTest, SubmitBidSendsTheLinesInTheOrderOnScreenWhateverT
 
 TEST_F(MainWindowCommandsTest, DownloadHotelDataAsksForAPackageFirstThenForTheNetwork)
 {
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     prefsModule::myLastBidFileOpened.clear();
     // The start-up question about a download is declined.
     velk::Messages::setNextAnswer(1);

@@ -20,7 +20,7 @@ NextStart startAgain(app &application, const QString &lastPackage)
         settings.Save();
     }
     velk::Messages::takeShown();
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     application.Event_Open();
     NextStart start;
     if (MainWindow *main = MainWindow::openInstance()) {

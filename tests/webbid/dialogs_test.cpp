@@ -451,10 +451,10 @@ TEST_F(DialogTest, AMonthlyPackageTakesTheLinesTextViewsPlaceAndVelkRuns)
 
 TEST_F(DialogTest, RetrieveAwardsNeedsTheNetworkAndAnOpenPackage)
 {
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     WebBid::retrieveAwards();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     WebBid::retrieveAwards();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
                                 "There is no bid data loaded. Open the bid month of the awards "
@@ -511,10 +511,10 @@ TEST_F(DialogTest, SubmitBidBuildsTheBidAndShowsTheDialogOfTheSeat)
 TEST_F(DialogTest, SubmitBidWithoutNetworkOrLinesOpensNoDialog)
 {
     prefsModule::myPosition = QStringLiteral("CAPT");
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     WebBid::submitBid({"1"});
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     WebBid::submitBid({});
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
                                 "There is no bid data loaded. You must open a bid file.")});

@@ -147,12 +147,12 @@ TEST_F(ServiceTest, AServiceWhoseCertificateIsNotTrustedIsNeverSentTheCredential
 
 TEST_F(ServiceTest, NoNetworkOrABadHostEndsBeforeAnyRequest)
 {
-    velk::Network::setTest([] { return false; });
+    velk::Network::setTest([](const QString &) { return false; });
     EXPECT_EQ(openWithAllJobs(), nullptr);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("You are not connected to the internet.")});
     EXPECT_FALSE(anyJobFlag());
 
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     prefsModule::myWebBidHost = QStringLiteral("evil.example/path?x=");
     EXPECT_EQ(openWithAllJobs(), nullptr);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Logon Failed!")});

@@ -101,7 +101,7 @@ void ServiceTest::SetUp()
     prefsModule::resetToInitialValues();
     VelkGlobals::resetToInitialValues();
     velk::Messages::takeShown();
-    velk::Network::setTest([] { return true; });
+    velk::Network::setTest([](const QString &) { return true; });
     // The logon has waits as long as the program's own, however busy the
     // machine: a short limit a test sets bounds only the step it tests, and
     // the tests of the logon's own waits make them short.
