@@ -242,6 +242,10 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
         const velktest::LockDisk disk(c, lockFile);
         if (!disk.playable())
             continue;
+        // The folder an earlier case's install gave up is gone before
+        // "temp" is: one that found "temp" gone would stay for the next
+        // start, to put back the old "temp" it set aside.
+        velk::waitForDiscardedFolders();
         QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
         ASSERT_TRUE(runManualCheck().isEmpty());
         updateProgress *w = updateProgress::instance();
@@ -632,6 +636,9 @@ TEST_F(UpdateCheckTest, TheUpdateUnpacksNoLargerThanADownloadAndCancelStopsIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.zeros);
+        // The folder an earlier case gave up is gone before "temp" is (one
+        // that found "temp" gone would stay, keeping the old one set aside).
+        velk::waitForDiscardedFolders();
         QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
         VelkGlobals::newDownload.clear();
         prefsModule::myDownloadSizeLimit = c.limit;
