@@ -454,6 +454,10 @@ protected:
             EXPECT_EQ(ffdo->windowTitle(),
                       QStringLiteral("FFDO Line ") + lineColumn(list()).at(highlighted.last()));
             ffdo->close();
+            // The closed window goes, as the event loop has it go between
+            // two of the pilot's presses; else every window closed here
+            // stays listed and slows each later menu update.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         // The pilot goes back to the list.
         application->windows().bringToFront(window);
