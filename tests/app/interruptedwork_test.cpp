@@ -511,7 +511,8 @@ TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind
     }
 }
 
-// New Bid makes the most calls by far, the update's install many.
+// New Bid makes the most calls by far, the update's install and the hotel
+// data's download many.
 INSTANTIATE_TEST_SUITE_P(
     EveryCall, InterruptedWork,
     ::testing::ValuesIn(dealt<Work>(
@@ -525,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
          Work{"hotel",
               {{QStringLiteral("data/Velk/<hotels>"), Compare::Whole},
                {QStringLiteral("data/Velk/Hotlist.pdf"), Compare::EachFile}},
-              Share{1}}})),
+              Share{2}}})),
     nameOf<Work>);
 
 namespace {
