@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QStandardPaths>
 
@@ -19,7 +20,7 @@ void PackagesTest::SetUp()
     application->loadSettings();
     PackageCommands::install(*application);
     setToday(QDate(2010, 12, 15));
-    QDir(trashFiles()).removeRecursively();
+    removeTrash();
 }
 
 void PackagesTest::TearDown()
@@ -27,7 +28,7 @@ void PackagesTest::TearDown()
     velk::Clock::setSource({});
     VelkGlobals::resetToInitialValues();
     AppTest::TearDown();
-    QDir(trashFiles()).removeRecursively();
+    removeTrash();
 }
 
 void PackagesTest::setToday(QDate date)
@@ -79,6 +80,11 @@ QString trashFiles()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/Trash/files");
+}
+
+void removeTrash()
+{
+    QDir(QFileInfo(trashFiles()).absolutePath()).removeRecursively();
 }
 
 LoadingWindowCount::LoadingWindowCount()

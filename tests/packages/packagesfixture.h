@@ -31,6 +31,8 @@ protected:
 QStringList dataRootNames();
 // Where the Trash keeps what it is given, under the test profile.
 QString trashFiles();
+// Removes the Trash whole, what it was given and its notes of each.
+void removeTrash();
 
 // Counts the loading windows shown while it lives.
 class LoadingWindowCount final : public QObject
