@@ -37,6 +37,7 @@
 #include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "widgets/messages.h"
 #include "ziparchive.h"
 
@@ -479,7 +480,7 @@ TEST_F(UpdateCheckTest, StartUpNotesNameBothVersionsInAHeadlineThatFits)
     EXPECT_EQ(w->StaticText2->text(),
               QStringLiteral("Velk 1.6.8 is now available (you have 1.6.7)."));
     EXPECT_EQ(velktest::textFaults(w), QStringList());
-    w->grab().save(QStringLiteral("/tmp/velk-update-notes.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("velk-update-notes"));
 }
 
 // The release notes arrive in a folder no one can foresee, which goes once

@@ -12,6 +12,7 @@
 #include "packages/packagecommands.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "text/clock.h"
 
 void PackagesTest::SetUp()
@@ -106,7 +107,7 @@ bool LoadingWindowCount::eventFilter(QObject *watched, QEvent *event)
 
 void expectTextsFit(QWidget *window, const QString &picture)
 {
-    window->grab().save(QStringLiteral("/tmp/") + picture + QStringLiteral(".png"));
+    velktest::savePicture(window->grab(), picture);
     EXPECT_EQ(velktest::textFaults(window), QStringList());
     // Box titles are drawn by the box itself, beside its frame's corner.
     for (const QGroupBox *box : window->findChildren<QGroupBox *>()) {

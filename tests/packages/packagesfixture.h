@@ -48,5 +48,6 @@ protected:
 };
 
 // Every text of a window fits its control in this platform's font; the
-// window is also saved as /tmp/<picture>.png to be looked at.
+// window's picture is also saved under the name `picture` (see
+// velktest::savePicture).
 void expectTextsFit(QWidget *window, const QString &picture);
