@@ -495,14 +495,21 @@ TEST(EndAtWork, ARequestReachesVelkWhoseSaveADiskThatDoesNotAnswerHolds)
     const struct
     {
         const char *name;
-        bool again;                  // a second request three seconds after the first
+        bool again; // a second request three seconds after the first
+        // How long the window's thread may do nothing while the request
+        // waits: a short one in place of Velk's own 30 seconds (0), which
+        // outlasts the three seconds to a second request.
+        std::chrono::milliseconds bound;
         std::chrono::seconds within; // Velk ends within this of the last request
         const char *said;            // how what it says on standard error begins
     } cases[] = {
-        {"one request", false, std::chrono::seconds(45),
+        {"one request", false, std::chrono::seconds(3), kFewSeconds,
          "Velk was asked to end while it waited for a disk that does not answer, and ended "
          "without saving"},
-        {"a second request three seconds after the first", true, std::chrono::seconds(2),
+        {"a second request three seconds after the first",
+         true,
+         {},
+         std::chrono::seconds(2),
          "Velk was asked again to end before it had saved, and ended without saving"},
     };
     for (const auto &c : cases) {
@@ -513,7 +520,7 @@ TEST(EndAtWork, ARequestReachesVelkWhoseSaveADiskThatDoesNotAnswerHolds)
         QTemporaryDir profile;
         ASSERT_FALSE(monthOnDisk(profile.path(), disk, "the order before").isEmpty());
 
-        RunningVelk velk(profile.path(), QStringLiteral("edit"));
+        RunningVelk velk(profile.path(), QStringLiteral("edit"), {}, c.bound);
         const QString moved = velk.waitForLine(QStringLiteral("moved "));
         ASSERT_TRUE(moved.startsWith(u"moved ")) << velk.printed();
         std::optional<int> ended;

@@ -9,11 +9,14 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <initializer_list>
 #include <memory>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QDate>
 #include <QDirIterator>
@@ -206,15 +209,49 @@ struct Watched
     Compare compare;
 };
 
+// The steps of a long work are dealt out among several tests, every
+// shards-th to each from its own first, so that no test runs long; together
+// they take every step.
+struct Share
+{
+    int shards = 1; // the tests a work's steps are dealt out among
+    int shard = 0;  // this test's, from 0
+};
+
+// The tests of the works, each work's steps dealt out among as many tests as
+// its share says.
+template <typename Param> std::vector<Param> dealt(std::initializer_list<Param> works)
+{
+    std::vector<Param> tests;
+    for (Param work : works) {
+        for (int shard = 0; shard < work.share.shards; ++shard) {
+            work.share.shard = shard;
+            tests.push_back(work);
+        }
+    }
+    return tests;
+}
+
+// A test's name: the work's, and its share of the steps where it has one.
+template <typename Param> std::string nameOf(const ::testing::TestParamInfo<Param> &info)
+{
+    const Share &share = info.param.share;
+    std::string name = info.param.name;
+    if (share.shards > 1)
+        name += "_" + std::to_string(share.shard + 1) + "of" + std::to_string(share.shards);
+    return name;
+}
+
 struct Work
 {
     const char *name;
     QList<Watched> watched;
+    Share share;
 };
 
 void PrintTo(const Work &work, std::ostream *os)
 {
-    *os << work.name;
+    *os << work.name << ' ' << work.share.shard + 1 << '/' << work.share.shards;
 }
 
 // The profile every run starts from, the servers it uses, made once.
@@ -398,16 +435,18 @@ TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind
     const Opened openedAfter = startVelk();
     ASSERT_FALSE(openedAfter.order.isEmpty());
 
-    for (long call = 1;; ++call) {
+    // This test's share of the calls: every shards-th, from its own first.
+    const long firstCall = 1 + work.share.shard;
+    for (long call = firstCall;; call += work.share.shards) {
         SCOPED_TRACE(
             QStringLiteral("killed before call %1 of %2").arg(call).arg(work.name).toStdString());
         restoreProfile(setting->before());
         const Ended run = runWork(QString::fromLatin1(work.name), call);
         if (!run.killed) {
-            // Past the work's last call: it ran to its end.
+            // Past the work's last call: it ran to its end, killed before
+            // each call of the share that came before.
             ASSERT_TRUE(run.finished) << run.output.toStdString();
-            EXPECT_GT(call, 1);
-            RecordProperty("calls", int(call - 1));
+            EXPECT_GT(call, firstCall);
             break;
         }
         const Opened opened = startVelk();
@@ -472,18 +511,23 @@ TEST_P(InterruptedWork, TheNextStartFindsTheOldOrTheNewWholeAndNothingLeftBehind
     }
 }
 
+// New Bid makes the most calls by far, the update's install and the hotel
+// data's download many.
 INSTANTIATE_TEST_SUITE_P(
     EveryCall, InterruptedWork,
-    ::testing::Values(Work{"newbid", {{QStringLiteral("data/Velk/<id>"), Compare::Whole}}},
-                      Work{"save", {{QStringLiteral("data/Velk/<id>"), Compare::EachFile}}},
-                      Work{"quit",
-                           {{QStringLiteral("data/Velk/<id>"), Compare::EachFile},
-                            {QStringLiteral("config"), Compare::EachFile}}},
-                      Work{"update", {{QStringLiteral("data/Velk/temp"), Compare::Whole}}},
-                      Work{"hotel",
-                           {{QStringLiteral("data/Velk/<hotels>"), Compare::Whole},
-                            {QStringLiteral("data/Velk/Hotlist.pdf"), Compare::EachFile}}}),
-    [](const ::testing::TestParamInfo<Work> &info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(dealt<Work>(
+        {Work{"newbid", {{QStringLiteral("data/Velk/<id>"), Compare::Whole}}, Share{8}},
+         Work{"save", {{QStringLiteral("data/Velk/<id>"), Compare::EachFile}}, Share{1}},
+         Work{"quit",
+              {{QStringLiteral("data/Velk/<id>"), Compare::EachFile},
+               {QStringLiteral("config"), Compare::EachFile}},
+              Share{1}},
+         Work{"update", {{QStringLiteral("data/Velk/temp"), Compare::Whole}}, Share{3}},
+         Work{"hotel",
+              {{QStringLiteral("data/Velk/<hotels>"), Compare::Whole},
+               {QStringLiteral("data/Velk/Hotlist.pdf"), Compare::EachFile}},
+              Share{2}}})),
+    nameOf<Work>);
 
 namespace {
 
@@ -598,11 +642,12 @@ struct SwapWork
 {
     const char *name;
     const char *place; // what the swap replaces, from the data root
+    Share share;
 };
 
 void PrintTo(const SwapWork &work, std::ostream *os)
 {
-    *os << work.name;
+    *os << work.name << ' ' << work.share.shard + 1 << '/' << work.share.shards;
 }
 
 class TwoVelks : public OnSetting<SwapWork>
@@ -671,8 +716,11 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
     const long first = swap.first;
     const long last = swap.last;
 
+    // This test's share of the calls: every shards-th, from its own first.
+    const long firstCall = first - 1 + work.share.shard;
+    ASSERT_LE(firstCall, last + 1);
     QTemporaryDir outputs;
-    for (long call = first - 1; call <= last + 1; ++call) {
+    for (long call = firstCall; call <= last + 1; call += work.share.shards) {
         SCOPED_TRACE(
             QStringLiteral("stopped before call %1 of %2").arg(call).arg(work.name).toStdString());
         restoreProfile(setting->before());
@@ -726,11 +774,10 @@ TEST_P(TwoVelks, AVelkStartedWhileAnotherSwapsLeavesItsWorkAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, TwoVelks,
-                         ::testing::Values(SwapWork{"newbid", "<id>"},
-                                           SwapWork{"hotel", "<hotels>"}),
-                         [](const ::testing::TestParamInfo<SwapWork> &info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::ValuesIn(dealt<SwapWork>({SwapWork{"newbid", "<id>", Share{3}},
+                                                              SwapWork{"hotel", "<hotels>",
+                                                                       Share{1}}})),
+                         nameOf<SwapWork>);
 
 namespace {
 
@@ -764,7 +811,11 @@ protected:
             first = swap.first;
             last = swap.last;
         }
-        for (long call = first; call <= last + 1; ++call) {
+        // This test's share of the calls: every shards-th, from its own
+        // first.
+        const long firstCall = first + work.share.shard;
+        ASSERT_LE(firstCall, last + 1);
+        for (long call = firstCall; call <= last + 1; call += work.share.shards) {
             SCOPED_TRACE(QStringLiteral("killed before call %1 of %2")
                              .arg(call)
                              .arg(work.name)
@@ -810,11 +861,10 @@ TEST_P(OnSshfs, AStartAfterAKilledSwapOpensTheMonthOnARealSshfsDisk)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, OnSshfs,
-                         ::testing::Values(SwapWork{"newbid", "<id>"},
-                                           SwapWork{"hotel", "<hotels>"}),
-                         [](const ::testing::TestParamInfo<SwapWork> &info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::ValuesIn(dealt<SwapWork>({SwapWork{"newbid", "<id>", Share{6}},
+                                                              SwapWork{"hotel", "<hotels>",
+                                                                       Share{1}}})),
+                         nameOf<SwapWork>);
 
 namespace {
 

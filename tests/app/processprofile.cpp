@@ -42,6 +42,10 @@ QProcessEnvironment profileEnvironment(const QString &profile)
     environment.insert(QStringLiteral("HOME"), profile);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), profile + QStringLiteral("/data"));
+    // Its run-time folder, which it makes in the profile as whoever it runs
+    // as (the pilot, where it takes his identity): given none of its own, it
+    // makes one in the temporary folder and leaves it there.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile + QStringLiteral("/runtime"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     return environment;

@@ -23,7 +23,8 @@ PackageGen::Options demoMonthPackage();
 QString prepareDemoMonth(const QString &profile, QString &failure);
 
 // The environment of a Velk run as a program of its own on the profile at
-// `profile`: its home, settings and data there, no screen, no leak report.
+// `profile`: its home, settings, data and run-time folder there, no screen,
+// no leak report.
 QProcessEnvironment profileEnvironment(const QString &profile);
 
 // Points the maker's services in the settings of the profile at `profile`

@@ -1,5 +1,6 @@
 // clang-format off
 #include "support/testsupport.h"
+#include "support/windows.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(SortingProgress, ShowsIndeterminateProgressWhileItsScopeLasts)
         const QFontMetrics metrics(label->font());
         EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
         EXPECT_LE(metrics.height(), label->height());
-        shown->grab().save(QStringLiteral("/tmp/velk-sortingProgress.png"));
+        velktest::savePicture(shown->grab(), QStringLiteral("velk-sortingProgress"));
     }
     flushDeletes();
     EXPECT_FALSE(shown);

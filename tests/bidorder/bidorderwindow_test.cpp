@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QColor>
@@ -454,6 +455,10 @@ protected:
             EXPECT_EQ(ffdo->windowTitle(),
                       QStringLiteral("FFDO Line ") + lineColumn(list()).at(highlighted.last()));
             ffdo->close();
+            // The closed window goes, as the event loop has it go between
+            // two of the pilot's presses; else every window closed here
+            // stays listed and slows each later menu update.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         // The pilot goes back to the list.
         application->windows().bringToFront(window);
@@ -520,254 +525,276 @@ TEST_F(ShownLineTest, AMoveRefusedOrCancelledLeavesTheHighlightedRowsAndTheirLin
     expectTheHighlightedLineShown();
 }
 
-// Whatever edit came before, a key that moves the highlight in the list
-// steps from the highlighted rows as after a click on the line shown, and
-// moves the line shown with it.
-TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
+namespace {
+
+// An edit of the bid order (or clicks alone) made on a fresh list, and where
+// it leaves the highlight.
+struct EditBefore
 {
-    velktest::ListDriver drive(list());
-    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const char *what;
+    std::function<void()> edit;
+    QList<int> highlighted; // the rows highlighted afterwards
+    int from;               // the row of the line shown; -1: none
+    // The row Shift extends from: as after a click on the far end of the
+    // highlighted rows and a Shift+click on the line shown (-1 with none
+    // highlighted, just above the first row).
+    int anchor;
+};
+
+// The last row of the list.
+constexpr int kLastRow = 11;
+
+// A key that moves the highlight, and the row it reaches when the line
+// shown stands on row from (-1, just above the first row, when no row is
+// highlighted).
+struct HighlightKey
+{
+    std::string what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<int(int from)> reaches;
+};
+
+// The keys that move the highlight, with the modifiers: the arrows step one
+// row, Home and Page Up go to the first row, End and Page Down to the last.
+QList<HighlightKey> highlightKeys(Qt::KeyboardModifiers modifiers)
+{
+    const std::string held = modifiers.testFlag(Qt::ShiftModifier) ? "Shift+" : "";
+    const auto first = [](int) { return 0; };
+    const auto last = [](int) { return kLastRow; };
+    return {
+        {held + "Home", Qt::Key_Home, modifiers, first},
+        {held + "End", Qt::Key_End, modifiers, last},
+        {held + "Page Up", Qt::Key_PageUp, modifiers, first},
+        {held + "Page Down", Qt::Key_PageDown, modifiers, last},
+        {held + "Up", Qt::Key_Up, modifiers, [](int from) { return std::max(from - 1, 0); }},
+        {held + "Down", Qt::Key_Down, modifiers,
+         [](int from) { return std::min(from + 1, kLastRow); }},
+    };
+}
+
+// The main window as above, with the edits a key that moves the highlight
+// may follow.
+class HighlightKeysTest : public ShownLineTest
+{
+protected:
+    void SetUp() override
+    {
+        ShownLineTest::SetUp();
+        // Every row is in view, so that a page key goes to the first or the
+        // last row.
+        ASSERT_GT(list().visibleRowCount(), kLastRow);
+    }
+
+    velktest::ListDriver drive() const { return velktest::ListDriver(list()); }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         QTest::keyClick(&list(), k, modifiers);
-    };
-    const struct
+    }
+
+    QList<EditBefore> editsBefore()
     {
-        const char *what;
-        std::function<void()> edit;
-        QList<int> highlighted; // the rows highlighted afterwards
-        int from;               // the row of the line shown; -1: none
-        // The row Shift extends from: as after a click on the far end of
-        // the highlighted rows and a Shift+click on the line shown (-1 with
-        // none highlighted, just above the first row).
-        int anchor;
-    } edits[] = {
-        {"a Cancel to moving a trashed line",
-         [&] {
-             select({9});
-             keys("Cmd+B");
-             drive.click(10);
-             velk::Messages::setNextAnswer(1);
-             drive.click(4, Qt::RightButton);
-             shownTexts();
-         },
-         {10},
-         10,
-         10},
-        {"a right-click move",
-         [&] {
-             drive.click(2);
-             drive.click(7, Qt::RightButton);
-         },
-         {7},
-         7,
-         7},
-        {"Ctrl+Down",
-         [&] {
-             drive.click(4);
-             key(Qt::Key_Down, Qt::ControlModifier);
-         },
-         {5},
-         5,
-         5},
-        {"Ctrl+Up",
-         [&] {
-             drive.click(4);
-             key(Qt::Key_Up, Qt::ControlModifier);
-         },
-         {3},
-         3,
-         3},
-        {"a right-click on the highlighted row",
-         [&] {
-             drive.click(6);
-             drive.click(6, Qt::RightButton);
-         },
-         {6},
-         6,
-         6},
-        {"a drag dropped where it began",
-         [&] {
-             drive.click(3);
-             drive.drag(3, 3);
-         },
-         {3},
-         3,
-         3},
-        {"a drag of rows 5 to 7 by row 6 dropped where they began",
-         [&] {
-             drive.click(5);
-             drive.click(7, Qt::LeftButton, Qt::ShiftModifier);
-             drive.drag(6, 6);
-         },
-         {5, 6, 7},
-         7,
-         5},
-        {"a drag of row 3 to before row 9",
-         [&] {
-             drive.click(3);
-             drive.drag(3, 9);
-         },
-         {8},
-         8,
-         8},
-        {"a drag of rows 2 and 3 by row 3 to before row 8",
-         [&] {
-             drive.click(2);
-             drive.click(3, Qt::LeftButton, Qt::ControlModifier);
-             drive.drag(3, 8);
-         },
-         {6, 7},
-         7,
-         6},
-        {"a drag of rows 9 to 11 by row 10 to before row 3",
-         [&] {
-             drive.click(9);
-             drive.click(11, Qt::LeftButton, Qt::ShiftModifier);
-             drive.drag(10, 3);
-         },
-         {3, 4, 5},
-         5,
-         3},
-        {"a right-click on row 3 with rows 9 to 11 highlighted",
-         [&] {
-             drive.click(9);
-             drive.click(11, Qt::LeftButton, Qt::ShiftModifier);
-             drive.click(3, Qt::RightButton);
-         },
-         {3, 4, 5},
-         5,
-         3},
-        {"a right-click on row 3 with rows 9 to 11 highlighted and row 9 shown",
-         [&] {
-             drive.click(11);
-             drive.click(9, Qt::LeftButton, Qt::ShiftModifier);
-             drive.click(3, Qt::RightButton);
-         },
-         {3, 4, 5},
-         3,
-         5},
-        {"a drag of rows 9 to 11 by row 10 to before row 3 with row 9 shown",
-         [&] {
-             drive.click(11);
-             drive.click(9, Qt::LeftButton, Qt::ShiftModifier);
-             drive.drag(10, 3);
-         },
-         {3, 4, 5},
-         3,
-         5},
-        // No edit: what the edits above must leave as a click does.
-        {"a click on row 3 and a Shift+click on row 5",
-         [&] {
-             drive.click(3);
-             drive.click(5, Qt::LeftButton, Qt::ShiftModifier);
-         },
-         {3, 4, 5},
-         5,
-         3},
-        {"a right-click on row 3 with row 9 highlighted",
-         [&] {
-             drive.click(9);
-             drive.click(3, Qt::RightButton);
-         },
-         {3},
-         3,
-         3},
-        {"a re-sort",
-         [&] {
-             drive.click(5);
-             keys("Cmd+R");
-         },
-         {},
-         -1,
-         -1},
-        {"Move To Top of one line",
-         [&] {
-             drive.click(10);
-             keys("Cmd+T");
-         },
-         {0},
-         0,
-         0},
-        {"Move To Top of two lines",
-         [&] {
-             drive.click(4);
-             drive.click(8, Qt::LeftButton, Qt::ControlModifier);
-             keys("Cmd+T");
-         },
-         {0, 1},
-         1,
-         0},
-        {"Move To Top of a trashed line",
-         [&] {
-             select({9});
-             keys("Cmd+B");
-             drive.click(10);
-             velk::Messages::setNextAnswer(0);
-             keys("Cmd+T");
-             EXPECT_EQ(shownTexts(),
-                       QStringList{"You have selected a Trashed line to move to the top."});
-         },
-         {0},
-         0,
-         0},
-        {"the Top button",
-         [&] {
-             drive.click(6);
-             QTest::mouseClick(window->topBevelButton, Qt::LeftButton);
-         },
-         {0},
-         0,
-         0},
-        {"Trash",
-         [&] {
-             drive.click(5);
-             keys("Cmd+Option+X");
-         },
-         {},
-         -1,
-         -1},
-    };
-    const int last = 11;
-    // The row a key reaches when the line shown stands on row from (-1,
-    // just above the first row, when no row is highlighted): the arrows step
-    // one row, Home and Page Up go to the first row, End and Page Down to the
-    // last. Without Shift that row alone is highlighted and shown. With
-    // Shift the rows from the edit's anchor to there are highlighted; the
-    // label keeps naming the line shown while it is among them (with none,
-    // the first row's), else it names the row reached, as a Shift+click
-    // there would.
-    const struct
-    {
-        const char *what;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        std::function<int(int from)> reaches;
-    } presses[] = {
-        {"Home", Qt::Key_Home, Qt::NoModifier, [](int) { return 0; }},
-        {"End", Qt::Key_End, Qt::NoModifier, [](int) { return last; }},
-        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, [](int) { return 0; }},
-        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, [](int) { return last; }},
-        {"Up", Qt::Key_Up, Qt::NoModifier, [](int from) { return std::max(from - 1, 0); }},
-        {"Down", Qt::Key_Down, Qt::NoModifier,
-         [last](int from) { return std::min(from + 1, last); }},
-        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, [](int) { return 0; }},
-        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, [](int) { return last; }},
-        {"Shift+Page Up", Qt::Key_PageUp, Qt::ShiftModifier, [](int) { return 0; }},
-        {"Shift+Page Down", Qt::Key_PageDown, Qt::ShiftModifier, [](int) { return last; }},
-        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, [](int from) { return std::max(from - 1, 0); }},
-        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier,
-         [last](int from) { return std::min(from + 1, last); }},
-    };
-    // Every row is in view, so that a page key goes to the first or the
-    // last row.
-    ASSERT_GT(list().visibleRowCount(), last);
+        return {
+            {"a Cancel to moving a trashed line",
+             [this] {
+                 select({9});
+                 keys("Cmd+B");
+                 drive().click(10);
+                 velk::Messages::setNextAnswer(1);
+                 drive().click(4, Qt::RightButton);
+                 shownTexts();
+             },
+             {10},
+             10,
+             10},
+            {"a right-click move",
+             [this] {
+                 drive().click(2);
+                 drive().click(7, Qt::RightButton);
+             },
+             {7},
+             7,
+             7},
+            {"Ctrl+Down",
+             [this] {
+                 drive().click(4);
+                 key(Qt::Key_Down, Qt::ControlModifier);
+             },
+             {5},
+             5,
+             5},
+            {"Ctrl+Up",
+             [this] {
+                 drive().click(4);
+                 key(Qt::Key_Up, Qt::ControlModifier);
+             },
+             {3},
+             3,
+             3},
+            {"a right-click on the highlighted row",
+             [this] {
+                 drive().click(6);
+                 drive().click(6, Qt::RightButton);
+             },
+             {6},
+             6,
+             6},
+            {"a drag dropped where it began",
+             [this] {
+                 drive().click(3);
+                 drive().drag(3, 3);
+             },
+             {3},
+             3,
+             3},
+            {"a drag of rows 5 to 7 by row 6 dropped where they began",
+             [this] {
+                 drive().click(5);
+                 drive().click(7, Qt::LeftButton, Qt::ShiftModifier);
+                 drive().drag(6, 6);
+             },
+             {5, 6, 7},
+             7,
+             5},
+            {"a drag of row 3 to before row 9",
+             [this] {
+                 drive().click(3);
+                 drive().drag(3, 9);
+             },
+             {8},
+             8,
+             8},
+            {"a drag of rows 2 and 3 by row 3 to before row 8",
+             [this] {
+                 drive().click(2);
+                 drive().click(3, Qt::LeftButton, Qt::ControlModifier);
+                 drive().drag(3, 8);
+             },
+             {6, 7},
+             7,
+             6},
+            {"a drag of rows 9 to 11 by row 10 to before row 3",
+             [this] {
+                 drive().click(9);
+                 drive().click(11, Qt::LeftButton, Qt::ShiftModifier);
+                 drive().drag(10, 3);
+             },
+             {3, 4, 5},
+             5,
+             3},
+            {"a right-click on row 3 with rows 9 to 11 highlighted",
+             [this] {
+                 drive().click(9);
+                 drive().click(11, Qt::LeftButton, Qt::ShiftModifier);
+                 drive().click(3, Qt::RightButton);
+             },
+             {3, 4, 5},
+             5,
+             3},
+            {"a right-click on row 3 with rows 9 to 11 highlighted and row 9 shown",
+             [this] {
+                 drive().click(11);
+                 drive().click(9, Qt::LeftButton, Qt::ShiftModifier);
+                 drive().click(3, Qt::RightButton);
+             },
+             {3, 4, 5},
+             3,
+             5},
+            {"a drag of rows 9 to 11 by row 10 to before row 3 with row 9 shown",
+             [this] {
+                 drive().click(11);
+                 drive().click(9, Qt::LeftButton, Qt::ShiftModifier);
+                 drive().drag(10, 3);
+             },
+             {3, 4, 5},
+             3,
+             5},
+            // No edit: what the edits above must leave as a click does.
+            {"a click on row 3 and a Shift+click on row 5",
+             [this] {
+                 drive().click(3);
+                 drive().click(5, Qt::LeftButton, Qt::ShiftModifier);
+             },
+             {3, 4, 5},
+             5,
+             3},
+            {"a right-click on row 3 with row 9 highlighted",
+             [this] {
+                 drive().click(9);
+                 drive().click(3, Qt::RightButton);
+             },
+             {3},
+             3,
+             3},
+            {"a re-sort",
+             [this] {
+                 drive().click(5);
+                 keys("Cmd+R");
+             },
+             {},
+             -1,
+             -1},
+            {"Move To Top of one line",
+             [this] {
+                 drive().click(10);
+                 keys("Cmd+T");
+             },
+             {0},
+             0,
+             0},
+            {"Move To Top of two lines",
+             [this] {
+                 drive().click(4);
+                 drive().click(8, Qt::LeftButton, Qt::ControlModifier);
+                 keys("Cmd+T");
+             },
+             {0, 1},
+             1,
+             0},
+            {"Move To Top of a trashed line",
+             [this] {
+                 select({9});
+                 keys("Cmd+B");
+                 drive().click(10);
+                 velk::Messages::setNextAnswer(0);
+                 keys("Cmd+T");
+                 EXPECT_EQ(shownTexts(),
+                           QStringList{"You have selected a Trashed line to move to the top."});
+             },
+             {0},
+             0,
+             0},
+            {"the Top button",
+             [this] {
+                 drive().click(6);
+                 QTest::mouseClick(window->topBevelButton, Qt::LeftButton);
+             },
+             {0},
+             0,
+             0},
+            {"Trash",
+             [this] {
+                 drive().click(5);
+                 keys("Cmd+Option+X");
+             },
+             {},
+             -1,
+             -1},
+        };
+    }
+
     // The rows from an edit's anchor to row.
-    const auto fromAnchor = [](const auto &e, int row) {
+    static QList<int> fromAnchor(const EditBefore &e, int row)
+    {
         const int anchor = std::max(e.anchor, 0);
         return rowsFrom(std::min(anchor, row), std::max(anchor, row));
-    };
+    }
+
     // One edit on a fresh list, then what the pilot does next; a failed
     // check ends that pair alone.
-    const auto afterEdit = [&](const auto &e, const std::function<void()> &next) {
+    void afterEdit(const EditBefore &e, const std::function<void()> &next)
+    {
         keys("Cmd+Option+L");
         keys("Cmd+Option+B");
         select({});
@@ -778,8 +805,15 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
             ASSERT_EQ(window->LineNumber->text(), lineColumn(list()).at(e.from));
         }
         next();
-    };
-    const auto pressAfter = [&](const auto &e, const auto &p) {
+    }
+
+    // The key pressed after the edit. Without Shift the row it reaches alone
+    // is highlighted and shown. With Shift the rows from the edit's anchor to
+    // there are highlighted; the label keeps naming the line shown while it
+    // is among them (with none, the first row's), else it names the row
+    // reached, as a Shift+click there would.
+    void pressAfter(const EditBefore &e, const HighlightKey &p)
+    {
         key(p.key, p.modifiers);
         const int reached = p.reaches(e.from);
         const bool shift = p.modifiers.testFlag(Qt::ShiftModifier);
@@ -793,7 +827,7 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
         expectTheHighlightedLineShown();
         // The next key steps on from there as well: an arrow from the row
         // reached, the same Shift key on from the anchor.
-        if (!shift && expected.first() < last) {
+        if (!shift && expected.first() < kLastRow) {
             key(Qt::Key_Down);
             EXPECT_EQ(list().selectedRowList(), QList<int>{expected.first() + 1});
             expectTheHighlightedLineShown();
@@ -806,21 +840,44 @@ TEST_F(ShownLineTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
                       lineColumn(list()).at(fromAnchor(e, next).contains(shown) ? shown : next));
             expectTheHighlightedLineShown();
         }
-    };
-    for (const auto &e : edits) {
-        for (const auto &p : presses) {
-            SCOPED_TRACE(std::string(e.what) + ", then " + p.what);
-            afterEdit(e, [&] { pressAfter(e, p); });
+    }
+
+    // Each edit, then each key with the modifiers.
+    void pressEachKeyAfterEachEdit(Qt::KeyboardModifiers modifiers)
+    {
+        for (const EditBefore &e : editsBefore()) {
+            for (const HighlightKey &p : highlightKeys(modifiers)) {
+                SCOPED_TRACE(std::string(e.what) + ", then " + p.what);
+                afterEdit(e, [&] { pressAfter(e, p); });
+            }
         }
     }
+};
+
+} // namespace
+
+// Whatever edit came before, a key that moves the highlight in the list
+// steps from the highlighted rows as after a click on the line shown, and
+// moves the line shown with it: the row it reaches alone is highlighted and
+// shown.
+TEST_F(HighlightKeysTest, EveryKeyThatMovesTheHighlightShowsTheLineItHighlights)
+{
+    pressEachKeyAfterEachEdit(Qt::NoModifier);
+}
+
+// The same keys with Shift extend the highlight from the anchor the edit
+// left, as a Shift+click does, and show the line they highlight.
+TEST_F(HighlightKeysTest, EveryShiftKeyAndShiftClickShowsTheLineItHighlights)
+{
+    pressEachKeyAfterEachEdit(Qt::ShiftModifier);
     // A Shift+click extends from the anchor as the Shift keys do, and shows
     // the line clicked.
-    for (const auto &e : edits) {
+    for (const EditBefore &e : editsBefore()) {
         for (const int clicked : {1, 10}) {
             SCOPED_TRACE(std::string(e.what) + ", then a Shift+click on row " +
                          std::to_string(clicked));
             afterEdit(e, [&] {
-                drive.click(clicked, Qt::LeftButton, Qt::ShiftModifier);
+                drive().click(clicked, Qt::LeftButton, Qt::ShiftModifier);
                 EXPECT_EQ(list().selectedRowList(), fromAnchor(e, clicked));
                 EXPECT_EQ(window->LineNumber->text(), lineColumn(list()).at(clicked));
                 expectTheHighlightedLineShown();

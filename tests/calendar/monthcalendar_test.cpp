@@ -15,6 +15,7 @@
 #include "sortprefs/controlfactory.h"
 #include "sortprefs/controlrow.h"
 #include "support/testsupport.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST(MonthCalendarScreens, EachKindFitsAndIsShown)
         main->AddEvent(allDay(QStringLiteral("0645"), day, "A101"));
     }
     const QImage screen = main->grab().toImage();
-    screen.save(QStringLiteral("/tmp/velk-calendar-main.png"));
+    velktest::savePicture(screen, QStringLiteral("velk-calendar-main"));
     // A duty day's texts fit their cell whole in this platform's font, and
     // the day names fit their columns.
     QFont entryFont = QApplication::font();
@@ -266,7 +267,7 @@ TEST(MonthCalendarScreens, EachKindFitsAndIsShown)
     picker->SetDate(velk::Date(2010, 3, 1));
     picker->datesSelected.append(velk::Date(2010, 3, 10));
     const QImage picked = picker->grab().toImage();
-    picked.save(QStringLiteral("/tmp/velk-calendar-picker.png"));
+    velktest::savePicture(picked, QStringLiteral("velk-calendar-picker"));
     expectDayNamesFit(*picker);
     EXPECT_EQ(cellColour(picked, *picker, QDate(2010, 3, 10)), highlight);
     for (int d : {9, 11, 22})
@@ -282,7 +283,7 @@ TEST(MonthCalendarScreens, EachKindFitsAndIsShown)
     prefsModule::myVacation1a.clear();
     prefsModule::myVacation1b.clear();
     const QImage page = drawn(*paper);
-    page.save(QStringLiteral("/tmp/velk-calendar-print.png"));
+    velktest::savePicture(page, QStringLiteral("velk-calendar-print"));
     expectDayNamesFit(*paper);
     for (int d : {22, 23})
         EXPECT_EQ(cellColour(page, *paper, QDate(2010, 3, d)), highlight) << d;

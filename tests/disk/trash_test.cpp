@@ -987,10 +987,12 @@ TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
     const QString own = top + QStringLiteral("/.Trash-") + uid();
     const QString root = top + QStringLiteral("/Velk");
     const QString elsewhere = top + QStringLiteral("/elsewhere");
+    // Named once: a record bears the second it was made.
+    const QString record = endedRecord("Ab12Cd");
     const auto lay = [&](const QString &trash) {
         velktest::writeFile(trash + QStringLiteral("/info/CDATL3.737.trashinfo"),
                             "[Trash Info]\nPath=Velk/CDATL3.737\n");
-        velktest::writeFile(trash + QStringLiteral("/info/") + endedRecord("Ab12Cd"),
+        velktest::writeFile(trash + QStringLiteral("/info/") + record,
                             "Source=" + QFile::encodeName(root) + "/CDATL3.737\nTry=CDATL3.737\n");
         QDir().mkpath(trash + QStringLiteral("/files"));
     };
@@ -1037,7 +1039,7 @@ TEST_F(TrashTest, OnAnotherDiskOnlyATrashOfTheUsersOwnIsSettled)
         if (c.settled.isEmpty()) {
             EXPECT_EQ(removed, QStringList{});
             EXPECT_EQ(namesIn(own + QStringLiteral("/info")),
-                      (QStringList{endedRecord("Ab12Cd"), "CDATL3.737.trashinfo"}));
+                      (QStringList{record, "CDATL3.737.trashinfo"}));
         } else {
             EXPECT_EQ(removed, QStringList{"CDATL3.737.trashinfo"});
             EXPECT_EQ(namesIn(c.settled), QStringList{});

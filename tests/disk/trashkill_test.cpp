@@ -12,12 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include <QDir>
 #include <QDirIterator>
@@ -887,6 +890,24 @@ void expectNoFolderOfHisTaken(const KilledOn &on, const QString &top,
     QDir(home).removeRecursively();
 }
 
+// Every disk a move is killed on, of times finer than a second and of whole
+// seconds.
+std::vector<KilledOn> everyKilledOn()
+{
+    std::vector<KilledOn> disks(std::begin(kKilledOn), std::end(kKilledOn));
+    disks.insert(disks.end(), std::begin(kWholeSecondsOn), std::end(kWholeSecondsOn));
+    return disks;
+}
+
+class TrashKillRecordOn : public ::testing::TestWithParam<KilledOn>
+{
+};
+
+void PrintTo(const KilledOn &on, std::ostream *os)
+{
+    *os << on.name;
+}
+
 } // namespace
 
 // On all those disks a start takes no folder of the pilot's for a
@@ -900,20 +921,28 @@ void expectNoFolderOfHisTaken(const KilledOn &on, const QString &top,
 // rename, he made a folder at the old place again. His folder in the Trash
 // stays with the note beside it, and so does the folder Velk moved, with
 // its note.
-TEST(TrashKillRecord, AStartTakesNoFolderOfThePilotsForTheReservationOfAKilledMove)
+TEST_P(TrashKillRecordOn, AStartTakesNoFolderOfThePilotsForTheReservationOfAKilledMove)
 {
-    QList<KilledOn> disks(std::begin(kKilledOn), std::end(kKilledOn));
-    disks.append(QList<KilledOn>(std::begin(kWholeSecondsOn), std::end(kWholeSecondsOn)));
-    for (const KilledOn &on : disks) {
-        velktest::FuseDisk disk = diskOf(on);
-        if (disk.path().isEmpty())
-            GTEST_SKIP() << disk.whyNone().toStdString();
-        expectNoFolderOfHisTaken(on, disk.path(),
-                                 [&](const QString &item) { changeAfterKill(on, disk, item); });
-        if (HasFatalFailure())
-            return;
-    }
+    const KilledOn &on = GetParam();
+    velktest::FuseDisk disk = diskOf(on);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.whyNone().toStdString();
+    expectNoFolderOfHisTaken(on, disk.path(),
+                             [&](const QString &item) { changeAfterKill(on, disk, item); });
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDisk, TrashKillRecordOn, ::testing::ValuesIn(everyKilledOn()),
+                         [](const ::testing::TestParamInfo<KilledOn> &info) {
+                             // The disk's name in letters, digits and underscores.
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
+                                 '_');
+                             return name;
+                         });
 
 // The same on a real sshfs disk, whose times are whole seconds.
 TEST(TrashKillRecord, OnARealSshfsDiskAStartTakesNoFolderOfThePilotsForAReservation)

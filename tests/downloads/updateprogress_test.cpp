@@ -37,6 +37,7 @@
 #include "support/otheruser.h"
 #include "support/testsupport.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "widgets/messages.h"
 #include "ziparchive.h"
 
@@ -242,6 +243,10 @@ TEST_F(UpdateCheckTest, DownloadGoesToDataRootAndInstallUnpacksThereWithoutQuitt
         const velktest::LockDisk disk(c, lockFile);
         if (!disk.playable())
             continue;
+        // The folder an earlier case's install gave up is gone before
+        // "temp" is: one that found "temp" gone would stay for the next
+        // start, to put back the old "temp" it set aside.
+        velk::waitForDiscardedFolders();
         QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
         ASSERT_TRUE(runManualCheck().isEmpty());
         updateProgress *w = updateProgress::instance();
@@ -475,7 +480,7 @@ TEST_F(UpdateCheckTest, StartUpNotesNameBothVersionsInAHeadlineThatFits)
     EXPECT_EQ(w->StaticText2->text(),
               QStringLiteral("Velk 1.6.8 is now available (you have 1.6.7)."));
     EXPECT_EQ(velktest::textFaults(w), QStringList());
-    w->grab().save(QStringLiteral("/tmp/velk-update-notes.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("velk-update-notes"));
 }
 
 // The release notes arrive in a folder no one can foresee, which goes once
@@ -632,6 +637,9 @@ TEST_F(UpdateCheckTest, TheUpdateUnpacksNoLargerThanADownloadAndCancelStopsIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.zeros);
+        // The folder an earlier case gave up is gone before "temp" is (one
+        // that found "temp" gone would stay, keeping the old one set aside).
+        velk::waitForDiscardedFolders();
         QDir(velk::dataRoot() + QStringLiteral("/temp")).removeRecursively();
         VelkGlobals::newDownload.clear();
         prefsModule::myDownloadSizeLimit = c.limit;

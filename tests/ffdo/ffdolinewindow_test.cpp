@@ -26,6 +26,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "text/textvalue.h"
 
 class FFDOLineWindowTest : public AppTest
@@ -120,7 +121,7 @@ TEST_F(FFDOLineWindowTest, KeepsItsWidthAndItsTextsFit)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->centralWidget()->size(), FFDOLineWindow::kDesignSize);
     EXPECT_EQ(velktest::textFaults(w), QStringList());
-    w->grab().save(QStringLiteral("/tmp/ffdo-line.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("ffdo-line"));
 
     // Taller within its limits; the buttons follow the bottom edge.
     const int bar = w->height() - FFDOLineWindow::kDesignSize.height();

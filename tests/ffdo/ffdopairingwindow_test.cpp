@@ -24,6 +24,7 @@
 #include "pairingview/pairingwindowstyled.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 
 using namespace ffdofixtures;
 
@@ -224,13 +225,13 @@ TEST_F(FFDOPairingWindowTest, WindowsKeepTheirDesignSizesAndTheirTextsFit)
     const QFontMetrics metrics(ffdo->EditField1()->font());
     EXPECT_LE(metrics.horizontalAdvance(kThreeDaysFrom0331.section(u'\n', 0, 0)),
               ffdo->EditField1()->viewport()->width());
-    ffdo->grab().save(QStringLiteral("/tmp/ffdo-pairing.png"));
+    velktest::savePicture(ffdo->grab(), QStringLiteral("ffdo-pairing"));
     ffdo->close();
 
     enterStartDateWindowFFDO *dialog = enterStartDateWindowFFDO::showInstance();
     EXPECT_EQ(dialog->size(), enterStartDateWindowFFDO::kDesignSize);
     EXPECT_EQ(velktest::textFaults(dialog), QStringList());
-    dialog->grab().save(QStringLiteral("/tmp/ffdo-startdate.png"));
+    velktest::savePicture(dialog->grab(), QStringLiteral("ffdo-startdate"));
 }
 
 // The list-box pairing window hands its own pairing and date to the copy,

@@ -1,5 +1,6 @@
 // clang-format off
 #include "support/testsupport.h"
+#include "support/windows.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -244,5 +245,5 @@ TEST_F(LineColumnsTest, EveryHeadingFitsItsColumn)
         const int needed = metrics.horizontalAdvance(list.Heading(column)) + 2 * margin;
         EXPECT_LE(needed, list.ColumnWidth(column)) << list.Heading(column).toStdString();
     }
-    list.grab().save(QStringLiteral("/tmp/velk-linelist-headings.png"));
+    velktest::savePicture(list.grab(), QStringLiteral("velk-linelist-headings"));
 }

@@ -2,6 +2,7 @@
 // with room for a wider window.
 // clang-format off
 #include "support/testsupport.h"
+#include "support/windows.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(ListWidthTest, AddedColumnsWidenTheWindowSoThatTheListShowsThemAll)
     EXPECT_GT(main->width(), before);
     // The right side moved along with the window's edge, clear of the list.
     EXPECT_GT(main->Calendar1->x(), main->ListBox1->geometry().right());
-    main->grab().save(QStringLiteral("/tmp/velk-listwidth-seven-more.png"));
+    velktest::savePicture(main->grab(), QStringLiteral("velk-listwidth-seven-more"));
 
     // Every column, and the window is still no wider than its largest
     // width, 1500 pixels across its content.
@@ -146,7 +147,7 @@ TEST_F(ListWidthTest, AddedColumnsWidenTheWindowSoThatTheListShowsThemAll)
     EXPECT_EQ(hidden(), QStringList());
     EXPECT_LE(main->centralWidget()->width(), 1500);
     EXPECT_GT(main->Calendar1->x(), main->ListBox1->geometry().right());
-    main->grab().save(QStringLiteral("/tmp/velk-listwidth-every-column.png"));
+    velktest::savePicture(main->grab(), QStringLiteral("velk-listwidth-every-column"));
 }
 
 // A window the pilot left wide enough for his columns opens as wide and

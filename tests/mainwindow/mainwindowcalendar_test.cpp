@@ -1,5 +1,6 @@
 // clang-format off
 #include "support/testsupport.h"
+#include "support/windows.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_F(MainWindowCalendarTest, TheSelectedLinesMonthAndAPressOnADayOpenItsPairin
 
     // The calendar is drawn; a press on the last pairing's first day opens it.
     const QImage shot = w->grab().toImage();
-    shot.save(QStringLiteral("/tmp/velk-mainwindow-calendar.png"));
+    velktest::savePicture(shot, QStringLiteral("velk-mainwindow-calendar"));
     EXPECT_EQ(prefsModule::myFirstOfMonth->sqlDate(), QStringLiteral("2010-03-01"));
     const velk::Date start(2010, 3, line.myPairDays.last());
     const GridCell *cell = cellOf(*w->Calendar1, start);

@@ -42,6 +42,7 @@
 #include "support/datahome.h"
 #include "support/fusedisk.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "text/clock.h"
 #include "widgets/messagebox.h"
 #include "widgets/messages.h"
@@ -732,7 +733,7 @@ TEST_F(OpenBidTest, EveryCellAndHeadingOfAMonthWithLargeValuesFitsItsColumn)
         w->resize(width, w->height());
         EXPECT_EQ(velktest::cellFaults(w->ListBox1), QStringList()) << width;
     }
-    w->grab().save(QStringLiteral("/tmp/mainwindow-large-values.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("mainwindow-large-values"));
 }
 
 TEST_F(OpenBidTest, AMonthWithoutABidOrderOpensRankedAndTheResortButtonRanksItAgain)

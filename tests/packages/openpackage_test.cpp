@@ -24,6 +24,7 @@
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
+#include "support/windows.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST_F(OpenPackageTest, OKRefusesAMonthWithoutItsPackageAndTheMonthOnScreenStays
     pressReturn();
     EXPECT_EQ(shownTexts(), QStringList());
     monthOnScreenStays("November of DEN", true);
-    d->grab().save(QStringLiteral("/tmp/velk-openexistingbid-refused.png"));
+    velktest::savePicture(d->grab(), QStringLiteral("velk-openexistingbid-refused"));
     clickRow("ATL");
     EXPECT_TRUE(d->OK()->isEnabled());
 

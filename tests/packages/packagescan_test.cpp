@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "disk/files.h"
 #include "packages/packagescan.h"
+#include "packagesfixture.h"
 #include "support/testsupport.h"
 
 using PackageScan::Entry;
@@ -32,12 +32,6 @@ Entry folder(const char *name)
 Entry file(const char *name)
 {
     return {QString::fromLatin1(name), false};
-}
-
-QString trashFiles()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Trash/files");
 }
 
 } // namespace
@@ -171,7 +165,7 @@ TEST(PackageScan, APackageKeptAsideIsOldByTheMonthOfItsId)
 // move stays and is answered; nothing is deleted.
 TEST(PackageScan, EntriesGoToTheTrashByTheirExactNames)
 {
-    QDir(trashFiles()).removeRecursively();
+    removeTrash();
     QTemporaryDir scratch;
     const QString root = scratch.filePath(QStringLiteral("root"));
     const QString target = scratch.filePath(QStringLiteral("target"));
@@ -202,5 +196,5 @@ TEST(PackageScan, EntriesGoToTheTrashByTheirExactNames)
     EXPECT_TRUE(QFileInfo(trashFiles() + QStringLiteral("/CDATL4.737")).isSymLink());
     EXPECT_EQ(velktest::readFile(target + QStringLiteral("/TRIPS")), "elsewhere");
     EXPECT_TRUE(QFileInfo::exists(trashFiles() + QStringLiteral("/Oct09DrevDatFiles/PATL10.dat")));
-    QDir(trashFiles()).removeRecursively();
+    removeTrash();
 }

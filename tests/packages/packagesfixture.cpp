@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QStandardPaths>
 
@@ -11,6 +12,7 @@
 #include "packages/packagecommands.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "text/clock.h"
 
 void PackagesTest::SetUp()
@@ -19,7 +21,7 @@ void PackagesTest::SetUp()
     application->loadSettings();
     PackageCommands::install(*application);
     setToday(QDate(2010, 12, 15));
-    QDir(trashFiles()).removeRecursively();
+    removeTrash();
 }
 
 void PackagesTest::TearDown()
@@ -27,7 +29,7 @@ void PackagesTest::TearDown()
     velk::Clock::setSource({});
     VelkGlobals::resetToInitialValues();
     AppTest::TearDown();
-    QDir(trashFiles()).removeRecursively();
+    removeTrash();
 }
 
 void PackagesTest::setToday(QDate date)
@@ -81,6 +83,11 @@ QString trashFiles()
            QStringLiteral("/Trash/files");
 }
 
+void removeTrash()
+{
+    QDir(QFileInfo(trashFiles()).absolutePath()).removeRecursively();
+}
+
 LoadingWindowCount::LoadingWindowCount()
 {
     qApp->installEventFilter(this);
@@ -100,7 +107,7 @@ bool LoadingWindowCount::eventFilter(QObject *watched, QEvent *event)
 
 void expectTextsFit(QWidget *window, const QString &picture)
 {
-    window->grab().save(QStringLiteral("/tmp/") + picture + QStringLiteral(".png"));
+    velktest::savePicture(window->grab(), picture);
     EXPECT_EQ(velktest::textFaults(window), QStringList());
     // Box titles are drawn by the box itself, beside its frame's corner.
     for (const QGroupBox *box : window->findChildren<QGroupBox *>()) {

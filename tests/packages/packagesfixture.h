@@ -31,6 +31,8 @@ protected:
 QStringList dataRootNames();
 // Where the Trash keeps what it is given, under the test profile.
 QString trashFiles();
+// Removes the Trash whole, what it was given and its notes of each.
+void removeTrash();
 
 // Counts the loading windows shown while it lives.
 class LoadingWindowCount final : public QObject
@@ -46,5 +48,6 @@ protected:
 };
 
 // Every text of a window fits its control in this platform's font; the
-// window is also saved as /tmp/<picture>.png to be looked at.
+// window's picture is also saved under the name `picture` (see
+// velktest::savePicture).
 void expectTextsFit(QWidget *window, const QString &picture);

@@ -35,6 +35,7 @@
 #include "support/pdftext.h"
 #include "support/printdialogs.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 
 using namespace pairingfixtures;
 
@@ -238,7 +239,7 @@ TEST_F(ListBoxPairingWindowTest, TheListShowsTheRowsInTheirColoursAndIgnoresHead
     EXPECT_EQ(w->size(), w->maximumSize());
     EXPECT_EQ(w->centralWidget()->size(), PairingWindow::kDesignSize);
     EXPECT_EQ(velktest::textFaults(w), QStringList());
-    w->grab().save(QStringLiteral("/tmp/listbox-pairing.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("listbox-pairing"));
 }
 
 TEST_F(ListBoxPairingWindowTest, FormatDateIsMonthAndDay)
@@ -267,7 +268,7 @@ TEST_F(ListBoxPairingWindowTest, ExportAndFFDOHandThePairingOn)
     EXPECT_TRUE(w->exportToical()->isEnabled());
     EXPECT_TRUE(w->FFDOPushButton()->isEnabled());
     EXPECT_EQ(velktest::textFaults(w), QStringList());
-    w->grab().save(QStringLiteral("/tmp/listbox-pairing-enabled.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("listbox-pairing-enabled"));
 
     // No calendar program: nothing happens, nothing is told.
     w->exportToical()->click();

@@ -22,6 +22,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "webbid/submitbids.h"
 #include "widgets/messages.h"
 
@@ -318,7 +319,7 @@ TEST_F(PrefsWindowTest, EmptyVacationFieldsShowTheFormOfADate)
     }
     w->vacation1a()->clear();
     w->prefsTabPanel()->setCurrentIndex(2);
-    w->grab().save(QStringLiteral("/tmp/prefswindow-vacation-forms.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("prefswindow-vacation-forms"));
 }
 
 TEST_F(PrefsWindowTest, TheSubmissionDialogOpensItOnTheFirstAvoidanceField)
@@ -356,7 +357,8 @@ TEST_F(PrefsWindowTest, EveryCaptionFitsItsControl)
         w->show();
         for (int tab = 0; tab < 4; ++tab) {
             w->prefsTabPanel()->setCurrentIndex(tab);
-            w->grab().save(QStringLiteral("/tmp/prefswindow-%1-tab%2.png").arg(seat).arg(tab));
+            velktest::savePicture(w->grab(),
+                                  QStringLiteral("prefswindow-%1-tab%2").arg(seat).arg(tab));
             EXPECT_EQ(velktest::textFaults(w), QStringList()) << seat << " tab " << tab;
             for (const BrixListbox *list : w->findChildren<BrixListbox *>()) {
                 if (list->isVisibleTo(w)) {
@@ -445,5 +447,5 @@ TEST_F(PrefsWindowTest, TabWalksTheGeneralPageTopToBottomThenItsButtons)
     QStringList back = order.mid(0, 8);
     std::reverse(back.begin(), back.end());
     EXPECT_EQ(walk(Qt::ShiftModifier), back);
-    w->grab().save(QStringLiteral("/tmp/velk-prefswindow-general.png"));
+    velktest::savePicture(w->grab(), QStringLiteral("velk-prefswindow-general"));
 }

@@ -29,6 +29,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 #include "widgets/messages.h"
 
 using namespace pairingfixtures;
@@ -378,14 +379,14 @@ TEST_F(CalendarExportTest, WindowsKeepTheirSizeAndTheirTextsFit)
         w->show();
         EXPECT_EQ(w->size(), CalendarExportWindow::kDesignSize);
         EXPECT_EQ(velktest::textFaults(w), QStringList());
-        w->grab().save(QStringLiteral("/tmp/velk-%1.png").arg(w->objectName()));
+        velktest::savePicture(w->grab(), QStringLiteral("velk-%1").arg(w->objectName()));
         w->close();
     }
     enterStartDateWindow *prompt = enterStartDateWindow::instance();
     prompt->show();
     EXPECT_EQ(prompt->size(), enterStartDateWindow::kDesignSize);
     EXPECT_EQ(velktest::textFaults(prompt), QStringList());
-    prompt->grab().save(QStringLiteral("/tmp/velk-enterStartDateWindow.png"));
+    velktest::savePicture(prompt->grab(), QStringLiteral("velk-enterStartDateWindow"));
     prompt->close();
 }
 

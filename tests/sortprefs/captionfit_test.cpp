@@ -26,6 +26,7 @@
 #include "sortprefs/sortprefs.h"
 #include "sortprefsfixture.h"
 #include "support/textsfit.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
     showLongestCaptions(*window);
     forEachPage(*window, [this](int tab, int page) {
         if (page == 0)
-            window->grab().save(QStringLiteral("/tmp/sortprefs-tab%1.png").arg(tab));
+            velktest::savePicture(window->grab(), QStringLiteral("sortprefs-tab%1").arg(tab));
         EXPECT_EQ(velktest::textFaults(window), QStringList()) << tab << "/" << page;
         for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
             if (view->isVisibleTo(window)) {
@@ -240,7 +241,7 @@ TEST_F(SortPrefsTest, EveryPageShowsItsTextsWholeAndApart)
     const auto *sort = window->control<QAbstractItemView>(QStringLiteral("sortSort"));
     ASSERT_EQ(sort->model()->rowCount(), resets::defaultSortKeys().size());
     EXPECT_EQ(velktest::cellFaults(sort), QStringList());
-    window->grab().save(QStringLiteral("/tmp/sortprefs-every-key-chosen.png"));
+    velktest::savePicture(window->grab(), QStringLiteral("sortprefs-every-key-chosen"));
 }
 // Controls that stand together on a page show their texts in one size: no
 // caption is made smaller than its neighbours' to fit its control.

@@ -1,5 +1,6 @@
 // The main of every test: a throw-away profile, and captured messages and
-// settings globals afresh for each test; the widget tests run offscreen,
+// settings globals afresh for each test (for widget tests, the hand-overs a
+// main window installs too); the widget tests run offscreen,
 // those built with VELK_WIDE_SCREEN on one screen of 1920 by 1200 pixels in
 // place of the platform's 800 by 600, so that a window may grow.
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 #endif
 
+#ifdef VELK_GUI_TESTS
+#include "downloads/hotelprogress.h"
+#include "pairingview/pairinghandoff.h"
+#endif
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/testsupport.h"
@@ -23,7 +28,10 @@ namespace {
 
 // Each test starts as it would alone: capturing messages afresh (no answer
 // another test queued and left unused, no message another test left
-// untaken), with the settings globals at their initial values.
+// untaken), with the settings globals at their initial values and, where
+// there are windows, without the hand-overs that a main window of an earlier
+// test installed for the whole program (the pairing windows' calendar and
+// FFDO buttons stay disabled until a main window is made).
 class FreshStart final : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo &) override
@@ -31,6 +39,11 @@ class FreshStart final : public ::testing::EmptyTestEventListener
         velk::Messages::startCapture();
         prefsModule::resetToInitialValues();
         VelkGlobals::resetToInitialValues();
+#ifdef VELK_GUI_TESTS
+        pairinghandoff::hooks() = {};
+        pairinghandoff::prepareCalendars() = {};
+        hotelProgress::hotelDataArrived = nullptr;
+#endif
     }
 };
 

@@ -31,6 +31,9 @@ TestProfile::TestProfile()
     qputenv("HOME", root);
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("XDG_DATA_HOME", root + "/data");
+    // Without a folder of its own for run-time files the application makes
+    // "runtime-<user>" in the temporary folder and leaves it there.
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
     QDir().mkpath(m_dir.path() + QStringLiteral("/config"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
 }

@@ -31,8 +31,8 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 
 namespace velktest {
 
-// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a temporary folder for
-// the life of the test program.
+// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a temporary folder, and
+// XDG_RUNTIME_DIR at another, for the life of the test program.
 class TestProfile
 {
 public:
@@ -41,6 +41,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime; // made for its owner only, as the folder must be
 };
 
 // The folder of a named fixture case under tests/fixtures.

@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -49,6 +52,18 @@ QString chooseFromMenu(QMainWindow *window, const QString &menuTitle, const QStr
     }
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     return {};
+}
+
+void savePicture(const QImage &picture, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELK_TEST_PICTURES");
+    if (!folder.isEmpty())
+        picture.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void savePicture(const QPixmap &picture, const QString &name)
+{
+    savePicture(picture.toImage(), name);
 }
 
 } // namespace velktest

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QImage;
 class QMainWindow;
+class QPixmap;
 
 namespace velktest {
 
@@ -16,5 +18,12 @@ void deleteTopLevelWindows();
 // such menu or item, a menu that did not open, an item disabled); empty once
 // the item was clicked.
 QString chooseFromMenu(QMainWindow *window, const QString &menuTitle, const QString &caption);
+
+// Saves a picture a test took (of a window, of what it drew) as <name>.png
+// in the folder the environment's VELK_TEST_PICTURES names, for a developer
+// to look at; where it names none, nothing is saved, so that a run leaves
+// no file behind.
+void savePicture(const QImage &picture, const QString &name);
+void savePicture(const QPixmap &picture, const QString &name);
 
 } // namespace velktest

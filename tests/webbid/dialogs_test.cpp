@@ -42,12 +42,12 @@
 
 namespace {
 
-// Every caption of a window fits its control; the window is also saved as
-// a picture under /tmp to be looked at.
+// Every caption of a window fits its control; the window's picture is also
+// saved under the name `picture` (see velktest::savePicture).
 void expectCaptionsFit(QWidget *window, const QString &picture)
 {
     window->show();
-    window->grab().save(QStringLiteral("/tmp/") + picture + QStringLiteral(".png"));
+    velktest::savePicture(window->grab(), picture);
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->text().isEmpty()) {
             EXPECT_LE(label->sizeHint().width(), label->width())

@@ -84,85 +84,126 @@ protected:
         EXPECT_EQ(start.lines, 5);
     }
 
+    // What a download with room for all writes, recorded: the new package
+    // takes the earlier one's place and the disk notes every file the
+    // download writes, in order (the package archive as it arrives, each of
+    // its files, the support archive as it arrives, each of its files), and
+    // the Trash's record of the move of the earlier package, then its note.
+    // Skips the test where the disk cannot be mounted.
+    struct Writes
+    {
+        QList<FuseDisk::Written> download;
+        QStringList names; // the entry of each file of the download
+        QList<FuseDisk::Written> notes;
+    };
+    void recordWithRoomForAll(Writes &writes)
+    {
+        {
+            const DataHomeOnDisk home;
+            if (home.disk().path().isEmpty())
+                GTEST_SKIP() << home.disk().whyNone().toStdString();
+            layOut();
+            download();
+            EXPECT_EQ(theOneMessage().text,
+                      QStringLiteral("The earlier package CDATL3.737, with its bid order, was "
+                                     "moved to the Trash."));
+            EXPECT_EQ(opened, QList<bool>{true});
+            EXPECT_EQ(dataRootEntries(), QStringList{kId});
+            // The service's package has 8 lines.
+            const velktest::NextStart start = velktest::startAgain(*application, kId);
+            EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
+            EXPECT_EQ(start.lines, 8);
+            for (const FuseDisk::Written &w : home.disk().written()) {
+                if (w.path.startsWith(QStringLiteral("/Velk/.velk-")))
+                    writes.download.append(w);
+                else if (w.path.startsWith(QStringLiteral("/Trash/info/")))
+                    writes.notes.append(w);
+            }
+        }
+        QStringList &names = writes.names;
+        for (const FuseDisk::Written &w : writes.download)
+            names.append(w.path.contains(QStringLiteral(".velk-save-")) ? entryOf(w.path)
+                                                                        : w.path.section(u'/', -1));
+        EXPECT_EQ(names.size(), 8) << names.join(u' ').toStdString();
+        EXPECT_EQ(names.value(0), kId);
+        QStringList package = names.mid(1, 2);
+        package.sort();
+        EXPECT_EQ(package, (QStringList{"PS", "TRIPS"}));
+        EXPECT_EQ(names.value(3), QStringLiteral("ATLCPA.ZIP"));
+        QStringList support = names.mid(4);
+        support.sort();
+        EXPECT_EQ(support, (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT"}));
+    }
+
+    // The disk full at the first byte, in the middle and at the last byte of
+    // each file of the download from `first` to `last`: the earlier package
+    // stays, and the pilot hears why.
+    void expectEachFillKeepsTheEarlierPackage(const Writes &writes, qsizetype first, qsizetype last)
+    {
+        ASSERT_LT(last, writes.download.size());
+        for (qsizetype i = first; i <= last; ++i) {
+            const FuseDisk::Written &w = writes.download[i];
+            velk::Message said;
+            if (i == 0)
+                said = {QStringLiteral("Download of data files failed. Try the download again."),
+                        kDiskFailed,
+                        {}};
+            else if (i == 3)
+                said = {QStringLiteral("Download of support files failed. Try the download again."),
+                        kDiskFailed,
+                        {}};
+            else
+                said = {QStringLiteral("Extraction of \"") + writes.names[i] +
+                            QStringLiteral("\" failed: No space left on device"),
+                        {},
+                        {}};
+            for (const qint64 at : DataHomeOnDisk::fillPoints(w.bytes)) {
+                const DataHomeOnDisk home(w, at, writes.names[i].toStdString());
+                const QMap<QString, QByteArray> before = layOut();
+                download();
+                const velk::Message shown = theOneMessage();
+                EXPECT_EQ(shown.text, said.text);
+                EXPECT_EQ(shown.detail, said.detail);
+                expectTheEarlierPackage(before);
+            }
+        }
+    }
+
     PackageGen::Package earlier;
 };
 
-TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrReplacesItWhole)
+// The disk full at any byte of the package archive or of a file unpacked
+// from it keeps the earlier package.
+TEST_F(NewBidFullDiskTest, ADiskThatFillsInThePackageKeepsTheEarlierOne)
 {
-    // With room for all, the new package takes the earlier one's place and
-    // the disk notes every file the download writes, in order.
-    QList<FuseDisk::Written> written;
-    // The Trash's record of the move of the earlier package, then its note.
-    QList<FuseDisk::Written> notes;
-    {
-        const DataHomeOnDisk home;
-        if (home.disk().path().isEmpty())
-            GTEST_SKIP() << home.disk().whyNone().toStdString();
-        layOut();
-        download();
-        EXPECT_EQ(theOneMessage().text,
-                  QStringLiteral("The earlier package CDATL3.737, with its bid order, was moved "
-                                 "to the Trash."));
-        EXPECT_EQ(opened, QList<bool>{true});
-        EXPECT_EQ(dataRootEntries(), QStringList{kId});
-        // The service's package has 8 lines.
-        const velktest::NextStart start = velktest::startAgain(*application, kId);
-        EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
-        EXPECT_EQ(start.lines, 8);
-        for (const FuseDisk::Written &w : home.disk().written()) {
-            if (w.path.startsWith(QStringLiteral("/Velk/.velk-")))
-                written.append(w);
-            else if (w.path.startsWith(QStringLiteral("/Trash/info/")))
-                notes.append(w);
-        }
-    }
-    // The package archive as it arrives, each of its files, the support
-    // archive as it arrives, each of its files.
-    QStringList names;
-    for (const FuseDisk::Written &w : written)
-        names.append(w.path.contains(QStringLiteral(".velk-save-")) ? entryOf(w.path)
-                                                                    : w.path.section(u'/', -1));
-    ASSERT_EQ(names.size(), 8) << names.join(u' ').toStdString();
-    EXPECT_EQ(names[0], kId);
-    QStringList package = names.mid(1, 2);
-    package.sort();
-    EXPECT_EQ(package, (QStringList{"PS", "TRIPS"}));
-    EXPECT_EQ(names[3], QStringLiteral("ATLCPA.ZIP"));
-    QStringList support = names.mid(4);
-    support.sort();
-    EXPECT_EQ(support, (QStringList{"ATLCPC.TXT", "ATLCPL.TXT", "ATLCPP.TXT", "ATLCPS.TXT"}));
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const FuseDisk::Written &w = written[i];
-        velk::Message said;
-        if (i == 0)
-            said = {QStringLiteral("Download of data files failed. Try the download again."),
-                    kDiskFailed,
-                    {}};
-        else if (i == 3)
-            said = {QStringLiteral("Download of support files failed. Try the download again."),
-                    kDiskFailed,
-                    {}};
-        else
-            said = {QStringLiteral("Extraction of \"") + names[i] +
-                        QStringLiteral("\" failed: No space left on device"),
-                    {},
-                    {}};
-        // The disk full at the file's first byte, in its middle and at its
-        // last byte.
-        for (const qint64 at : DataHomeOnDisk::fillPoints(w.bytes)) {
-            const DataHomeOnDisk home(w, at, names[i].toStdString());
-            const QMap<QString, QByteArray> before = layOut();
-            download();
-            const velk::Message shown = theOneMessage();
-            EXPECT_EQ(shown.text, said.text);
-            EXPECT_EQ(shown.detail, said.detail);
-            expectTheEarlierPackage(before);
-        }
-    }
-    // The disk full once the new package is in place, as the earlier one
-    // goes to the Trash: the record of the move or its note cannot be
-    // written, and the earlier package stays whole in the Velk folder, where
-    // the pilot is told it is.
+    Writes writes;
+    recordWithRoomForAll(writes);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    expectEachFillKeepsTheEarlierPackage(writes, 0, 2);
+}
+
+// The same at any byte of the support archive or of a file unpacked from it.
+TEST_F(NewBidFullDiskTest, ADiskThatFillsInTheSupportFilesKeepsTheEarlierPackage)
+{
+    Writes writes;
+    recordWithRoomForAll(writes);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    expectEachFillKeepsTheEarlierPackage(writes, 3, 7);
+}
+
+// The disk full once the new package is in place, as the earlier one goes
+// to the Trash: the record of the move or its note cannot be written, and
+// the earlier package stays whole in the Velk folder, where the pilot is
+// told it is.
+TEST_F(NewBidFullDiskTest, ADiskThatFillsAsTheEarlierPackageGoesToTheTrashKeepsItInTheVelkFolder)
+{
+    Writes writes;
+    recordWithRoomForAll(writes);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QList<FuseDisk::Written> &notes = writes.notes;
     ASSERT_EQ(notes.size(), 2);
     EXPECT_TRUE(notes[0].path.contains(QStringLiteral("/.velk-moving-")))
         << notes[0].path.toStdString();
@@ -195,19 +236,21 @@ TEST_F(NewBidFullDiskTest, ADiskThatFillsAnywhereOrCannotSyncKeepsThePackageOrRe
             EXPECT_EQ(start.month, kId) << start.said.join(u'|').toStdString();
             EXPECT_EQ(start.lines, 8);
         }
-    // A disk whose every sync fails refuses the first file the download
-    // would keep.
-    {
-        SCOPED_TRACE("every sync fails");
-        const DataHomeOnDisk home(FuseDisk::Sync::FailsAsFull);
-        const QMap<QString, QByteArray> before = layOut();
-        download();
-        const velk::Message shown = theOneMessage();
-        EXPECT_EQ(shown.text,
-                  QStringLiteral("Download of data files failed. Try the download again."));
-        EXPECT_EQ(shown.detail, kDiskFailed);
-        expectTheEarlierPackage(before);
-    }
+}
+
+// A disk whose every sync fails (a full NFS server tells it only then)
+// refuses the first file the download would keep.
+TEST_F(NewBidFullDiskTest, ADiskWhoseSyncsFailKeepsTheEarlierPackage)
+{
+    const DataHomeOnDisk home(FuseDisk::Sync::FailsAsFull);
+    if (home.disk().path().isEmpty())
+        GTEST_SKIP() << home.disk().whyNone().toStdString();
+    const QMap<QString, QByteArray> before = layOut();
+    download();
+    const velk::Message shown = theOneMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Download of data files failed. Try the download again."));
+    EXPECT_EQ(shown.detail, kDiskFailed);
+    expectTheEarlierPackage(before);
 }
 
 } // namespace
