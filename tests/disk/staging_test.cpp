@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,9 +18,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "disk/noreplace.h"
 #include "disk/staging.h"
@@ -605,4 +608,32 @@ TEST(StagingFolderTest, AFolderStillHoldingAnUnsettledItemIsKeptWhenItsOperation
                       QByteArray("1\n2\n"));
         }
     }
+}
+
+// A worker started while a test played the pilot (user 65534) would take
+// his ids for good, and every later download folder it was given would stay
+// on the disk, a folder of root's it may not empty. Once the play ends, a
+// folder given to a worker goes whole.
+TEST(StagingFolderTest, AFolderDiscardedAfterAPlayOfThePilotGoesWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can play the pilot";
+    QThreadPool *workers = QThreadPool::globalInstance();
+    // No worker is left: the next work goes to the one started below.
+    workers->waitForDone();
+    QTemporaryDir root; // root's alone
+    ASSERT_TRUE(root.isValid());
+    {
+        const velktest::AsUnprivilegedUser pilot({});
+        ASSERT_TRUE(pilot.whyNot().isEmpty()) << pilot.whyNot().toStdString();
+        QSemaphore ran;
+        workers->start([&ran] { ran.release(); });
+        ran.acquire();
+    }
+    auto staging = std::make_unique<velk::StagingFolder>(root.path());
+    ASSERT_TRUE(staging->isValid());
+    velktest::writeFile(staging->path() + QStringLiteral("/CDATL3.737"), "half an archive");
+    velk::discardInBackground(std::move(staging));
+    velk::waitForDiscardedFolders();
+    EXPECT_EQ(entriesOf(root.path()), QStringList{kRootLock});
 }

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QThread>
+#include <QThreadPool>
 
 #include "disk/staging.h"
 #include "settings/zipextract.h"
@@ -116,6 +117,10 @@ AsUnprivilegedUser::~AsUnprivilegedUser()
 {
     ::setfsuid(::getuid());
     ::setfsgid(::getgid());
+    // A thread takes the ids of the thread that starts it: a worker the
+    // global pool started meanwhile would reach the disk as 65534 for every
+    // later test's work. The pool lets its threads go once they are done.
+    QThreadPool::globalInstance()->waitForDone();
     for (const auto &[folder, mode] : m_passable)
         ::chmod(QFile::encodeName(folder).constData(), mode);
 }

@@ -65,7 +65,7 @@ bool setImmutable(const QString &path, bool on);
 // stay root), so that modes stop it as they stop a pilot: a folder of mode
 // 0555 cannot be written, one of 0000 cannot be read. Each of `folders`
 // and the folders above them that others cannot pass are made passable
-// meanwhile.
+// meanwhile. The global thread pool's workers started meanwhile end with it.
 class AsUnprivilegedUser
 {
 public:
