@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -340,14 +341,46 @@ private:
     QString m_failure;
 };
 
-// Tests on a setting made once for their suite.
+// Tests on a setting made once for their suite. Each works on this test
+// program's own profile, whose settings and data it finds set aside while
+// it runs and put back as they were when it ends: the tests after it find
+// nothing of its works (a package New Bid replaced in the Trash, a month
+// of its own).
 template <typename Base> class OnSettingOf : public Base
 {
 protected:
     static void SetUpTestSuite() { setting = std::make_unique<Setting>(); }
     static void TearDownTestSuite() { setting.reset(); }
 
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_found.isValid());
+        for (const char *part : kParts) {
+            const QString path = profile() + u'/' + QLatin1String(part);
+            if (QFileInfo::exists(path)) {
+                ASSERT_TRUE(QDir().rename(path, m_found.filePath(QLatin1String(part))));
+            }
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const char *part : kParts) {
+            const QString path = profile() + u'/' + QLatin1String(part);
+            EXPECT_TRUE(QDir(path).removeRecursively());
+            const QString found = m_found.filePath(QLatin1String(part));
+            if (QFileInfo::exists(found)) {
+                EXPECT_TRUE(QDir().rename(found, path));
+            }
+        }
+    }
+
     static inline std::unique_ptr<Setting> setting;
+
+private:
+    static constexpr const char *kParts[] = {"config", "data"};
+    // In the profile, so that each part moves in one rename.
+    QTemporaryDir m_found{profile() + QStringLiteral("/found-XXXXXX")};
 };
 
 // Tests of one work each.
