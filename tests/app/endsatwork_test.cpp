@@ -885,6 +885,11 @@ TEST(EndAtWork, ARequestDuringAStartHeldByTheSettingsDiskEndsVelk)
         {"root on the pilot's profile", true, false},
         {"the pilot alone", true, true},
     };
+    QTemporaryDir programs;
+    const QString program =
+        root ? velktest::programForThePilot(QStringLiteral(VELK_EXECUTABLE), programs.path())
+             : QStringLiteral(VELK_EXECUTABLE);
+    ASSERT_FALSE(program.isEmpty());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.his && !root)
@@ -914,7 +919,7 @@ TEST(EndAtWork, ARequestDuringAStartHeldByTheSettingsDiskEndsVelk)
         }
         const velktest::StoppedDisk stopped(disk, std::chrono::seconds(60));
         ASSERT_TRUE(stopped.stopped());
-        velk.start(QStringLiteral(VELK_EXECUTABLE), {});
+        velk.start(program, {});
         ASSERT_TRUE(velk.waitForStarted());
         EXPECT_FALSE(velk.waitForFinished(3000)) << "it ended by itself";
         ::kill(pid_t(velk.processId()), SIGTERM);

@@ -1,8 +1,11 @@
 #include "processprofile.h"
 
+#include <sys/stat.h>
+
 #include <QDate>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include "demoprofile.h"
 #include "downloads/ftpserver.h"
@@ -83,6 +86,18 @@ QString monthOnDisk(const QString &profile, const FuseDisk &disk, const QByteArr
     if (!QDir(folder).removeRecursively() || !QFile::link(disk.path(), folder))
         return {};
     return folder;
+}
+
+QString programForThePilot(const QString &program, const QString &folder)
+{
+    const QString copy = folder + u'/' + QFileInfo(program).fileName();
+    if (!QFile::copy(program, copy))
+        return {};
+    for (const QString &reached : {folder, copy}) {
+        if (::chmod(QFile::encodeName(reached).constData(), 0755) != 0)
+            return {};
+    }
+    return copy;
 }
 
 bool holdsSignal(qint64 pid, int signal)

@@ -41,6 +41,12 @@ void copyTree(const QString &from, const QString &to);
 // `sortOrder`. Answers the month's folder, empty when it could not.
 QString monthOnDisk(const QString &profile, const FuseDisk &disk, const QByteArray &sortOrder);
 
+// A copy of the program at `program` in the folder `folder`, where the
+// pilot (user 65534) can reach and run it: the build may lie in a folder
+// only root may enter (a checkout made under mktemp -d). Answers its path,
+// empty when it could not be made so.
+QString programForThePilot(const QString &program, const QString &folder);
+
 // Whether the process `pid` holds `signal` for a thread of its own to take,
 // as the system tells it: from the first line of a Velk's main on, a
 // request to end reaches it.

@@ -100,13 +100,10 @@ TEST(QuitReadOnly, NothingChangedEndsVelkAndAnEditIsAskedAbout)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can start a program as another user";
-    // The program, where the pilot can reach it: the build may lie in a
-    // folder only root may enter (a checkout made under mktemp -d).
     QTemporaryDir programs;
-    const QString program = programs.filePath(QStringLiteral("endfromoutside"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELK_ENDFROMOUTSIDE), program));
-    ASSERT_EQ(::chmod(QFile::encodeName(programs.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+    const QString program =
+        velktest::programForThePilot(QStringLiteral(VELK_ENDFROMOUTSIDE), programs.path());
+    ASSERT_FALSE(program.isEmpty());
     const struct
     {
         const char *name;
