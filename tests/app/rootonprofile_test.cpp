@@ -201,6 +201,19 @@ public:
         return lines;
     }
     std::string all() const { return m_printed.join(u'\n').toStdString() + '\n' + m_errors; }
+    // Whether it wrote the line `line` to its standard error before it
+    // ended or the bound ran out.
+    bool saidOnError(const QString &line)
+    {
+        QDeadlineTimer bound(kBound);
+        for (;;) {
+            if (errors().contains(line))
+                return true;
+            if (bound.hasExpired() || m_process.state() != QProcess::Running)
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+    }
     // The lines it wrote to its standard error.
     QStringList errors()
     {
@@ -289,6 +302,8 @@ TEST_F(PilotsProfile, TheProgramTakesHisIdentityForGood)
     EXPECT_EQ(identity, (QStringList{"Uid: 65534 65534 65534 65534", "Gid: 65534 65534 65534 65534",
                                      "Groups: 65534", "CapPrm: 0000000000000000",
                                      "CapEff: 0000000000000000"}));
+    // Said once the ids have changed.
+    EXPECT_TRUE(velk.saidOnError(kWorksAsHim)) << velk.all();
     velk.kill();
     EXPECT_EQ(velk.errors().count(kWorksAsHim), 1) << velk.all();
 }
