@@ -116,7 +116,7 @@ void viewLinesTextWindow::openLinesTextFile()
                                                ? std::nullopt
                                                : MainWindow::whyMonthIsNotOpened(packageFolder)) {
         close();
-        velk::Messages::msgBox(*why);
+        MainWindow::tellMonthNotOpened(packageFolder, *why);
         return;
     }
     if (!packageFolder.isEmpty() && QFileInfo(packageFolder).isDir()) {

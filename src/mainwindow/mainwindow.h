@@ -64,6 +64,10 @@ public:
     // not answer a short ask, or, where Velk works as root, another user
     // may change its folder. Nothing where it may be opened.
     static std::optional<QString> whyMonthIsNotOpened(const QString &folder);
+    // Tells the pilot `why` the month at `folder` is not opened (the lines
+    // text view, which a main window may open in place of): the next open
+    // of a main window leaves that month unopened without telling him again.
+    static void tellMonthNotOpened(const QString &folder, const QString &why);
     // Whether the open month was read and listed whole; only such a month
     // has its bid order written back.
     bool monthComplete() const { return m_monthComplete; }

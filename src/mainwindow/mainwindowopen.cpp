@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include <QComboBox>
 #include <QDir>
@@ -53,6 +54,10 @@ private:
 
 const QString kNoBidData = QStringLiteral("No bid data files found for month selected.");
 
+// The month folder the pilot was last told is not opened, until the next
+// open of a main window takes it.
+QString s_monthTold;
+
 } // namespace
 
 QList<QWidget *> MainWindow::controlsOfAnOpen() const
@@ -97,13 +102,16 @@ void MainWindow::openBidSteps()
     // Only a package id names a package folder; a month that is not found
     // is not stood in for by the one opened before.
     QString folder;
+    const QString told = std::exchange(s_monthTold, QString());
     if (velk::isPackageId(prefsModule::myLastBidFileOpened)) {
         folder = velk::findInFolder(root, prefsModule::myLastBidFileOpened);
         // A month that is not opened (a disk that does not answer, a folder
-        // another user may change) is said so, and a month on screen stays.
+        // another user may change) is said so, once, and a month on screen
+        // stays.
         if (const std::optional<QString> why =
                 folder.isEmpty() ? std::nullopt : whyMonthIsNotOpened(folder)) {
-            velk::Messages::msgBox(*why);
+            if (folder != told)
+                velk::Messages::msgBox(*why);
             if (!folderName.isEmpty()) {
                 prefsModule::myLastBidFileOpened = folderName;
                 return;
@@ -139,6 +147,12 @@ std::optional<QString> MainWindow::whyMonthIsNotOpened(const QString &folder)
             QFile::encodeName(month).toStdString(), QFile::encodeName(folder).toStdString()))
         return QFile::decodeName(QByteArray::fromStdString(*why));
     return std::nullopt;
+}
+
+void MainWindow::tellMonthNotOpened(const QString &folder, const QString &why)
+{
+    s_monthTold = folder;
+    velk::Messages::msgBox(why);
 }
 
 void MainWindow::clearMonth()

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -137,6 +138,64 @@ TEST_F(StartupTest, ASecondRoundPackageWithoutItsLinesFileLeavesTheMainWindowOpe
     EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
     ASSERT_NE(MainWindow::openInstance(), nullptr);
     EXPECT_EQ(application->windows().frontWindow(), MainWindow::openInstance());
+}
+
+// A second-round month the start does not open, in the view nor in the
+// main window that opens in its place: the pilot is told why once, and the
+// main window shows no month. Root's link in the Velk folder leads to a
+// folder of another user's; or the month lies on a disk that does not answer.
+TEST_F(StartupTest, ASecondRoundMonthNotOpenedIsToldOnce)
+{
+    const velktest::FuseDisk disk;
+    const QString month = velk::dataRoot() + QStringLiteral("/CBATL3.737");
+    ASSERT_TRUE(QDir().mkpath(velk::dataRoot()));
+    const QTemporaryDir his(QDir(velk::dataRoot()).filePath(QStringLiteral("../his-XXXXXX")));
+    const struct
+    {
+        const char *name;
+        std::function<bool()> link;
+        QString told;
+    } cases[] = {
+        {"root's link to a folder of another user's",
+         [&] {
+             velktest::writeFile(his.path() + QStringLiteral("/ATLCPN.TXT"), "LINE 1");
+             velktest::giveTree(his.path(), velktest::kOtherUser, velktest::kOtherGroup);
+             return QFile::link(his.path(), month);
+         },
+         QStringLiteral("The bid month CBATL3.737 belongs to nobody (user 65534): start Velk as "
+                        "him.")},
+        {"a disk that does not answer",
+         [&] {
+             velktest::writeFile(disk.path() + QStringLiteral("/CBATL3.737/ATLCPN.TXT"), "LINE 1");
+             return QFile::link(disk.path() + QStringLiteral("/CBATL3.737"), month);
+         },
+         QStringLiteral("The bid month CBATL3.737 cannot be opened: the disk it is kept on does "
+                        "not answer.")},
+    };
+    ASSERT_TRUE(his.isValid());
+    // The case of the disk comes last: without a disk, only it is skipped.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool onDisk = c.told.contains(QStringLiteral("does not answer"));
+        if (onDisk && disk.path().isEmpty())
+            GTEST_SKIP() << disk.whyNone().toStdString();
+        deleteAllWindows();
+        QFile::remove(month);
+        writeSettings(QStringLiteral("CBATL3.737"));
+        ASSERT_TRUE(c.link());
+        {
+            std::optional<velktest::StoppedDisk> stopped;
+            if (onDisk)
+                stopped.emplace(disk, std::chrono::seconds(20));
+            application->Event_Open();
+        }
+        EXPECT_EQ(shownTexts(), QStringList{c.told});
+        EXPECT_EQ(viewLinesTextWindow::openInstance(), nullptr);
+        MainWindow *main = MainWindow::openInstance();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral(" Velk"));
+        QFile::remove(month);
+    }
 }
 
 TEST_F(StartupTest, QuitClosesEveryWindowThroughItsCloseSequence)
