@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "app/endrequests.h"
 #include "disk/fd.h"
 #include "disk/files.h"
 
@@ -439,6 +440,24 @@ void leaveRootsDescriptors()
         ::dup2(s_null.get(), fd);
 }
 
+// Gives up the controlling terminal; why it could not, or nothing. Where
+// this process leads its session, the kernel sends the terminal's
+// foreground group (Velk's own, after root's shell ran "exec velk") a
+// hangup in Velk's name, which the taking thread is told is no request to
+// end.
+std::optional<std::string> giveUpTerminal()
+{
+    const UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    // None to give up.
+    if (!terminal)
+        return std::nullopt;
+    if (::getsid(0) == ::getpid())
+        EndRequests::ownHangupComes();
+    if (::ioctl(terminal.get(), TIOCNOTTY) != 0)
+        return std::string("root's terminal could not be left: ") + std::strerror(errno);
+    return std::nullopt;
+}
+
 // Leaves root's terminal and what root handed over: no descriptor of
 // root's other than standard output and error reaches a program Velk
 // starts, standard input is /dev/null, and the terminal is no longer this
@@ -463,13 +482,12 @@ std::optional<std::string> leaveRootsTerminal()
     }
     if (::pthread_atfork(nullptr, nullptr, leaveRootsDescriptors) != 0)
         return std::string("the programs Velk starts could not be kept from root's descriptors");
-    // A session of its own; one that leads its process group (a shell's
-    // job) cannot start one, and gives up the terminal instead.
-    if (::getsid(0) != ::getpid() && ::setsid() < 0) {
-        const UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-        if (terminal && ::ioctl(terminal.get(), TIOCNOTTY) != 0)
-            return std::string("root's terminal could not be left: ") + std::strerror(errno);
-    }
+    // A session of its own where it can start one. One that leads its
+    // process group (a shell's job, the command on sudo's terminal) cannot,
+    // and one that leads its session (root's shell ran "exec velk") has
+    // one: each gives up the terminal and stays in the session it is in.
+    if (::getsid(0) == ::getpid() || ::setsid() < 0)
+        return giveUpTerminal();
     return std::nullopt;
 }
 
