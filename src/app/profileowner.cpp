@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 
 #include "app/endrequests.h"
+#include "app/pilotsenvironment.h"
 #include "disk/fd.h"
 #include "disk/files.h"
 
@@ -556,6 +557,7 @@ void workAsProfileOwner()
     if (why)
         endSaying("Velk does not start as root on the profile of " + who +
                   ": it could not work as him (" + *why + ").");
+    takePilotsEnvironment(user.user);
     std::fprintf(stderr, "Velk runs as root on the profile of %s and works as him from now on.\n",
                  who.c_str());
 }
