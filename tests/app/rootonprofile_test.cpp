@@ -751,7 +751,13 @@ TEST_F(PilotsProfile, TheProgramJudgesEveryFolderItUses)
             ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/.local")));
             ASSERT_TRUE(
                 QDir(profile).rename(QStringLiteral("data"), QStringLiteral(".local/share")));
-            for (const char *name : {".config", ".local"})
+            // His run-time folder, which he cannot make in root's home (Qt
+            // would make one in the temporary folder and leave it there).
+            ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/runtime")));
+            ASSERT_EQ(
+                ::chmod(QFile::encodeName(profile + QStringLiteral("/runtime")).constData(), 0700),
+                0);
+            for (const char *name : {".config", ".local", "runtime"})
                 velktest::giveTree(profile + u'/' + QLatin1StringView(name), velktest::kOtherUser,
                                    velktest::kOtherGroup);
             hisLink(rootOnly + QStringLiteral("/Velk.plist"),
