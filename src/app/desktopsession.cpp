@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "app/pilotsenvironment.h"
 #include "app/profileowner.h"
 
 namespace velk {
@@ -59,11 +60,16 @@ std::string nameOf(uid_t user)
 
 // Where the display's cookie file (its authority) is not the user's to
 // read, how it is named: the file the X library reads, XAUTHORITY or else
-// ".Xauthority" in the home folder; nothing otherwise.
+// ".Xauthority" in the home folder, or the one root's XAUTHORITY named
+// where Velk, working as him, left it out of his environment (see
+// takePilotsEnvironment); nothing otherwise.
 std::optional<std::string> unreadableCookieFile()
 {
     const char *named = std::getenv("XAUTHORITY");
     const char *home = std::getenv("HOME");
+    // Root's, left out of his environment as not his to read.
+    if (const std::optional<std::string> left = cookieFileLeftOut(); left && !named)
+        return "\"" + *left + "\" (XAUTHORITY)";
     std::string file;
     if (named)
         file = named;

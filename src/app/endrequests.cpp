@@ -131,6 +131,8 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned>::i
 
 std::once_flag s_started;
 std::atomic<pid_t> s_taker{0};
+// Whether a hangup in Velk's own name is to come that is no request.
+std::atomic<bool> s_ownHangup{false};
 
 // In a program started from Velk (after fork, before its exec), the three
 // signals act as they do anywhere.
@@ -347,6 +349,13 @@ void takeRequests()
         } else {
             signal = ::sigwaitinfo(&set, &info);
         }
+        // The one hangup the kernel sends in Velk's own name as Velk,
+        // leading root's session, gives up its terminal (ownHangupComes) is
+        // no request to end. A process's kill names that process, and the
+        // kernel lets no process queue such a signal in another's name.
+        if (signal == SIGHUP && info.si_code == SI_USER && info.si_pid == ::getpid() &&
+            s_ownHangup.exchange(false))
+            signal = 0;
         const Clock::time_point now = Clock::now();
         {
             const std::lock_guard lock(s_pipeLock);
@@ -628,6 +637,11 @@ void EndRequests::setWindowBound(std::chrono::milliseconds bound,
 {
     s_bound = bound.count();
     s_givenUp = std::move(givenUp);
+}
+
+void EndRequests::ownHangupComes()
+{
+    s_ownHangup.store(true);
 }
 
 pid_t EndRequests::takingThread()

@@ -17,7 +17,9 @@ class QWidget;
 // takes them and waits for nothing else, so that a request is seen at once
 // whatever the window's thread is doing: a call on a disk that does not
 // answer cannot hold it back. The programs Velk starts (Qt starts them
-// with fork) get them unblocked.
+// with fork) get them unblocked. The hangup the kernel sends in Velk's own
+// name as Velk, leading its session, gives up its terminal is no request
+// (ownHangupComes).
 //
 // Until an EndRequests exists (the start-up: who Velk works as is judged,
 // Qt starts), a request ends the program at once, whatever the start waits
@@ -100,6 +102,11 @@ public:
     // said (empty when nothing would be), instead of ending the program.
     static void setWindowBound(std::chrono::milliseconds bound,
                                std::function<void(const char *)> givenUp = {});
+    // The kernel is about to send the terminal's foreground group, Velk's
+    // own, a hangup in Velk's name: Velk, leading its session, gives up its
+    // terminal. The next hangup sent in Velk's own name is no request to
+    // end. Before the call that makes the kernel send it.
+    static void ownHangupComes();
     // The thread that takes the requests, for a test that sends one to it
     // from within its own process (where the signals are not blocked in
     // every thread); 0 before the first EndRequests.

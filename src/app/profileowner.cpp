@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "app/endrequests.h"
+#include "app/pilotsenvironment.h"
+#include "disk/fd.h"
 #include "disk/files.h"
 
 namespace velk {
@@ -425,8 +428,8 @@ std::vector<uid_t> membersOf(gid_t group)
 }
 
 // /dev/null, opened before the change of identity for the programs Velk
-// starts; -1 until then.
-int s_null = -1;
+// starts; not valid until then.
+UniqueFd s_null;
 
 // In a program Velk starts (after fork, before its exec): standard input,
 // output and error from /dev/null, so that it holds no descriptor of root's
@@ -435,7 +438,25 @@ int s_null = -1;
 void leaveRootsDescriptors()
 {
     for (int fd = 0; fd <= 2; ++fd)
-        ::dup2(s_null, fd);
+        ::dup2(s_null.get(), fd);
+}
+
+// Gives up the controlling terminal; why it could not, or nothing. Where
+// this process leads its session, the kernel sends the terminal's
+// foreground group (Velk's own, after root's shell ran "exec velk") a
+// hangup in Velk's name, which the taking thread is told is no request to
+// end.
+std::optional<std::string> giveUpTerminal()
+{
+    const UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    // None to give up.
+    if (!terminal)
+        return std::nullopt;
+    if (::getsid(0) == ::getpid())
+        EndRequests::ownHangupComes();
+    if (::ioctl(terminal.get(), TIOCNOTTY) != 0)
+        return std::string("root's terminal could not be left: ") + std::strerror(errno);
+    return std::nullopt;
 }
 
 // Leaves root's terminal and what root handed over: no descriptor of
@@ -444,8 +465,8 @@ void leaveRootsDescriptors()
 // process's controlling one. Why it could not, or nothing.
 std::optional<std::string> leaveRootsTerminal()
 {
-    s_null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (s_null < 0 || ::dup2(s_null, STDIN_FILENO) < 0)
+    s_null = openAt(AT_FDCWD, "/dev/null", O_RDWR, 0, Link::Followed);
+    if (!s_null || ::dup2(s_null.get(), STDIN_FILENO) < 0)
         return std::string("/dev/null could not be opened: ") + std::strerror(errno);
         // Every other descriptor root handed over closes in the programs Velk
         // starts; where the kernel marks no range, each is marked.
@@ -462,18 +483,12 @@ std::optional<std::string> leaveRootsTerminal()
     }
     if (::pthread_atfork(nullptr, nullptr, leaveRootsDescriptors) != 0)
         return std::string("the programs Velk starts could not be kept from root's descriptors");
-    // A session of its own; one that leads its process group (a shell's
-    // job) cannot start one, and gives up the terminal instead.
-    if (::getsid(0) != ::getpid() && ::setsid() < 0) {
-        const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (terminal >= 0) {
-            const bool left = ::ioctl(terminal, TIOCNOTTY) == 0;
-            const int error = errno;
-            ::close(terminal);
-            if (!left)
-                return std::string("root's terminal could not be left: ") + std::strerror(error);
-        }
-    }
+    // A session of its own where it can start one. One that leads its
+    // process group (a shell's job, the command on sudo's terminal) cannot,
+    // and one that leads its session (root's shell ran "exec velk") has
+    // one: each gives up the terminal and stays in the session it is in.
+    if (::getsid(0) == ::getpid() || ::setsid() < 0)
+        return giveUpTerminal();
     return std::nullopt;
 }
 
@@ -542,6 +557,7 @@ void workAsProfileOwner()
     if (why)
         endSaying("Velk does not start as root on the profile of " + who +
                   ": it could not work as him (" + *why + ").");
+    takePilotsEnvironment(user.user);
     std::fprintf(stderr, "Velk runs as root on the profile of %s and works as him from now on.\n",
                  who.c_str());
 }

@@ -134,17 +134,20 @@ std::vector<ProfileFolder> profileFolders();
 
 // First thing a Velk does after the requests to end are held: where it
 // runs as root on folders that are another user's, it leaves root's
-// terminal (a session of its own, standard input from /dev/null; what it
-// says still goes to the standard error it was given), takes his identity
-// for good (his supplementary groups from the user database, his group,
-// and his user id: real, effective and saved), checks that root cannot be
-// taken back, and says once on standard error which user it works as. The
-// kernel then keeps the process from him: he can neither attach to it nor
-// read its environment, descriptors or memory; and the programs it starts
-// get neither root's descriptors nor its terminal. Where it cannot (see
-// profileUser, or a failed change), it says why on standard error and ends
-// the program with status 1, before anything of the profile is read or
-// written.
+// terminal (a session of its own where it can start one; where it leads
+// its process group or its session already, it gives up the terminal and
+// stays in that session; standard input from /dev/null; what it says
+// still goes to the standard error it was given), takes his identity for
+// good (his supplementary groups from the user database, his group, and
+// his user id: real, effective and saved), checks that root cannot be
+// taken back, makes its environment his (see takePilotsEnvironment), and
+// says once on standard error which user it works as. The kernel then
+// keeps the process from him: he can neither attach to it nor read its
+// environment, descriptors or memory; and the programs it starts get
+// neither root's descriptors, its terminal nor its environment. Where it
+// cannot (see profileUser, or a failed change), it says why on standard
+// error and ends the program with status 1, before anything of the profile
+// is read or written.
 void workAsProfileOwner();
 
 // Where Velk works as root, why it does not open the bid month `month`

@@ -98,6 +98,10 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// The file whose presence starts the work (ENDFROMOUTSIDE_GO); empty for
+// none.
+QString s_go;
+
 // How many questions were shown so far.
 int s_asked = 0;
 
@@ -271,8 +275,7 @@ private:
     {
         if (m_busy)
             return;
-        const QString go = qEnvironmentVariable("ENDFROMOUTSIDE_GO");
-        if (m_step == 0 && !go.isEmpty() && !QFileInfo::exists(go))
+        if (m_step == 0 && !s_go.isEmpty() && !QFileInfo::exists(s_go))
             return;
         m_busy = true;
         if (m_step == 0 && m_work == QLatin1String("quit")) {
@@ -466,6 +469,11 @@ private:
 int main(int argc, char **argv)
 {
     EndRequests::holdSignals();
+    // Its own settings are read first: as root on the pilot's profile, the
+    // program's environment becomes his.
+    s_go = qEnvironmentVariable("ENDFROMOUTSIDE_GO");
+    bool bounded = false;
+    const int bound = qEnvironmentVariableIntValue("ENDFROMOUTSIDE_WINDOW_BOUND_MS", &bounded);
     const uid_t startedAs = ::getuid();
     velk::workAsProfileOwner();
     velk::readyDesktopSession(startedAs);
@@ -495,8 +503,6 @@ int main(int argc, char **argv)
     HideWatch watch;
     qtApplication.installEventFilter(&watch);
     s_stuck = work == QLatin1String("stuckhotel");
-    bool bounded = false;
-    const int bound = qEnvironmentVariableIntValue("ENDFROMOUTSIDE_WINDOW_BOUND_MS", &bounded);
     if (bounded)
         EndRequests::setWindowBound(std::chrono::milliseconds(bound));
     // Only the downloads' unpackings are held, not New Bid's.

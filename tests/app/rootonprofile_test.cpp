@@ -11,6 +11,8 @@
 #include <grp.h>
 #include <linux/capability.h>
 #include <optional>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "disk/fd.h"
 #include "model/sortorderfile.h"
 #include "processprofile.h"
 #include "support/fusedisk.h"
@@ -306,6 +309,55 @@ TEST_F(PilotsProfile, TheProgramTakesHisIdentityForGood)
     EXPECT_TRUE(velk.saidOnError(kWorksAsHim)) << velk.all();
     velk.kill();
     EXPECT_EQ(velk.errors().count(kWorksAsHim), 1) << velk.all();
+}
+
+namespace {
+
+// The controlling terminal of the process `pid` as the system shows it
+// (its device number; 0 for none), or -1 where it cannot be read.
+long terminalOf(qint64 pid)
+{
+    const QByteArray stat = velktest::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype named = stat.lastIndexOf(')');
+    if (named < 0)
+        return -1;
+    // After the name: the state, the parent, the group, the session, the
+    // terminal.
+    const QList<QByteArray> fields = stat.mid(named + 2).split(' ');
+    return fields.size() > 4 ? fields[4].toLong() : -1;
+}
+
+} // namespace
+
+// Root's shell ran "exec velk" on his profile: the program leads root's
+// session and holds root's terminal (a pseudo-terminal here) as its
+// controlling terminal. It gives that terminal up before it works as him,
+// takes the hangup the system then sends its own group for no request to
+// end and goes on, and a later request still ends it.
+TEST_F(PilotsProfile, TheProgramLeadingRootsSessionGivesUpRootsTerminal)
+{
+    giveToHim();
+    const velk::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(master.valid());
+    ASSERT_EQ(::grantpt(master.get()), 0);
+    ASSERT_EQ(::unlockpt(master.get()), 0);
+    const QByteArray terminal = ::ptsname(master.get());
+    RootVelk velk(QStringLiteral(VELK_ENDFROMOUTSIDE), {QStringLiteral("start")},
+                  velktest::profileEnvironment(profile), [&terminal] {
+                      // A session of its own, whose controlling terminal
+                      // the pseudo-terminal is, as a login's shell has.
+                      if (::setsid() < 0)
+                          ::_exit(127);
+                      const int fd = ::open(terminal.constData(), O_RDWR | O_CLOEXEC);
+                      if (fd < 0 || ::ioctl(fd, TIOCSCTTY, 0) != 0)
+                          ::_exit(127);
+                  });
+    ASSERT_TRUE(velk.printedLine(QStringLiteral("started"))) << velk.all();
+    EXPECT_EQ(::getsid(pid_t(velk.pid())), pid_t(velk.pid()));
+    EXPECT_EQ(terminalOf(velk.pid()), 0);
+    EXPECT_EQ(velk.errors().count(kWorksAsHim), 1) << velk.all();
+    ::kill(pid_t(velk.pid()), SIGTERM);
+    EXPECT_EQ(velk.ended(), 0) << velk.all();
 }
 
 namespace {
@@ -699,7 +751,13 @@ TEST_F(PilotsProfile, TheProgramJudgesEveryFolderItUses)
             ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/.local")));
             ASSERT_TRUE(
                 QDir(profile).rename(QStringLiteral("data"), QStringLiteral(".local/share")));
-            for (const char *name : {".config", ".local"})
+            // His run-time folder, which he cannot make in root's home (Qt
+            // would make one in the temporary folder and leave it there).
+            ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/runtime")));
+            ASSERT_EQ(
+                ::chmod(QFile::encodeName(profile + QStringLiteral("/runtime")).constData(), 0700),
+                0);
+            for (const char *name : {".config", ".local", "runtime"})
                 velktest::giveTree(profile + u'/' + QLatin1StringView(name), velktest::kOtherUser,
                                    velktest::kOtherGroup);
             hisLink(rootOnly + QStringLiteral("/Velk.plist"),

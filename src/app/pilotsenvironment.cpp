@@ -1,0 +1,213 @@
+#include "pilotsenvironment.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include "disk/files.h"
+
+extern char **environ;
+
+namespace velk {
+
+namespace {
+
+// Kept as given: what a window and his language need.
+constexpr std::array<std::string_view, 12> kKept{"DISPLAY",
+                                                 "WAYLAND_DISPLAY",
+                                                 "LANG",
+                                                 "LANGUAGE",
+                                                 "TZ",
+                                                 "TERM",
+                                                 "QT_PLUGIN_PATH",
+                                                 "QT_SCALE_FACTOR",
+                                                 "QT_SCREEN_SCALE_FACTORS",
+                                                 "QT_FONT_DPI",
+                                                 "QT_ENABLE_HIGHDPI_SCALING",
+                                                 "QT_SCALE_FACTOR_ROUNDING_POLICY"};
+constexpr std::array<std::string_view, 3> kKeptFamilies{"LC_", "QT_QPA_", "VELK_"};
+
+bool keptAsGiven(std::string_view name)
+{
+    for (const std::string_view kept : kKept) {
+        if (name == kept)
+            return true;
+    }
+    for (const std::string_view family : kKeptFamilies) {
+        if (name.substr(0, family.size()) == family)
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> s_cookieFileLeftOut;
+
+// Whether `path` is a folder of `user`'s own: his, no link, and no one
+// else may write in it (its group's bits are an access list's mask).
+bool hisOwnFolder(const std::string &path, uid_t user)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder that holds the item at the absolute `path`.
+std::string folderOf(const std::string &path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// Whether the run-time folder `path` is his own: there, or not there yet
+// in a folder of his own, where it would be made.
+bool hisRuntimeFolder(const std::string &path, uid_t user)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT && hisOwnFolder(folderOf(path), user);
+    return hisOwnFolder(path, user);
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The session bus address's socket where it names one address, a socket
+// by its path ("unix:path=…", a guid beside it at most); empty otherwise.
+std::string busSocket(std::string_view address)
+{
+    constexpr std::string_view kUnix = "unix:";
+    if (address.substr(0, kUnix.size()) != kUnix || address.find(';') != std::string_view::npos)
+        return {};
+    std::string path;
+    std::string_view rest = address.substr(kUnix.size());
+    while (!rest.empty()) {
+        const std::string_view pair = rest.substr(0, rest.find(','));
+        rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+        const std::string_view::size_type equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            return {};
+        const std::string_view key = pair.substr(0, equals);
+        const std::string_view value = pair.substr(equals + 1);
+        if (key == "guid")
+            continue;
+        if (key != "path" || !path.empty())
+            return {};
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] != '%') {
+                path += value[i];
+                continue;
+            }
+            const int high = i + 2 < value.size() ? hexDigit(value[i + 1]) : -1;
+            const int low = high >= 0 ? hexDigit(value[i + 2]) : -1;
+            if (low < 0)
+                return {};
+            path += char(high * 16 + low);
+            i += 2;
+        }
+    }
+    return path;
+}
+
+// Whether the session bus `address` is his own: a socket of his in a
+// folder of his own.
+bool hisBus(std::string_view address, uid_t user)
+{
+    const std::string socket = busSocket(address);
+    struct stat info
+    {
+    };
+    return !socket.empty() && socket.front() == '/' && ::lstat(socket.c_str(), &info) == 0 &&
+           S_ISSOCK(info.st_mode) && info.st_uid == user && hisOwnFolder(folderOf(socket), user);
+}
+
+} // namespace
+
+PilotsEnvironment pilotsEnvironment(const Variables &given, uid_t user,
+                                    const std::optional<PilotsEntry> &entry,
+                                    const std::string &settings, const std::string &data)
+{
+    PilotsEnvironment his;
+    std::string home;
+    for (const auto &[name, value] : given) {
+        if (name == "HOME")
+            home = value;
+        else if (name == "XAUTHORITY" &&
+                 ::faccessat(AT_FDCWD, value.c_str(), R_OK, AT_EACCESS) != 0)
+            his.cookieFileLeftOut = value;
+        else if (keptAsGiven(name) || name == "XAUTHORITY" ||
+                 (name == "XDG_RUNTIME_DIR" && hisRuntimeFolder(value, user)) ||
+                 (name == "DBUS_SESSION_BUS_ADDRESS" && hisBus(value, user)))
+            his.variables.emplace_back(name, value);
+    }
+    if (entry) {
+        home = entry->home;
+        his.variables.emplace_back("USER", entry->name);
+        his.variables.emplace_back("LOGNAME", entry->name);
+        his.variables.emplace_back("SHELL", entry->shell.empty() ? "/bin/sh" : entry->shell);
+    }
+    if (!home.empty())
+        his.variables.emplace_back("HOME", home);
+    if (!settings.empty())
+        his.variables.emplace_back("XDG_CONFIG_HOME", settings);
+    if (!data.empty())
+        his.variables.emplace_back("XDG_DATA_HOME", data);
+    his.variables.emplace_back("PATH", kPilotsPath);
+    return his;
+}
+
+void takePilotsEnvironment(uid_t user)
+{
+    Variables given;
+    for (char **each = environ; each && *each; ++each) {
+        const std::string_view variable(*each);
+        const std::string_view::size_type equals = variable.find('=');
+        if (equals != std::string_view::npos)
+            given.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
+    }
+    // His entry (no other thread asks the user database yet).
+    std::optional<PilotsEntry> entry;
+    if (const passwd *found = ::getpwuid(user))
+        entry = PilotsEntry{found->pw_name, found->pw_dir ? found->pw_dir : "",
+                            found->pw_shell ? found->pw_shell : ""};
+    // The folders Velk uses, as it found and judged them.
+    const auto path = [](const QString &folder) { return QFile::encodeName(folder).toStdString(); };
+    const PilotsEnvironment his = pilotsEnvironment(
+        given, user, entry, path(preferencesFolder()),
+        path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    s_cookieFileLeftOut = his.cookieFileLeftOut;
+    ::clearenv();
+    for (const auto &[name, value] : his.variables)
+        ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::optional<std::string> cookieFileLeftOut()
+{
+    return s_cookieFileLeftOut;
+}
+
+} // namespace velk
