@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace velk {
 class plist;
 }
@@ -85,8 +87,27 @@ public:
     std::function<bool(const QUrl &)> showURL;
 
     // Runs an item: the front window's handler of its name first, then,
-    // when the window has none or it answers false, the application's.
+    // when the window has none or it answers false, the application's. An
+    // item that may change the pilot's work (mayChangePilotsWork) counts as
+    // a change of it before it runs.
     void dispatch(const QString &itemName);
+    // Whether the menu item may change the pilot's work (his bid order, the
+    // overlap data, his settings): a command that edits the bid order or
+    // sorts it, one that clears or resets his sort settings, Submit Bid
+    // (the receipt's number is kept with the bid order), Open Bid and New
+    // Bid (another month takes the one on screen's place), and Close
+    // Window and the text commands that change a field (Undo, Cut, Paste,
+    // Clear) where the window they act on holds his work. The others change
+    // nothing of his, whatever they wait on: the views, the exports, the
+    // prints, the downloads, Copy, the windows they open (a window that
+    // holds his work counts its own input), and Save and Quit, whose saves
+    // tell what they write.
+    bool mayChangePilotsWork(const QString &itemName) const;
+    // Whether the window is one in which the pilot edits his work: the
+    // month's (its bid order), the sort preferences, the preferences, the
+    // note he may ask not to be shown again, and the calendar exports (how
+    // they name places).
+    static bool holdsPilotsWork(const QWidget &window);
     // Whether the front window or the application has a handler of the name.
     bool isAvailable(const QString &itemName) const;
     // Enables the items by their handlers and brings the Window menu up to date.

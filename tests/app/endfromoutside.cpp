@@ -41,7 +41,8 @@
 // hundred timer events a second for two seconds; it prints "burst begun"
 // once it runs and "burst over" after it), "!exportline" (the first line
 // selected and File > Export Line to iCal chosen; it prints "window" once
-// that window is up), "!export" (Export clicked in that window) and
+// that window is up), "!export" (Export clicked in that window),
+// "!citynames" (City Names clicked in that window, then Export) and
 // "!editsave" (the last line moved to the top and File > Save chosen in one
 // pass of the event loop); it prints "chose <item>" first.
 // It ends as the program ends, but for the last window closed, which ends
@@ -444,11 +445,14 @@ private:
             if (CalendarExportWindow *window = CalendarExportWindow::exportLineToiCal();
                 window && window->isVisible())
                 say(QStringLiteral("window"));
-        } else if (action == QLatin1String("export")) {
-            // Export clicked in the line's iCal window.
+        } else if (action == QLatin1String("export") || action == QLatin1String("citynames")) {
+            // Export clicked in the line's iCal window, City Names first.
             if (CalendarExportWindow *window = CalendarExportWindow::exportLineToiCal();
-                window && window->isVisible())
+                window && window->isVisible()) {
+                if (action == QLatin1String("citynames"))
+                    QTest::mouseClick(window->cityNameRadioButton(), Qt::LeftButton);
                 QTest::mouseClick(window->Export(), Qt::LeftButton);
+            }
         } else if (action == QLatin1String("editsave")) {
             // An edit and its save in one pass of the event loop.
             if (moveLastLineToTop(m_app))

@@ -976,6 +976,79 @@ TEST(EndAtWork, AnExportHeldByADiskAfterABurstOfTimersEndsVelkAtOnce)
     EXPECT_FALSE(errors.contains(u"Velk") || errors.contains(u"sav")) << errors.toStdString();
 }
 
+// Nothing of the pilot's is unsaved (he saved his month), and a command that
+// changes nothing of his waits on a network disk that stops answering:
+// Export Line to iCal with the calendars' folder there (its window lists
+// the calendars), View > Lines with the month there, and Export after a
+// click on City Names in the line's iCal window, which adds to a calendar
+// there. One request from outside ends Velk within a moment, with success,
+// saying nothing; his choice of city names, a setting of his, is in his
+// settings file.
+TEST(EndAtWork, ACommandThatChangesNothingOfHisHeldByADiskEndsVelkAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        bool month;          // the month's folder on the disk, else the calendars'
+        const char *opening; // chosen before the disk stops: it shows a window
+        const char *held;    // chosen once the disk stopped
+        bool cityNames;      // the line export's city names set in the settings after
+    } cases[] = {
+        {"Export Line to iCal", false, nullptr, "!exportline", false},
+        {"View > Lines", true, nullptr, "ViewLines", false},
+        {"Export after City Names", false, "!exportline", "!citynames", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir profile;
+        std::optional<velktest::FuseDisk> disk;
+        QString folder;
+        if (c.month) {
+            disk.emplace();
+            if (disk->path().isEmpty())
+                GTEST_SKIP() << disk->whyNone().toStdString();
+            folder = monthOnDisk(profile.path(), *disk, "the order before");
+        } else {
+            QString failure;
+            folder = velktest::prepareDemoMonth(profile.path(), failure);
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+            ASSERT_TRUE(QDir().mkpath(profile.filePath(QStringLiteral("data/Velk/Calendars"))));
+            if (const QString why = moveOntoDisk(
+                    profile.path(), QStringLiteral("data/Velk/Calendars"), disk, false);
+                !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
+        }
+        ASSERT_FALSE(folder.isEmpty());
+        const QString sortOrder = folder + QStringLiteral("/Sort Order");
+
+        // A wait for the disk, were one made, would outlast the bound by far.
+        RunningVelk velk(profile.path(), QStringLiteral("start"), QStringLiteral("OK|"),
+                         std::chrono::seconds(6));
+        ASSERT_EQ(velk.waitForLine(QStringLiteral("started")), QStringLiteral("started"))
+            << velk.printed();
+        velk.choose(QStringLiteral("FileSave"));
+        ASSERT_TRUE(within([&sortOrder] { return firstInSortOrder(sortOrder).has_value(); }));
+        if (c.opening) {
+            velk.choose(QString::fromLatin1(c.opening));
+            ASSERT_FALSE(velk.waitForLine(QStringLiteral("window")).isEmpty()) << velk.printed();
+        }
+        const velktest::StoppedDisk stopped(*disk, std::chrono::seconds(60));
+        ASSERT_TRUE(stopped.stopped());
+        velk.choose(QString::fromLatin1(c.held));
+        ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+        velk.send(SIGTERM);
+        EXPECT_EQ(velk.endedWithin(std::chrono::seconds(3)), std::optional<int>(0))
+            << velk.printed();
+        const QString errors = velk.errors();
+        EXPECT_FALSE(errors.contains(u"Velk") || errors.contains(u"sav")) << errors.toStdString();
+        velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
+        EXPECT_EQ(settings.root()
+                      .child(QStringLiteral("exportLineToiCal"))
+                      .GetBoolean(QStringLiteral("cityNameRadioButton"), false),
+                  c.cityNames);
+    }
+}
+
 // The month lies on a network disk that stops answering, and answers again
 // seven seconds later. An edit and its save in one pass of the event loop
 // (nothing unsaved before): the save waits on the disk, and one request from
