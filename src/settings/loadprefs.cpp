@@ -551,6 +551,7 @@ std::optional<QString> writePrefs(velk::plist &prefs)
     // there do not count, and words its own failure "Could not save the
     // settings: ...".
     prefs.Save();
+    pilotsWork::saved();
     if (prefs.error)
         return prefs.errorMessage;
     return std::nullopt;
