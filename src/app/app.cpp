@@ -323,24 +323,30 @@ void app::saveForSession()
     saveMonthForSession();
 }
 
-void app::saveSettingsForSession()
+bool app::saveSettingsForSession()
 {
     // A failure is not asked about: no window may be shown now. Only what
     // loses something of the pilot's is said, each file once.
     if (MainWindow *main = MainWindow::openInstance())
         main->storeSettings();
     if (prefs) {
-        if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs))
+        if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs)) {
             qWarning("%s", qUtf8Printable(*failed));
+            return false;
+        }
     }
+    return true;
 }
 
-void app::saveMonthForSession()
+bool app::saveMonthForSession()
 {
     if (MainWindow *main = MainWindow::openInstance()) {
-        if (const QString failed = main->storeWork(); !failed.isEmpty())
-            qWarning("%s", qUtf8Printable(failed));
+        const MainWindow::MonthSaved saved = main->storeWork();
+        if (const QStringList told = saved.toTell(); !told.isEmpty())
+            qWarning("%s", qUtf8Printable(told.join(u'\n')));
+        return !saved.orderLost;
     }
+    return true;
 }
 
 void app::endFromOutside(EndRequests &requests)
@@ -351,15 +357,17 @@ void app::endFromOutside(EndRequests &requests)
     // The settings first: the month's disk, which may not answer, holds up
     // nothing else. Once they are on disk and the bid order is as on disk
     // too, nothing of the pilot's waits for the month's save.
-    saveSettingsForSession();
-    if (!pilotsWorkUnsaved())
+    const bool settingsSaved = saveSettingsForSession();
+    if (!pilotsWorkUnsaved().any())
         requests.endAtOnceFromNowOn();
-    saveMonthForSession();
-    requests.endAtOnceFromNowOn();
+    const bool monthSaved = saveMonthForSession();
+    // What of the pilot's the disk refused was said; the status says so too.
+    const int status = settingsSaved && monthSaved ? 0 : 1;
+    requests.endAtOnceFromNowOn(status);
     // Every event loop ends, a question's or a connection's wait as well,
     // and one entered from here on returns at once: nothing waits for the
     // pilot's answer.
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(status);
     // Each window runs its close sequence. One that refuses to close has
     // been told to stop its work as its Cancel does; the wait for that work
     // returns once it has stopped, and the program ends.
@@ -372,11 +380,10 @@ void app::endFromOutside(EndRequests &requests)
     }
 }
 
-bool app::pilotsWorkUnsaved() const
+pilotsWork::Unsaved app::pilotsWorkUnsaved() const
 {
-    if (const MainWindow *main = MainWindow::openInstance(); main && main->bidOrderUnsaved())
-        return true;
-    return prefs && prefsModule::pilotsSettingsChanged(*prefs);
+    const MainWindow *main = MainWindow::openInstance();
+    return {main && main->bidOrderUnsaved(), prefs && prefsModule::pilotsSettingsChanged(*prefs)};
 }
 
 bool app::EditPreferences_Action()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "settings/pilotswork.h"
+
 class QWidget;
 
 namespace velk {
@@ -127,16 +129,19 @@ public:
     // unanswered. Later the work is saved as Quit saves it (the settings
     // first, then the month's files where they would change: with nothing
     // of the pilot's left unsaved after the settings, the month's disk holds
-    // the end a second at most), and every window closes; one that refuses (a logon, an unpacking)
-    // stops its work as its Cancel does, and no question holds the end. A request after that ends
-    // Velk at once.
+    // the end a second at most), and every window closes; one that refuses
+    // (a logon, an unpacking) stops its work as its Cancel does, and no
+    // question holds the end. A request after that ends Velk at once. Velk
+    // ends with status 1 where something of the pilot's could not be saved
+    // (what and why is said on standard error), else with 0.
     void endFromOutside(EndRequests &requests);
-    // Whether an end that saved nothing would lose something of the
-    // pilot's: the open month's bid order as it was last read from or
-    // written to "Sort Order" changed (or it has none yet), or his settings
-    // did. A window's title or place, the month's year, the dialogs'
-    // remembered choices and the month last opened are not his changes.
-    bool pilotsWorkUnsaved() const;
+    // What an end that saved nothing would lose of the pilot's: the open
+    // month's bid order, where it changed from what was last read from or
+    // written to "Sort Order" (or it has none yet), and his settings, where
+    // they changed. A window's title or place, the month's year, the
+    // dialogs' remembered choices and the month last opened are not his
+    // changes.
+    pilotsWork::Unsaved pilotsWorkUnsaved() const;
     // Whether a request from outside is ending Velk: its work is saved and
     // nothing may keep it running.
     bool endingFromOutside() const { return m_endingFromOutside; }
@@ -161,9 +166,9 @@ public:
 
 private:
     // The two steps of saveForSession, each saying on standard error what
-    // loses something of the pilot's.
-    void saveSettingsForSession();
-    void saveMonthForSession();
+    // loses something of the pilot's; whether nothing of his was lost.
+    bool saveSettingsForSession();
+    bool saveMonthForSession();
     // Copies a settings file that could not be read whole (the reason), or
     // that holds settings the program could not use (their names), aside
     // and tells the pilot.

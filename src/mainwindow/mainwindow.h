@@ -195,9 +195,8 @@ public:
     // from those the month last read from it or wrote there (or one it has
     // neither read nor written) is written, so that a month on a disk that
     // does not answer holds up no such save where nothing of it changed.
-    // Answers what a leave tells of that save (MonthSaved::toTell), a line
-    // each; empty when it wrote everything or lost nothing.
-    QString storeWork();
+    // Answers what it came to (MonthSaved::toTell is what a leave tells).
+    MonthSaved storeWork();
     // The window's own entries and the globals it keeps into the settings
     // document (not written here).
     void storeSettings();

@@ -11,6 +11,21 @@
 // count the settings as unsaved.
 namespace pilotsWork {
 
+// What of the pilot's work is unsaved.
+struct Unsaved
+{
+    // The open month's bid order, and with it the overlap data written
+    // beside it.
+    bool month = false;
+    // His own settings.
+    bool settings = false;
+
+    bool any() const { return month || settings; }
+    bool operator==(const Unsaved &) const = default;
+    // Unsure what: all of it.
+    static constexpr Unsaved all() { return {true, true}; }
+};
+
 // Called by each save of the pilot's work before it touches the disk.
 void aboutToSave();
 

@@ -43,8 +43,8 @@
 // selected and File > Export Line to iCal chosen; it prints "window" once
 // that window is up), "!export" (Export clicked in that window),
 // "!citynames" (City Names clicked in that window, then Export),
-// "!editsave" (the last line moved to the top and File > Save chosen in one
-// pass of the event loop) and "!key <keys>" (the
+// "!edit" (the last line moved to the top), "!editsave" (the same and
+// File > Save chosen in one pass of the event loop) and "!key <keys>" (the
 // keys, as the menu bar writes them: "Cmd+Q", pressed in the focused
 // widget of the window in front); it prints "chose <item>" first.
 // It ends as the program ends, but for the last window closed, which ends
@@ -457,6 +457,8 @@ private:
                     QTest::mouseClick(window->cityNameRadioButton(), Qt::LeftButton);
                 QTest::mouseClick(window->Export(), Qt::LeftButton);
             }
+        } else if (action == QLatin1String("edit")) {
+            moveLastLineToTop(m_app);
         } else if (action.startsWith(QLatin1String("key "))) {
             // The window in front is the pilot's: it has the keyboard.
             QWidget *front = m_app.windows().frontWindow();

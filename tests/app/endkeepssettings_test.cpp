@@ -32,11 +32,13 @@ bool heldByADisk(velktest::RunningVelk &velk)
 // Quit left them (or only its overlap data older than what Velk would
 // write, which is no work of the pilot's). The pilot changes his first
 // name in Edit > Preferences, the disk stops answering, and a request to
-// end comes, with nothing else of his unsaved, or after Quit by its keys
-// (which then waits on that disk). Every leave writes the settings before
-// anything of the month: the settings file holds his name. Velk ends within
-// a few seconds, with success, saying nothing; where nothing of the month
-// would change, nothing on that disk is written.
+// end comes, with nothing else of his unsaved, after Quit by its keys (which
+// then waits on that disk), or after he moved a line. Every leave writes the
+// settings before anything of the month: the settings file holds his name.
+// With the month as it was Velk ends within a few seconds, with success,
+// saying nothing; where nothing of the month would change, nothing on that
+// disk is written. With his moved line it waits for the disk for as long as
+// its bound, then ends with status 1, naming only what it could not save.
 TEST(EndKeepsSettings, ASettingsChangeIsSavedThoughTheMonthsDiskDoesNotAnswer)
 {
     const struct
@@ -51,6 +53,10 @@ TEST(EndKeepsSettings, ASettingsChangeIsSavedThoughTheMonthsDiskDoesNotAnswer)
         {"the month's files as the last Quit left them", false, nullptr, nullptr, 0, nullptr},
         {"its overlap data older than the package", true, nullptr, nullptr, 0, nullptr},
         {"Quit by its keys", false, nullptr, "!key Cmd+Q", 0, nullptr},
+        {"a line moved", false, "!edit", nullptr, 1,
+         "Velk was asked to end while it waited for a disk that does not answer, and ended "
+         "without saving: the bid order and the overlap data keep what was last written to "
+         "them.\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

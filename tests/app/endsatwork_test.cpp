@@ -152,7 +152,8 @@ TEST(EndAtWork, AtAStartUpQuestionVelkEndsAtOnce)
 // comes, or only "Overlap Data" cannot be written, after the pilot moved a
 // line (and, for the settings, cleared his points): what cannot be saved is
 // printed to standard error with the file and the disk's reason, nothing is
-// asked, and the one request ends Velk.
+// asked, and the one request ends Velk, with status 1 where his edit was
+// lost and with success where only the overlap data was.
 TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
 {
     const struct
@@ -162,25 +163,29 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         bool overlapFolder;  // a folder stands where "Overlap Data" goes
         bool settings;       // the settings changed too
         QStringList printed; // what standard error says
+        int status;          // how Velk ends
     } cases[] = {
         {"the month's folder on a full disk",
          "data",
          false,
          false,
          {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
-          QStringLiteral(": No space left on device")}},
+          QStringLiteral(": No space left on device")},
+         1},
         {"the settings on a full disk",
          "config",
          false,
          true,
          {QStringLiteral("Could not save the settings: No space left on device (settings file "),
-          QStringLiteral("/config/Velk.plist)")}},
+          QStringLiteral("/config/Velk.plist)")},
+         1},
         {"only \"Overlap Data\" refused",
          nullptr,
          true,
          false,
          {QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
-          QStringLiteral(": it is a folder")}},
+          QStringLiteral(": it is a folder")},
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +214,9 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         const QString ready = c.settings ? QStringLiteral("cleared") : QStringLiteral("moved ");
         ASSERT_TRUE(velk.waitForLine(ready).startsWith(ready)) << velk.printed();
         velk.send(SIGTERM);
-        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        EXPECT_EQ(velk.endedWithin(std::chrono::milliseconds(velktest::kBound)),
+                  std::optional<int>(c.status))
+            << velk.printed();
         for (const QString &line : velk.restOfLines())
             EXPECT_FALSE(line.startsWith(u"asked ")) << line.toStdString();
         const QString errors = velk.errors();
@@ -222,7 +229,8 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
 
 // The month's folder and the settings each on a disk that is full when the
 // end comes: each file that could not be saved is said once on standard
-// error; with nothing changed nothing is said at all.
+// error, and Velk ends with status 1; with nothing changed nothing is said
+// at all, and it ends with success.
 TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChanged)
 {
     const struct
@@ -232,14 +240,16 @@ TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChang
         const char *ready;   // what the work prints once it is done
         QStringList printed; // how each line of standard error that says a
                              // file was not saved begins
+        int status;          // how Velk ends
     } cases[] = {
         {"the bid order and the settings changed",
          "editsettings",
          "cleared",
          {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
           QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
-          QStringLiteral("Could not save the settings: ")}},
-        {"nothing changed", "start", "started", {}},
+          QStringLiteral("Could not save the settings: ")},
+         1},
+        {"nothing changed", "start", "started", {}, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +270,9 @@ TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChang
         const QString ready = QString::fromLatin1(c.ready);
         ASSERT_TRUE(velk.waitForLine(ready).startsWith(ready)) << velk.printed();
         velk.send(SIGTERM);
-        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        EXPECT_EQ(velk.endedWithin(std::chrono::milliseconds(velktest::kBound)),
+                  std::optional<int>(c.status))
+            << velk.printed();
         const QString errors = velk.errors();
         QStringList notSaved;
         for (const QString &line : errors.split(u'\n')) {
