@@ -24,9 +24,12 @@
 #include "net/network.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
+#include "prefswindow/prefswindow.h"
+#include "printexport/calendarexportwindow.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "sorting/linessorter.h"
+#include "sortprefs/sortprefs.h"
 #include "text/textvalue.h"
 #include "textediting.h"
 #include "viewlinestextwindow.h"
@@ -195,11 +198,71 @@ void app::addMenuHandlers()
     }
 }
 
+bool app::holdsPilotsWork(const QWidget &window)
+{
+    return &window == MainWindow::openInstance() || qobject_cast<const sortPrefs *>(&window) ||
+           qobject_cast<const prefsWindow *>(&window) ||
+           qobject_cast<const disclaimerWindow *>(&window) ||
+           qobject_cast<const CalendarExportWindow *>(&window);
+}
+
+bool app::mayChangePilotsWork(const QString &itemName) const
+{
+    enum class Changes {
+        His,           // his work, wherever it runs
+        InFrontWindow, // the window in front, where it holds his work
+        InFocusWindow, // the focused field, in a window that holds his work
+    };
+    static constexpr struct
+    {
+        const char *item;
+        Changes changes;
+    } kChanging[] = {
+        // Another month takes the place of the one on screen.
+        {"FileNewBid", Changes::His},
+        {"FileOpenBid", Changes::His},
+        // The bid order: its rows, marks and receipt number.
+        {"LinesMoveToTop", Changes::His},
+        {"LinesLocktoplines", Changes::His},
+        {"LinesLockBottomLines", Changes::His},
+        {"LinesUnlockTopLines", Changes::His},
+        {"LinesUnlockBottomLines", Changes::His},
+        {"LinesTrashline", Changes::His},
+        {"LinesMarkAwardedLine", Changes::His},
+        {"SortResort", Changes::His},
+        {"FileSubmitBid", Changes::His},
+        // His sort settings, and the order sorted by them.
+        {"SortClearSortPrefs", Changes::His},
+        {"sortClearConstraints", Changes::His},
+        {"SortClearPoints", Changes::His},
+        {"SortResetAll", Changes::His},
+        // A window closed, a field changed.
+        {"FileCloseWindow", Changes::InFrontWindow},
+        {"EditUndo", Changes::InFocusWindow},
+        {"EditCut", Changes::InFocusWindow},
+        {"EditPaste", Changes::InFocusWindow},
+        {"EditClear", Changes::InFocusWindow},
+    };
+    for (const auto &c : kChanging) {
+        if (itemName.compare(QLatin1String(c.item), Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.changes == Changes::His)
+            return true;
+        const QWidget *focus = QApplication::focusWidget();
+        const QWidget *window = c.changes == Changes::InFrontWindow ? m_windows->frontWindow()
+                                : focus                             ? focus->window()
+                                                                    : nullptr;
+        return window && holdsPilotsWork(*window);
+    }
+    return false;
+}
+
 void app::dispatch(const QString &itemName)
 {
-    // A command may change the pilot's work: it counts as unsaved from
+    // A command that may change the pilot's work counts as a change from
     // now until the next look, however it ends.
-    EndRequests::workMayChange();
+    if (mayChangePilotsWork(itemName))
+        EndRequests::workMayChange();
     // A command's failure is reported, never thrown out of the event loop.
     try {
         if (const MenuHandlers *front = MenuHandlers::find(m_windows->frontWindow())) {
@@ -260,24 +323,30 @@ void app::saveForSession()
     saveMonthForSession();
 }
 
-void app::saveSettingsForSession()
+bool app::saveSettingsForSession()
 {
     // A failure is not asked about: no window may be shown now. Only what
     // loses something of the pilot's is said, each file once.
     if (MainWindow *main = MainWindow::openInstance())
         main->storeSettings();
     if (prefs) {
-        if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs))
+        if (const std::optional<QString> failed = prefsModule::saveChangedPrefs(*prefs)) {
             qWarning("%s", qUtf8Printable(*failed));
+            return false;
+        }
     }
+    return true;
 }
 
-void app::saveMonthForSession()
+bool app::saveMonthForSession()
 {
     if (MainWindow *main = MainWindow::openInstance()) {
-        if (const QString failed = main->storeWork(); !failed.isEmpty())
-            qWarning("%s", qUtf8Printable(failed));
+        const MainWindow::MonthSaved saved = main->storeWork();
+        if (const QStringList told = saved.toTell(); !told.isEmpty())
+            qWarning("%s", qUtf8Printable(told.join(u'\n')));
+        return !saved.orderLost;
     }
+    return true;
 }
 
 void app::endFromOutside(EndRequests &requests)
@@ -288,15 +357,17 @@ void app::endFromOutside(EndRequests &requests)
     // The settings first: the month's disk, which may not answer, holds up
     // nothing else. Once they are on disk and the bid order is as on disk
     // too, nothing of the pilot's waits for the month's save.
-    saveSettingsForSession();
-    if (!pilotsWorkUnsaved())
+    const bool settingsSaved = saveSettingsForSession();
+    if (!pilotsWorkUnsaved().any())
         requests.endAtOnceFromNowOn();
-    saveMonthForSession();
-    requests.endAtOnceFromNowOn();
+    const bool monthSaved = saveMonthForSession();
+    // What of the pilot's the disk refused was said; the status says so too.
+    const int status = settingsSaved && monthSaved ? 0 : 1;
+    requests.endAtOnceFromNowOn(status);
     // Every event loop ends, a question's or a connection's wait as well,
     // and one entered from here on returns at once: nothing waits for the
     // pilot's answer.
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(status);
     // Each window runs its close sequence. One that refuses to close has
     // been told to stop its work as its Cancel does; the wait for that work
     // returns once it has stopped, and the program ends.
@@ -309,11 +380,10 @@ void app::endFromOutside(EndRequests &requests)
     }
 }
 
-bool app::pilotsWorkUnsaved() const
+pilotsWork::Unsaved app::pilotsWorkUnsaved() const
 {
-    if (const MainWindow *main = MainWindow::openInstance(); main && main->bidOrderUnsaved())
-        return true;
-    return prefs && prefsModule::pilotsSettingsChanged(*prefs);
+    const MainWindow *main = MainWindow::openInstance();
+    return {main && main->bidOrderUnsaved(), prefs && prefsModule::pilotsSettingsChanged(*prefs)};
 }
 
 bool app::EditPreferences_Action()

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QUrl>
 
+#include "settings/pilotswork.h"
+
+class QWidget;
+
 namespace velk {
 class plist;
 }
@@ -85,8 +89,27 @@ public:
     std::function<bool(const QUrl &)> showURL;
 
     // Runs an item: the front window's handler of its name first, then,
-    // when the window has none or it answers false, the application's.
+    // when the window has none or it answers false, the application's. An
+    // item that may change the pilot's work (mayChangePilotsWork) counts as
+    // a change of it before it runs.
     void dispatch(const QString &itemName);
+    // Whether the menu item may change the pilot's work (his bid order, the
+    // overlap data, his settings): a command that edits the bid order or
+    // sorts it, one that clears or resets his sort settings, Submit Bid
+    // (the receipt's number is kept with the bid order), Open Bid and New
+    // Bid (another month takes the one on screen's place), and Close
+    // Window and the text commands that change a field (Undo, Cut, Paste,
+    // Clear) where the window they act on holds his work. The others change
+    // nothing of his, whatever they wait on: the views, the exports, the
+    // prints, the downloads, Copy, the windows they open (a window that
+    // holds his work counts its own input), and Save and Quit, whose saves
+    // tell what they write.
+    bool mayChangePilotsWork(const QString &itemName) const;
+    // Whether the window is one in which the pilot edits his work: the
+    // month's (its bid order), the sort preferences, the preferences, the
+    // note he may ask not to be shown again, and the calendar exports (how
+    // they name places).
+    static bool holdsPilotsWork(const QWidget &window);
     // Whether the front window or the application has a handler of the name.
     bool isAvailable(const QString &itemName) const;
     // Enables the items by their handlers and brings the Window menu up to date.
@@ -106,16 +129,19 @@ public:
     // unanswered. Later the work is saved as Quit saves it (the settings
     // first, then the month's files where they would change: with nothing
     // of the pilot's left unsaved after the settings, the month's disk holds
-    // the end a second at most), and every window closes; one that refuses (a logon, an unpacking)
-    // stops its work as its Cancel does, and no question holds the end. A request after that ends
-    // Velk at once.
+    // the end a second at most), and every window closes; one that refuses
+    // (a logon, an unpacking) stops its work as its Cancel does, and no
+    // question holds the end. A request after that ends Velk at once. Velk
+    // ends with status 1 where something of the pilot's could not be saved
+    // (what and why is said on standard error), else with 0.
     void endFromOutside(EndRequests &requests);
-    // Whether an end that saved nothing would lose something of the
-    // pilot's: the open month's bid order as it was last read from or
-    // written to "Sort Order" changed (or it has none yet), or his settings
-    // did. A window's title or place, the month's year, the dialogs'
-    // remembered choices and the month last opened are not his changes.
-    bool pilotsWorkUnsaved() const;
+    // What an end that saved nothing would lose of the pilot's: the open
+    // month's bid order, where it changed from what was last read from or
+    // written to "Sort Order" (or it has none yet), and his settings, where
+    // they changed. A window's title or place, the month's year, the
+    // dialogs' remembered choices and the month last opened are not his
+    // changes.
+    pilotsWork::Unsaved pilotsWorkUnsaved() const;
     // Whether a request from outside is ending Velk: its work is saved and
     // nothing may keep it running.
     bool endingFromOutside() const { return m_endingFromOutside; }
@@ -140,9 +166,9 @@ public:
 
 private:
     // The two steps of saveForSession, each saying on standard error what
-    // loses something of the pilot's.
-    void saveSettingsForSession();
-    void saveMonthForSession();
+    // loses something of the pilot's; whether nothing of his was lost.
+    bool saveSettingsForSession();
+    bool saveMonthForSession();
     // Copies a settings file that could not be read whole (the reason), or
     // that holds settings the program could not use (their names), aside
     // and tells the pilot.

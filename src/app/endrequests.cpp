@@ -62,13 +62,38 @@ constexpr milliseconds kAfterWorkOnDisk(1000);
 constexpr double kLooksAtOnce = 5;
 constexpr double kLooksPerSecond = 10;
 
-constexpr char kGivenUp[] =
+// What the window's thread tells the taking thread is unsaved: a bit for
+// each part of the pilot's work.
+constexpr unsigned kMonthUnsaved = 1;
+constexpr unsigned kSettingsUnsaved = 2;
+constexpr unsigned kAllUnsaved = kMonthUnsaved | kSettingsUnsaved;
+
+unsigned unsavedBits(pilotsWork::Unsaved unsaved)
+{
+    return (unsaved.month ? kMonthUnsaved : 0) | (unsaved.settings ? kSettingsUnsaved : 0);
+}
+
+// What an end that loses something says, by the bits of what is unsaved:
+// only what was not saved is named.
+constexpr std::array<const char *, 4> kGivenUp{
+    "",
+    "Velk was asked to end while it waited for a disk that does not answer, and ended without "
+    "saving: the bid order and the overlap data keep what was last written to them.\n",
+    "Velk was asked to end while it waited for a disk that does not answer, and ended without "
+    "saving: the settings keep what was last written to them.\n",
     "Velk was asked to end while it waited for a disk that does not answer, and ended without "
     "saving: the bid order, the overlap data and the settings keep what was last written to "
-    "them.\n";
-constexpr char kAskedAgain[] =
+    "them.\n",
+};
+constexpr std::array<const char *, 4> kAskedAgain{
+    "",
+    "Velk was asked again to end before it had saved, and ended without saving: the bid order "
+    "and the overlap data keep what was last written to them.\n",
+    "Velk was asked again to end before it had saved, and ended without saving: the settings "
+    "keep what was last written to them.\n",
     "Velk was asked again to end before it had saved, and ended without saving: the bid order, "
-    "the overlap data and the settings keep what was last written to them.\n";
+    "the overlap data and the settings keep what was last written to them.\n",
+};
 
 // The pipe from the taking thread to the window's thread: a byte in [1]
 // for each request, read from [0] by the event loop. Written and closed
@@ -118,16 +143,20 @@ void watchWindowThread(pid_t thread)
 // The EndRequests that follows the pilot's work, on the window's thread.
 EndRequests *s_following = nullptr;
 
-// What the window's thread tells the taking thread.
+// What the window's thread tells the taking thread: whether a request ends
+// the program at once, and with which status; what of the pilot's work is
+// unsaved (kMonthUnsaved, kSettingsUnsaved).
 std::atomic<bool> s_atOnce{false};
-std::atomic<bool> s_unsaved{true};
+std::atomic<int> s_atOnceStatus{0};
+std::atomic<unsigned> s_unsaved{kAllUnsaved};
 // The requests sent on to the window's thread, and those whose end it ran
 // to its return.
 std::atomic<unsigned> s_asked{0};
 std::atomic<unsigned> s_ended{0};
 std::atomic<milliseconds::rep> s_bound{milliseconds(30000).count()};
 std::function<void(const char *)> s_givenUp;
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free);
 
 std::once_flag s_started;
 std::atomic<pid_t> s_taker{0};
@@ -222,13 +251,12 @@ public:
             return;
         }
         if (s_atOnce.load()) {
-            end(0, "");
+            end(s_atOnceStatus.load(), "");
             return;
         }
         const bool unfinished = s_ended.load() < s_asked.load();
         if (unfinished && m_first && now - *m_first >= kOneRequest) {
-            const bool unsaved = s_unsaved.load();
-            end(unsaved ? 1 : 0, unsaved ? kAskedAgain : "");
+            endLosing(kAskedAgain);
             return;
         }
         if (!unfinished || !m_first)
@@ -244,7 +272,7 @@ public:
     // How long the taking thread waits for a request before it looks again.
     milliseconds look() const
     {
-        if (!s_unsaved.load() || s_atOnce.load())
+        if (s_unsaved.load() == 0 || s_atOnce.load())
             return kNothingToLoseLook;
         return std::clamp(milliseconds(s_bound.load()) / 10, milliseconds(10), milliseconds(250));
     }
@@ -266,7 +294,7 @@ public:
         if (s_atOnce.load()) {
             m_afterWorkOnDisk += step;
             if (m_afterWorkOnDisk >= kAfterWorkOnDisk)
-                end(0, "");
+                end(s_atOnceStatus.load(), "");
             return;
         }
         const Work work = windowWork();
@@ -277,9 +305,8 @@ public:
             return;
         }
         m_still += step;
-        const bool unsaved = s_unsaved.load();
-        if (m_still >= (unsaved ? milliseconds(s_bound.load()) : kNothingToLose))
-            end(unsaved ? 1 : 0, unsaved ? kGivenUp : "");
+        if (m_still >= (s_unsaved.load() != 0 ? milliseconds(s_bound.load()) : kNothingToLose))
+            endLosing(kGivenUp);
     }
 
 private:
@@ -290,6 +317,14 @@ private:
         m_sampled = false;
         m_still = {};
         m_afterWorkOnDisk = {};
+    }
+
+    // Ends the program without saving: with status 1, saying which of
+    // `said` names what is unsaved, where something is; else with success.
+    void endLosing(const std::array<const char *, 4> &said)
+    {
+        const unsigned unsaved = s_unsaved.load() & kAllUnsaved;
+        end(unsaved != 0 ? 1 : 0, said[unsaved]);
     }
 
     // Ends the program with `status`, saying `said` first; nothing else is
@@ -421,7 +456,8 @@ EndRequests::EndRequests()
         s_asked = 0;
         s_ended = 0;
         s_atOnce = false;
-        s_unsaved = true;
+        s_atOnceStatus = 0;
+        s_unsaved = kAllUnsaved;
         s_listening = true;
         s_starting = false;
     }
@@ -523,7 +559,7 @@ bool changesNothing(QEvent::Type type)
 
 } // namespace
 
-void EndRequests::followWork(std::function<bool()> unsaved,
+void EndRequests::followWork(std::function<pilotsWork::Unsaved()> unsaved,
                              std::function<bool(const QWidget &window)> holdsWork)
 {
     m_unsaved = std::move(unsaved);
@@ -545,7 +581,7 @@ void EndRequests::followWork(std::function<bool()> unsaved,
     // at what the rest of the pass changed.
     pilotsWork::setSaveWatch([this] {
         if (QThread::currentThread() == thread())
-            s_unsaved = workUnsaved();
+            s_unsaved = unsavedBits(workUnsaved());
     });
     m_looks = kLooksAtOnce;
     m_looked = Clock::now();
@@ -561,7 +597,7 @@ void EndRequests::workMayChange()
 
 void EndRequests::markUnsaved()
 {
-    s_unsaved = true;
+    s_unsaved = kAllUnsaved;
     m_workMayHaveChanged = true;
 }
 
@@ -603,33 +639,34 @@ void EndRequests::tellWork()
 void EndRequests::tellWorkNow()
 {
     m_workMayHaveChanged = false;
-    s_unsaved = workUnsaved();
+    s_unsaved = unsavedBits(workUnsaved());
 }
 
-bool EndRequests::workUnsaved() const
+pilotsWork::Unsaved EndRequests::workUnsaved() const
 {
     try {
         return m_unsaved();
     } catch (...) {
-        // Unsure: unsaved.
-        return true;
+        // Unsure: all of it unsaved.
+        return pilotsWork::Unsaved::all();
     }
 }
 
-void EndRequests::endAtOnceFromNowOn()
+void EndRequests::endAtOnceFromNowOn(int status)
 {
     if (!m_taking)
         return;
+    s_atOnceStatus = status;
     s_atOnce = true;
     if (takeWaiting())
-        endNow();
+        endNow(status);
 }
 
-void EndRequests::endNow()
+void EndRequests::endNow(int status)
 {
     // What the program printed reaches its reader; nothing else is written.
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(status);
 }
 
 void EndRequests::setWindowBound(std::chrono::milliseconds bound,

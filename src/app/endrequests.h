@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include "settings/pilotswork.h"
+
 class QSocketNotifier;
 class QTimer;
 class QWidget;
@@ -25,14 +27,17 @@ class QWidget;
 // Qt starts), a request ends the program at once, whatever the start waits
 // on. Then each request runs the end given to listen() on the window's
 // thread, from whichever event loop runs, a question's or a connection's
-// wait as well. The taking thread knows beforehand whether something of the
-// pilot's is unsaved (followWork): any input in a window that holds his
-// work, and any command, counts as a change at once, before it is handled;
-// each save of his work tells what is unsaved before it touches the disk;
-// and the window's thread looks as it goes idle. Events that change
-// nothing (timers, painting, a pointer that moves) leave it as it was,
-// however many come. From the request on, the taking thread watches the
-// window's thread:
+// wait as well. The taking thread knows beforehand what of the pilot's is
+// unsaved (followWork): his month's bid order with the overlap data, his
+// settings. Any input in a window that holds his work, and a command that
+// may change it (workMayChange), counts as a change of both at once, before
+// it is handled; each save of his work tells what is unsaved before it
+// touches the disk, the settings' save again once they are written; and
+// the window's thread looks as it goes idle. Events that change nothing
+// (timers, painting, a pointer that moves), and commands that change
+// nothing of his, leave it as it was, however many come and whatever they
+// wait on. From the request on, the taking thread watches the window's
+// thread:
 // - Nothing of his unsaved: the program ends once the window's thread has
 //   done no work for half a second (a call on a disk that does not answer
 //   holds it), within a second of the request.
@@ -40,16 +45,19 @@ class QWidget;
 //   disk as long as the disk answers. Work is any call of the window's
 //   thread that returns and any time it runs; time during which the
 //   program itself was stopped does not count. Only once the thread has
-//   done no work for the bound (30 seconds) is what was not saved said on
-//   standard error, and the program ends at once, with status 1. Nothing
-//   half-written takes a file's place.
-// - Once the end has put the pilot's work on disk (endAtOnceFromNowOn), and
-//   during the start-up, a request ends the program at once; after the end's
-//   save the program ends within a second, whatever it still does.
+//   done no work for the bound (30 seconds) does the program end at once,
+//   with status 1, saying on standard error which of his work was not
+//   saved (the bid order and the overlap data, the settings, or all three)
+//   and keeps what was last written. Nothing half-written takes a file's
+//   place.
+// - Once the end has saved what it could (endAtOnceFromNowOn), and during
+//   the start-up, a request ends the program at once; after the end's save
+//   the program ends within a second, whatever it still does, with the
+//   status the end gave (1 where the disk refused something of his).
 // - A second request, half a second or more after the first (a logout's
 //   SIGTERM and SIGHUP, sent together, are one), ends the program at once,
 //   whatever it is doing; when something of his was still unsaved, it says
-//   so on standard error and ends with status 1.
+//   on standard error what, and ends with status 1.
 // One exists at a time. (The desktop session's request to save ends
 // nothing: the application answers it.)
 class EndRequests final : public QObject
@@ -76,25 +84,26 @@ public:
     bool taking() const { return m_taking; }
     // From now on each request runs end.
     void listen(std::function<void()> end);
-    // From now on the taking thread knows whether something of the
-    // pilot's is unsaved (`unsaved` answers it): input in a window for which
-    // `holdsWork` answers true, and a command (workMayChange), count as
-    // unsaved at once; each save of his work, and the window's thread as it
-    // goes idle after an event that may have changed something, look. A
-    // burst of events is looked at a few times a second, and keeps what was
-    // told meanwhile. Until the first look, and when the answer throws, it
-    // is unsaved. Ends the start-up's ending at once.
-    void followWork(std::function<bool()> unsaved,
+    // From now on the taking thread knows what of the pilot's is unsaved
+    // (`unsaved` answers it): input in a window for which `holdsWork`
+    // answers true, and a command that may change his work (workMayChange),
+    // count as all of it unsaved at once; each save of his work, and the
+    // window's thread as it goes idle after an event that may have changed
+    // something, look. A burst of events is looked at a few times a second,
+    // and keeps what was told meanwhile. Until the first look, and when the
+    // answer throws, all of it is unsaved. Ends the start-up's ending at
+    // once.
+    void followWork(std::function<pilotsWork::Unsaved()> unsaved,
                     std::function<bool(const QWidget &window)> holdsWork = {});
-    // A command that may change the pilot's work begins: it counts as
-    // unsaved until the next look. On the window's thread.
+    // A command that may change the pilot's work begins: all of it counts
+    // as unsaved until the next look. On the window's thread.
     static void workMayChange();
-    // From now on a request ends the program at once, without waiting for
-    // the event loop; a request that came meanwhile ends it now.
-    void endAtOnceFromNowOn();
-    // Ends the program at once, with success: nothing the pilot would miss
-    // is left unwritten.
-    [[noreturn]] static void endNow();
+    // From now on a request ends the program at once with `status`, without
+    // waiting for the event loop; a request that came meanwhile ends it now.
+    void endAtOnceFromNowOn(int status = 0);
+    // Ends the program at once with `status`: 0 where nothing the pilot
+    // would miss is left unwritten.
+    [[noreturn]] static void endNow(int status = 0);
     // How long the window's thread may do no work while something of the
     // pilot's is unsaved and a request waits for it (30 seconds unless
     // set); with `givenUp`, an end the taking thread would make (the bound
@@ -122,14 +131,14 @@ private:
     void tellWork();
     // The same at once, whatever the looks taken lately.
     void tellWorkNow();
-    // Whether something of the pilot's is unsaved now; unsure, it is.
-    bool workUnsaved() const;
+    // What of the pilot's is unsaved now; unsure, all of it.
+    pilotsWork::Unsaved workUnsaved() const;
     // Something of the pilot's may have changed: unsaved until the next
     // look.
     void markUnsaved();
 
     std::function<void()> m_end;
-    std::function<bool()> m_unsaved;
+    std::function<pilotsWork::Unsaved()> m_unsaved;
     std::function<bool(const QWidget &)> m_holdsWork;
     QSocketNotifier *m_notifier = nullptr;
     bool m_taking = false;

@@ -6,12 +6,8 @@
 #include <QTimer>
 
 #include "app/app.h"
-#include "app/disclaimerwindow.h"
 #include "app/endrequests.h"
 #include "app/programparts.h"
-#include "mainwindow/mainwindow.h"
-#include "prefswindow/prefswindow.h"
-#include "sortprefs/sortprefs.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -26,16 +22,6 @@ int toStandardError(const velk::Message &message)
         std::fprintf(stderr, "%s\n", qUtf8Printable(message.detail));
     std::fflush(stderr);
     return message.escapeAnswer();
-}
-
-// The windows in which the pilot edits his work: the month's (its bid
-// order), the sort preferences, the preferences and the note he may ask not
-// to be shown again.
-bool holdsPilotsWork(const QWidget &window)
-{
-    return &window == MainWindow::openInstance() || qobject_cast<const sortPrefs *>(&window) ||
-           qobject_cast<const prefsWindow *>(&window) ||
-           qobject_cast<const disclaimerWindow *>(&window);
 }
 
 } // namespace
@@ -59,7 +45,7 @@ int runVelk(const std::function<void(app &)> &started)
     // From the first window on, the pilot's work may be unsaved: what a
     // request waits for depends on it.
     endRequests.followWork([&application] { return application.pilotsWorkUnsaved(); },
-                           [](const QWidget &window) { return holdsPilotsWork(window); });
+                           [](const QWidget &window) { return app::holdsPilotsWork(window); });
     if (started)
         QTimer::singleShot(0, &application, [&application, started] { started(application); });
     return QApplication::exec();

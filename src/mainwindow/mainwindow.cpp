@@ -351,9 +351,9 @@ void MainWindow::storeSettings()
     root.SetBoolean(QStringLiteral("disclaimer"), prefsModule::myDisclaimer);
 }
 
-QString MainWindow::storeWork()
+MainWindow::MonthSaved MainWindow::storeWork()
 {
-    return savePackageFiles(velk::Unchanged::AsLastSeen).toTell().join(u'\n');
+    return savePackageFiles(velk::Unchanged::AsLastSeen);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

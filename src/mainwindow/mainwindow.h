@@ -199,9 +199,8 @@ public:
     // from those the month last read from it or wrote there (or one it has
     // neither read nor written) is written, so that a month on a disk that
     // does not answer holds up no such save where nothing of it changed.
-    // Answers what a leave tells of that save (MonthSaved::toTell), a line
-    // each; empty when it wrote everything or lost nothing.
-    QString storeWork();
+    // Answers what it came to (MonthSaved::toTell is what a leave tells).
+    MonthSaved storeWork();
     // The window's own entries and the globals it keeps into the settings
     // document (not written here).
     void storeSettings();
@@ -209,9 +208,12 @@ public:
     // --- Leaving the month (mainwindowpackages.cpp) ---------------------------
     // How the pilot leaves the month on screen.
     enum class Leaving { Quit, Close, OpenBid, NewBid };
-    // Saves the month's files before it is left, and on Quit or a close the
-    // settings document too. Where a write fails and edits made since the
-    // open or the last save would be lost (the bid order, or the settings),
+    // Saves the settings document and then the month's files before the
+    // month is left, the settings first as an end from outside writes them:
+    // a month's disk that does not answer holds up nothing else. Where a
+    // write fails and edits made since the open or the last save would be
+    // lost (the bid order, or on Quit or a close the settings; Open Bid and
+    // New Bid keep the settings in memory for a later leave),
     // one message names each file not written with the disk's reason and
     // what was written, and offers to go on without saving or to stay;
     // Return and Escape stay. Where the edited bid order was written and

@@ -1,7 +1,6 @@
-// Leaving the month on screen: its files (and on Quit or a close the
-// settings) saved first, the pilot asked only where a failure would lose
-// his edits; then, for a package chosen on disk, that one opened in its
-// place.
+// Leaving the month on screen: the settings and its files saved first, the
+// pilot asked only where a failure would lose his edits; then, for a
+// package chosen on disk, that one opened in its place.
 #include <QLabel>
 
 #include "app/app.h"
@@ -13,16 +12,19 @@
 
 bool MainWindow::saveBeforeLeaving(Leaving leaving)
 {
+    // The settings first: the month's disk, which may not answer, holds up
+    // nothing else. Quit and a close end their time in memory; Open Bid and
+    // New Bid keep them there, and a later leave tells a failure.
+    const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
+    std::optional<QString> settings;
+    if (App().prefs && !App().settingsLetGo())
+        settings = prefsModule::saveChangedPrefs(*App().prefs);
+    if (!closing)
+        settings.reset();
     // A month whose bid order is as it opened or was last written loses
     // nothing by a failure.
     const MonthSaved month = savePackageFiles(velk::Unchanged::AsLastSeenAndStanding);
     QStringList failed = month.toTell();
-    // Quit and a close end the settings' time in memory; Open Bid and New
-    // Bid leave them for a later save.
-    const bool closing = leaving == Leaving::Quit || leaving == Leaving::Close;
-    std::optional<QString> settings;
-    if (closing && App().prefs && !App().settingsLetGo())
-        settings = prefsModule::saveChangedPrefs(*App().prefs);
     if (settings)
         failed.append(*settings);
     if (failed.isEmpty())

@@ -35,18 +35,29 @@ bool isKey(const QByteArray &bare, QByteArrayView key)
 // system may put a window a little aside, and its title ("windowName"),
 // which follows what the window shows (the lines text view's file); an
 // entry left with nothing else goes too, as the first opening of a window
-// makes one. And the top-level entries named in `shown`, each with its
-// value.
+// makes one. And the entries named in `shown`, each with its value: a
+// top-level entry by its key, an entry of a top-level dict as "dict/key".
 QByteArray withoutWhatIsShown(const QByteArray &xml, const QStringList &shown)
 {
-    const auto leftOut = [&shown](const QByteArray &line, const QByteArray &bare) {
+    // The top-level entry the lines read are in.
+    QByteArray entry;
+    const auto leftOut = [&shown, &entry](const QByteArray &line, const QByteArray &bare) {
         if (isKey(bare, "WindowPos") || isKey(bare, "windowName"))
             return true;
-        // The top-level entries are written one tab in.
-        if (!line.startsWith("\t<key>"))
+        // The top-level entries are written one tab in, theirs two.
+        const bool topLevel = line.startsWith("\t<key>");
+        if (topLevel)
+            entry = bare.mid(5, bare.size() - 11);
+        else if (!line.startsWith("\t\t<key>"))
             return false;
-        return std::any_of(shown.cbegin(), shown.cend(),
-                           [&bare](const QString &key) { return isKey(bare, key.toUtf8()); });
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString &name) {
+            const QByteArray key = name.toUtf8();
+            const qsizetype slash = key.indexOf('/');
+            if (topLevel)
+                return slash < 0 && isKey(bare, key);
+            return slash > 0 && isKey("<key>" + entry + "</key>", key.left(slash)) &&
+                   isKey(bare, key.mid(slash + 1));
+        });
     };
     QList<QByteArray> kept;
     int depth = 0;          // containers open in a value left out

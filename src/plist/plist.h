@@ -54,9 +54,10 @@ public:
     void Cleanup();
     // Whether the document differs from the one last read or written (or
     // taken as such by keepAsSaved): what a failed save would lose. The
-    // windows' titles and places are no change, nor are the top-level
-    // entries named in `shown`, values that follow what the program shows
-    // and that it sets again each time it shows it.
+    // windows' titles and places are no change, nor are the entries named
+    // in `shown` (a top-level one by its key, one of a top-level dict as
+    // "dict/key"), values that follow what the program shows and that it
+    // sets again each time it shows it.
     bool changedSinceSaved(const QStringList &shown = {}) const;
     // Takes the document as it is now for the one on disk: the defaults and
     // corrections a start puts into the tree, which the next start puts

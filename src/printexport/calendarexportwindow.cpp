@@ -236,6 +236,10 @@ void CalendarExportWindow::storeInPlist()
     settings.SetBoolean(m_airportCode->objectName(), m_airportCode->isChecked());
     settings.SetBoolean(m_cityName->objectName(), m_cityName->isChecked());
     settings.SetInteger(QStringLiteral("lastCalendarSelected"), m_popupMenu1->currentIndex());
+    // How places are named is the pilot's setting: it is on disk before the
+    // export goes to the calendars' disk, which may hold it. A failure is
+    // not told here; the next leave writes it again and asks.
+    prefsModule::saveChangedPrefs(*App().prefs);
 }
 
 void CalendarExportWindow::Export_Action()
@@ -274,11 +278,11 @@ void CalendarExportWindow::exportEvents()
         summary = events.constLast().summary;
         description = events.constLast().description;
     }
+    if (m_kind == Kind::Pairing)
+        storeInPlist();
     const calendarstore::Outcome outcome =
         events.isEmpty() ? calendarstore::Outcome{}
                          : calendarstore::AddCalendarEvents(velk::dataRoot(), calendarName, events);
-    if (m_kind == Kind::Pairing)
-        storeInPlist();
     const QString calendar = calendarName;
     close();
     if (!events.isEmpty())

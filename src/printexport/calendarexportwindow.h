@@ -63,6 +63,7 @@ public:
     void storePrefs();
     // The events to the chosen calendar; the pilot is told the file.
     void exportEvents();
+    // The window's choices into the settings, which are written.
     void storeInPlist();
 
     // --- What the export works with --------------------------------------

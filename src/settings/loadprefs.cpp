@@ -513,21 +513,22 @@ namespace {
 // receipt, which Submit Bid makes from his employee number and which only
 // records where the receipt went (the receipt itself stays in the month's
 // folder); and the choices the dialogs and windows come back with (Open Bid,
-// New Bid, the calendar exports, the page and rows of the sort preferences
-// and the tab of the preferences), which only spare him a click. Losing
-// any of them loses nothing he set. (The windows' titles and places, in
-// every window's entry, are left out by the document itself.) Everything
-// else is his: what he types or ticks in Preferences and the sort
-// preferences, the columns, and the note he asked not to be shown again
-// ("disclaimer").
+// New Bid, the calendar the calendar exports last added to, the page and
+// rows of the sort preferences and the tab of the preferences), which only
+// spare him a click. Losing any of them loses nothing he set. (The
+// windows' titles and places, in every window's entry, are left out by the
+// document itself.) Everything else is his: what he types or ticks in
+// Preferences and the sort preferences, the columns, how the calendar
+// exports name places (airport codes or city names), and the note he asked
+// not to be shown again ("disclaimer").
 const QStringList kKeptForItself = {
     QStringLiteral("bidYear"),
     QStringLiteral("lastBidFileOpened"),
     QStringLiteral("bidReceipt"),
     QStringLiteral("OpenExistingBid Window"),
     QStringLiteral("newBidWindow"),
-    QStringLiteral("exportPairingToiCal"),
-    QStringLiteral("exportLineToiCal"),
+    QStringLiteral("exportPairingToiCal/lastCalendarSelected"),
+    QStringLiteral("exportLineToiCal/lastCalendarSelected"),
     QStringLiteral("sortPrefsLastSelected"),
     QStringLiteral("Last Prefs TabPanel used"),
 };
@@ -550,6 +551,7 @@ std::optional<QString> writePrefs(velk::plist &prefs)
     // there do not count, and words its own failure "Could not save the
     // settings: ...".
     prefs.Save();
+    pilotsWork::saved();
     if (prefs.error)
         return prefs.errorMessage;
     return std::nullopt;

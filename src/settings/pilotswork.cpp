@@ -20,6 +20,11 @@ void aboutToSave()
         watch();
 }
 
+void saved()
+{
+    aboutToSave();
+}
+
 void setSaveWatch(std::function<void()> watch)
 {
     saveWatch() = std::move(watch);

@@ -41,9 +41,12 @@
 // hundred timer events a second for two seconds; it prints "burst begun"
 // once it runs and "burst over" after it), "!exportline" (the first line
 // selected and File > Export Line to iCal chosen; it prints "window" once
-// that window is up), "!export" (Export clicked in that window) and
-// "!editsave" (the last line moved to the top and File > Save chosen in one
-// pass of the event loop); it prints "chose <item>" first.
+// that window is up), "!export" (Export clicked in that window),
+// "!citynames" (City Names clicked in that window, then Export),
+// "!edit" (the last line moved to the top), "!editsave" (the same and
+// File > Save chosen in one pass of the event loop) and "!key <keys>" (the
+// keys, as the menu bar writes them: "Cmd+Q", pressed in the focused
+// widget of the window in front); it prints "chose <item>" first.
 // It ends as the program ends, but for the last window closed, which ends
 // nothing. The environment's ENDFROMOUTSIDE_WINDOW_BOUND_MS, when set, is
 // how long the window's thread may do nothing while a request to end waits
@@ -72,8 +75,10 @@
 #include "app/app.h"
 #include "app/desktopsession.h"
 #include "app/endrequests.h"
+#include "app/menubar1.h"
 #include "app/profileowner.h"
 #include "app/programrun.h"
+#include "app/windowlist.h"
 #include "disk/diskevents.h"
 #include "downloads/hotelprogress.h"
 #include "downloads/updateprogress.h"
@@ -447,11 +452,29 @@ private:
             if (CalendarExportWindow *window = CalendarExportWindow::exportLineToiCal();
                 window && window->isVisible())
                 say(QStringLiteral("window"));
-        } else if (action == QLatin1String("export")) {
-            // Export clicked in the line's iCal window.
+        } else if (action == QLatin1String("export") || action == QLatin1String("citynames")) {
+            // Export clicked in the line's iCal window, City Names first.
             if (CalendarExportWindow *window = CalendarExportWindow::exportLineToiCal();
-                window && window->isVisible())
+                window && window->isVisible()) {
+                if (action == QLatin1String("citynames"))
+                    QTest::mouseClick(window->cityNameRadioButton(), Qt::LeftButton);
                 QTest::mouseClick(window->Export(), Qt::LeftButton);
+            }
+        } else if (action == QLatin1String("edit")) {
+            moveLastLineToTop(m_app);
+        } else if (action.startsWith(QLatin1String("key "))) {
+            // The window in front is the pilot's: it has the keyboard.
+            QWidget *front = m_app.windows().frontWindow();
+            if (front && !front->isActiveWindow()) {
+                front->activateWindow();
+                if (!QTest::qWaitForWindowActive(front))
+                    say(QStringLiteral("not active"));
+            }
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : front;
+            if (focus)
+                QTest::keySequence(focus, MenuBar1::keySequence(action.mid(4)));
+            else
+                say(QStringLiteral("no window"));
         } else if (action == QLatin1String("editsave")) {
             // An edit and its save in one pass of the event loop.
             if (moveLastLineToTop(m_app))

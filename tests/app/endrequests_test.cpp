@@ -271,6 +271,17 @@ TEST(EndRequestsWatch, AnEndIsGivenUpOnlyWhenTheWindowsThreadStandsStill)
     const QString askedAgain = QStringLiteral(
         "Velk was asked again to end before it had saved, and ended without saving: the bid "
         "order, the overlap data and the settings keep what was last written to them.");
+    // The same where only a part of his work is unsaved.
+    const QString monthGivenUp = QStringLiteral(
+        "Velk was asked to end while it waited for a disk that does not answer, and ended "
+        "without saving: the bid order and the overlap data keep what was last written to them.");
+    const QString settingsAskedAgain = QStringLiteral(
+        "Velk was asked again to end before it had saved, and ended without saving: the settings "
+        "keep what was last written to them.");
+    constexpr pilotsWork::Unsaved all = pilotsWork::Unsaved::all();
+    constexpr pilotsWork::Unsaved none;
+    constexpr pilotsWork::Unsaved month{true, false};
+    constexpr pilotsWork::Unsaved settings{false, true};
     std::mutex lock;
     std::condition_variable told;
     QStringList said;
@@ -307,30 +318,40 @@ TEST(EndRequestsWatch, AnEndIsGivenUpOnlyWhenTheWindowsThreadStandsStill)
     const struct
     {
         const char *name;
-        bool unsaved; // what the window's thread tells
+        pilotsWork::Unsaved unsaved; // what the window's thread tells
         milliseconds bound;
         bool taken;                  // the window's thread takes the request
         std::function<void()> end;   // what its end does
         std::optional<QString> said; // what Velk would say as it ends; none: no end
     } cases[] = {
-        {"unsaved, not taken", true, kBound, false, [] {}, givenUp},
-        {"unsaved, taken, its end standing still", true, kBound, true, standStill, givenUp},
-        {"unsaved, taken, its end writing for longer than the bound", true, kBound, true,
+        {"unsaved, not taken", all, kBound, false, [] {}, givenUp},
+        {"unsaved, taken, its end standing still", all, kBound, true, standStill, givenUp},
+        {"unsaved, taken, its end writing for longer than the bound", all, kBound, true,
          writing(kBound * 5 / 2), std::nullopt},
-        {"unsaved, taken, its end making calls that wait, for longer than the bound", true, kBound,
+        {"unsaved, taken, its end making calls that wait, for longer than the bound", all, kBound,
          true, callsThatWait(kBound * 5 / 2), std::nullopt},
-        {"nothing unsaved, not taken", false, kLongBound, false, [] {}, QString()},
-        {"nothing unsaved, taken, its end standing still", false, kLongBound, true, standStill,
+        {"nothing unsaved, not taken", none, kLongBound, false, [] {}, QString()},
+        {"nothing unsaved, taken, its end standing still", none, kLongBound, true, standStill,
          QString()},
-        {"nothing unsaved, taken, its end writing for a while", false, kLongBound, true,
+        {"nothing unsaved, taken, its end writing for a while", none, kLongBound, true,
          writing(kBound * 3 / 2), std::nullopt},
-        {"unsaved, taken, a second request while its end stands still", true, kLongBound, true,
+        {"unsaved, taken, a second request while its end stands still", all, kLongBound, true,
          [&] {
              std::this_thread::sleep_for(milliseconds(700));
              request(SIGTERM);
              standStill();
          },
          askedAgain},
+        {"the bid order unsaved, its settings saved, not taken", month, kBound, false, [] {},
+         monthGivenUp},
+        {"the settings unsaved, taken, a second request while its end stands still", settings,
+         kLongBound, true,
+         [&] {
+             std::this_thread::sleep_for(milliseconds(700));
+             request(SIGTERM);
+             standStill();
+         },
+         settingsAskedAgain},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +378,7 @@ TEST(EndRequestsWatch, AnEndIsGivenUpOnlyWhenTheWindowsThreadStandsStill)
         const std::lock_guard<std::mutex> held(lock);
         EXPECT_EQ(said, c.said ? QStringList{*c.said} : QStringList());
         // Given up once the bound passed; any other end long before it.
-        if (said == QStringList{givenUp}) {
+        if (said == QStringList{givenUp} || said == QStringList{monthGivenUp}) {
             EXPECT_GE(saidAt - asked, c.bound);
         } else if (!said.isEmpty()) {
             EXPECT_LT(saidAt - asked, c.bound / 2);

@@ -152,7 +152,8 @@ TEST(EndAtWork, AtAStartUpQuestionVelkEndsAtOnce)
 // comes, or only "Overlap Data" cannot be written, after the pilot moved a
 // line (and, for the settings, cleared his points): what cannot be saved is
 // printed to standard error with the file and the disk's reason, nothing is
-// asked, and the one request ends Velk.
+// asked, and the one request ends Velk, with status 1 where his edit was
+// lost and with success where only the overlap data was.
 TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
 {
     const struct
@@ -162,25 +163,29 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         bool overlapFolder;  // a folder stands where "Overlap Data" goes
         bool settings;       // the settings changed too
         QStringList printed; // what standard error says
+        int status;          // how Velk ends
     } cases[] = {
         {"the month's folder on a full disk",
          "data",
          false,
          false,
          {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
-          QStringLiteral(": No space left on device")}},
+          QStringLiteral(": No space left on device")},
+         1},
         {"the settings on a full disk",
          "config",
          false,
          true,
          {QStringLiteral("Could not save the settings: No space left on device (settings file "),
-          QStringLiteral("/config/Velk.plist)")}},
+          QStringLiteral("/config/Velk.plist)")},
+         1},
         {"only \"Overlap Data\" refused",
          nullptr,
          true,
          false,
          {QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
-          QStringLiteral(": it is a folder")}},
+          QStringLiteral(": it is a folder")},
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +214,9 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
         const QString ready = c.settings ? QStringLiteral("cleared") : QStringLiteral("moved ");
         ASSERT_TRUE(velk.waitForLine(ready).startsWith(ready)) << velk.printed();
         velk.send(SIGTERM);
-        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        EXPECT_EQ(velk.endedWithin(std::chrono::milliseconds(velktest::kBound)),
+                  std::optional<int>(c.status))
+            << velk.printed();
         for (const QString &line : velk.restOfLines())
             EXPECT_FALSE(line.startsWith(u"asked ")) << line.toStdString();
         const QString errors = velk.errors();
@@ -222,7 +229,8 @@ TEST(EndAtWork, ASaveThatFailsHoldsNeitherTheEndNorAQuestion)
 
 // The month's folder and the settings each on a disk that is full when the
 // end comes: each file that could not be saved is said once on standard
-// error; with nothing changed nothing is said at all.
+// error, and Velk ends with status 1; with nothing changed nothing is said
+// at all, and it ends with success.
 TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChanged)
 {
     const struct
@@ -232,14 +240,16 @@ TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChang
         const char *ready;   // what the work prints once it is done
         QStringList printed; // how each line of standard error that says a
                              // file was not saved begins
+        int status;          // how Velk ends
     } cases[] = {
         {"the bid order and the settings changed",
          "editsettings",
          "cleared",
          {QStringLiteral("Could not save the bid order to \"Sort Order\" in "),
           QStringLiteral("Could not save the overlap data to \"Overlap Data\" in "),
-          QStringLiteral("Could not save the settings: ")}},
-        {"nothing changed", "start", "started", {}},
+          QStringLiteral("Could not save the settings: ")},
+         1},
+        {"nothing changed", "start", "started", {}, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +270,9 @@ TEST(EndAtWork, AnEndOnFullDisksSaysEachFailedFileOnceAndNothingWhenNothingChang
         const QString ready = QString::fromLatin1(c.ready);
         ASSERT_TRUE(velk.waitForLine(ready).startsWith(ready)) << velk.printed();
         velk.send(SIGTERM);
-        EXPECT_TRUE(velk.endedWell()) << velk.printed();
+        EXPECT_EQ(velk.endedWithin(std::chrono::milliseconds(velktest::kBound)),
+                  std::optional<int>(c.status))
+            << velk.printed();
         const QString errors = velk.errors();
         QStringList notSaved;
         for (const QString &line : errors.split(u'\n')) {
@@ -974,6 +986,79 @@ TEST(EndAtWork, AnExportHeldByADiskAfterABurstOfTimersEndsVelkAtOnce)
     // Nothing of Velk's own (the platform may speak for itself).
     const QString errors = velk.errors();
     EXPECT_FALSE(errors.contains(u"Velk") || errors.contains(u"sav")) << errors.toStdString();
+}
+
+// Nothing of the pilot's is unsaved (he saved his month), and a command that
+// changes nothing of his waits on a network disk that stops answering:
+// Export Line to iCal with the calendars' folder there (its window lists
+// the calendars), View > Lines with the month there, and Export after a
+// click on City Names in the line's iCal window, which adds to a calendar
+// there. One request from outside ends Velk within a moment, with success,
+// saying nothing; his choice of city names, a setting of his, is in his
+// settings file.
+TEST(EndAtWork, ACommandThatChangesNothingOfHisHeldByADiskEndsVelkAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        bool month;          // the month's folder on the disk, else the calendars'
+        const char *opening; // chosen before the disk stops: it shows a window
+        const char *held;    // chosen once the disk stopped
+        bool cityNames;      // the line export's city names set in the settings after
+    } cases[] = {
+        {"Export Line to iCal", false, nullptr, "!exportline", false},
+        {"View > Lines", true, nullptr, "ViewLines", false},
+        {"Export after City Names", false, "!exportline", "!citynames", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir profile;
+        std::optional<velktest::FuseDisk> disk;
+        QString folder;
+        if (c.month) {
+            disk.emplace();
+            if (disk->path().isEmpty())
+                GTEST_SKIP() << disk->whyNone().toStdString();
+            folder = monthOnDisk(profile.path(), *disk, "the order before");
+        } else {
+            QString failure;
+            folder = velktest::prepareDemoMonth(profile.path(), failure);
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+            ASSERT_TRUE(QDir().mkpath(profile.filePath(QStringLiteral("data/Velk/Calendars"))));
+            if (const QString why = moveOntoDisk(
+                    profile.path(), QStringLiteral("data/Velk/Calendars"), disk, false);
+                !why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
+        }
+        ASSERT_FALSE(folder.isEmpty());
+        const QString sortOrder = folder + QStringLiteral("/Sort Order");
+
+        // A wait for the disk, were one made, would outlast the bound by far.
+        RunningVelk velk(profile.path(), QStringLiteral("start"), QStringLiteral("OK|"),
+                         std::chrono::seconds(6));
+        ASSERT_EQ(velk.waitForLine(QStringLiteral("started")), QStringLiteral("started"))
+            << velk.printed();
+        velk.choose(QStringLiteral("FileSave"));
+        ASSERT_TRUE(within([&sortOrder] { return firstInSortOrder(sortOrder).has_value(); }));
+        if (c.opening) {
+            velk.choose(QString::fromLatin1(c.opening));
+            ASSERT_FALSE(velk.waitForLine(QStringLiteral("window")).isEmpty()) << velk.printed();
+        }
+        const velktest::StoppedDisk stopped(*disk, std::chrono::seconds(60));
+        ASSERT_TRUE(stopped.stopped());
+        velk.choose(QString::fromLatin1(c.held));
+        ASSERT_TRUE(heldByADisk(velk)) << velk.printed();
+        velk.send(SIGTERM);
+        EXPECT_EQ(velk.endedWithin(std::chrono::seconds(3)), std::optional<int>(0))
+            << velk.printed();
+        const QString errors = velk.errors();
+        EXPECT_FALSE(errors.contains(u"Velk") || errors.contains(u"sav")) << errors.toStdString();
+        velk::plist settings(profile.filePath(QStringLiteral("config/Velk.plist")));
+        EXPECT_EQ(settings.root()
+                      .child(QStringLiteral("exportLineToiCal"))
+                      .GetBoolean(QStringLiteral("cityNameRadioButton"), false),
+                  c.cityNames);
+    }
 }
 
 // The month lies on a network disk that stops answering, and answers again

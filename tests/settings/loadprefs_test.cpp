@@ -756,7 +756,8 @@ QByteArray firstSettings(const QString &file)
 // What Velk keeps for itself beside the pilot's settings (the month's year,
 // the month last opened, the last receipt's name, the dialogs' and windows'
 // remembered choices, a window's title and place) is no change of his; a
-// setting he makes is, alone or beside those.
+// setting he makes is, alone or beside those, how the calendar exports name
+// places among them.
 TEST_F(SettingsLoader, OnlyWhatThePilotSetsIsAChangeOfHis)
 {
     const QString file = temp(QStringLiteral("Velk.plist"));
@@ -781,8 +782,8 @@ TEST_F(SettingsLoader, OnlyWhatThePilotSetsIsAChangeOfHis)
         {"the preferences' tab", setNumber("Last Prefs TabPanel used", "prefsTabPanel", 2), false},
         {"the line export's calendar", setNumber("exportLineToiCal", "lastCalendarSelected", 1),
          false},
-        {"the pairing export's city names",
-         setFlag("exportPairingToiCal", "cityNameRadioButton", true), false},
+        {"the pairing export's calendar",
+         setNumber("exportPairingToiCal", "lastCalendarSelected", 2), false},
         {"a window's place",
          [](plistDict &root) {
              root.child(QStringLiteral("MainWindow"))
@@ -800,6 +801,10 @@ TEST_F(SettingsLoader, OnlyWhatThePilotSetsIsAChangeOfHis)
          true},
         {"the note he asked not to be shown again", setFlag(nullptr, "disclaimer", true), true},
         {"a sort parameter", setFlag("sortParameters", "ReserveLineCheckBox", true), true},
+        {"the line export's city names", setFlag("exportLineToiCal", "cityNameRadioButton", true),
+         true},
+        {"the pairing export's airport codes unticked",
+         setFlag("exportPairingToiCal", "airportCodeRadioButton", false), true},
         {"a constraint", setText("constraint Pay", "payEditField", "80"), true},
         {"a vacation", setText("vacation", "vacation1a", "3/4"), true},
         {"the columns he shows",
