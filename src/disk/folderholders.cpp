@@ -153,19 +153,19 @@ std::optional<Account> accountOf(uid_t user)
     return Account{entry.pw_name, entry.pw_gid};
 }
 
-std::vector<uid_t> membersOf(gid_t group)
+std::optional<std::vector<uid_t>> membersOf(gid_t group)
 {
     std::vector<uid_t> users;
     struct group entry
     {
     };
     std::vector<std::string> names;
-    if (lookUp(entry, [group](struct group *e, char *b, size_t s, struct group **f) {
+    if (!lookUp(entry, [group](struct group *e, char *b, size_t s, struct group **f) {
             return ::getgrgid_r(group, e, b, s, f);
-        })) {
-        for (char **name = entry.gr_mem; name && *name; ++name)
-            names.emplace_back(*name);
-    }
+        }))
+        return std::nullopt;
+    for (char **name = entry.gr_mem; name && *name; ++name)
+        names.emplace_back(*name);
     for (const std::string &name : names) {
         struct passwd member
         {
@@ -189,6 +189,10 @@ std::vector<uid_t> membersOf(gid_t group)
             users.push_back(each.pw_uid);
     }
     ::endpwent();
+    // A group whose entry names no one and that is no user's own: its users
+    // are not listed here (a directory service that lists no members).
+    if (users.empty())
+        return std::nullopt;
     return users;
 }
 
@@ -206,8 +210,15 @@ std::string userName(uid_t user, const UserDatabase &users)
 // (user 1001) and nobody (user 65534)".
 std::string whoMay(const Holders &holders, const UserDatabase &users)
 {
-    if (holders.everyone)
+    if (holders.everyone && holders.untold.empty())
         return "every user may change";
+    if (holders.everyone) {
+        std::vector<std::string> groups;
+        for (const gid_t group : holders.untold)
+            groups.push_back(std::to_string(group));
+        return "every user may change, as the users of group" +
+               std::string(groups.size() > 1 ? "s " : " ") + listed(groups) + " cannot all be told";
+    }
     std::vector<std::string> names;
     for (const uid_t user : holders.users)
         names.push_back(userName(user, users));
@@ -224,7 +235,16 @@ Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users)
         for (const uid_t user : item.writers.users)
             addOnce(holders.users, user);
         for (const gid_t group : item.writers.groups) {
-            for (const uid_t user : users.members(group))
+            const std::optional<std::vector<uid_t>> members = users.members(group);
+            if (!members) {
+                // Those who cannot be told may be anyone.
+                holders.everyone = true;
+                if (std::find(holders.untold.begin(), holders.untold.end(), group) ==
+                    holders.untold.end())
+                    holders.untold.push_back(group);
+                continue;
+            }
+            for (const uid_t user : *members)
                 addOnce(holders.users, user);
         }
         holders.everyone = holders.everyone || item.writers.everyone;

@@ -76,8 +76,10 @@ struct UserDatabase
     // A user's entry; nothing where he has none.
     std::function<std::optional<Account>(uid_t)> account;
     // The users of a group: those whose group it is and those its entry
-    // names.
-    std::function<std::vector<uid_t>(gid_t)> members;
+    // names; nothing where they cannot all be told (the group has no entry,
+    // or its entry names no one and it is no user's own group: a group of a
+    // directory service that is not listed).
+    std::function<std::optional<std::vector<uid_t>>(gid_t)> members;
 };
 
 // This machine's user database.
@@ -89,6 +91,9 @@ struct Holders
 {
     std::vector<uid_t> users;
     bool everyone = false;
+    // The groups that may write on the way whose users cannot all be told:
+    // each makes the folder every user's.
+    std::vector<gid_t> untold;
 };
 
 // The holders of `folder` (see ProfileFolder).
@@ -99,8 +104,9 @@ Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users);
 std::string userName(uid_t user, const UserDatabase &users);
 
 // Who may change a folder held by `holders`, more than one user, as the
-// pilot reads it: "every user may change", "two users may change, ann
-// (user 1001) and nobody (user 65534)".
+// pilot reads it: "every user may change", "every user may change, as the
+// users of group 4242 cannot all be told", "two users may change, ann (user
+// 1001) and nobody (user 65534)".
 std::string whoMay(const Holders &holders, const UserDatabase &users);
 
 // The folder at `path`, named `what`, and the items on its way (see

@@ -4,8 +4,10 @@
 // alone; none where two users, or every user, may change them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <grp.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,7 +29,8 @@ using Act = velk::ProfileUser::Act;
 
 // The user database of these cases: root, nobody, ann and bob; 4242 has no
 // entry. Group 100 is ann's alone (her entry names her), group 200 ann's
-// and nobody's.
+// and nobody's; the users of every other group cannot be told (no entry, or
+// a directory service's group that is not listed).
 velk::UserDatabase users()
 {
     return {[](uid_t user) -> std::optional<velk::Account> {
@@ -38,12 +41,12 @@ velk::UserDatabase users()
                 const auto found = accounts.find(user);
                 return found == accounts.end() ? std::nullopt : std::optional(found->second);
             },
-            [](gid_t group) -> std::vector<uid_t> {
+            [](gid_t group) -> std::optional<std::vector<uid_t>> {
                 if (group == 100)
-                    return {1001};
+                    return std::vector<uid_t>{1001};
                 if (group == 200)
-                    return {1001, 65534};
-                return {};
+                    return std::vector<uid_t>{1001, 65534};
+                return std::nullopt;
             }};
 }
 
@@ -244,6 +247,30 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          "",
          refusal + "whose the settings folder \"/net/p\" is cannot be told (Permission denied)" +
              startAsHim},
+        {"a home of root's in a folder of a group whose users cannot be told",
+         0,
+         {folder(kSettings, "/share/h/.config",
+                 {item(0, 0), item(0, 4343, groupOf(4343)), item(0, 0), item(0, 0)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/h/.config\" lies in folders every user may change, "
+             "as the users of group 4343 cannot all be told" +
+             startAsHim},
+        {"nobody's home in a folder of his group and of one whose users cannot be told",
+         0,
+         {folder(kSettings, "/share/p/.config",
+                 {item(0, 0), item(0, 0, groupOf(4343)), item(65534, 65534), item(65534, 65534)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/p/.config\" lies in folders every user may change, "
+             "as the users of group 4343 cannot all be told" +
+             startAsHim},
         {"the home of a user without an entry: the group of his last item",
          0,
          {folder(kSettings, "/srv/h/x", {item(0, 0), item(4242, 100), item(4242, 200), item(0, 0)}),
@@ -336,7 +363,7 @@ TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
     const velk::UserDatabase users{
         [](uid_t) { return std::optional<velk::Account>(); },
         [](gid_t group) {
-            return group == 4242 ? std::vector<uid_t>{4242, 4243} : std::vector<uid_t>{};
+            return group == 4242 ? std::optional(std::vector<uid_t>{4242, 4243}) : std::nullopt;
         }};
     const struct
     {
@@ -386,6 +413,20 @@ TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
         EXPECT_EQ(holders.users, std::vector<uid_t>{1001});
         EXPECT_FALSE(holders.everyone);
     }
+}
+
+// The users of a group the user database has no entry for cannot be told;
+// those of root's group can.
+TEST(ProfileOwner, TheUsersOfAGroupWithoutAnEntryCannotBeTold)
+{
+    gid_t missing = 47000;
+    while (::getgrgid(missing))
+        ++missing;
+    const velk::UserDatabase users = velk::systemUsers();
+    EXPECT_FALSE(users.members(missing).has_value());
+    const std::optional<std::vector<uid_t>> roots = users.members(0);
+    ASSERT_TRUE(roots.has_value());
+    EXPECT_NE(std::find(roots->begin(), roots->end(), 0U), roots->end());
 }
 
 // The folders Velk uses, as it finds them: the settings folder (its
