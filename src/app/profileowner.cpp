@@ -52,10 +52,16 @@ ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folde
     const ProfileFolder *first = nullptr;
     uid_t user = 0;
     for (const ProfileFolder &folder : folders) {
-        if (folder.error != 0)
-            return refuse("whose " + named(folder) + " is cannot be told (" +
-                          std::strerror(folder.error) + ")");
         const Holders holders = holdersOf(folder, users);
+        if (holders.error != 0) {
+            chosen.act = ProfileUser::Act::Refuse;
+            chosen.why = "Velk cannot tell whose " + named(folder) +
+                         " is: the folders on its way could not be looked at (" +
+                         std::strerror(holders.error) +
+                         "), so it does not start as root. Start it as the user whose profile "
+                         "it is.";
+            return chosen;
+        }
         if (holders.everyone || holders.users.size() > 1)
             return refuse(named(folder) + " lies in folders " + whoMay(holders, users));
         const uid_t its = holders.users.empty() ? 0 : holders.users.front();
@@ -238,11 +244,11 @@ std::optional<std::string> monthNotRootsAlone(const std::string &month, const st
     if (::geteuid() != 0)
         return std::nullopt;
     const ProfileFolder folder = lookAtFolder("the bid month", path);
-    if (folder.error != 0)
-        return "The bid month " + month + " cannot be opened: whose it is cannot be told (" +
-               std::strerror(folder.error) + ").";
     const UserDatabase users = systemUsers();
     const Holders holders = holdersOf(folder, users);
+    if (holders.error != 0)
+        return "The bid month " + month + " cannot be opened: whose it is cannot be told (" +
+               std::strerror(holders.error) + ").";
     if (!holders.everyone && holders.users.empty())
         return std::nullopt;
     if (!holders.everyone && holders.users.size() == 1)

@@ -249,6 +249,13 @@ Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users)
         }
         holders.everyone = holders.everyone || item.writers.everyone;
     }
+    holders.error = folder.error;
+    // A folder root may not look into, his alone with its way: his.
+    if (folder.shut && !folder.way.empty()) {
+        const uid_t owner = folder.way.back().user;
+        if (owner != 0 && !holders.everyone && holders.users == std::vector<uid_t>{owner})
+            holders.error = 0;
+    }
     return holders;
 }
 
@@ -311,10 +318,12 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
         };
         if (::lstat(next.c_str(), &info) != 0) {
             // Not there yet: the folder above, where it would be made, is
-            // the last of the way, and the name is its.
+            // the last of the way, and the name is its. A folder that may
+            // not be looked into ends the way too.
+            folder.shut = errno == EACCES;
             if (errno != ENOENT && errno != ENOTDIR)
                 folder.error = errno;
-            else
+            if (folder.error == 0 || folder.shut)
                 folder.way.back().writers = writersOf(at, atInfo);
             return folder;
         }

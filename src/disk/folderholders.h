@@ -59,8 +59,12 @@ struct ProfileFolder
     // in, counts only where no one else does.
     std::vector<WayItem> way;
     // Where the way could not be looked at, the error (errno); then whose
-    // it is cannot be told.
+    // it is cannot be told, but see `shut`.
     int error = 0;
+    // Whether the way stopped where it could not look into the folder it
+    // met last (EACCES on an item in it: root on a network disk that takes
+    // it for nobody): that folder is then its way's last item.
+    bool shut = false;
 };
 
 // A user's entry in the user database.
@@ -94,9 +98,16 @@ struct Holders
     // The groups that may write on the way whose users cannot all be told:
     // each makes the folder every user's.
     std::vector<gid_t> untold;
+    // Where whose it is cannot be told, why (errno).
+    int error = 0;
 };
 
-// The holders of `folder` (see ProfileFolder).
+// The holders of `folder` (see ProfileFolder). Where the way could not be
+// looked at, whose it is cannot be told (`error`); but a folder the way
+// could not look into (`shut`) that one user other than root holds alone,
+// its way and itself (he owns it, and no one else may write in it or change
+// the way to it), is his with everything in it: the kernel checks the rest
+// as it checks him.
 Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users);
 
 // A user as the pilot reads him: "nobody (user 65534)", or "user 4242"

@@ -11,8 +11,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,9 +81,17 @@ velk::Writers userOf(uid_t user)
 }
 
 velk::ProfileFolder folder(const char *what, const char *path, std::vector<velk::WayItem> way,
-                           int error = 0)
+                           int error = 0, bool shut = false)
 {
-    return {what, path, std::move(way), error};
+    return {what, path, std::move(way), error, shut};
+}
+
+// Said where whose a folder is cannot be told.
+std::string untold(const std::string &folder, const char *why)
+{
+    return "Velk cannot tell whose " + folder +
+           " is: the folders on its way could not be looked at (" + why +
+           "), so it does not start as root. Start it as the user whose profile it is.";
 }
 
 constexpr char kSettings[] = "the settings folder";
@@ -240,13 +250,52 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
              startAsHim},
         {"a settings folder that cannot be looked at",
          0,
-         {folder(kSettings, "/net/p", {item(0, 0)}, EACCES)},
+         {folder(kSettings, "/net/p", {item(0, 0)}, ELOOP)},
          Act::Refuse,
          0,
          0,
          "",
-         refusal + "whose the settings folder \"/net/p\" is cannot be told (Permission denied)" +
-             startAsHim},
+         untold("the settings folder \"/net/p\"", "Too many levels of symbolic links")},
+        {"nobody's home, which root may not look into (a network disk that takes root for "
+         "no one)",
+         0,
+         {folder(kSettings, "/net/p/.config", {item(0, 0), item(0, 0), item(65534, 65534)}, EACCES,
+                 true),
+          folder(kData, "/net/p/.local/share", {item(0, 0), item(0, 0), item(65534, 65534)}, EACCES,
+                 true),
+          folder(kVelk, "/net/p/.local/share/Velk", {item(0, 0), item(0, 0), item(65534, 65534)},
+                 EACCES, true)},
+         Act::Become,
+         65534,
+         65534,
+         "nobody",
+         ""},
+        {"nobody's home, which root may not look into, in a folder ann may write in",
+         0,
+         {folder(kSettings, "/net/p/.config",
+                 {item(0, 0), item(0, 0, userOf(1001)), item(65534, 65534)}, EACCES, true)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         untold("the settings folder \"/net/p/.config\"", "Permission denied")},
+        {"nobody's home, which root may not look into, that others may write in",
+         0,
+         {folder(kSettings, "/net/p/.config",
+                 {item(0, 0), item(0, 0), item(65534, 65534, everyone())}, EACCES, true)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         untold("the settings folder \"/net/p/.config\"", "Permission denied")},
+        {"a home of root's that root may not look into",
+         0,
+         {folder(kSettings, "/net/r/.config", {item(0, 0), item(0, 0), item(0, 0)}, EACCES, true)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         untold("the settings folder \"/net/r/.config\"", "Permission denied")},
         {"a home of root's in a folder of a group whose users cannot be told",
          0,
          {folder(kSettings, "/share/h/.config",
@@ -412,6 +461,63 @@ TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
             users);
         EXPECT_EQ(holders.users, std::vector<uid_t>{1001});
         EXPECT_FALSE(holders.everyone);
+    }
+}
+
+// A folder root may not look into (a network disk that takes root for no
+// one; here a thread that reaches the disk as nobody) ends the way there.
+// It is its owner's, with everything in it, where he alone holds it and its
+// way; where another may write in it, whose it is cannot be told.
+TEST(ProfileOwner, AFolderThatMayNotBeLookedIntoIsItsOwnersWhereHeHoldsItAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give items to other users";
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const auto made = [&base](const char *name, gid_t group, mode_t mode) {
+        const QByteArray path = QFile::encodeName(base.filePath(QString::fromLatin1(name)));
+        ASSERT_EQ(::mkdir(path.constData(), mode), 0);
+        ASSERT_EQ(::chown(path.constData(), 4242, group), 0);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+    };
+    made("his", 4242, 0700);
+    made("his/.config", 4242, 0700);
+    made("shared", 4243, 0770);
+    made("shared/.config", 4242, 0700);
+    const velk::UserDatabase users{[](uid_t) { return std::optional<velk::Account>(); },
+                                   [](gid_t group) {
+                                       return group == 4243
+                                                  ? std::optional(std::vector<uid_t>{4243})
+                                                  : std::nullopt;
+                                   }};
+    const struct
+    {
+        const char *path;
+        int error;
+        std::vector<uid_t> holders;
+    } cases[] = {
+        {"his/.config", 0, {4242}},
+        {"shared/.config", EACCES, {4242, 4243}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string path =
+            QFile::encodeName(base.filePath(QString::fromLatin1(c.path))).toStdString();
+        velk::ProfileFolder looked;
+        std::thread([&looked, &path] {
+            // This thread alone reaches the disk as nobody.
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+            looked = velk::lookAtFolder("it", path);
+        }).join();
+        EXPECT_EQ(looked.error, EACCES);
+        EXPECT_TRUE(looked.shut);
+        ASSERT_FALSE(looked.way.empty());
+        EXPECT_EQ(looked.way.back().user, 4242U);
+        const velk::Holders holders = velk::holdersOf(looked, users);
+        EXPECT_EQ(holders.error, c.error);
+        EXPECT_EQ(holders.users, c.holders);
     }
 }
 
