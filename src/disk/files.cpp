@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "folderholders.h"
 #include "heldremoval.h"
 #include "maker.h"
 #include "staging.h"
@@ -647,6 +648,8 @@ int syncToDisk(int fd)
 
 QString diskReason(int error)
 {
+    if (error == kWayRefused)
+        return QString::fromStdString(wayRefusal());
     return qt_error_string(error);
 }
 

@@ -179,7 +179,9 @@ int writeAll(int fd, const QByteArray &bytes);
 // stored.
 int syncToDisk(int fd);
 
-// The disk's own words for an error number ("No space left on device").
+// The disk's own words for an error number ("No space left on device"); for
+// an open its way refused (kWayRefused), why: "The folder /srv/p belongs to
+// nobody (user 65534): start Velk as him."
 QString diskReason(int error);
 
 // Holds the file `fd`, just made at `path` by this Velk, while it is

@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -288,7 +290,7 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
             folder.error = errno;
             return false;
         }
-        folder.way.push_back({atInfo.st_uid, atInfo.st_gid, {}});
+        folder.way.push_back({atInfo.st_uid, atInfo.st_gid, {}, at});
         lastIsAt = true;
         return true;
     };
@@ -331,7 +333,7 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
         // move an item of root's.
         if ((atInfo.st_mode & S_ISVTX) == 0 || info.st_uid != 0)
             folder.way.back().writers = writersOf(at, atInfo);
-        folder.way.push_back({info.st_uid, info.st_gid, {}});
+        folder.way.push_back({info.st_uid, info.st_gid, {}, next});
         if (!S_ISLNK(info.st_mode)) {
             at = next;
             atInfo = info;
@@ -359,6 +361,118 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
 UserDatabase systemUsers()
 {
     return {accountOf, membersOf};
+}
+
+bool worksAsRoot()
+{
+    // An id that is no user's changes nothing and answers the one in use.
+    return ::setfsuid(uid_t(-1)) == 0;
+}
+
+namespace {
+
+// The folder that holds the item at `path`, by its text alone (the item
+// itself is not followed).
+std::string folderOf(const std::string &path)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::string::size_type slash = trimmed.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+// The words a refused way says on this thread.
+thread_local std::string t_refusal;
+
+// How many ChosenPath live on this thread.
+thread_local int t_chosen = 0;
+
+} // namespace
+
+std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed, bool makes)
+{
+    if (!worksAsRoot())
+        return std::nullopt;
+    std::string path = name;
+    if (dir != AT_FDCWD && (path.empty() || path.front() != '/')) {
+        // The held folder as the kernel names it now.
+        char held[PATH_MAX];
+        const std::string self = "/proc/self/fd/" + std::to_string(dir);
+        const ssize_t size = ::readlink(self.c_str(), held, sizeof held);
+        if (size <= 0 || size_t(size) >= sizeof held || held[0] != '/')
+            return std::nullopt;
+        path = joined(std::string(held, size_t(size)), path);
+    }
+    // An item not there fails an open that does not make it; a link at the
+    // name itself that the open does not follow is refused by the open, and
+    // only the folder it lies in is judged.
+    struct stat item
+    {
+    };
+    if (::fstatat(dir, name, &item, followed ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!makes)
+            return std::nullopt;
+    } else if (!followed && S_ISLNK(item.st_mode)) {
+        path = folderOf(path);
+    }
+    ProfileFolder folder = lookAtFolder("the folder", path);
+    // A folder with the sticky bit opened itself (a disk's shared Trash):
+    // what root makes in it stays root's, as only root may move it.
+    const bool sticky = S_ISDIR(item.st_mode) && (item.st_mode & S_ISVTX) != 0;
+    if (sticky && folder.error == 0 && !folder.way.empty())
+        folder.way.back().writers = {};
+    const UserDatabase users = systemUsers();
+    const Holders holders = holdersOf(folder, users);
+    // A way that cannot be looked at fails the open itself.
+    if (holders.error != 0 || (!holders.everyone && holders.users.empty()))
+        return std::nullopt;
+    // Named by the first item on the way that another user holds.
+    std::string where = path;
+    for (std::size_t i = 1; i <= folder.way.size(); ++i) {
+        ProfileFolder part = folder;
+        part.way.resize(i);
+        part.error = 0;
+        const Holders partHolders = holdersOf(part, users);
+        if (partHolders.everyone || !partHolders.users.empty()) {
+            where = folder.way[i - 1].path;
+            break;
+        }
+    }
+    if (!holders.everyone && holders.users.size() == 1)
+        return "The folder " + where + " belongs to " + userName(holders.users.front(), users) +
+               ": start Velk as him.";
+    return "The folder " + where + " lies in folders " + whoMay(holders, users) +
+           ": Velk does not open it as root.";
+}
+
+ChosenPath::ChosenPath()
+{
+    ++t_chosen;
+}
+
+ChosenPath::~ChosenPath()
+{
+    --t_chosen;
+}
+
+bool wayAllowedAt(int dir, const char *name, bool followed, bool makes)
+{
+    if (t_chosen > 0 || !worksAsRoot())
+        return true;
+    std::optional<std::string> why = wayRefusedAt(dir, name, followed, makes);
+    if (!why)
+        return true;
+    t_refusal = std::move(*why);
+    errno = kWayRefused;
+    return false;
+}
+
+std::string wayRefusal()
+{
+    return t_refusal;
 }
 
 } // namespace velk

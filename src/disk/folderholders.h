@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ struct WayItem
     // in it. No one where the folder has the sticky bit and the item the
     // way takes there is root's: only its owner and root may move it.
     Writers writers;
+    // Its path as the way met it: a link's own, a folder's without links.
+    std::string path;
 };
 
 // A folder Velk uses, and whose it is.
@@ -123,5 +126,49 @@ std::string whoMay(const Holders &holders, const UserDatabase &users);
 // The folder at `path`, named `what`, and the items on its way (see
 // ProfileFolder), as the disk shows them now.
 ProfileFolder lookAtFolder(std::string what, const std::string &path);
+
+// Whether the calling thread works as root on the disk: its file-system
+// user is root (a thread that plays another user has its own).
+bool worksAsRoot();
+
+// The error (errno) of an open that the way to its item refused: a folder
+// on it, or a link followed, that a user other than root may change.
+// Distinct from every error a disk answers, so that its words are told
+// (see wayRefusal).
+constexpr int kWayRefused = EKEYREJECTED;
+
+// While the calling thread works as root, why it may not reach the item
+// `name` of the open folder `dir` (AT_FDCWD: of the current folder, or
+// `name` is a path): each folder on the way to it from "/" and each link
+// followed on it (a link at `name` itself only where `followed`) is judged
+// as holdersOf judges a folder, and the item itself is one of its way; an
+// item not there is judged only where the open `makes` it (O_CREAT), as
+// any other open of it fails by itself. One
+// that another user holds: "The folder <path> belongs to <user>: start Velk
+// as him."; every user, or more than one: "The folder <path> lies in
+// folders every user may change: Velk does not open it as root." Nothing
+// where root alone holds the way, or the thread does not work as root.
+std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed, bool makes);
+
+// Judges the way to `name` of `dir` as wayRefusedAt does, unless a
+// ChosenPath lives on this thread; where it is refused, notes why for this
+// thread (see wayRefusal) and answers false with errno kWayRefused.
+bool wayAllowedAt(int dir, const char *name, bool followed, bool makes);
+
+// Why this thread's last open was refused by its way (wayAllowedAt): the
+// words that stand for kWayRefused.
+std::string wayRefusal();
+
+// While one lives, the calling thread reaches a path that whoever runs Velk
+// chose himself (a file to print to, picked or typed in a dialog) as he
+// named it: the way to it is his choice and is not judged.
+class ChosenPath final
+{
+public:
+    ChosenPath();
+    ~ChosenPath();
+    ChosenPath(const ChosenPath &) = delete;
+    ChosenPath &operator=(const ChosenPath &) = delete;
+};
 
 } // namespace velk

@@ -56,7 +56,7 @@ velk::UserDatabase users()
 // way takes in it.
 velk::WayItem item(uid_t user, gid_t group, velk::Writers writers = {})
 {
-    return {user, group, std::move(writers)};
+    return {user, group, std::move(writers), {}};
 }
 
 velk::Writers everyone()
