@@ -441,10 +441,19 @@ std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed
             break;
         }
     }
+    // Named as what it is: mostly a folder, but a link or a file of his
+    // may be met too.
+    struct stat met
+    {
+    };
+    const bool seen = ::lstat(where.c_str(), &met) == 0;
+    const std::string what = !seen || S_ISDIR(met.st_mode) ? "The folder "
+                             : S_ISLNK(met.st_mode)        ? "The link "
+                                                           : "The file ";
     if (!holders.everyone && holders.users.size() == 1)
-        return "The folder " + where + " belongs to " + userName(holders.users.front(), users) +
+        return what + where + " belongs to " + userName(holders.users.front(), users) +
                ": start Velk as him.";
-    return "The folder " + where + " lies in folders " + whoMay(holders, users) +
+    return what + where + " lies in folders " + whoMay(holders, users) +
            ": Velk does not open it as root.";
 }
 

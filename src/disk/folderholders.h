@@ -143,11 +143,14 @@ constexpr int kWayRefused = EKEYREJECTED;
 // followed on it (a link at `name` itself only where `followed`) is judged
 // as holdersOf judges a folder, and the item itself is one of its way; an
 // item not there is judged only where the open `makes` it (O_CREAT), as
-// any other open of it fails by itself. One
-// that another user holds: "The folder <path> belongs to <user>: start Velk
-// as him."; every user, or more than one: "The folder <path> lies in
-// folders every user may change: Velk does not open it as root." Nothing
-// where root alone holds the way, or the thread does not work as root.
+// any other open of it fails by itself; a folder with the sticky bit
+// opened itself does not count those who may write in it (what root makes
+// there stays root's). Named by the first item on the way that another
+// user holds ("folder", or "link" or "file" where it is one): "The folder
+// <path> belongs to <user>: start Velk as him."; where every user, or more
+// than one, may change it: "The folder <path> lies in folders every user
+// may change: Velk does not open it as root." Nothing where root alone
+// holds the way, or the thread does not work as root.
 std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed, bool makes);
 
 // Judges the way to `name` of `dir` as wayRefusedAt does, unless a

@@ -327,8 +327,8 @@ TEST(LinkTarget, RepeatedAsksOfATargetWhoseDiskDoesNotAnswerHoldOneThreadAndOneD
 }
 
 // While a thread works as root, an open whose way another user may change
-// (root's link to a folder of his, a folder of his in root's, a folder every
-// user may write in) opens and makes nothing, and says whose the folder is;
+// (root's link to a folder of his, a folder or a file of his in root's, a
+// folder every user may write in) opens and makes nothing, and says whose the folder is;
 // root's own way, a folder with the sticky bit opened itself, a name not
 // there that is not made, a path of root's own choice and a thread that
 // plays the pilot are not stopped.
@@ -355,6 +355,8 @@ TEST(WayJudge, AsRootNoOpenGoesWhereAnotherUserMayChangeTheWay)
     made("open", 0, 0777);
     made("sticky", 0, 01777);
     ASSERT_EQ(::symlink(native("his").constData(), native("link").constData()), 0);
+    velktest::writeFile(at + QStringLiteral("/roots/hisfile"), "his");
+    ASSERT_EQ(::chown(native("roots/hisfile").constData(), 65534, 65534), 0);
     const QString hisWords = QStringLiteral(" belongs to nobody (user 65534): start Velk as him.");
     const struct
     {
@@ -372,6 +374,8 @@ TEST(WayJudge, AsRootNoOpenGoesWhereAnotherUserMayChangeTheWay)
         {"his folder in root's", "roots/his", O_PATH | O_DIRECTORY, Link::Refused,
          velk::kWayRefused,
          QStringLiteral("The folder ") + at + QStringLiteral("/roots/his") + hisWords},
+        {"his file in root's folder", "roots/hisfile", O_RDWR, Link::Refused, velk::kWayRefused,
+         QStringLiteral("The file ") + at + QStringLiteral("/roots/hisfile") + hisWords},
         {"a folder every user may write in", "open", O_PATH | O_DIRECTORY, Link::Refused,
          velk::kWayRefused,
          QStringLiteral("The folder ") + at +
