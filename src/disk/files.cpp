@@ -648,8 +648,10 @@ int syncToDisk(int fd)
 
 QString diskReason(int error)
 {
+    // As the disk's own words, without a full stop: callers say them
+    // inside their own sentence.
     if (error == kWayRefused)
-        return QString::fromStdString(wayRefusal());
+        return QString::fromStdString(wayRefusal()).chopped(1);
     return qt_error_string(error);
 }
 

@@ -55,11 +55,11 @@ QString shown(const QString &path)
 
 // `what`, with the system's reason for an error number; the system's words
 // for a move between disks speak of a "link", so that one is said plainly.
-// A folder another user holds on the way is said alone (see diskReason).
+// A folder another user holds on the way is said alone (see wayRefusal).
 QString failure(int error, const QString &what)
 {
     if (error == kWayRefused)
-        return diskReason(error);
+        return QString::fromStdString(wayRefusal());
     const QString why =
         error == EXDEV ? QStringLiteral("it is on another disk") : qt_error_string(error);
     return what + QStringLiteral(" (") + why + u')';

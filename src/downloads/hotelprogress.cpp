@@ -351,15 +351,13 @@ void hotelProgress::unZip()
     closeInstance();
     if (!placed) {
         // A folder the disk would not let go (made read-only, locked) is
-        // named with the disk's words, and one of another user's with whose
-        // it is (a sentence of its own); a broken archive is the archive's.
+        // named with the disk's words; a broken archive is the archive's.
         if (busy)
             velk::Messages::msgBox(otherVelkAtWork());
         else if (unpacked && !notReplaced.isEmpty())
             velk::Messages::warning(
-                QStringLiteral("The hotel data folder \"%1\" could not be replaced: %2")
-                        .arg(QDir::toNativeSeparators(before), notReplaced) +
-                    (notReplaced.endsWith(u'.') ? QString() : QStringLiteral(".")),
+                QStringLiteral("The hotel data folder \"%1\" could not be replaced: %2.")
+                    .arg(QDir::toNativeSeparators(before), notReplaced),
                 QStringLiteral("The hotel data there were kept."));
         else
             velk::Messages::msgBox(kFailedToUnzip);

@@ -194,7 +194,7 @@ std::optional<QString> ensureCalendars(const QString &dataRoot)
         const int error = errno;
         // A folder on the way that another user holds is named alone.
         if (error == velk::kWayRefused)
-            return velk::diskReason(error);
+            return QString::fromStdString(velk::wayRefusal());
         return QStringLiteral("There are no calendars to export to, and the folder \"%1\" for "
                               "them could not be made: %2.")
             .arg(QDir::toNativeSeparators(folder), velk::diskReason(error));

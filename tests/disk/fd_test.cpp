@@ -393,7 +393,9 @@ TEST(WayJudge, AsRootNoOpenGoesWhereAnotherUserMayChangeTheWay)
             velk::openAt(AT_FDCWD, native(c.path).constData(), c.flags, 0600, c.link);
         EXPECT_EQ(fd.valid() ? 0 : errno, c.error);
         if (c.error == velk::kWayRefused) {
-            EXPECT_EQ(velk::diskReason(c.error), c.said);
+            EXPECT_EQ(QString::fromStdString(velk::wayRefusal()), c.said);
+            // Said inside a command's own sentence, as the disk's words are.
+            EXPECT_EQ(velk::diskReason(c.error) + u'.', c.said);
         }
     }
     EXPECT_FALSE(QFileInfo::exists(at + QStringLiteral("/his/new")));
