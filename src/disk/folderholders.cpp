@@ -481,6 +481,9 @@ bool wayAllowedAt(int dir, const char *name, bool followed, bool makes)
 
 std::string wayRefusal()
 {
+    // A refusal told on another thread than the one it happened on.
+    if (t_refusal.empty())
+        return "A folder on the way belongs to another user: start Velk as him.";
     return t_refusal;
 }
 

@@ -159,7 +159,8 @@ std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed
 bool wayAllowedAt(int dir, const char *name, bool followed, bool makes);
 
 // Why this thread's last open was refused by its way (wayAllowedAt): the
-// words that stand for kWayRefused.
+// words that stand for kWayRefused; on a thread that had none refused,
+// "A folder on the way belongs to another user: start Velk as him."
 std::string wayRefusal();
 
 // While one lives, the calling thread reaches a path that whoever runs Velk

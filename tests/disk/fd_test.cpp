@@ -414,4 +414,11 @@ TEST(WayJudge, AsRootNoOpenGoesWhereAnotherUserMayChangeTheWay)
                      .valid();
     }).join();
     EXPECT_TRUE(opened);
+
+    // Told on a thread where no open was refused, a refusal still says what
+    // it is.
+    QString told;
+    std::thread([&told] { told = velk::diskReason(velk::kWayRefused); }).join();
+    EXPECT_EQ(told,
+              QStringLiteral("A folder on the way belongs to another user: start Velk as him"));
 }
