@@ -32,155 +32,12 @@ namespace velk {
 
 namespace {
 
-// How many links are followed on the way to a folder, as the kernel's own
-// limit.
-constexpr int kMostLinks = 40;
-
-// The names of a path, in order; empty ones ("//", a trailing "/") left out.
-std::deque<std::string> namesOf(const std::string &path)
-{
-    std::deque<std::string> names;
-    std::string::size_type at = 0;
-    while (at <= path.size()) {
-        const std::string::size_type slash = std::min(path.find('/', at), path.size());
-        if (slash > at)
-            names.push_back(path.substr(at, slash - at));
-        at = slash + 1;
-    }
-    return names;
-}
-
-std::string joined(const std::string &folder, const std::string &name)
-{
-    return folder == "/" ? folder + name : folder + '/' + name;
-}
-
-// The folder that holds `folder`, a path without links, "." or "..".
-std::string above(const std::string &folder)
-{
-    const std::string::size_type slash = folder.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
-}
-
-// The access list of the folder at `path` as the disk keeps it (the
-// "system.posix_acl_access" attribute): a version, then entries of a tag,
-// the rights and an id, little-endian.
-constexpr std::uint32_t kAclVersion = 2;
-constexpr std::uint16_t kAclUser = 0x02;
-constexpr std::uint16_t kAclGroupObject = 0x04;
-constexpr std::uint16_t kAclGroup = 0x08;
-constexpr std::uint16_t kAclMask = 0x10;
-constexpr std::uint16_t kWrite = 0x02;
-
-std::uint32_t littleEndian(const unsigned char *bytes, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
-// Who besides its owner may write in the folder `info` at `path`: by its
-// access list where it has one, else by its mode.
-Writers writersOf(const std::string &path, const struct stat &info)
-{
-    Writers writers;
-    if (!S_ISDIR(info.st_mode))
-        return writers;
-    writers.everyone = (info.st_mode & S_IWOTH) != 0;
-    std::array<unsigned char, 4096> acl{};
-    const ssize_t size =
-        ::lgetxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
-    if (size < 4 || (size - 4) % 8 != 0 || littleEndian(acl.data(), 4) != kAclVersion) {
-        if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0)
-            writers.groups.push_back(info.st_gid);
-        return writers;
-    }
-    // The mask bounds every named entry and the group's; without one, the
-    // entries count as they are.
-    std::uint16_t mask = 07;
-    for (ssize_t at = 4; at < size; at += 8) {
-        if (littleEndian(acl.data() + at, 2) == kAclMask)
-            mask = std::uint16_t(littleEndian(acl.data() + at + 2, 2));
-    }
-    for (ssize_t at = 4; at < size; at += 8) {
-        const std::uint32_t tag = littleEndian(acl.data() + at, 2);
-        const std::uint32_t rights = littleEndian(acl.data() + at + 2, 2) & mask;
-        const std::uint32_t id = littleEndian(acl.data() + at + 4, 4);
-        if ((rights & kWrite) == 0)
-            continue;
-        if (tag == kAclUser && id != 0)
-            writers.users.push_back(uid_t(id));
-        else if (tag == kAclGroupObject && info.st_gid != 0)
-            writers.groups.push_back(info.st_gid);
-        else if (tag == kAclGroup && id != 0)
-            writers.groups.push_back(gid_t(id));
-    }
-    return writers;
-}
-
-void addOnce(std::vector<uid_t> &users, uid_t user)
-{
-    if (user != 0 && std::find(users.begin(), users.end(), user) == users.end())
-        users.push_back(user);
-}
-
-std::string userName(uid_t user, const UserDatabase &users)
-{
-    const std::optional<Account> entry = users.account(user);
-    const std::string number = "user " + std::to_string(user);
-    return entry && !entry->name.empty() ? entry->name + " (" + number + ")" : number;
-}
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string> &names)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
-// Who may change a folder held by `holders`, more than one user, as the
-// pilot reads it: "every user may change", "two users may change, ann
-// (user 1001) and nobody (user 65534)".
-std::string whoMay(const Holders &holders, const UserDatabase &users)
-{
-    if (holders.everyone)
-        return "every user may change";
-    std::vector<std::string> names;
-    for (const uid_t user : holders.users)
-        names.push_back(userName(user, users));
-    const std::size_t count = names.size();
-    return (count == 2 ? std::string("two") : std::to_string(count)) + " users may change, " +
-           listed(names);
-}
-
 std::string named(const ProfileFolder &folder)
 {
     return folder.what + " \"" + folder.path + "\"";
 }
 
 } // namespace
-
-Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users)
-{
-    Holders holders;
-    for (const WayItem &item : folder.way) {
-        addOnce(holders.users, item.user);
-        for (const uid_t user : item.writers.users)
-            addOnce(holders.users, user);
-        for (const gid_t group : item.writers.groups) {
-            for (const uid_t user : users.members(group))
-                addOnce(holders.users, user);
-        }
-        holders.everyone = holders.everyone || item.writers.everyone;
-    }
-    return holders;
-}
 
 ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folders,
                         const UserDatabase &users)
@@ -198,10 +55,16 @@ ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folde
     const ProfileFolder *first = nullptr;
     uid_t user = 0;
     for (const ProfileFolder &folder : folders) {
-        if (folder.error != 0)
-            return refuse("whose " + named(folder) + " is cannot be told (" +
-                          std::strerror(folder.error) + ")");
         const Holders holders = holdersOf(folder, users);
+        if (holders.error != 0) {
+            chosen.act = ProfileUser::Act::Refuse;
+            chosen.why = "Velk cannot tell whose " + named(folder) +
+                         " is: the folders on its way could not be looked at (" +
+                         std::strerror(holders.error) +
+                         "), so it does not start as root. Start it as the user whose profile "
+                         "it is.";
+            return chosen;
+        }
         if (holders.everyone || holders.users.size() > 1)
             return refuse(named(folder) + " lies in folders " + whoMay(holders, users));
         const uid_t its = holders.users.empty() ? 0 : holders.users.front();
@@ -236,101 +99,6 @@ ProfileUser profileUser(uid_t effective, const std::vector<ProfileFolder> &folde
     return chosen;
 }
 
-ProfileFolder lookAtFolder(std::string what, const std::string &path)
-{
-    ProfileFolder folder{std::move(what), path, {}, 0};
-    std::deque<std::string> rest = namesOf(path);
-    // A relative path from the current folder, whose path holds no link.
-    if (path.empty() || path.front() != '/') {
-        char current[PATH_MAX];
-        if (!::getcwd(current, sizeof current)) {
-            folder.error = errno;
-            return folder;
-        }
-        const std::deque<std::string> start = namesOf(current);
-        rest.insert(rest.begin(), start.begin(), start.end());
-    }
-    // The folder the way is in (a path without links), as met last.
-    std::string at = "/";
-    struct stat atInfo
-    {
-    };
-    // Whether the way's last item is that folder; after a link or "..", the
-    // way comes back to a folder it met before, and meets it again.
-    bool lastIsAt = false;
-    const auto meetAt = [&]() {
-        if (lastIsAt)
-            return true;
-        if (::lstat(at.c_str(), &atInfo) != 0) {
-            folder.error = errno;
-            return false;
-        }
-        folder.way.push_back({atInfo.st_uid, atInfo.st_gid, {}});
-        lastIsAt = true;
-        return true;
-    };
-    for (int links = 0;;) {
-        if (rest.empty()) {
-            // The folder itself: who may change what Velk makes in it.
-            if (meetAt())
-                folder.way.back().writers = writersOf(at, atInfo);
-            return folder;
-        }
-        const std::string name = rest.front();
-        rest.pop_front();
-        if (name == ".")
-            continue;
-        if (name == "..") {
-            if (at != "/") {
-                at = above(at);
-                lastIsAt = false;
-            }
-            continue;
-        }
-        if (!meetAt())
-            return folder;
-        const std::string next = joined(at, name);
-        struct stat info
-        {
-        };
-        if (::lstat(next.c_str(), &info) != 0) {
-            // Not there yet: the folder above, where it would be made, is
-            // the last of the way, and the name is its.
-            if (errno != ENOENT && errno != ENOTDIR)
-                folder.error = errno;
-            else
-                folder.way.back().writers = writersOf(at, atInfo);
-            return folder;
-        }
-        // In a folder with the sticky bit, only root and its owner may
-        // move an item of root's.
-        if ((atInfo.st_mode & S_ISVTX) == 0 || info.st_uid != 0)
-            folder.way.back().writers = writersOf(at, atInfo);
-        folder.way.push_back({info.st_uid, info.st_gid, {}});
-        if (!S_ISLNK(info.st_mode)) {
-            at = next;
-            atInfo = info;
-            continue;
-        }
-        lastIsAt = false;
-        if (++links > kMostLinks) {
-            folder.error = ELOOP;
-            return folder;
-        }
-        char target[PATH_MAX];
-        const ssize_t size = ::readlink(next.c_str(), target, sizeof target);
-        if (size < 0 || size_t(size) >= sizeof target) {
-            folder.error = size < 0 ? errno : ENAMETOOLONG;
-            return folder;
-        }
-        const std::string text(target, size_t(size));
-        const std::deque<std::string> inside = namesOf(text);
-        rest.insert(rest.begin(), inside.begin(), inside.end());
-        if (!text.empty() && text.front() == '/')
-            at = "/";
-    }
-}
-
 std::vector<ProfileFolder> profileFolders()
 {
     // As Velk finds them (Qt takes an unset or empty HOME as "/").
@@ -349,76 +117,6 @@ std::vector<ProfileFolder> profileFolders()
 
 namespace {
 
-// Asks a reentrant lookup of the user database with a buffer that grows
-// while it is too small; whether it found an entry.
-template <typename Entry, typename Lookup> bool lookUp(Entry &entry, Lookup lookup)
-{
-    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    static thread_local std::vector<char> buffer;
-    buffer.resize(std::max<std::size_t>(buffer.size(), size > 0 ? size_t(size) : 16384));
-    for (;;) {
-        Entry *found = nullptr;
-        const int error = lookup(&entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < (std::size_t(1) << 24)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        return error == 0 && found;
-    }
-}
-
-std::optional<Account> accountOf(uid_t user)
-{
-    struct passwd entry
-    {
-    };
-    if (!lookUp(entry, [user](passwd *e, char *b, size_t s, passwd **f) {
-            return ::getpwuid_r(user, e, b, s, f);
-        }))
-        return std::nullopt;
-    return Account{entry.pw_name, entry.pw_gid};
-}
-
-std::vector<uid_t> membersOf(gid_t group)
-{
-    std::vector<uid_t> users;
-    struct group entry
-    {
-    };
-    std::vector<std::string> names;
-    if (lookUp(entry, [group](struct group *e, char *b, size_t s, struct group **f) {
-            return ::getgrgid_r(group, e, b, s, f);
-        })) {
-        for (char **name = entry.gr_mem; name && *name; ++name)
-            names.emplace_back(*name);
-    }
-    for (const std::string &name : names) {
-        struct passwd member
-        {
-        };
-        if (lookUp(member, [&name](passwd *e, char *b, size_t s, passwd **f) {
-                return ::getpwnam_r(name.c_str(), e, b, s, f);
-            }))
-            users.push_back(member.pw_uid);
-    }
-    // Those whose own group it is.
-    ::setpwent();
-    for (;;) {
-        struct passwd each
-        {
-        };
-        if (!lookUp(each, [](passwd *e, char *b, size_t s, passwd **f) {
-                return ::getpwent_r(e, b, s, f);
-            }))
-            break;
-        if (each.pw_gid == group)
-            users.push_back(each.pw_uid);
-    }
-    ::endpwent();
-    return users;
-}
-
-// Says why on standard error and ends the program, before anything of the
 // profile is touched (no static is torn down under the taking thread).
 [[noreturn]] void endSaying(const std::string &why)
 {
@@ -530,11 +228,6 @@ std::optional<std::string> become(const ProfileUser &user)
 
 } // namespace
 
-UserDatabase systemUsers()
-{
-    return {accountOf, membersOf};
-}
-
 void workAsProfileOwner()
 {
     const uid_t effective = ::geteuid();
@@ -567,11 +260,11 @@ std::optional<std::string> monthNotRootsAlone(const std::string &month, const st
     if (::geteuid() != 0)
         return std::nullopt;
     const ProfileFolder folder = lookAtFolder("the bid month", path);
-    if (folder.error != 0)
-        return "The bid month " + month + " cannot be opened: whose it is cannot be told (" +
-               std::strerror(folder.error) + ").";
     const UserDatabase users = systemUsers();
     const Holders holders = holdersOf(folder, users);
+    if (holders.error != 0)
+        return "The bid month " + month + " cannot be opened: whose it is cannot be told (" +
+               std::strerror(holders.error) + ").";
     if (!holders.everyone && holders.users.empty())
         return std::nullopt;
     if (!holders.everyone && holders.users.size() == 1)

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "diskevents.h"
+#include "folderholders.h"
 
 namespace velk {
 
@@ -40,6 +41,8 @@ UniqueFd openFolderAt(int dir, const char *name, int flags, Link link)
 
 UniqueFd openAt(int dir, const char *name, int flags, mode_t mode, Link link)
 {
+    if (!wayAllowedAt(dir, name, link == Link::Followed, (flags & O_CREAT) != 0))
+        return {};
     const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
     return UniqueFd(::openat(dir, name, flags | nofollow | O_CLOEXEC, mode));
 }

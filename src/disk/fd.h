@@ -74,8 +74,11 @@ UniqueFd openFolderAt(int dir, const char *name, int flags = 0, Link link = Link
 
 // Opens the entry `name` of the open folder `dir` with `flags` (and `mode`
 // where it is made), never through a link at the end of the name unless
-// told, and never left open across an exec. Not valid on failure, with
-// errno as the open answered.
+// told, and never left open across an exec. While the thread works as root,
+// the way to the entry is judged first (see wayAllowedAt): where another
+// user may change a folder or a link on it, nothing is opened or made, and
+// errno is kWayRefused. Not valid on failure, with errno as the open
+// answered.
 UniqueFd openAt(int dir, const char *name, int flags, mode_t mode = 0, Link link = Link::Refused);
 
 // One entry of a folder as its listing shows it: its name, and what kind

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "folderholders.h"
 #include "heldremoval.h"
 #include "maker.h"
 #include "staging.h"
@@ -647,6 +648,10 @@ int syncToDisk(int fd)
 
 QString diskReason(int error)
 {
+    // As the disk's own words, without a full stop: callers say them
+    // inside their own sentence.
+    if (error == kWayRefused)
+        return QString::fromStdString(wayRefusal()).chopped(1);
     return qt_error_string(error);
 }
 

@@ -179,7 +179,10 @@ int writeAll(int fd, const QByteArray &bytes);
 // stored.
 int syncToDisk(int fd);
 
-// The disk's own words for an error number ("No space left on device").
+// The disk's own words for an error number ("No space left on device"); for
+// an open its way refused (kWayRefused), why, as words of the same kind
+// (without a full stop): "The folder /srv/p belongs to nobody (user 65534):
+// start Velk as him". The whole sentence is wayRefusal().
 QString diskReason(int error);
 
 // Holds the file `fd`, just made at `path` by this Velk, while it is

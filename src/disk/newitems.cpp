@@ -35,9 +35,14 @@ bool makeFolderPath(const QString &path)
         if (makeOwnFolderAt(parent.get(), name.constData(), 0777) != 0 && errno != EEXIST)
             return false;
     }
-    if (QFileInfo(path).isDir())
+    // Opened as a folder, so that the way to one that was there is judged
+    // as the way to one made.
+    const UniqueFd made =
+        openFolderAt(AT_FDCWD, QFile::encodeName(path).constData(), O_PATH, Link::Followed);
+    if (made)
         return true;
-    errno = ENOTDIR;
+    if (errno == ELOOP || errno == ENOENT)
+        errno = ENOTDIR;
     return false;
 }
 

@@ -11,7 +11,8 @@ namespace velk {
 // Makes the folder `path` with the folders it lies in that are missing (as
 // QDir::mkpath), each with the owner's read, write and search whatever the
 // umask (see makeOwnFolderAt). True when it is there as a folder; false
-// with errno as the disk answered.
+// with errno as the disk answered (kWayRefused where, while the thread
+// works as root, another user holds the way to it: see openAt).
 bool makeFolderPath(const QString &path);
 
 // Makes a folder of this Velk's own, for its owner only (0700) whatever the

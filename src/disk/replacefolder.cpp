@@ -54,6 +54,9 @@ bool replaceFolder(const QString &fresh, const QString &target, OtherItems other
             // none of the data this replaces.
             if (!QFileInfo(old).isDir() || QFileInfo(old).isSymLink())
                 return refused(ENOTDIR);
+            // A folder another user holds is not touched (see openAt).
+            if (!openFolderAt(AT_FDCWD, QFile::encodeName(old).constData(), O_PATH))
+                return refused(errno);
             aside = folder + u'/' + QFileInfo(old).fileName();
             if (!makeFolderPath(folder) || !moveNoReplace(old, aside))
                 return refused(errno);

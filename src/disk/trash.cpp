@@ -23,6 +23,7 @@
 #include "diskevents.h"
 #include "fd.h"
 #include "files.h"
+#include "folderholders.h"
 #include "maker.h"
 #include "noreplace.h"
 #include "staging.h"
@@ -54,8 +55,11 @@ QString shown(const QString &path)
 
 // `what`, with the system's reason for an error number; the system's words
 // for a move between disks speak of a "link", so that one is said plainly.
+// A folder another user holds on the way is said alone (see wayRefusal).
 QString failure(int error, const QString &what)
 {
+    if (error == kWayRefused)
+        return QString::fromStdString(wayRefusal());
     const QString why =
         error == EXDEV ? QStringLiteral("it is on another disk") : qt_error_string(error);
     return what + QStringLiteral(" (") + why + u')';

@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include "disk/files.h"
+#include "disk/folderholders.h"
 #include "widgets/fixedfont.h"
 #include "widgets/messages.h"
 #include "widgets/printdialogs.h"
@@ -122,10 +123,13 @@ bool printOn(QPrinter &printer, const std::function<void(QPagedPaintDevice &)> &
     };
     const bool wasThere = ::lstat(QFile::encodeName(file).constData(), &before) == 0;
     std::optional<QString> failure;
-    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
+    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF")) {
         failure = QStringLiteral("the pages could not be drawn whole");
-    else
+    } else {
+        // The file the print dialog was given is his choice, wherever it is.
+        const velk::ChosenPath chosen;
         failure = velk::writeFileWhole(file, pdf);
+    }
     if (!failure)
         return true;
     velk::Message message;

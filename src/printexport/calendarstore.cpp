@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "disk/files.h"
+#include "disk/folderholders.h"
 #include "disk/newitems.h"
 #include "printexport/calendarshape.h"
 
@@ -191,6 +192,9 @@ std::optional<QString> ensureCalendars(const QString &dataRoot)
     const QString folder = calendarsFolder(dataRoot);
     if (!velk::makeFolderPath(folder)) {
         const int error = errno;
+        // A folder on the way that another user holds is named alone.
+        if (error == velk::kWayRefused)
+            return QString::fromStdString(velk::wayRefusal());
         return QStringLiteral("There are no calendars to export to, and the folder \"%1\" for "
                               "them could not be made: %2.")
             .arg(QDir::toNativeSeparators(folder), velk::diskReason(error));

@@ -4,13 +4,17 @@
 // alone; none where two users, or every user, may change them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <grp.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,7 +31,8 @@ using Act = velk::ProfileUser::Act;
 
 // The user database of these cases: root, nobody, ann and bob; 4242 has no
 // entry. Group 100 is ann's alone (her entry names her), group 200 ann's
-// and nobody's.
+// and nobody's; the users of every other group cannot be told (no entry, or
+// a directory service's group that is not listed).
 velk::UserDatabase users()
 {
     return {[](uid_t user) -> std::optional<velk::Account> {
@@ -38,12 +43,12 @@ velk::UserDatabase users()
                 const auto found = accounts.find(user);
                 return found == accounts.end() ? std::nullopt : std::optional(found->second);
             },
-            [](gid_t group) -> std::vector<uid_t> {
+            [](gid_t group) -> std::optional<std::vector<uid_t>> {
                 if (group == 100)
-                    return {1001};
+                    return std::vector<uid_t>{1001};
                 if (group == 200)
-                    return {1001, 65534};
-                return {};
+                    return std::vector<uid_t>{1001, 65534};
+                return std::nullopt;
             }};
 }
 
@@ -51,7 +56,7 @@ velk::UserDatabase users()
 // way takes in it.
 velk::WayItem item(uid_t user, gid_t group, velk::Writers writers = {})
 {
-    return {user, group, std::move(writers)};
+    return {user, group, std::move(writers), {}};
 }
 
 velk::Writers everyone()
@@ -76,9 +81,17 @@ velk::Writers userOf(uid_t user)
 }
 
 velk::ProfileFolder folder(const char *what, const char *path, std::vector<velk::WayItem> way,
-                           int error = 0)
+                           int error = 0, bool shut = false)
 {
-    return {what, path, std::move(way), error};
+    return {what, path, std::move(way), error, shut};
+}
+
+// Said where whose a folder is cannot be told.
+std::string untold(const std::string &folder, const char *why)
+{
+    return "Velk cannot tell whose " + folder +
+           " is: the folders on its way could not be looked at (" + why +
+           "), so it does not start as root. Start it as the user whose profile it is.";
 }
 
 constexpr char kSettings[] = "the settings folder";
@@ -237,12 +250,75 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
              startAsHim},
         {"a settings folder that cannot be looked at",
          0,
-         {folder(kSettings, "/net/p", {item(0, 0)}, EACCES)},
+         {folder(kSettings, "/net/p", {item(0, 0)}, ELOOP)},
          Act::Refuse,
          0,
          0,
          "",
-         refusal + "whose the settings folder \"/net/p\" is cannot be told (Permission denied)" +
+         untold("the settings folder \"/net/p\"", "Too many levels of symbolic links")},
+        {"nobody's home, which root may not look into (a network disk that takes root for "
+         "no one)",
+         0,
+         {folder(kSettings, "/net/p/.config", {item(0, 0), item(0, 0), item(65534, 65534)}, EACCES,
+                 true),
+          folder(kData, "/net/p/.local/share", {item(0, 0), item(0, 0), item(65534, 65534)}, EACCES,
+                 true),
+          folder(kVelk, "/net/p/.local/share/Velk", {item(0, 0), item(0, 0), item(65534, 65534)},
+                 EACCES, true)},
+         Act::Become,
+         65534,
+         65534,
+         "nobody",
+         ""},
+        {"nobody's home, which root may not look into, in a folder ann may write in",
+         0,
+         {folder(kSettings, "/net/p/.config",
+                 {item(0, 0), item(0, 0, userOf(1001)), item(65534, 65534)}, EACCES, true)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         untold("the settings folder \"/net/p/.config\"", "Permission denied")},
+        {"nobody's home, which root may not look into, that others may write in",
+         0,
+         {folder(kSettings, "/net/p/.config",
+                 {item(0, 0), item(0, 0), item(65534, 65534, everyone())}, EACCES, true)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         untold("the settings folder \"/net/p/.config\"", "Permission denied")},
+        {"a home of root's that root may not look into",
+         0,
+         {folder(kSettings, "/net/r/.config", {item(0, 0), item(0, 0), item(0, 0)}, EACCES, true)},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         untold("the settings folder \"/net/r/.config\"", "Permission denied")},
+        {"a home of root's in a folder of a group whose users cannot be told",
+         0,
+         {folder(kSettings, "/share/h/.config",
+                 {item(0, 0), item(0, 4343, groupOf(4343)), item(0, 0), item(0, 0)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/h/.config\" lies in folders every user may change, "
+             "as the users of group 4343 cannot all be told" +
+             startAsHim},
+        {"nobody's home in a folder of his group and of one whose users cannot be told",
+         0,
+         {folder(kSettings, "/share/p/.config",
+                 {item(0, 0), item(0, 0, groupOf(4343)), item(65534, 65534), item(65534, 65534)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/p/.config\" lies in folders every user may change, "
+             "as the users of group 4343 cannot all be told" +
              startAsHim},
         {"the home of a user without an entry: the group of his last item",
          0,
@@ -336,7 +412,7 @@ TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
     const velk::UserDatabase users{
         [](uid_t) { return std::optional<velk::Account>(); },
         [](gid_t group) {
-            return group == 4242 ? std::vector<uid_t>{4242, 4243} : std::vector<uid_t>{};
+            return group == 4242 ? std::optional(std::vector<uid_t>{4242, 4243}) : std::nullopt;
         }};
     const struct
     {
@@ -386,6 +462,77 @@ TEST(ProfileOwner, TheWayToAFolderHoldsEveryFolderAndLinkOnIt)
         EXPECT_EQ(holders.users, std::vector<uid_t>{1001});
         EXPECT_FALSE(holders.everyone);
     }
+}
+
+// A folder root may not look into (a network disk that takes root for no
+// one; here a thread that reaches the disk as nobody) ends the way there.
+// It is its owner's, with everything in it, where he alone holds it and its
+// way; where another may write in it, whose it is cannot be told.
+TEST(ProfileOwner, AFolderThatMayNotBeLookedIntoIsItsOwnersWhereHeHoldsItAlone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give items to other users";
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const auto made = [&base](const char *name, gid_t group, mode_t mode) {
+        const QByteArray path = QFile::encodeName(base.filePath(QString::fromLatin1(name)));
+        ASSERT_EQ(::mkdir(path.constData(), mode), 0);
+        ASSERT_EQ(::chown(path.constData(), 4242, group), 0);
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+    };
+    made("his", 4242, 0700);
+    made("his/.config", 4242, 0700);
+    made("shared", 4243, 0770);
+    made("shared/.config", 4242, 0700);
+    const velk::UserDatabase users{[](uid_t) { return std::optional<velk::Account>(); },
+                                   [](gid_t group) {
+                                       return group == 4243
+                                                  ? std::optional(std::vector<uid_t>{4243})
+                                                  : std::nullopt;
+                                   }};
+    const struct
+    {
+        const char *path;
+        int error;
+        std::vector<uid_t> holders;
+    } cases[] = {
+        {"his/.config", 0, {4242}},
+        {"shared/.config", EACCES, {4242, 4243}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string path =
+            QFile::encodeName(base.filePath(QString::fromLatin1(c.path))).toStdString();
+        velk::ProfileFolder looked;
+        std::thread([&looked, &path] {
+            // This thread alone reaches the disk as nobody.
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+            looked = velk::lookAtFolder("it", path);
+        }).join();
+        EXPECT_EQ(looked.error, EACCES);
+        EXPECT_TRUE(looked.shut);
+        ASSERT_FALSE(looked.way.empty());
+        EXPECT_EQ(looked.way.back().user, 4242U);
+        const velk::Holders holders = velk::holdersOf(looked, users);
+        EXPECT_EQ(holders.error, c.error);
+        EXPECT_EQ(holders.users, c.holders);
+    }
+}
+
+// The users of a group the user database has no entry for cannot be told;
+// those of root's group can.
+TEST(ProfileOwner, TheUsersOfAGroupWithoutAnEntryCannotBeTold)
+{
+    gid_t missing = 47000;
+    while (::getgrgid(missing))
+        ++missing;
+    const velk::UserDatabase users = velk::systemUsers();
+    EXPECT_FALSE(users.members(missing).has_value());
+    const std::optional<std::vector<uid_t>> roots = users.members(0);
+    ASSERT_TRUE(roots.has_value());
+    EXPECT_NE(std::find(roots->begin(), roots->end(), 0U), roots->end());
 }
 
 // The folders Velk uses, as it finds them: the settings folder (its

@@ -518,8 +518,9 @@ TEST(RootOnItsOwnProfile, TheProgramWorksAsRoot)
 }
 
 // Where it cannot work as one user (his home and a settings folder of
-// root's; a change of identity the system refuses) the program says why
-// and ends before it makes anything.
+// root's; a change of identity the system refuses; a home of root's in a
+// folder every user, or a group whose users cannot be told, may write in)
+// the program says why and ends before it makes anything.
 TEST(RootOnTheProfiles, TheProgramSaysWhyAndEndsWhereItCannotWorkAsOneUser)
 {
     if (::geteuid() != 0)
@@ -528,6 +529,12 @@ TEST(RootOnTheProfiles, TheProgramSaysWhyAndEndsWhereItCannotWorkAsOneUser)
     ASSERT_TRUE(base.isValid());
     const QString settings = base.filePath(QStringLiteral("settings"));
     const QString shared = base.filePath(QStringLiteral("shared"));
+    // A folder its group may write in, a group the user database has no
+    // entry for (as a directory service's that is not listed).
+    const QString grouped = base.filePath(QStringLiteral("grouped"));
+    gid_t unlisted = 47000;
+    while (::getgrgid(unlisted))
+        ++unlisted;
     const struct
     {
         const char *name;
@@ -568,9 +575,23 @@ TEST(RootOnTheProfiles, TheProgramSaysWhyAndEndsWhereItCannotWorkAsOneUser)
              shared +
              QStringLiteral("/home/.config\" lies in folders every user may change. Start it as "
                             "the user whose profile it is.")},
+        {"a home of root's in a folder of a group whose users cannot be told",
+         grouped + QStringLiteral("/home"),
+         false,
+         {},
+         {},
+         QStringLiteral("Velk does not start as root on this profile: the settings folder \"") +
+             grouped +
+             QStringLiteral("/home/.config\" lies in folders every user may change, as the users "
+                            "of group %1 cannot all be told. Start it as the user whose profile "
+                            "it is.")
+                 .arg(unlisted)},
     };
     ASSERT_TRUE(QDir().mkpath(shared));
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    ASSERT_TRUE(QDir().mkpath(grouped));
+    ASSERT_EQ(::chown(QFile::encodeName(grouped).constData(), 0, unlisted), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(grouped).constData(), 0775), 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString &folder : {c.home, settings}) {

@@ -115,7 +115,9 @@ TEST(ReplaceFolder, TheNewFolderHasTheModeThePilotGaveTheOldOne)
             ASSERT_TRUE(staging->isValid());
             velktest::putFiles(staging->path(), {"fresh/PATL03.dat=new"});
             const QString fresh = staging->path() + QStringLiteral("/fresh");
-            ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0777), 0);
+            // Root's group may write in it: no other user (root judges a
+            // folder any user may write in as his, see wayRefusedAt).
+            ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0775), 0);
             EXPECT_TRUE(velk::replaceFolder(fresh, target, others, staging->path()));
             staging.reset();
             EXPECT_EQ(velktest::readFile(target + QStringLiteral("/PATL03.dat")), "new");

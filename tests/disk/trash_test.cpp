@@ -464,7 +464,11 @@ TEST_F(TrashTest, OnAnotherDiskATrashThatIsNoRealFolderOfTheUsersTakesNothingAnd
              QDir().mkpath(own);
              ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
          },
-         shown + QStringLiteral(" belongs to another user")},
+         // Root does not even open it (see velk::wayRefusedAt).
+         ::geteuid() == 0
+             ? QStringLiteral("The folder ") + own +
+                   QStringLiteral(" belongs to nobody (user 65534): start Velk as him.")
+             : shown + QStringLiteral(" belongs to another user")},
         {"its files folder is a link", aLink(own + QStringLiteral("/files")),
          shown + QStringLiteral("/files is a link")},
         {"the shared Trash and its own are links",

@@ -26,6 +26,7 @@
 #include "net/network.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/hisfolder.h"
 #include "support/otheruser.h"
 #include "support/rootheld.h"
 #include "support/testsupport.h"
@@ -413,6 +414,37 @@ TEST_F(HotelDownloadTest, AHotelFolderThatIsALinkIsNamedAndNothingIsPutInPlace)
               QByteArray("%PDF old"));
     EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
     QFile::remove(monthFolder());
+}
+
+// Root on root's own profile (these tests run as root), where the month's
+// hotel folder in root's Velk folder is a folder of another user's: Download
+// Hotel Data puts nothing in it and does not replace it, and names it and
+// whose it is; his hotel file stays as it was, and nothing of root's is in
+// his folder.
+TEST_F(HotelDownloadTest, AsRootAHotelFolderAnotherUserMayChangeIsLeftAsItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give folders to another user";
+    putArchive(QStringLiteral("Mar11DrevDatFiles.zip"));
+    velktest::HisFolder::makeHis(monthFolder());
+    ::lchown(QFile::encodeName(monthFolder() + QStringLiteral("/PATL03.dat")).constData(),
+             velktest::kOtherUser, velktest::kOtherGroup);
+    FileDownloadHotel(true);
+    QList<velk::Message> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown += velk::Messages::takeShown();
+        return !shown.isEmpty() && !hotelProgress::exists();
+    }));
+    velk::waitForDiscardedFolders();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The hotel data folder \"") + monthFolder() +
+                                 QStringLiteral("\" could not be replaced: ") +
+                                 velktest::HisFolder::belongsToHim(monthFolder()));
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_TRUE(oldDataKept());
+    EXPECT_EQ(velktest::HisFolder::notHisUnder(monthFolder()), QStringList());
+    EXPECT_EQ(velktest::filesUnder(monthFolder()), QStringList{"PATL03.dat=old data\n"});
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
 }
 
 // Downloads the month's hotel data and answers, once the download has

@@ -21,6 +21,7 @@
 #include "packagesfixture.h"
 #include "settings/prefsmodule.h"
 #include "support/fusedisk.h"
+#include "support/hisfolder.h"
 #include "support/otherdisk.h"
 #include "support/otheruser.h"
 #include "support/testsupport.h"
@@ -440,6 +441,54 @@ TEST_F(DeleteOldFilesTest, ATrashThatCannotTakeTheFilesLeavesThemAndNamesThem)
             << named[1].toStdString();
         EXPECT_EQ(QDir(here).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), hereBefore);
     }
+}
+
+// Root on root's own profile (these tests run as root), where the Trash in
+// root's data folder is a folder of another user's, or its "files" is:
+// Delete Old Files moves nothing into it, keeps the old month and names the
+// folder of his and whose it is; nothing of root's is in his folders.
+TEST_F(DeleteOldFilesTest, AsRootNothingGoesIntoATrashAnotherUserMayChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give folders to another user";
+    setToday(QDate(2011, 1, 3));
+    const QString trash = QFileInfo(trashFiles()).absolutePath();
+    const QString info = trash + QStringLiteral("/info");
+    const struct
+    {
+        const char *name;
+        QString his;        // named to the pilot
+        QStringList others; // his too
+    } cases[] = {{"his Trash", trash, {trashFiles(), info}},
+                 {"his \"files\" in root's Trash", trashFiles(), {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(trash).removeRecursively();
+        QDir().mkpath(trashFiles());
+        QDir().mkpath(info);
+        for (const QString &his : QStringList(c.his) + c.others)
+            velktest::HisFolder::makeHis(his);
+        makeFolder(QStringLiteral("CDATL6.737"));
+        velktest::writeFile(velk::dataRoot() + QStringLiteral("/CDATL6.737/Bid Receipt"),
+                            velktest::HisFolder::rootsBytes());
+        offerOldFiles();
+        deleteOldFiles *w = deleteOldFiles::openInstance();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(rows(w), QStringList({"CDATL6.737"}));
+        shownTexts();
+        w->Delete()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(velktest::readFile(velk::dataRoot() + QStringLiteral("/CDATL6.737/Bid Receipt")),
+                  velktest::HisFolder::rootsBytes());
+        EXPECT_EQ(velktest::HisFolder::notHisUnder(c.his), QStringList());
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].detail,
+                  QStringLiteral("CDATL6.737: ") + velktest::HisFolder::belongsToHim(c.his));
+        deleteAllWindows();
+    }
+    QDir(trash).removeRecursively();
 }
 
 // The pilot, as himself under a umask that takes the owner's write (0277),

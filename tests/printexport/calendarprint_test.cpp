@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
 #include "support/fusedisk.h"
+#include "support/hisfolder.h"
 #include "support/pdftext.h"
 #include "support/printdialogs.h"
 #include "support/textsfit.h"
@@ -477,4 +480,19 @@ TEST_F(CalendarPrintTest, ThePrintWindowIsNeverShownAndItsTextsFit)
     QTest::keyClick(again, Qt::Key_Escape);
     EXPECT_EQ(printCalendarWindow::openInstance(), nullptr);
     EXPECT_EQ(dialogs, 0);
+}
+
+// A file root names in the print dialog is root's own choice, wherever it
+// is: root on root's own profile (these tests run as root) prints the month
+// to a file in a folder of another user's, and the file is there.
+TEST_F(CalendarPrintTest, AsRootAFileNamedInThePrintDialogIsPrintedWhereverItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give folders to another user";
+    const velktest::HisFolder his;
+    pdf = his.path() + QStringLiteral("/calendar.pdf");
+    click(monthEndRow());
+    w->PrintCalendarDays_Action();
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_TRUE(printed().contains(QStringLiteral("March 2010")));
 }

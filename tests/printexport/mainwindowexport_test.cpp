@@ -27,6 +27,7 @@
 #include "printexport/calendarstore.h"
 #include "settings/prefsmodule.h"
 #include "settings/velkglobals.h"
+#include "support/hisfolder.h"
 #include "support/otheruser.h"
 #include "support/windows.h"
 #include "text/clock.h"
@@ -278,5 +279,59 @@ TEST_F(MainWindowExportTest, ACalendarOfAnotherProgramTakesTheLinesDaysAndKeepsI
         EXPECT_TRUE(seen.contains(QStringLiteral("%1 %2").arg(
             calendarstore::eventUid(w->calendarExport.iCalEventDate.first().date()),
             w->calendarExport.iCalSummary.first())));
+    }
+}
+
+// Root on root's own profile (these tests run as root), where "Calendars"
+// is root's link to a folder of another user's, or a folder of his in
+// root's Velk folder, holding his link "Velk.ics" to root's calendar that
+// only root may read: File > Export Line to iCal names the folder of his
+// and whose it is, opens no export window and writes nothing; root's
+// calendar holds what it held, and nothing of root's is in his folder.
+TEST_F(MainWindowExportTest, AsRootNoCalendarsFolderAnotherUserMayChangeIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give folders to another user";
+    MainWindow *w = openMonth();
+    ASSERT_TRUE(clickFlyingLine(w));
+    const QString calendars = QDir(velk::dataRoot()).filePath(QStringLiteral("Calendars"));
+    const QByteArray rootsCalendar =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Root//Root//EN\r\n"
+        "END:VCALENDAR\r\n";
+    const struct
+    {
+        const char *name;
+        bool rootsLink; // else a folder of his in root's Velk folder
+    } cases[] = {{"root's link to his folder", true}, {"his folder in root's profile", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const velktest::HisFolder his;
+        velktest::writeFile(his.rootsFile(), rootsCalendar);
+        QString folder = his.path();
+        if (c.rootsLink) {
+            ASSERT_TRUE(QFile::link(his.path(), calendars));
+        } else {
+            folder = calendars;
+            velktest::HisFolder::makeHis(folder);
+        }
+        velktest::HisFolder::hisLink(his.rootsFile(), folder + QStringLiteral("/Velk.ics"));
+
+        ASSERT_EQ(velktest::chooseFromMenu(w, QStringLiteral("File"),
+                                           QStringLiteral("Export Line to iCal...")),
+                  QString());
+        // An export window opened would export at once.
+        if (CalendarExportWindow *exporter =
+                CalendarExportWindow::openInstance(CalendarExportWindow::Kind::Line)) {
+            ADD_FAILURE() << "an export window opened";
+            exporter->Export()->click();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(shownTexts(), QStringList{velktest::HisFolder::belongsToHim(folder)});
+        EXPECT_EQ(velktest::readFile(his.rootsFile()), rootsCalendar);
+        EXPECT_EQ(velktest::HisFolder::notHisUnder(folder), QStringList());
+        if (c.rootsLink)
+            ASSERT_TRUE(QFile::remove(calendars));
+        else
+            ASSERT_TRUE(QDir(calendars).removeRecursively());
     }
 }

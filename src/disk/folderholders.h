@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+// Whose a folder is: every user who owns a folder or a link on the way to
+// it from "/", or who may change what the way takes in one of them, could
+// put another folder in its place, and so holds it. Root, who owns the
+// folders every path starts in, holds one only where no one else does.
+// Plain POSIX and the user database, so that the start can ask it before
+// Qt or any other part of Velk starts.
+namespace velk {
+
+// Who besides its owner may change the items in a folder: put another item
+// in the place of one, or make one under a name not there yet.
+struct Writers
+{
+    // Users its access list lets write in it.
+    std::vector<uid_t> users;
+    // Groups other than root's that may write in it: its own by its mode,
+    // or those its access list names.
+    std::vector<gid_t> groups;
+    // Every user (others may write in it).
+    bool everyone = false;
+};
+
+// An item met on the way to a folder.
+struct WayItem
+{
+    uid_t user = 0;
+    gid_t group = 0;
+    // For a folder the way looks in: who else may change the item the way
+    // takes there next or, where the way ends in it, the items Velk makes
+    // in it. No one where the folder has the sticky bit and the item the
+    // way takes there is root's: only its owner and root may move it.
+    Writers writers;
+    // Its path as the way met it: a link's own, a folder's without links.
+    std::string path;
+};
+
+// A folder Velk uses, and whose it is.
+struct ProfileFolder
+{
+    // How it is named on standard error: "the settings folder
+    // (XDG_CONFIG_HOME)".
+    std::string what;
+    std::string path;
+    // Every folder and link met on the way to it from "/", in order (the
+    // folders the current folder lies in first, for a relative path), links
+    // followed as the kernel follows them: up to the folder itself, or,
+    // where it is not there yet, up to the nearest folder above it that is,
+    // where Velk would make it (a name not there yet is its folder's). A
+    // folder the way comes back to (after a link, or "..") is met again.
+    // Each user who owns one of them, or may change what the way takes in
+    // one, could put another folder in its place, so each counts as a
+    // holder of the folder; root, who owns the folders every path starts
+    // in, counts only where no one else does.
+    std::vector<WayItem> way;
+    // Where the way could not be looked at, the error (errno); then whose
+    // it is cannot be told, but see `shut`.
+    int error = 0;
+    // Whether the way stopped where it could not look into the folder it
+    // met last (EACCES on an item in it: root on a network disk that takes
+    // it for nobody): that folder is then its way's last item.
+    bool shut = false;
+};
+
+// A user's entry in the user database.
+struct Account
+{
+    std::string name;
+    gid_t group = 0;
+};
+
+// What Velk asks of the user database.
+struct UserDatabase
+{
+    // A user's entry; nothing where he has none.
+    std::function<std::optional<Account>(uid_t)> account;
+    // The users of a group: those whose group it is and those its entry
+    // names; nothing where they cannot all be told (the group has no entry,
+    // or its entry names no one and it is no user's own group: a group of a
+    // directory service that is not listed).
+    std::function<std::optional<std::vector<uid_t>>(gid_t)> members;
+};
+
+// This machine's user database.
+UserDatabase systemUsers();
+
+// Who may change a folder besides root: the users, in the order met, and
+// whether every user may.
+struct Holders
+{
+    std::vector<uid_t> users;
+    bool everyone = false;
+    // The groups that may write on the way whose users cannot all be told:
+    // each makes the folder every user's.
+    std::vector<gid_t> untold;
+    // Where whose it is cannot be told, why (errno).
+    int error = 0;
+};
+
+// The holders of `folder` (see ProfileFolder). Where the way could not be
+// looked at, whose it is cannot be told (`error`); but a folder the way
+// could not look into (`shut`) that one user other than root holds alone,
+// its way and itself (he owns it, and no one else may write in it or change
+// the way to it), is his with everything in it: the kernel checks the rest
+// as it checks him.
+Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users);
+
+// A user as the pilot reads him: "nobody (user 65534)", or "user 4242"
+// where he has no entry.
+std::string userName(uid_t user, const UserDatabase &users);
+
+// Who may change a folder held by `holders`, more than one user, as the
+// pilot reads it: "every user may change", "every user may change, as the
+// users of group 4242 cannot all be told", "two users may change, ann (user
+// 1001) and nobody (user 65534)".
+std::string whoMay(const Holders &holders, const UserDatabase &users);
+
+// The folder at `path`, named `what`, and the items on its way (see
+// ProfileFolder), as the disk shows them now.
+ProfileFolder lookAtFolder(std::string what, const std::string &path);
+
+// Whether the calling thread works as root on the disk: its file-system
+// user is root (a thread that plays another user has its own).
+bool worksAsRoot();
+
+// The error (errno) of an open that the way to its item refused: a folder
+// on it, or a link followed, that a user other than root may change.
+// Distinct from every error a disk answers, so that its words are told
+// (see wayRefusal).
+constexpr int kWayRefused = EKEYREJECTED;
+
+// While the calling thread works as root, why it may not reach the item
+// `name` of the open folder `dir` (AT_FDCWD: of the current folder, or
+// `name` is a path): each folder on the way to it from "/" and each link
+// followed on it (a link at `name` itself only where `followed`) is judged
+// as holdersOf judges a folder, and the item itself is one of its way; an
+// item not there is judged only where the open `makes` it (O_CREAT), as
+// any other open of it fails by itself; a folder with the sticky bit
+// opened itself does not count those who may write in it (what root makes
+// there stays root's). Named by the first item on the way that another
+// user holds ("folder", or "link" or "file" where it is one): "The folder
+// <path> belongs to <user>: start Velk as him."; where every user, or more
+// than one, may change it: "The folder <path> lies in folders every user
+// may change: Velk does not open it as root." Nothing where root alone
+// holds the way, or the thread does not work as root.
+std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed, bool makes);
+
+// Judges the way to `name` of `dir` as wayRefusedAt does, unless a
+// ChosenPath lives on this thread; where it is refused, notes why for this
+// thread (see wayRefusal) and answers false with errno kWayRefused.
+bool wayAllowedAt(int dir, const char *name, bool followed, bool makes);
+
+// Why this thread's last open was refused by its way (wayAllowedAt): the
+// words that stand for kWayRefused; on a thread that had none refused,
+// "A folder on the way belongs to another user: start Velk as him."
+std::string wayRefusal();
+
+// While one lives, the calling thread reaches a path that whoever runs Velk
+// chose himself (a file to print to, picked or typed in a dialog) as he
+// named it: the way to it is his choice and is not judged.
+class ChosenPath final
+{
+public:
+    ChosenPath();
+    ~ChosenPath();
+    ChosenPath(const ChosenPath &) = delete;
+    ChosenPath &operator=(const ChosenPath &) = delete;
+};
+
+} // namespace velk
