@@ -39,24 +39,36 @@ bool isKey(const QByteArray &bare, QByteArrayView key)
 // top-level entry by its key, an entry of a top-level dict as "dict/key".
 QByteArray withoutWhatIsShown(const QByteArray &xml, const QStringList &shown)
 {
-    // The top-level entry the lines read are in.
+    // The names taken apart once: a top-level entry's with no dict.
+    struct Named
+    {
+        QByteArray dict;
+        QByteArray key;
+    };
+    QList<Named> named;
+    named.reserve(shown.size());
+    for (const QString &name : shown) {
+        const QByteArray utf8 = name.toUtf8();
+        const qsizetype slash = utf8.indexOf('/');
+        if (slash != 0)
+            named.append(slash < 0 ? Named{{}, utf8}
+                                   : Named{utf8.left(slash), utf8.mid(slash + 1)});
+    }
+    // The key line of the top-level entry the lines read are in.
     QByteArray entry;
-    const auto leftOut = [&shown, &entry](const QByteArray &line, const QByteArray &bare) {
+    const auto leftOut = [&named, &entry](const QByteArray &line, const QByteArray &bare) {
         if (isKey(bare, "WindowPos") || isKey(bare, "windowName"))
             return true;
         // The top-level entries are written one tab in, theirs two.
         const bool topLevel = line.startsWith("\t<key>");
         if (topLevel)
-            entry = bare.mid(5, bare.size() - 11);
+            entry = bare;
         else if (!line.startsWith("\t\t<key>"))
             return false;
-        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString &name) {
-            const QByteArray key = name.toUtf8();
-            const qsizetype slash = key.indexOf('/');
+        return std::any_of(named.cbegin(), named.cend(), [&](const Named &n) {
             if (topLevel)
-                return slash < 0 && isKey(bare, key);
-            return slash > 0 && isKey("<key>" + entry + "</key>", key.left(slash)) &&
-                   isKey(bare, key.mid(slash + 1));
+                return n.dict.isEmpty() && isKey(bare, n.key);
+            return !n.dict.isEmpty() && isKey(entry, n.dict) && isKey(bare, n.key);
         });
     };
     QList<QByteArray> kept;
