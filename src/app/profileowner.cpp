@@ -1,24 +1,17 @@
 #include "profileowner.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <grp.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-#include <utility>
 
 #include <QFile>
 #include <QStandardPaths>
@@ -117,6 +110,7 @@ std::vector<ProfileFolder> profileFolders()
 
 namespace {
 
+// Says why on standard error and ends the program, before anything of the
 // profile is touched (no static is torn down under the taking thread).
 [[noreturn]] void endSaying(const std::string &why)
 {
