@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include "disk/files.h"
+#include "disk/folderholders.h"
 
 extern char **environ;
 
@@ -62,13 +63,6 @@ bool hisOwnFolder(const std::string &path, uid_t user)
     };
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// The folder that holds the item at the absolute `path`.
-std::string folderOf(const std::string &path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
 // Whether the run-time folder `path` is his own: there, or not there yet

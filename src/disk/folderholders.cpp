@@ -8,6 +8,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <grp.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -40,13 +41,6 @@ std::deque<std::string> namesOf(const std::string &path)
 std::string joined(const std::string &folder, const std::string &name)
 {
     return folder == "/" ? folder + name : folder + '/' + name;
-}
-
-// The folder that holds `folder`, a path without links, "." or "..".
-std::string above(const std::string &folder)
-{
-    const std::string::size_type slash = folder.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
 }
 
 // The access list of the folder at `path` as the disk keeps it (the
@@ -125,7 +119,6 @@ std::string listed(const std::vector<std::string> &names)
 }
 
 // Asks a reentrant lookup of the user database with a buffer that grows
-// Asks a reentrant lookup of the user database with a buffer that grows
 // while it is too small; whether it found an entry.
 template <typename Entry, typename Lookup> bool lookUp(Entry &entry, Lookup lookup)
 {
@@ -177,7 +170,10 @@ std::optional<std::vector<uid_t>> membersOf(gid_t group)
             }))
             users.push_back(member.pw_uid);
     }
-    // Those whose own group it is.
+    // Those whose own group it is. The database is walked with one cursor
+    // for the whole process: threads that open as root walk it in turn.
+    static std::mutex walking;
+    const std::lock_guard walk(walking);
     ::setpwent();
     for (;;) {
         struct passwd each
@@ -307,7 +303,7 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
             continue;
         if (name == "..") {
             if (at != "/") {
-                at = above(at);
+                at = folderOf(at);
                 lastIsAt = false;
             }
             continue;
@@ -369,10 +365,6 @@ bool worksAsRoot()
     return ::setfsuid(uid_t(-1)) == 0;
 }
 
-namespace {
-
-// The folder that holds the item at `path`, by its text alone (the item
-// itself is not followed).
 std::string folderOf(const std::string &path)
 {
     std::string trimmed = path;
@@ -383,6 +375,8 @@ std::string folderOf(const std::string &path)
         return ".";
     return slash == 0 ? "/" : trimmed.substr(0, slash);
 }
+
+namespace {
 
 // The words a refused way says on this thread.
 thread_local std::string t_refusal;
@@ -469,7 +463,7 @@ ChosenPath::~ChosenPath()
 
 bool wayAllowedAt(int dir, const char *name, bool followed, bool makes)
 {
-    if (t_chosen > 0 || !worksAsRoot())
+    if (t_chosen > 0)
         return true;
     std::optional<std::string> why = wayRefusedAt(dir, name, followed, makes);
     if (!why)

@@ -123,6 +123,11 @@ std::string userName(uid_t user, const UserDatabase &users);
 // 1001) and nobody (user 65534)".
 std::string whoMay(const Holders &holders, const UserDatabase &users);
 
+// The folder that holds the item at `path`, by its text alone (the item
+// itself is not followed, a trailing "/" is dropped): "/srv" for
+// "/srv/month", "/" for "/srv", "." for a bare name.
+std::string folderOf(const std::string &path);
+
 // The folder at `path`, named `what`, and the items on its way (see
 // ProfileFolder), as the disk shows them now.
 ProfileFolder lookAtFolder(std::string what, const std::string &path);
