@@ -179,6 +179,10 @@ TEST_F(StartupTest, ASecondRoundMonthNotOpenedIsToldOnce)
         const bool onDisk = c.told.contains(QStringLiteral("does not answer"));
         if (onDisk && disk.path().isEmpty())
             GTEST_SKIP() << disk.whyNone().toStdString();
+        // Only root can give a folder to another user, and only a Velk that
+        // works as root judges whose a month is.
+        if (!onDisk && ::geteuid() != 0)
+            continue;
         deleteAllWindows();
         QFile::remove(month);
         writeSettings(QStringLiteral("CBATL3.737"));
