@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "diskevents.h"
-#include "folderholders.h"
+#include "wayjudge.h"
 
 namespace velk {
 
@@ -41,10 +41,19 @@ UniqueFd openFolderAt(int dir, const char *name, int flags, Link link)
 
 UniqueFd openAt(int dir, const char *name, int flags, mode_t mode, Link link)
 {
-    if (!wayAllowedAt(dir, name, link == Link::Followed, (flags & O_CREAT) != 0))
+    if (!judgesWays()) {
+        const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
+        return UniqueFd(::openat(dir, name, flags | nofollow | O_CLOEXEC, mode));
+    }
+    // A name made new is never a link followed, as the kernel's own open
+    // answers EEXIST for a link there.
+    const bool makes = (flags & O_CREAT) != 0;
+    const bool followed = link == Link::Followed && !(makes && (flags & O_EXCL) != 0);
+    const std::optional<JudgedWay> way = judgedWay(dir, name, followed, makes);
+    if (!way)
         return {};
-    const int nofollow = link == Link::Refused ? O_NOFOLLOW : 0;
-    return UniqueFd(::openat(dir, name, flags | nofollow | O_CLOEXEC, mode));
+    // What the walk judged is opened, through no link the walk did not.
+    return UniqueFd(::openat(way->folder, way->name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
 namespace {
@@ -308,6 +317,8 @@ Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wa
         std::condition_variable given;
         bool done = false;
         int error = 0;
+        // Why the way was refused, where it was.
+        std::string refusal;
     };
     // The targets asked on a thread that still waits for their disk, each
     // as the folder of the link and what the link says. A disk that does
@@ -348,20 +359,23 @@ Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wa
         return Reached::Gone;
     }
     std::thread([answer, asked, folder = std::move(folder), name = std::string(name)]() mutable {
-        struct stat reached
-        {
-        };
-        const int error = ::fstatat(folder.get(), name.c_str(), &reached, 0) == 0 ? 0 : errno;
+        // Reached as an open reaches it: while the thread works as root, the
+        // link and its way are judged.
+        const int error = openAt(folder.get(), name.c_str(), O_PATH, 0, Link::Followed) ? 0 : errno;
         folder.reset();
         asked();
         const std::lock_guard<std::mutex> hold(answer->lock);
         answer->done = true;
         answer->error = error;
+        if (error == kWayRefused)
+            answer->refusal = wayRefusal();
         answer->given.notify_all();
     }).detach();
     std::unique_lock<std::mutex> hold(answer->lock);
     if (!answer->given.wait_for(hold, wait, [&answer] { return answer->done; }))
         return Reached::NoAnswer;
+    if (answer->error == kWayRefused)
+        takeWayRefusal(answer->refusal);
     errno = answer->error;
     return answer->error == 0 ? Reached::There : Reached::Gone;
 }

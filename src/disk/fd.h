@@ -75,8 +75,9 @@ UniqueFd openFolderAt(int dir, const char *name, int flags = 0, Link link = Link
 // Opens the entry `name` of the open folder `dir` with `flags` (and `mode`
 // where it is made), never through a link at the end of the name unless
 // told, and never left open across an exec. While the thread works as root,
-// the way to the entry is judged first (see wayAllowedAt): where another
-// user may change a folder or a link on it, nothing is opened or made, and
+// the way to the entry is walked and judged one step at a time, and what
+// the walk judged is opened (see judgedWay): where another user may change
+// a folder, a link or the entry on it, nothing is opened or made, and
 // errno is kWayRefused. Not valid on failure, with errno as the open
 // answered.
 UniqueFd openAt(int dir, const char *name, int flags, mode_t mode = 0, Link link = Link::Refused);
@@ -220,7 +221,9 @@ constexpr std::chrono::seconds kLinkAnswerWait{3};
 // target (what the link says, from its folder) waits at a time: while one
 // still waits, another of the same target answers NoAnswer at once, so
 // that a disk that does not answer holds one thread and one copy of the
-// folder's descriptor per target however often it is asked.
+// folder's descriptor per target however often it is asked. While the
+// thread works as root, a link or a way to its target that another user
+// may change leads to nothing (Gone, errno kWayRefused: see openAt).
 Reached linkTargetWithin(int dir, const char *name, std::chrono::milliseconds wait);
 
 } // namespace velk

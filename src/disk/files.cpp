@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,11 +15,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "folderholders.h"
 #include "heldremoval.h"
 #include "maker.h"
 #include "staging.h"
 #include "unheld.h"
+#include "wayjudge.h"
+#include "waywalk.h"
 
 namespace velk {
 
@@ -46,9 +48,7 @@ namespace {
 
 // What marks the copy a whole-file write makes beside its file.
 constexpr char kSaveCopyMark[] = ".velk-save-";
-// How many links are followed to the file a write goes to, and how many
-// names are tried for its copy.
-constexpr int kMostLinks = 40;
+// How many names are tried for a copy.
 constexpr int kMostTries = 100;
 
 // The longest name a file system here takes, in bytes.
@@ -137,14 +137,46 @@ QStringList removeCopiesBesideLink(const QString &folder, const QString &name)
     return removed;
 }
 
+// Whether the kernel would follow the link `link` in the open folder `dir`
+// for this thread: not a link another user put in a folder every user may
+// write in with the sticky bit (/tmp) unless the folder is his
+// (fs.protected_symlinks), so that a link Velk follows itself is never
+// followed where the kernel would refuse it.
+bool followsLink(int dir, const struct stat &link)
+{
+    struct stat folder
+    {
+    };
+    if (::fstat(dir, &folder) != 0)
+        return false;
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    const uid_t self = uid_t(::setfsuid(uid_t(-1)));
+    if ((folder.st_mode & shared) != shared || link.st_uid == self || link.st_uid == folder.st_uid)
+        return true;
+    errno = EACCES;
+    return false;
+}
+
 // Where a write to `path` goes: `dir` holds the folder and `name` is the
 // item there that takes the bytes. A link is written through, to the item
 // at the end of its links (made there where it is not yet), one link at a
 // time through the folder each leads into, so that the copy is made beside
-// that item. Answers why no write can go there, or nothing.
+// that item. While the thread works as root the way is walked and judged
+// one step at a time, each link and the item at its end too (see
+// judgedWay). Answers why no write can go there, or nothing.
 std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArray &name)
 {
     const QFileInfo file(path);
+    if (judgesWays()) {
+        const std::optional<JudgedWay> way =
+            judgedWay(AT_FDCWD, QFile::encodeName(file.absoluteFilePath()).constData(), true, true);
+        if (way)
+            dir = UniqueFd(::fcntl(way->folder, F_DUPFD_CLOEXEC, 0));
+        if (!way || !dir)
+            return diskReason(errno);
+        name = QByteArray::fromStdString(way->name);
+        return std::nullopt;
+    }
     dir = openFolder(file.absolutePath());
     if (!dir)
         return diskReason(errno);
@@ -158,6 +190,8 @@ std::optional<QString> writtenName(const QString &path, UniqueFd &dir, QByteArra
             return std::nullopt;
         if (links >= kMostLinks)
             return diskReason(ELOOP);
+        if (!followsLink(dir.get(), link))
+            return diskReason(errno);
         QByteArray target = QByteArray::fromStdString(linkTextAt(dir.get(), name.constData()));
         if (target.isEmpty())
             return diskReason(errno);
@@ -325,11 +359,15 @@ int keepPermissions(int from, int to)
     return keepAttributes(source, to, isAccessList);
 }
 
-bool keepFileMetadata(const QString &old, const QString &fresh)
+int keepFileMetadata(const QString &old, const QString &fresh)
 {
     const QByteArray oldPath = QFile::encodeName(old);
     const UniqueFd oldFile =
         openAt(AT_FDCWD, oldPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    // Nothing is taken from a file root may not reach, and it is not
+    // replaced.
+    if (!oldFile && errno == kWayRefused)
+        return kWayRefused;
     const UniqueFd freshFile =
         openAt(AT_FDCWD, QFile::encodeName(fresh).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     const int to = freshFile.get();
@@ -341,15 +379,15 @@ bool keepFileMetadata(const QString &old, const QString &fresh)
         was.fd = -1;
         was.path = oldPath;
         if (::lstat(oldPath.constData(), &info) != 0)
-            return true;
+            return 0;
     }
     if (to < 0 || !S_ISREG(info.st_mode))
-        return true;
+        return 0;
     constexpr WholeFileWriter::Bytes kArrived = WholeFileWriter::Bytes::Network;
     keepOwner(to, info);
     if (::fchmod(to, modeBeforeList(info, was, kArrived)) != 0 && !changeRefused(errno))
-        return false;
-    return keepAttributes(was, to, attributesKept(kArrived)) == 0;
+        return errno;
+    return keepAttributes(was, to, attributesKept(kArrived));
 }
 
 QByteArray randomTail()
@@ -403,14 +441,39 @@ bool holdsAlready(const QString &folder, const QString &name,
 std::optional<QByteArray> readAsOnDisk(const QString &folder, const QString &name, qint64 most)
 {
     const QString path = findInFolder(folder, name);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > most)
+    return readFileWhole(path, most);
+}
+
+UniqueFd openToRead(const QString &path)
+{
+    UniqueFd file = openAt(AT_FDCWD, QFile::encodeName(path).constData(),
+                           O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, Link::Followed);
+    struct stat info
+    {
+    };
+    if (!file || ::fstat(file.get(), &info) != 0)
+        return {};
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return {};
+    }
+    return file;
+}
+
+std::optional<QByteArray> readFileWhole(const QString &path, qint64 most)
+{
+    const UniqueFd file = openToRead(path);
+    if (!file)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    int error = 0;
+    // One byte more tells a file larger than `most`.
+    QByteArray bytes = readFileAt(file.get(), most < 0 ? -1 : most + 1, &error);
+    if (error != 0 || (most >= 0 && bytes.size() > most)) {
+        errno = error != 0 ? error : EFBIG;
         return std::nullopt;
+    }
     return bytes;
 }
 

@@ -51,6 +51,19 @@ bool holdsAlready(const QString &folder, const QString &name,
 // read whole.
 std::optional<QByteArray> readAsOnDisk(const QString &folder, const QString &name, qint64 most);
 
+// Opens the file at `path` to read it, a link to it followed (while the
+// thread works as root, its way, each link and the file itself are judged:
+// see openAt): not valid where it cannot be opened or is no plain file,
+// with errno as the disk answered (EISDIR for a folder, EINVAL for another
+// item).
+UniqueFd openToRead(const QString &path);
+
+// The bytes of the file at `path` (opened as openToRead opens it), all of
+// them where `most` is -1; none, with errno as the disk answered, where it
+// cannot be opened, is no file, does not read whole or holds more than
+// `most` bytes (EFBIG).
+std::optional<QByteArray> readFileWhole(const QString &path, qint64 most = -1);
+
 // Whether a text is a package id: seat C or F, round D or B, three letters,
 // month 1-9 or A-C, then ".737", in any letter case. Only such a text
 // becomes part of a path.
@@ -140,9 +153,12 @@ int keepPermissions(int from, int to);
 // bytes, as a WholeFileWriter gives its copy of bytes from the network:
 // owner and group where this user may give them, mode without set-id bits,
 // access control list and extended attributes but file capabilities. Nothing
-// where there is no `old` or it is no file; a link is not followed. False
-// only when the disk failed to store a change it took.
-bool keepFileMetadata(const QString &old, const QString &fresh);
+// where there is no `old` or it is no file; a link is not followed.
+// Answers 0; kWayRefused where, while the thread works as root, `old` is
+// another user's or lies on a way he may change (then nothing is taken
+// from it, and it is not to be replaced); or the error of a disk that
+// failed to store a change it took.
+int keepFileMetadata(const QString &old, const QString &fresh);
 
 // Writes a file whole or not at all (a WholeFileWriter given all of `bytes`
 // at once); on failure the old file stays and the reason is answered.

@@ -20,29 +20,6 @@ namespace velk {
 
 namespace {
 
-// How many links are followed on the way to a folder, as the kernel's own
-// limit.
-constexpr int kMostLinks = 40;
-
-// The names of a path, in order; empty ones ("//", a trailing "/") left out.
-std::deque<std::string> namesOf(const std::string &path)
-{
-    std::deque<std::string> names;
-    std::string::size_type at = 0;
-    while (at <= path.size()) {
-        const std::string::size_type slash = std::min(path.find('/', at), path.size());
-        if (slash > at)
-            names.push_back(path.substr(at, slash - at));
-        at = slash + 1;
-    }
-    return names;
-}
-
-std::string joined(const std::string &folder, const std::string &name)
-{
-    return folder == "/" ? folder + name : folder + '/' + name;
-}
-
 // The access list of the folder at `path` as the disk keeps it (the
 // "system.posix_acl_access" attribute): a version, then entries of a tag,
 // the rights and an id, little-endian.
@@ -61,19 +38,30 @@ std::uint32_t littleEndian(const unsigned char *bytes, int size)
     return value;
 }
 
-// Who besides its owner may write in the folder `info` at `path`: by its
-// access list where it has one, else by its mode.
-Writers writersOf(const std::string &path, const struct stat &info)
+} // namespace
+
+Writers writersOf(const HeldFolder &folder)
 {
     Writers writers;
+    const struct stat &info = folder.info;
     if (!S_ISDIR(info.st_mode))
         return writers;
     writers.everyone = (info.st_mode & S_IWOTH) != 0;
+    // The group's bits of a folder with an access list are its mask, which
+    // bounds every entry but the owner's and others': without the group's
+    // write, no entry lets anyone write, and the list is not read.
+    if ((info.st_mode & S_IWGRP) == 0)
+        return writers;
     std::array<unsigned char, 4096> acl{};
-    const ssize_t size =
-        ::lgetxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+    // Read through the folder held; by its path only where the kernel
+    // shows no descriptors (no /proc).
+    constexpr char kAccessList[] = "system.posix_acl_access";
+    const std::string held = "/proc/self/fd/" + std::to_string(folder.fd);
+    ssize_t size = ::getxattr(held.c_str(), kAccessList, acl.data(), acl.size());
+    if (size < 0 && errno == ENOENT)
+        size = ::lgetxattr(folder.path.c_str(), kAccessList, acl.data(), acl.size());
     if (size < 4 || (size - 4) % 8 != 0 || littleEndian(acl.data(), 4) != kAclVersion) {
-        if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0)
+        if (info.st_gid != 0)
             writers.groups.push_back(info.st_gid);
         return writers;
     }
@@ -99,6 +87,8 @@ Writers writersOf(const std::string &path, const struct stat &info)
     }
     return writers;
 }
+
+namespace {
 
 void addOnce(std::vector<uid_t> &users, uid_t user)
 {
@@ -257,10 +247,55 @@ Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users)
     return holders;
 }
 
+namespace {
+
+// Keeps each folder and link a walk meets as the way of a folder.
+class WayRecorder final : public WayWatcher
+{
+public:
+    explicit WayRecorder(ProfileFolder &folder) : m_folder(folder) {}
+
+    bool holds(const HeldFolder &folder, bool steppedIn) override
+    {
+        // A folder the way comes back to (after a link or "..") is met
+        // again once it looks in it, or ends there.
+        m_again.reset();
+        if (!steppedIn)
+            m_again = WayItem{folder.info.st_uid, folder.info.st_gid, {}, folder.path};
+        return true;
+    }
+
+    bool meets(const HeldFolder &in, const struct stat &item, const std::string &path,
+               Taken) override
+    {
+        metAgain();
+        // In a folder with the sticky bit, only root and its owner may
+        // move an item of root's.
+        if ((in.info.st_mode & S_ISVTX) == 0 || item.st_uid != 0)
+            m_folder.way.back().writers = writersOf(in);
+        m_folder.way.push_back({item.st_uid, item.st_gid, {}, path});
+        return true;
+    }
+
+    // Meets the folder the way came back to, where it was not met yet.
+    void metAgain()
+    {
+        if (m_again)
+            m_folder.way.push_back(*m_again);
+        m_again.reset();
+    }
+
+private:
+    ProfileFolder &m_folder;
+    std::optional<WayItem> m_again;
+};
+
+} // namespace
+
 ProfileFolder lookAtFolder(std::string what, const std::string &path)
 {
     ProfileFolder folder{std::move(what), path, {}, 0};
-    std::deque<std::string> rest = namesOf(path);
+    std::deque<std::string> names = namesOf(path);
     // A relative path from the current folder, whose path holds no link.
     if (path.empty() || path.front() != '/') {
         char current[PATH_MAX];
@@ -269,89 +304,31 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
             return folder;
         }
         const std::deque<std::string> start = namesOf(current);
-        rest.insert(rest.begin(), start.begin(), start.end());
+        names.insert(names.begin(), start.begin(), start.end());
     }
-    // The folder the way is in (a path without links), as met last.
-    std::string at = "/";
-    struct stat atInfo
-    {
-    };
-    // Whether the way's last item is that folder; after a link or "..", the
-    // way comes back to a folder it met before, and meets it again.
-    bool lastIsAt = false;
-    const auto meetAt = [&]() {
-        if (lastIsAt)
-            return true;
-        if (::lstat(at.c_str(), &atInfo) != 0) {
-            folder.error = errno;
-            return false;
-        }
-        folder.way.push_back({atInfo.st_uid, atInfo.st_gid, {}, at});
-        lastIsAt = true;
-        return true;
-    };
-    for (int links = 0;;) {
-        if (rest.empty()) {
-            // The folder itself: who may change what Velk makes in it.
-            if (meetAt())
-                folder.way.back().writers = writersOf(at, atInfo);
-            return folder;
-        }
-        const std::string name = rest.front();
-        rest.pop_front();
-        if (name == ".")
-            continue;
-        if (name == "..") {
-            if (at != "/") {
-                at = folderOf(at);
-                lastIsAt = false;
-            }
-            continue;
-        }
-        if (!meetAt())
-            return folder;
-        const std::string next = joined(at, name);
-        struct stat info
-        {
-        };
-        if (::lstat(next.c_str(), &info) != 0) {
-            // Not there yet: the folder above, where it would be made, is
-            // the last of the way, and the name is its. A folder that may
-            // not be looked into ends the way too.
-            folder.shut = errno == EACCES;
-            if (errno != ENOENT && errno != ENOTDIR)
-                folder.error = errno;
-            if (folder.error == 0 || folder.shut)
-                folder.way.back().writers = writersOf(at, atInfo);
-            return folder;
-        }
-        // In a folder with the sticky bit, only root and its owner may
-        // move an item of root's.
-        if ((atInfo.st_mode & S_ISVTX) == 0 || info.st_uid != 0)
-            folder.way.back().writers = writersOf(at, atInfo);
-        folder.way.push_back({info.st_uid, info.st_gid, {}, next});
-        if (!S_ISLNK(info.st_mode)) {
-            at = next;
-            atInfo = info;
-            continue;
-        }
-        lastIsAt = false;
-        if (++links > kMostLinks) {
-            folder.error = ELOOP;
-            return folder;
-        }
-        char target[PATH_MAX];
-        const ssize_t size = ::readlink(next.c_str(), target, sizeof target);
-        if (size < 0 || size_t(size) >= sizeof target) {
-            folder.error = size < 0 ? errno : ENAMETOOLONG;
-            return folder;
-        }
-        const std::string text(target, size_t(size));
-        const std::deque<std::string> inside = namesOf(text);
-        rest.insert(rest.begin(), inside.begin(), inside.end());
-        if (!text.empty() && text.front() == '/')
-            at = "/";
+    HeldFolder root = holdFolder(AT_FDCWD, "/", "/");
+    if (root.fd < 0) {
+        folder.error = errno;
+        return folder;
     }
+    WayRecorder recorder(folder);
+    const WayEnd end = walkWay(std::move(root), std::move(names), true, recorder);
+    recorder.metAgain();
+    // Not there yet: the folder above, where it would be made, is the last
+    // of the way, and the name is its. A folder that may not be looked into
+    // ends the way too.
+    folder.shut = end.error == EACCES;
+    if (end.error != 0 && end.error != ENOENT && end.error != ENOTDIR)
+        folder.error = end.error;
+    if (folder.way.empty() || (folder.error != 0 && !folder.shut))
+        return folder;
+    // The folder itself: who may change what Velk makes in it. An item on
+    // the way that is no folder has none.
+    if (end.itemFolder)
+        folder.way.back().writers = writersOf(*end.itemFolder);
+    else if (!end.there && end.error != ENOTDIR)
+        folder.way.back().writers = writersOf(end.folder);
+    return folder;
 }
 
 UserDatabase systemUsers()
@@ -363,122 +340,6 @@ bool worksAsRoot()
 {
     // An id that is no user's changes nothing and answers the one in use.
     return ::setfsuid(uid_t(-1)) == 0;
-}
-
-std::string folderOf(const std::string &path)
-{
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const std::string::size_type slash = trimmed.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : trimmed.substr(0, slash);
-}
-
-namespace {
-
-// The words a refused way says on this thread.
-thread_local std::string t_refusal;
-
-// How many ChosenPath live on this thread.
-thread_local int t_chosen = 0;
-
-} // namespace
-
-std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed, bool makes)
-{
-    if (!worksAsRoot())
-        return std::nullopt;
-    std::string path = name;
-    if (dir != AT_FDCWD && (path.empty() || path.front() != '/')) {
-        // The held folder as the kernel names it now.
-        char held[PATH_MAX];
-        const std::string self = "/proc/self/fd/" + std::to_string(dir);
-        const ssize_t size = ::readlink(self.c_str(), held, sizeof held);
-        if (size <= 0 || size_t(size) >= sizeof held || held[0] != '/')
-            return std::nullopt;
-        path = joined(std::string(held, size_t(size)), path);
-    }
-    // An item not there fails an open that does not make it; a link at the
-    // name itself that the open does not follow is refused by the open, and
-    // only the folder it lies in is judged.
-    struct stat item
-    {
-    };
-    if (::fstatat(dir, name, &item, followed ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-        if (!makes)
-            return std::nullopt;
-    } else if (!followed && S_ISLNK(item.st_mode)) {
-        path = folderOf(path);
-    }
-    ProfileFolder folder = lookAtFolder("the folder", path);
-    // A folder with the sticky bit opened itself (a disk's shared Trash):
-    // what root makes in it stays root's, as only root may move it.
-    const bool sticky = S_ISDIR(item.st_mode) && (item.st_mode & S_ISVTX) != 0;
-    if (sticky && folder.error == 0 && !folder.way.empty())
-        folder.way.back().writers = {};
-    const UserDatabase users = systemUsers();
-    const Holders holders = holdersOf(folder, users);
-    // A way that cannot be looked at fails the open itself.
-    if (holders.error != 0 || (!holders.everyone && holders.users.empty()))
-        return std::nullopt;
-    // Named by the first item on the way that another user holds.
-    std::string where = path;
-    for (std::size_t i = 1; i <= folder.way.size(); ++i) {
-        ProfileFolder part = folder;
-        part.way.resize(i);
-        part.error = 0;
-        const Holders partHolders = holdersOf(part, users);
-        if (partHolders.everyone || !partHolders.users.empty()) {
-            where = folder.way[i - 1].path;
-            break;
-        }
-    }
-    // Named as what it is: mostly a folder, but a link or a file of his
-    // may be met too.
-    struct stat met
-    {
-    };
-    const bool seen = ::lstat(where.c_str(), &met) == 0;
-    const std::string what = !seen || S_ISDIR(met.st_mode) ? "The folder "
-                             : S_ISLNK(met.st_mode)        ? "The link "
-                                                           : "The file ";
-    if (!holders.everyone && holders.users.size() == 1)
-        return what + where + " belongs to " + userName(holders.users.front(), users) +
-               ": start Velk as him.";
-    return what + where + " lies in folders " + whoMay(holders, users) +
-           ": Velk does not open it as root.";
-}
-
-ChosenPath::ChosenPath()
-{
-    ++t_chosen;
-}
-
-ChosenPath::~ChosenPath()
-{
-    --t_chosen;
-}
-
-bool wayAllowedAt(int dir, const char *name, bool followed, bool makes)
-{
-    if (t_chosen > 0)
-        return true;
-    std::optional<std::string> why = wayRefusedAt(dir, name, followed, makes);
-    if (!why)
-        return true;
-    t_refusal = std::move(*why);
-    errno = kWayRefused;
-    return false;
-}
-
-std::string wayRefusal()
-{
-    // A refusal told on another thread than the one it happened on.
-    if (t_refusal.empty())
-        return "A folder on the way belongs to another user: start Velk as him.";
-    return t_refusal;
 }
 
 } // namespace velk

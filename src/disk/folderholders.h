@@ -8,6 +8,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "waywalk.h"
+
 // Whose a folder is: every user who owns a folder or a link on the way to
 // it from "/", or who may change what the way takes in one of them, could
 // put another folder in its place, and so holds it. Root, who owns the
@@ -89,6 +91,11 @@ struct UserDatabase
     std::function<std::optional<std::vector<uid_t>>(gid_t)> members;
 };
 
+// Who besides its owner may change the items in the folder `folder`: by
+// its access list where it has one, else by its mode (no one for an item
+// that is no folder).
+Writers writersOf(const HeldFolder &folder);
+
 // This machine's user database.
 UserDatabase systemUsers();
 
@@ -123,11 +130,6 @@ std::string userName(uid_t user, const UserDatabase &users);
 // 1001) and nobody (user 65534)".
 std::string whoMay(const Holders &holders, const UserDatabase &users);
 
-// The folder that holds the item at `path`, by its text alone (the item
-// itself is not followed, a trailing "/" is dropped): "/srv" for
-// "/srv/month", "/" for "/srv", "." for a bare name.
-std::string folderOf(const std::string &path);
-
 // The folder at `path`, named `what`, and the items on its way (see
 // ProfileFolder), as the disk shows them now.
 ProfileFolder lookAtFolder(std::string what, const std::string &path);
@@ -135,49 +137,5 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path);
 // Whether the calling thread works as root on the disk: its file-system
 // user is root (a thread that plays another user has its own).
 bool worksAsRoot();
-
-// The error (errno) of an open that the way to its item refused: a folder
-// on it, or a link followed, that a user other than root may change.
-// Distinct from every error a disk answers, so that its words are told
-// (see wayRefusal).
-constexpr int kWayRefused = EKEYREJECTED;
-
-// While the calling thread works as root, why it may not reach the item
-// `name` of the open folder `dir` (AT_FDCWD: of the current folder, or
-// `name` is a path): each folder on the way to it from "/" and each link
-// followed on it (a link at `name` itself only where `followed`) is judged
-// as holdersOf judges a folder, and the item itself is one of its way; an
-// item not there is judged only where the open `makes` it (O_CREAT), as
-// any other open of it fails by itself; a folder with the sticky bit
-// opened itself does not count those who may write in it (what root makes
-// there stays root's). Named by the first item on the way that another
-// user holds ("folder", or "link" or "file" where it is one): "The folder
-// <path> belongs to <user>: start Velk as him."; where every user, or more
-// than one, may change it: "The folder <path> lies in folders every user
-// may change: Velk does not open it as root." Nothing where root alone
-// holds the way, or the thread does not work as root.
-std::optional<std::string> wayRefusedAt(int dir, const char *name, bool followed, bool makes);
-
-// Judges the way to `name` of `dir` as wayRefusedAt does, unless a
-// ChosenPath lives on this thread; where it is refused, notes why for this
-// thread (see wayRefusal) and answers false with errno kWayRefused.
-bool wayAllowedAt(int dir, const char *name, bool followed, bool makes);
-
-// Why this thread's last open was refused by its way (wayAllowedAt): the
-// words that stand for kWayRefused; on a thread that had none refused,
-// "A folder on the way belongs to another user: start Velk as him."
-std::string wayRefusal();
-
-// While one lives, the calling thread reaches a path that whoever runs Velk
-// chose himself (a file to print to, picked or typed in a dialog) as he
-// named it: the way to it is his choice and is not judged.
-class ChosenPath final
-{
-public:
-    ChosenPath();
-    ~ChosenPath();
-    ChosenPath(const ChosenPath &) = delete;
-    ChosenPath &operator=(const ChosenPath &) = delete;
-};
 
 } // namespace velk

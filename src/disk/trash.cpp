@@ -23,11 +23,11 @@
 #include "diskevents.h"
 #include "fd.h"
 #include "files.h"
-#include "folderholders.h"
 #include "maker.h"
 #include "noreplace.h"
 #include "staging.h"
 #include "trashparts.h"
+#include "wayjudge.h"
 
 namespace velk {
 

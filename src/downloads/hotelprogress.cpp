@@ -20,6 +20,7 @@
 #include "disk/files.h"
 #include "disk/replacefolder.h"
 #include "disk/staging.h"
+#include "disk/wayjudge.h"
 #include "downloads/ftplogon.h"
 #include "downloads/transferwindows.h"
 #include "net/ftpclient.h"
@@ -342,9 +343,11 @@ void hotelProgress::unZip()
             };
             hotlistWasThere =
                 ::lstat(QFile::encodeName(hotlist).constData(), &was) == 0 && S_ISREG(was.st_mode);
-            velk::keepFileMetadata(hotlist, m_hotlist);
-            if (std::rename(QFile::encodeName(m_hotlist).constData(),
-                            QFile::encodeName(hotlist).constData()) != 0)
+            // One root may not reach is neither a model for it nor replaced.
+            if (velk::keepFileMetadata(hotlist, m_hotlist) == velk::kWayRefused)
+                hotlistRefused = velk::diskReason(velk::kWayRefused);
+            else if (std::rename(QFile::encodeName(m_hotlist).constData(),
+                                 QFile::encodeName(hotlist).constData()) != 0)
                 hotlistRefused = velk::diskReason(errno);
         }
     }

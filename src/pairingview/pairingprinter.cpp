@@ -13,7 +13,7 @@
 #include <QPrinter>
 
 #include "disk/files.h"
-#include "disk/folderholders.h"
+#include "disk/wayjudge.h"
 #include "widgets/fixedfont.h"
 #include "widgets/messages.h"
 #include "widgets/printdialogs.h"

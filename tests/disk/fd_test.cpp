@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -17,7 +16,6 @@
 
 #include "disk/fd.h"
 #include "disk/files.h"
-#include "disk/folderholders.h"
 #include "support/fusedisk.h"
 #include "support/testsupport.h"
 
@@ -324,101 +322,4 @@ TEST(LinkTarget, RepeatedAsksOfATargetWhoseDiskDoesNotAnswerHoldOneThreadAndOneD
         EXPECT_EQ(countOf("task"), threads);
         EXPECT_EQ(countOf("fd"), descriptors);
     }
-}
-
-// While a thread works as root, an open whose way another user may change
-// (root's link to a folder of his, a folder or a file of his in root's, a
-// folder every user may write in) opens and makes nothing, and says whose the folder is;
-// root's own way, a folder with the sticky bit opened itself, a name not
-// there that is not made, a path of root's own choice and a thread that
-// plays the pilot are not stopped.
-TEST(WayJudge, AsRootNoOpenGoesWhereAnotherUserMayChangeTheWay)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give folders to another user";
-    QTemporaryDir base;
-    ASSERT_TRUE(base.isValid());
-    const QString at = base.path();
-    // The pilot may look in, as into the folders above.
-    ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0755), 0);
-    const auto native = [&at](const char *name) {
-        return QFile::encodeName(at + u'/' + QLatin1String(name));
-    };
-    const auto made = [&native](const char *name, uid_t user, mode_t mode) {
-        ASSERT_EQ(::mkdir(native(name).constData(), mode), 0);
-        ASSERT_EQ(::chown(native(name).constData(), user, user), 0);
-        ASSERT_EQ(::chmod(native(name).constData(), mode), 0);
-    };
-    made("his", 65534, 0755);
-    made("roots", 0, 0755);
-    made("roots/his", 65534, 0755);
-    made("open", 0, 0777);
-    made("sticky", 0, 01777);
-    ASSERT_EQ(::symlink(native("his").constData(), native("link").constData()), 0);
-    velktest::writeFile(at + QStringLiteral("/roots/hisfile"), "his");
-    ASSERT_EQ(::chown(native("roots/hisfile").constData(), 65534, 65534), 0);
-    const QString hisWords = QStringLiteral(" belongs to nobody (user 65534): start Velk as him.");
-    const struct
-    {
-        const char *name;
-        const char *path;
-        int flags;
-        Link link;
-        int error; // 0: opened
-        QString said;
-    } cases[] = {
-        {"root's link to his folder", "link", O_PATH | O_DIRECTORY, Link::Followed,
-         velk::kWayRefused, QStringLiteral("The folder ") + at + QStringLiteral("/his") + hisWords},
-        {"a file made through root's link", "link/new", O_RDWR | O_CREAT | O_EXCL, Link::Refused,
-         velk::kWayRefused, QStringLiteral("The folder ") + at + QStringLiteral("/his") + hisWords},
-        {"his folder in root's", "roots/his", O_PATH | O_DIRECTORY, Link::Refused,
-         velk::kWayRefused,
-         QStringLiteral("The folder ") + at + QStringLiteral("/roots/his") + hisWords},
-        {"his file in root's folder", "roots/hisfile", O_RDWR, Link::Refused, velk::kWayRefused,
-         QStringLiteral("The file ") + at + QStringLiteral("/roots/hisfile") + hisWords},
-        {"a folder every user may write in", "open", O_PATH | O_DIRECTORY, Link::Refused,
-         velk::kWayRefused,
-         QStringLiteral("The folder ") + at +
-             QStringLiteral("/open lies in folders every user may change: Velk does not open "
-                            "it as root.")},
-        {"root's link not followed", "link", O_PATH | O_DIRECTORY, Link::Refused, ENOTDIR, {}},
-        {"a name not there, not made", "link/none", O_RDONLY, Link::Refused, ENOENT, {}},
-        {"root's own folder", "roots", O_PATH | O_DIRECTORY, Link::Refused, 0, {}},
-        {"a folder with the sticky bit", "sticky", O_PATH | O_DIRECTORY, Link::Refused, 0, {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        errno = 0;
-        const UniqueFd fd =
-            velk::openAt(AT_FDCWD, native(c.path).constData(), c.flags, 0600, c.link);
-        EXPECT_EQ(fd.valid() ? 0 : errno, c.error);
-        if (c.error == velk::kWayRefused) {
-            EXPECT_EQ(QString::fromStdString(velk::wayRefusal()), c.said);
-            // Said inside a command's own sentence, as the disk's words are.
-            EXPECT_EQ(velk::diskReason(c.error) + u'.', c.said);
-        }
-    }
-    EXPECT_FALSE(QFileInfo::exists(at + QStringLiteral("/his/new")));
-
-    // Root's own choice, and a thread that reaches the disk as the pilot.
-    {
-        const velk::ChosenPath chosen;
-        EXPECT_TRUE(velk::openFolderAt(AT_FDCWD, native("link").constData(), O_PATH, Link::Followed)
-                        .valid());
-    }
-    bool opened = false;
-    std::thread([&opened, &native] {
-        ::setfsgid(65534);
-        ::setfsuid(65534);
-        opened = velk::openFolderAt(AT_FDCWD, native("link").constData(), O_PATH, Link::Followed)
-                     .valid();
-    }).join();
-    EXPECT_TRUE(opened);
-
-    // Told on a thread where no open was refused, a refusal still says what
-    // it is.
-    QString told;
-    std::thread([&told] { told = velk::diskReason(velk::kWayRefused); }).join();
-    EXPECT_EQ(told,
-              QStringLiteral("A folder on the way belongs to another user: start Velk as him"));
 }

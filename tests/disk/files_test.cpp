@@ -307,24 +307,25 @@ TEST(Files, AWholeFileWriteKeepsTheExtendedAttributes)
     }
 }
 
-// A save keeps the file's owner and group, as far as this user may give
-// them: run as root, another user's file stays his, and a set-group-id bit,
-// which a change of owner takes, comes back.
-TEST(Files, AWholeFileWriteRunAsRootKeepsTheOwnerAndGroup)
+// A save keeps the file's group, as far as this user may give it: run as
+// root, root's file of another group stays in that group, and a
+// set-group-id bit, which a change of group takes, comes back. (Root writes
+// no file of another user's at all: see the way judge's tests.)
+TEST(Files, AWholeFileWriteRunAsRootKeepsTheGroup)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give a file to another user";
+        GTEST_SKIP() << "only root may give a file to another group";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Velk.plist"));
     velktest::writeFile(path, "settings");
     const QByteArray native = QFile::encodeName(path);
-    ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(native.constData(), 0, 65534), 0);
     ASSERT_EQ(::chmod(native.constData(), 02640), 0);
 
     EXPECT_EQ(velk::writeFileWhole(path, "new settings"), std::nullopt);
     EXPECT_EQ(velktest::readFile(path), QByteArray("new settings"));
     const struct stat after = statOf(path);
-    EXPECT_EQ(after.st_uid, 65534U);
+    EXPECT_EQ(after.st_uid, 0U);
     EXPECT_EQ(after.st_gid, 65534U);
     EXPECT_EQ(after.st_mode & 07777, 02640U);
 }
@@ -358,7 +359,8 @@ TEST(Files, AWholeFileWriteWorksOnADiskThatRefusesAChangeOfMode)
 
 // A file that arrived whole beside the one it replaces in a rename (a bid
 // receipt) is given first what the pilot gave the old one: mode, access
-// control list, attributes and, run as root, owner and group. With no old
+// control list, attributes and, run as root, its group (root takes no
+// other user's file as a model: see the way judge's tests). With no old
 // file, or a link in its place, it stays as it came.
 TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
 {
@@ -374,10 +376,10 @@ TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
     const bool lists = setAttribute(receipt, "system.posix_acl_access", list);
     ASSERT_TRUE(setAttribute(receipt, "user.xdg.comment", "June"));
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(QFile::encodeName(receipt).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(receipt).constData(), 0, 65534), 0);
     }
 
-    EXPECT_TRUE(velk::keepFileMetadata(receipt, part));
+    EXPECT_EQ(velk::keepFileMetadata(receipt, part), 0);
     const struct stat after = statOf(part);
     EXPECT_EQ(after.st_mode & 07777, lists ? 0644U : 0604U);
     if (lists) {
@@ -385,7 +387,7 @@ TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
     }
     EXPECT_EQ(attributeOf(part, "user.xdg.comment"), "June");
     if (::geteuid() == 0) {
-        EXPECT_EQ(after.st_uid, 65534U);
+        EXPECT_EQ(after.st_uid, 0U);
         EXPECT_EQ(after.st_gid, 65534U);
     }
     EXPECT_EQ(velktest::readFile(part), "the receipt");
@@ -397,7 +399,7 @@ TEST(Files, AFileTakingAnothersPlaceIsGivenWhatTheOldOneWas)
     velktest::writeFile(fresh, "new");
     ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0600), 0);
     for (const QString &old : {dir.filePath(QStringLiteral("missing")), link}) {
-        EXPECT_TRUE(velk::keepFileMetadata(old, fresh));
+        EXPECT_EQ(velk::keepFileMetadata(old, fresh), 0);
         EXPECT_EQ(statOf(fresh).st_mode & 07777, 0600U);
         EXPECT_TRUE(attributeOf(fresh, "user.xdg.comment").isEmpty());
     }

@@ -116,7 +116,7 @@ TEST(ReplaceFolder, TheNewFolderHasTheModeThePilotGaveTheOldOne)
             velktest::putFiles(staging->path(), {"fresh/PATL03.dat=new"});
             const QString fresh = staging->path() + QStringLiteral("/fresh");
             // Root's group may write in it: no other user (root judges a
-            // folder any user may write in as his, see wayRefusedAt).
+            // folder any user may write in as his, see judgedWay).
             ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), 0775), 0);
             EXPECT_TRUE(velk::replaceFolder(fresh, target, others, staging->path()));
             staging.reset();

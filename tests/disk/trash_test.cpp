@@ -464,11 +464,21 @@ TEST_F(TrashTest, OnAnotherDiskATrashThatIsNoRealFolderOfTheUsersTakesNothingAnd
              QDir().mkpath(own);
              ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
          },
-         // Root does not even open it (see velk::wayRefusedAt).
+         // Root does not even open it (see velk::judgedWay).
          ::geteuid() == 0
              ? QStringLiteral("The folder ") + own +
                    QStringLiteral(" belongs to nobody (user 65534): start Velk as him.")
              : shown + QStringLiteral(" belongs to another user")},
+        {"its Trash is another user's link",
+         [&] {
+             aLink(own)();
+             ASSERT_EQ(::lchown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+         },
+         // Named as root names every item of his on the way.
+         ::geteuid() == 0
+             ? QStringLiteral("The link ") + own +
+                   QStringLiteral(" belongs to nobody (user 65534): start Velk as him.")
+             : shown + QStringLiteral(" is a link")},
         {"its files folder is a link", aLink(own + QStringLiteral("/files")),
          shown + QStringLiteral("/files is a link")},
         {"the shared Trash and its own are links",
