@@ -1,10 +1,12 @@
 #include "app.h"
 
 #include <exception>
+#include <optional>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
@@ -111,20 +113,18 @@ void app::keepDamagedSettings(const QString &file, const QString &reason,
     // serves again.
     QString copy = file + QStringLiteral(".damaged");
     bool kept = false;
-    {
-        QFile damaged(file);
-        const bool read = damaged.open(QIODevice::ReadOnly);
-        const QByteArray bytes = read ? damaged.readAll() : QByteArray();
-        for (int n = 2; QFileInfo::exists(copy) && !kept; ++n) {
-            QFile earlier(copy);
-            kept = read && earlier.size() == bytes.size() && earlier.open(QIODevice::ReadOnly) &&
-                   earlier.readAll() == bytes;
-            if (!kept)
-                copy = file + QStringLiteral(".damaged ") + QString::number(n);
-        }
+    const std::optional<QByteArray> bytes = velk::readFileWhole(file);
+    for (int n = 2; QFileInfo::exists(copy) && !kept; ++n) {
+        kept = bytes && velk::readFileWhole(copy) == bytes;
+        if (!kept)
+            copy = file + QStringLiteral(".damaged ") + QString::number(n);
     }
-    if (!kept)
-        kept = QFile::copy(file, copy);
+    // The copy is as private as the pilot kept the file (where its disk
+    // makes such a change).
+    if (!kept && bytes && !velk::writeFileWhole(copy, *bytes)) {
+        kept = true;
+        QFile::setPermissions(copy, QFile::permissions(file));
+    }
     QStringList text;
     if (!reason.isEmpty())
         text.append(QStringLiteral("Your settings file could not be read whole (") + reason +

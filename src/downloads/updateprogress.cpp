@@ -418,10 +418,10 @@ void updateProgress::fileComplete(const QString &localFile, bool manual)
     // The release notes, whatever the update-info file's extension. Once
     // read, their folder goes: a Velk ended from outside while they are on
     // screen leaves nothing of them behind.
-    QFile file(localFile);
-    const bool read = !localFile.isEmpty() && file.open(QIODevice::ReadOnly);
-    const QByteArray notes = read ? file.readAll() : QByteArray();
-    file.close();
+    const std::optional<QByteArray> notesRead =
+        localFile.isEmpty() ? std::nullopt : velk::readFileWhole(localFile);
+    const bool read = notesRead.has_value();
+    const QByteArray notes = notesRead.value_or(QByteArray());
     removeNotesFolder();
     if (read) {
         TextArea1->setPlainText(velk::decodeMacRoman(notes));

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QDir>
-#include <QFile>
 #include <QUrl>
 
 #include "app/app.h"
@@ -117,8 +116,8 @@ bool MainWindow::ViewHotelList_Action()
     }
     // Only a PDF goes to the default application: a file of another kind
     // under this name could be anything.
-    QFile file(list);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-")) {
+    const velk::UniqueFd file = velk::openToRead(list);
+    if (!file || !velk::readFileAt(file.get(), 5).startsWith("%PDF-")) {
         velk::Messages::show({QStringLiteral("The hotel list is damaged."),
                               QStringLiteral("\"%1\" is not a PDF file. Download the hotel "
                                              "data again.")

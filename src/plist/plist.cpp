@@ -170,18 +170,17 @@ void plist::Load(const QString &file, const QString &alternate)
         return;
     }
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> read = velk::readFileWhole(source);
+    if (!read) {
         // Saving over a file that could not be read would lose it.
         error = true;
         errorMessage = QStringLiteral("Could not read ") + QFileInfo(source).absoluteFilePath() +
-                       QStringLiteral(": ") + in.errorString();
+                       QStringLiteral(": ") + velk::diskReason(errno);
         m_unreadable = true;
         startEmpty();
         return;
     }
-    QByteArray bytes = in.readAll();
-    in.close();
+    QByteArray bytes = std::move(*read);
 
     if (bytes.left(6).compare("bplist", Qt::CaseInsensitive) == 0) {
         const std::optional<QByteArray> xml = binaryToXml(bytes);

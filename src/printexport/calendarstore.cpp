@@ -5,15 +5,15 @@
 #include <libical/ical.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "disk/files.h"
-#include "disk/folderholders.h"
 #include "disk/newitems.h"
+#include "disk/wayjudge.h"
 #include "printexport/calendarshape.h"
 
 namespace calendarstore {
@@ -143,20 +143,22 @@ std::optional<Component> readCalendar(const QByteArray &text)
 }
 
 // The text of a calendar file, none when it cannot be read or is larger
-// than any calendar kept here.
+// than any calendar kept here, with errno as the disk answered
+// (kWayRefused where root may not reach it).
 std::optional<QByteArray> readCalendarFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const qint64 size = file.size();
-    if (size > kMaxCalendarBytes)
+    const velk::UniqueFd file = velk::openToRead(path);
+    struct stat info
+    {
+    };
+    if (!file || ::fstat(file.get(), &info) != 0 || info.st_size > kMaxCalendarBytes)
         return std::nullopt;
     // Room for the file as it is, never for the largest calendar; one byte
     // more tells a file that grew while it was read, whose end would be
     // lost when it is written back.
-    QByteArray bytes = file.read(size + 1);
-    if (bytes.size() > size)
+    int error = 0;
+    QByteArray bytes = velk::readFileAt(file.get(), info.st_size + 1, &error);
+    if (error != 0 || bytes.size() > info.st_size)
         return std::nullopt;
     return bytes;
 }
@@ -226,7 +228,11 @@ Outcome AddCalendarEvents(const QString &dataRoot, const QString &calendarName,
     const QString path = velk::findInFolder(calendarsFolder(dataRoot), calendarName + kSuffix);
     if (calendarName.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile())
         return {{}, QStringLiteral("The calendar \"%1\" was not found.").arg(calendarName)};
+    errno = 0;
     const std::optional<QByteArray> read = readCalendarFile(path);
+    // A file root may not reach is named alone; nothing is read from it.
+    if (!read && errno == velk::kWayRefused)
+        return {path, QString::fromStdString(velk::wayRefusal())};
     const std::optional<QByteArray> written = read ? withEvents(*read, events) : std::nullopt;
     if (!written) {
         return {path, QStringLiteral("The calendar file \"%1\" could not be read as a calendar. "

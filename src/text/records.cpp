@@ -2,11 +2,14 @@
 
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <optional>
 
-#include <QFile>
 #include <QSysInfo>
+
+#include "disk/files.h"
 
 namespace velk {
 
@@ -151,17 +154,11 @@ QString readMacRomanText(const QString &path)
 
 QByteArray readFileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Could not read \"%1\": %2")
-                            .arg(path, file.errorString())
-                            .toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Could not read \"%1\": %2")
-                            .arg(path, file.errorString())
-                            .toStdString());
-    return bytes;
+    const std::optional<QByteArray> bytes = readFileWhole(path);
+    if (!bytes)
+        throw FileError(
+            QStringLiteral("Could not read \"%1\": %2").arg(path, diskReason(errno)).toStdString());
+    return *bytes;
 }
 
 QStringList readRecords(const QString &path)

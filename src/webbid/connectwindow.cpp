@@ -1,11 +1,11 @@
 #include "connectwindow.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include "credentialsdialog.h"
+#include "disk/files.h"
 #include "disk/staging.h"
 #include "net/curlrun.h"
 #include "net/httpssocket.h"
@@ -358,9 +358,8 @@ void connectWindow::handleErrorFiles(const QString &file, const QString &what)
     if (file.isEmpty())
         return;
     QByteArray bytes;
-    QFile in(file);
-    if (in.open(QIODevice::ReadOnly))
-        bytes = in.read(std::max<qint64>(prefsModule::myAnswerSizeLimit, 1));
+    if (const velk::UniqueFd in = velk::openToRead(file))
+        bytes = velk::readFileAt(in.get(), std::max<qint64>(prefsModule::myAnswerSizeLimit, 1));
     const WebBid::ErrorFile judged = WebBid::judgeErrorFile(bytes);
     switch (judged.kind) {
     case WebBid::ErrorFile::Kind::Empty:

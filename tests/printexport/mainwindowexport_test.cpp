@@ -298,21 +298,31 @@ TEST_F(MainWindowExportTest, AsRootNoCalendarsFolderAnotherUserMayChangeIsWritte
     const QByteArray rootsCalendar =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Root//Root//EN\r\n"
         "END:VCALENDAR\r\n";
+    enum class Shape {
+        RootsLink,       // root's link to his folder
+        RootsLinkToNone, // root's link to a folder not there yet in his
+        HisFolder        // a folder of his in root's Velk folder
+    };
     const struct
     {
         const char *name;
-        bool rootsLink; // else a folder of his in root's Velk folder
-    } cases[] = {{"root's link to his folder", true}, {"his folder in root's profile", false}};
+        Shape shape;
+    } cases[] = {{"root's link to his folder", Shape::RootsLink},
+                 {"root's link to a folder not there yet in his", Shape::RootsLinkToNone},
+                 {"his folder in root's profile", Shape::HisFolder}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const velktest::HisFolder his;
         velktest::writeFile(his.rootsFile(), rootsCalendar);
         QString folder = his.path();
-        if (c.rootsLink) {
-            ASSERT_TRUE(QFile::link(his.path(), calendars));
-        } else {
+        if (c.shape == Shape::HisFolder) {
             folder = calendars;
             velktest::HisFolder::makeHis(folder);
+        } else {
+            ASSERT_TRUE(QFile::link(c.shape == Shape::RootsLink
+                                        ? his.path()
+                                        : his.path() + QStringLiteral("/Calendars"),
+                                    calendars));
         }
         velktest::HisFolder::hisLink(his.rootsFile(), folder + QStringLiteral("/Velk.ics"));
 
@@ -329,7 +339,62 @@ TEST_F(MainWindowExportTest, AsRootNoCalendarsFolderAnotherUserMayChangeIsWritte
         EXPECT_EQ(shownTexts(), QStringList{velktest::HisFolder::belongsToHim(folder)});
         EXPECT_EQ(velktest::readFile(his.rootsFile()), rootsCalendar);
         EXPECT_EQ(velktest::HisFolder::notHisUnder(folder), QStringList());
-        if (c.rootsLink)
+        if (c.shape == Shape::HisFolder)
+            ASSERT_TRUE(QDir(calendars).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(calendars));
+    }
+}
+
+// Root on root's own profile, where the calendar "Velk" the export window
+// offers is his link "Velk.ics" to root's calendar that only root may
+// read: in root's own "Calendars" folder, or in a folder every user may
+// write in (with the sticky bit, as /tmp) that root's "Calendars" leads to.
+// Export names his link and whose it is; nothing is read from root's
+// calendar or written into it, and nothing new appears in root's folders.
+TEST_F(MainWindowExportTest, AsRootNoCalendarIsWrittenThroughAnotherUsersLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link to another user";
+    MainWindow *w = openMonth();
+    const Lines *line = clickFlyingLine(w);
+    ASSERT_TRUE(line);
+    const QString calendars = QDir(velk::dataRoot()).filePath(QStringLiteral("Calendars"));
+    const QByteArray rootsCalendar =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Root//Root//EN\r\n"
+        "END:VCALENDAR\r\n";
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "in a folder with the sticky bit" : "in root's Calendars folder");
+        const velktest::HisFolder his;
+        velktest::writeFile(his.rootsFile(), rootsCalendar);
+        QTemporaryDir shared;
+        QString folder = calendars;
+        if (sticky) {
+            folder = shared.path();
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+            ASSERT_TRUE(QFile::link(folder, calendars));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(calendars));
+        }
+        const QString link = folder + QStringLiteral("/Velk.ics");
+        velktest::HisFolder::hisLink(his.rootsFile(), link);
+        const QStringList rootsFolder =
+            QDir(velk::dataRoot())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        EXPECT_EQ(
+            exportLine(w, line->myLineNumber),
+            QStringList{QStringLiteral("The link ") + link +
+                        QStringLiteral(" belongs to nobody (user 65534): start Velk as him.")});
+        EXPECT_EQ(velktest::readFile(his.rootsFile()), rootsCalendar);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Velk.ics")});
+        EXPECT_EQ(
+            QDir(velk::dataRoot())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            rootsFolder);
+        if (sticky)
             ASSERT_TRUE(QFile::remove(calendars));
         else
             ASSERT_TRUE(QDir(calendars).removeRecursively());
