@@ -232,11 +232,17 @@ std::string whoMay(const Holders &holders, const UserDatabase &users)
     if (holders.everyone && holders.untold.empty())
         return "every user may change";
     if (holders.everyone) {
+        // Named as users are: "group crew (group 7001)", or "group 4242"
+        // where it has no entry.
         std::vector<std::string> groups;
-        for (const gid_t group : holders.untold)
-            groups.push_back(std::to_string(group));
-        return "every user may change, as the users of group" +
-               std::string(groups.size() > 1 ? "s " : " ") + listed(groups) + " cannot all be told";
+        for (const gid_t group : holders.untold) {
+            const std::optional<GroupEntry> entry = users.group ? users.group(group) : std::nullopt;
+            const std::string number = "group " + std::to_string(group);
+            groups.push_back(entry && !entry->name.empty()
+                                 ? "group " + entry->name + " (" + number + ")"
+                                 : number);
+        }
+        return "every user may change, as the users of " + listed(groups) + " cannot all be told";
     }
     std::vector<std::string> names;
     for (const uid_t user : holders.users)

@@ -134,8 +134,10 @@ std::string userName(uid_t user, const UserDatabase &users);
 
 // Who may change a folder held by `holders`, more than one user, as the
 // pilot reads it: "every user may change", "every user may change, as the
-// users of group 4242 cannot all be told", "two users may change, ann (user
-// 1001) and nobody (user 65534)".
+// users of group crew (group 7001) and group 4242 cannot all be told" (a
+// group named as userName names a user, by its number alone where it has
+// no entry), "two users may change, ann (user 1001) and nobody (user
+// 65534)".
 std::string whoMay(const Holders &holders, const UserDatabase &users);
 
 // The folder that holds the item at `path`, by its text alone (the item

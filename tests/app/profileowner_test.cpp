@@ -330,6 +330,19 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
              "the settings folder \"/share/p/.config\" lies in folders every user may change, "
              "as the users of group 4343 cannot all be told" +
              startAsHim},
+        {"a home of root's in folders of two groups whose users cannot be told",
+         0,
+         {folder(
+             kSettings, "/share/h/.config",
+             {item(0, 0), item(0, 7002, groupOf(7002)), item(0, 4343, groupOf(4343)), item(0, 0)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/h/.config\" lies in folders every user may change, "
+             "as the users of group crew (group 7002) and group 4343 cannot all be told" +
+             startAsHim},
         {"a directory service's user whose own group may write in his settings folder",
          0,
          {folder(kSettings, "/home/k/.config",
@@ -349,7 +362,7 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          "",
          refusal +
              "the settings folder \"/home/k/.config\" lies in folders every user may change, "
-             "as the users of group 7002 cannot all be told" +
+             "as the users of group crew (group 7002) cannot all be told" +
              startAsHim},
         {"a folder of lee's that his own group, named otherwise, may write in",
          0,
@@ -361,7 +374,7 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          "",
          refusal +
              "the settings folder \"/home/l/.config\" lies in folders every user may change, "
-             "as the users of group 7003 cannot all be told" +
+             "as the users of group staff (group 7003) cannot all be told" +
              startAsHim},
         {"a folder of pat's that his own group, which lists a name, may write in",
          0,
@@ -373,7 +386,7 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          "",
          refusal +
              "the settings folder \"/home/p/.config\" lies in folders every user may change, "
-             "as the users of group 7004 cannot all be told" +
+             "as the users of group pat (group 7004) cannot all be told" +
              startAsHim},
         {"kim's home in a folder of root's that kim's own group may write in",
          0,
@@ -385,7 +398,7 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
          "",
          refusal +
              "the settings folder \"/share/k/.config\" lies in folders every user may change, "
-             "as the users of group 7001 cannot all be told" +
+             "as the users of group kim (group 7001) cannot all be told" +
              startAsHim},
         {"the home of a user without an entry: the group of his last item",
          0,
