@@ -54,19 +54,29 @@ bool keptAsGiven(std::string_view name)
 
 std::optional<std::string> s_cookieFileLeftOut;
 
-// Whether `path` is a folder of `user`'s own: his, no link, and no one
-// else may write in it (its group's bits are an access list's mask).
+// Whether `path` is a folder of `user`'s own: his, and on its whole way
+// from "/" (every folder and link, as the kernel follows them) each item
+// is his or root's and no one else may change what the way takes or write
+// in the folder itself (see holdersOf). Its last name alone would not do:
+// "/." after another user's link to his folder ends in his folder, but
+// that user may point the link elsewhere.
 bool hisOwnFolder(const std::string &path, uid_t user)
 {
+    const ProfileFolder folder = lookAtFolder("his folder", path);
+    if (folder.error != 0 || folder.way.empty())
+        return false;
+    const Holders holders = holdersOf(folder, systemUsers());
+    if (holders.everyone || std::any_of(holders.users.begin(), holders.users.end(),
+                                        [user](uid_t holder) { return holder != user; }))
+        return false;
     struct stat info
     {
     };
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user;
 }
 
 // Whether the run-time folder `path` is his own: there, or not there yet
-// in a folder of his own, where it would be made.
+// (nor a link) in a folder of his own, where it would be made.
 bool hisRuntimeFolder(const std::string &path, uid_t user)
 {
     if (path.empty() || path.front() != '/')
@@ -132,11 +142,12 @@ std::string busSocket(std::string_view address)
 bool hisBus(std::string_view address, uid_t user)
 {
     const std::string socket = busSocket(address);
+    if (socket.empty() || socket.front() != '/' || !hisOwnFolder(folderOf(socket), user))
+        return false;
     struct stat info
     {
     };
-    return !socket.empty() && socket.front() == '/' && ::lstat(socket.c_str(), &info) == 0 &&
-           S_ISSOCK(info.st_mode) && info.st_uid == user && hisOwnFolder(folderOf(socket), user);
+    return ::lstat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == user;
 }
 
 } // namespace

@@ -47,10 +47,12 @@ struct PilotsEnvironment
 //   on with the very folders that were judged (found from those variables,
 //   or from the HOME it was given), whatever HOME becomes.
 // - XAUTHORITY only where he may read that file.
-// - XDG_RUNTIME_DIR only where it is his own: a folder of his (not a link)
-//   that no one else may write in, or, not there yet, in such a folder.
+// - XDG_RUNTIME_DIR only where it is his own: a folder of his whose whole
+//   way from "/", every folder and link on it as the kernel follows them,
+//   is his or root's, and that no one else may change on the way or write
+//   in (see holdersOf); or, not there yet, in such a folder.
 // - DBUS_SESSION_BUS_ADDRESS only where it is his own: one address,
-//   "unix:path=" a socket of his in a folder of his own (a guid beside it
+//   "unix:path=" a socket of his in such a folder of his (a guid beside it
 //   at most). Otherwise none (see readyDesktopSession).
 // - HOME, USER, LOGNAME and SHELL from his entry ("/bin/sh" where it names
 //   no shell). A user without an entry has no name: USER, LOGNAME and SHELL
