@@ -1,10 +1,10 @@
 #include "pilotsenvironment.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -24,32 +24,47 @@ namespace velk {
 
 namespace {
 
-// Kept as given: what a window and his language need.
-constexpr std::array<std::string_view, 12> kKept{"DISPLAY",
-                                                 "WAYLAND_DISPLAY",
-                                                 "LANG",
-                                                 "LANGUAGE",
-                                                 "TZ",
-                                                 "TERM",
-                                                 "QT_PLUGIN_PATH",
-                                                 "QT_SCALE_FACTOR",
-                                                 "QT_SCREEN_SCALE_FACTORS",
-                                                 "QT_FONT_DPI",
-                                                 "QT_ENABLE_HIGHDPI_SCALING",
-                                                 "QT_SCALE_FACTOR_ROUNDING_POLICY"};
-constexpr std::array<std::string_view, 3> kKeptFamilies{"LC_", "QT_QPA_", "VELK_"};
+// Kept as given, each by its whole name (a name that only begins as one
+// of them is root's own): what a window and his language need, the
+// locale's categories, the platform variables Qt reads, and those Velk's
+// tests read.
+constexpr std::string_view kKept[] = {"DISPLAY",
+                                      "WAYLAND_DISPLAY",
+                                      "LANG",
+                                      "LANGUAGE",
+                                      "LC_ALL",
+                                      "LC_CTYPE",
+                                      "LC_NUMERIC",
+                                      "LC_TIME",
+                                      "LC_COLLATE",
+                                      "LC_MONETARY",
+                                      "LC_MESSAGES",
+                                      "LC_PAPER",
+                                      "LC_NAME",
+                                      "LC_ADDRESS",
+                                      "LC_TELEPHONE",
+                                      "LC_MEASUREMENT",
+                                      "LC_IDENTIFICATION",
+                                      "TZ",
+                                      "TERM",
+                                      "QT_QPA_PLATFORM",
+                                      "QT_QPA_PLATFORMTHEME",
+                                      "QT_QPA_PLATFORM_PLUGIN_PATH",
+                                      "QT_QPA_FONTDIR",
+                                      "QT_QPA_GENERIC_PLUGINS",
+                                      "QT_QPA_SYSTEM_ICON_THEME",
+                                      "QT_PLUGIN_PATH",
+                                      "QT_SCALE_FACTOR",
+                                      "QT_SCREEN_SCALE_FACTORS",
+                                      "QT_FONT_DPI",
+                                      "QT_ENABLE_HIGHDPI_SCALING",
+                                      "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                      "VELK_TEST_PICTURES",
+                                      "VELK_SCREENSHOTS"};
 
 bool keptAsGiven(std::string_view name)
 {
-    for (const std::string_view kept : kKept) {
-        if (name == kept)
-            return true;
-    }
-    for (const std::string_view family : kKeptFamilies) {
-        if (name.substr(0, family.size()) == family)
-            return true;
-    }
-    return false;
+    return std::find(std::begin(kKept), std::end(kKept), name) != std::end(kKept);
 }
 
 std::optional<std::string> s_cookieFileLeftOut;

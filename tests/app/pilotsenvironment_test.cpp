@@ -70,12 +70,43 @@ Variables hisWith(Variables more, const char *shell = "/usr/sbin/nologin")
     return judgedWith(more);
 }
 
-// What a window and his language need, kept as root gave it.
-const Variables kWindowAndLanguage{{"DISPLAY", ":1"},        {"WAYLAND_DISPLAY", "wayland-0"},
-                                   {"LANG", "de_DE.UTF-8"},  {"LANGUAGE", "de"},
-                                   {"LC_TIME", "C"},         {"TZ", "Europe/Berlin"},
-                                   {"TERM", "xterm"},        {"QT_QPA_PLATFORM", "xcb"},
-                                   {"QT_SCALE_FACTOR", "2"}, {"VELK_TEST_PICTURES", "/pictures"}};
+// What a window and his language need, kept as root gave it: the display,
+// the locale's categories, Qt's platform, plug-in and scale variables, and
+// the folders Velk's tests keep pictures in.
+const Variables kWindowAndLanguage{
+    {"DISPLAY", ":1"},
+    {"WAYLAND_DISPLAY", "wayland-0"},
+    {"LANG", "de_DE.UTF-8"},
+    {"LANGUAGE", "de"},
+    {"LC_ALL", "de_DE.UTF-8"},
+    {"LC_CTYPE", "de_DE.UTF-8"},
+    {"LC_NUMERIC", "C"},
+    {"LC_TIME", "C"},
+    {"LC_COLLATE", "C"},
+    {"LC_MONETARY", "de_DE.UTF-8"},
+    {"LC_MESSAGES", "C"},
+    {"LC_PAPER", "de_DE.UTF-8"},
+    {"LC_NAME", "de_DE.UTF-8"},
+    {"LC_ADDRESS", "de_DE.UTF-8"},
+    {"LC_TELEPHONE", "de_DE.UTF-8"},
+    {"LC_MEASUREMENT", "de_DE.UTF-8"},
+    {"LC_IDENTIFICATION", "de_DE.UTF-8"},
+    {"TZ", "Europe/Berlin"},
+    {"TERM", "xterm"},
+    {"QT_QPA_PLATFORM", "xcb"},
+    {"QT_QPA_PLATFORMTHEME", "gtk3"},
+    {"QT_QPA_PLATFORM_PLUGIN_PATH", "/usr/lib/qt6/plugins/platforms"},
+    {"QT_QPA_FONTDIR", "/usr/share/fonts"},
+    {"QT_QPA_GENERIC_PLUGINS", "evdevmouse"},
+    {"QT_QPA_SYSTEM_ICON_THEME", "Adwaita"},
+    {"QT_PLUGIN_PATH", "/usr/lib/qt6/plugins"},
+    {"QT_SCALE_FACTOR", "2"},
+    {"QT_SCREEN_SCALE_FACTORS", "1;2"},
+    {"QT_FONT_DPI", "96"},
+    {"QT_ENABLE_HIGHDPI_SCALING", "1"},
+    {"QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough"},
+    {"VELK_TEST_PICTURES", "/pictures"},
+    {"VELK_SCREENSHOTS", "/shots"}};
 
 // Root's own variables, none of which his environment holds, beside
 // `more`.
@@ -93,7 +124,11 @@ Variables rootsWith(Variables more)
                              {"LD_PRELOAD", "/root/lib.so"},
                              {"XDG_CACHE_HOME", "/root/.cache"},
                              {"XDG_CONFIG_HOME", "/root/.config"},
-                             {"QT_LOGGING_RULES", "*=true"}});
+                             {"QT_LOGGING_RULES", "*=true"},
+                             // Named as the kept ones begin, but none of them.
+                             {"LC_TOKEN", "root's own"},
+                             {"QT_QPA_TOKEN", "root's own"},
+                             {"VELK_TOKEN", "root's own"}});
     return more;
 }
 
