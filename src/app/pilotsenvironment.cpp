@@ -1,10 +1,10 @@
 #include "pilotsenvironment.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -24,49 +24,74 @@ namespace velk {
 
 namespace {
 
-// Kept as given: what a window and his language need.
-constexpr std::array<std::string_view, 12> kKept{"DISPLAY",
-                                                 "WAYLAND_DISPLAY",
-                                                 "LANG",
-                                                 "LANGUAGE",
-                                                 "TZ",
-                                                 "TERM",
-                                                 "QT_PLUGIN_PATH",
-                                                 "QT_SCALE_FACTOR",
-                                                 "QT_SCREEN_SCALE_FACTORS",
-                                                 "QT_FONT_DPI",
-                                                 "QT_ENABLE_HIGHDPI_SCALING",
-                                                 "QT_SCALE_FACTOR_ROUNDING_POLICY"};
-constexpr std::array<std::string_view, 3> kKeptFamilies{"LC_", "QT_QPA_", "VELK_"};
+// Kept as given, each by its whole name (a name that only begins as one
+// of them is root's own): what a window and his language need, the
+// locale's categories, the platform variables Qt reads, and those Velk's
+// tests read.
+constexpr std::string_view kKept[] = {"DISPLAY",
+                                      "WAYLAND_DISPLAY",
+                                      "LANG",
+                                      "LANGUAGE",
+                                      "LC_ALL",
+                                      "LC_CTYPE",
+                                      "LC_NUMERIC",
+                                      "LC_TIME",
+                                      "LC_COLLATE",
+                                      "LC_MONETARY",
+                                      "LC_MESSAGES",
+                                      "LC_PAPER",
+                                      "LC_NAME",
+                                      "LC_ADDRESS",
+                                      "LC_TELEPHONE",
+                                      "LC_MEASUREMENT",
+                                      "LC_IDENTIFICATION",
+                                      "TZ",
+                                      "TERM",
+                                      "QT_QPA_PLATFORM",
+                                      "QT_QPA_PLATFORMTHEME",
+                                      "QT_QPA_PLATFORM_PLUGIN_PATH",
+                                      "QT_QPA_FONTDIR",
+                                      "QT_QPA_GENERIC_PLUGINS",
+                                      "QT_QPA_SYSTEM_ICON_THEME",
+                                      "QT_PLUGIN_PATH",
+                                      "QT_SCALE_FACTOR",
+                                      "QT_SCREEN_SCALE_FACTORS",
+                                      "QT_FONT_DPI",
+                                      "QT_ENABLE_HIGHDPI_SCALING",
+                                      "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                      "VELK_TEST_PICTURES",
+                                      "VELK_SCREENSHOTS"};
 
 bool keptAsGiven(std::string_view name)
 {
-    for (const std::string_view kept : kKept) {
-        if (name == kept)
-            return true;
-    }
-    for (const std::string_view family : kKeptFamilies) {
-        if (name.substr(0, family.size()) == family)
-            return true;
-    }
-    return false;
+    return std::find(std::begin(kKept), std::end(kKept), name) != std::end(kKept);
 }
 
 std::optional<std::string> s_cookieFileLeftOut;
 
-// Whether `path` is a folder of `user`'s own: his, no link, and no one
-// else may write in it (its group's bits are an access list's mask).
+// Whether `path` is a folder of `user`'s own: his, and on its whole way
+// from "/" (every folder and link, as the kernel follows them) each item
+// is his or root's and no one else may change what the way takes or write
+// in the folder itself (see holdersOf). Its last name alone would not do:
+// "/." after another user's link to his folder ends in his folder, but
+// that user may point the link elsewhere.
 bool hisOwnFolder(const std::string &path, uid_t user)
 {
+    const ProfileFolder folder = lookAtFolder("his folder", path);
+    if (folder.error != 0 || folder.way.empty())
+        return false;
+    const Holders holders = holdersOf(folder, systemUsers());
+    if (holders.everyone || std::any_of(holders.users.begin(), holders.users.end(),
+                                        [user](uid_t holder) { return holder != user; }))
+        return false;
     struct stat info
     {
     };
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user;
 }
 
 // Whether the run-time folder `path` is his own: there, or not there yet
-// in a folder of his own, where it would be made.
+// (nor a link) in a folder of his own, where it would be made.
 bool hisRuntimeFolder(const std::string &path, uid_t user)
 {
     if (path.empty() || path.front() != '/')
@@ -132,11 +157,12 @@ std::string busSocket(std::string_view address)
 bool hisBus(std::string_view address, uid_t user)
 {
     const std::string socket = busSocket(address);
+    if (socket.empty() || socket.front() != '/' || !hisOwnFolder(folderOf(socket), user))
+        return false;
     struct stat info
     {
     };
-    return !socket.empty() && socket.front() == '/' && ::lstat(socket.c_str(), &info) == 0 &&
-           S_ISSOCK(info.st_mode) && info.st_uid == user && hisOwnFolder(folderOf(socket), user);
+    return ::lstat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == user;
 }
 
 } // namespace

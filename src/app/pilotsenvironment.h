@@ -38,19 +38,28 @@ struct PilotsEnvironment
 // (nothing where he has none), made from the environment Velk was given
 // (root's) and the settings folder `settings` and data folder `data` Velk
 // found and judged his; nothing else of root's stays:
-// - Kept as given, for a window and his language: DISPLAY, WAYLAND_DISPLAY,
-//   LANG, LANGUAGE, LC_*, TZ, TERM; Qt's platform and plug-in variables
-//   (QT_QPA_*, QT_PLUGIN_PATH) and those of its scale (QT_SCALE_FACTOR,
-//   QT_SCREEN_SCALE_FACTORS, QT_ENABLE_HIGHDPI_SCALING,
-//   QT_SCALE_FACTOR_ROUNDING_POLICY, QT_FONT_DPI); and Velk's own VELK_*.
+// - Kept as given, each by its whole name, for a window and his language:
+//   DISPLAY, WAYLAND_DISPLAY, LANG, LANGUAGE, TZ, TERM; the locale's
+//   categories (LC_ALL, LC_CTYPE, LC_NUMERIC, LC_TIME, LC_COLLATE,
+//   LC_MONETARY, LC_MESSAGES, LC_PAPER, LC_NAME, LC_ADDRESS, LC_TELEPHONE,
+//   LC_MEASUREMENT, LC_IDENTIFICATION); the platform and plug-in variables
+//   Qt reads (QT_QPA_PLATFORM, QT_QPA_PLATFORMTHEME,
+//   QT_QPA_PLATFORM_PLUGIN_PATH, QT_QPA_FONTDIR, QT_QPA_GENERIC_PLUGINS,
+//   QT_QPA_SYSTEM_ICON_THEME, QT_PLUGIN_PATH) and those of its scale
+//   (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_ENABLE_HIGHDPI_SCALING,
+//   QT_SCALE_FACTOR_ROUNDING_POLICY, QT_FONT_DPI); and the folders Velk's
+//   tests keep pictures in (VELK_TEST_PICTURES, VELK_SCREENSHOTS). Any
+//   other name, though it begins as one of these (LC_TOKEN), is root's.
 // - XDG_CONFIG_HOME and XDG_DATA_HOME name `settings` and `data`: Velk goes
 //   on with the very folders that were judged (found from those variables,
 //   or from the HOME it was given), whatever HOME becomes.
 // - XAUTHORITY only where he may read that file.
-// - XDG_RUNTIME_DIR only where it is his own: a folder of his (not a link)
-//   that no one else may write in, or, not there yet, in such a folder.
+// - XDG_RUNTIME_DIR only where it is his own: a folder of his whose whole
+//   way from "/", every folder and link on it as the kernel follows them,
+//   is his or root's, and that no one else may change on the way or write
+//   in (see holdersOf); or, not there yet, in such a folder.
 // - DBUS_SESSION_BUS_ADDRESS only where it is his own: one address,
-//   "unix:path=" a socket of his in a folder of his own (a guid beside it
+//   "unix:path=" a socket of his in such a folder of his (a guid beside it
 //   at most). Otherwise none (see readyDesktopSession).
 // - HOME, USER, LOGNAME and SHELL from his entry ("/bin/sh" where it names
 //   no shell). A user without an entry has no name: USER, LOGNAME and SHELL

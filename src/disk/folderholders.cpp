@@ -138,20 +138,28 @@ std::optional<Account> accountOf(uid_t user)
     return Account{entry.pw_name, entry.pw_gid};
 }
 
-std::optional<std::vector<uid_t>> membersOf(gid_t group)
+std::optional<GroupEntry> groupEntryOf(gid_t group)
 {
-    std::vector<uid_t> users;
     struct group entry
     {
     };
-    std::vector<std::string> names;
     if (!lookUp(entry, [group](struct group *e, char *b, size_t s, struct group **f) {
             return ::getgrgid_r(group, e, b, s, f);
         }))
         return std::nullopt;
+    GroupEntry found{entry.gr_name, {}};
     for (char **name = entry.gr_mem; name && *name; ++name)
-        names.emplace_back(*name);
-    for (const std::string &name : names) {
+        found.listed.emplace_back(*name);
+    return found;
+}
+
+std::optional<std::vector<uid_t>> membersOf(gid_t group)
+{
+    std::vector<uid_t> users;
+    const std::optional<GroupEntry> entry = groupEntryOf(group);
+    if (!entry)
+        return std::nullopt;
+    for (const std::string &name : entry->listed) {
         struct passwd member
         {
         };
@@ -184,6 +192,19 @@ std::optional<std::vector<uid_t>> membersOf(gid_t group)
     return users;
 }
 
+// Whether `group` is the own group of `owner` alone: the group his entry
+// names as his, that bears his name and lists no one.
+bool ownGroupOf(uid_t owner, gid_t group, const UserDatabase &users)
+{
+    if (!users.group)
+        return false;
+    const std::optional<Account> account = users.account(owner);
+    if (!account || account->group != group || account->name.empty())
+        return false;
+    const std::optional<GroupEntry> entry = users.group(group);
+    return entry && entry->name == account->name && entry->listed.empty();
+}
+
 } // namespace
 
 std::string userName(uid_t user, const UserDatabase &users)
@@ -201,11 +222,17 @@ std::string whoMay(const Holders &holders, const UserDatabase &users)
     if (holders.everyone && holders.untold.empty())
         return "every user may change";
     if (holders.everyone) {
+        // Named as users are: "group crew (group 7001)", or "group 4242"
+        // where it has no entry.
         std::vector<std::string> groups;
-        for (const gid_t group : holders.untold)
-            groups.push_back(std::to_string(group));
-        return "every user may change, as the users of group" +
-               std::string(groups.size() > 1 ? "s " : " ") + listed(groups) + " cannot all be told";
+        for (const gid_t group : holders.untold) {
+            const std::optional<GroupEntry> entry = users.group ? users.group(group) : std::nullopt;
+            const std::string number = "group " + std::to_string(group);
+            groups.push_back(entry && !entry->name.empty()
+                                 ? "group " + entry->name + " (" + number + ")"
+                                 : number);
+        }
+        return "every user may change, as the users of " + listed(groups) + " cannot all be told";
     }
     std::vector<std::string> names;
     for (const uid_t user : holders.users)
@@ -223,7 +250,11 @@ Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users)
         for (const uid_t user : item.writers.users)
             addOnce(holders.users, user);
         for (const gid_t group : item.writers.groups) {
-            const std::optional<std::vector<uid_t>> members = users.members(group);
+            std::optional<std::vector<uid_t>> members = users.members(group);
+            // A directory service lists no one whose own group it is: the
+            // owner's own group is his alone.
+            if (!members && ownGroupOf(item.user, group, users))
+                members = std::vector<uid_t>{item.user};
             if (!members) {
                 // Those who cannot be told may be anyone.
                 holders.everyone = true;
@@ -333,7 +364,7 @@ ProfileFolder lookAtFolder(std::string what, const std::string &path)
 
 UserDatabase systemUsers()
 {
-    return {accountOf, membersOf};
+    return {accountOf, membersOf, groupEntryOf};
 }
 
 bool worksAsRoot()

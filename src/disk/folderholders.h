@@ -79,6 +79,14 @@ struct Account
     gid_t group = 0;
 };
 
+// A group's entry in the user database.
+struct GroupEntry
+{
+    std::string name;
+    // The names of the users it lists.
+    std::vector<std::string> listed;
+};
+
 // What Velk asks of the user database.
 struct UserDatabase
 {
@@ -89,6 +97,9 @@ struct UserDatabase
     // or its entry names no one and it is no user's own group: a group of a
     // directory service that is not listed).
     std::function<std::optional<std::vector<uid_t>>(gid_t)> members;
+    // A group's entry; nothing where it has none. Not given: no group has
+    // one.
+    std::function<std::optional<GroupEntry>(gid_t)> group = {};
 };
 
 // Who besides its owner may change the items in the folder `folder`: by
@@ -112,12 +123,16 @@ struct Holders
     int error = 0;
 };
 
-// The holders of `folder` (see ProfileFolder). Where the way could not be
-// looked at, whose it is cannot be told (`error`); but a folder the way
-// could not look into (`shut`) that one user other than root holds alone,
-// its way and itself (he owns it, and no one else may write in it or change
-// the way to it), is his with everything in it: the kernel checks the rest
-// as it checks him.
+// The holders of `folder` (see ProfileFolder). A group that may write in a
+// folder or link of the way has the users `members` tells; but one whose
+// users cannot be told that is the own group of that item's owner (his
+// entry names it as his group, it bears his name and lists no one: a
+// directory service finds it by its id and lists none of its users) is his
+// alone. Where the way could not be looked at, whose it is cannot be told
+// (`error`); but a folder the way could not look into (`shut`) that one
+// user other than root holds alone, its way and itself (he owns it, and no
+// one else may write in it or change the way to it), is his with everything
+// in it: the kernel checks the rest as it checks him.
 Holders holdersOf(const ProfileFolder &folder, const UserDatabase &users);
 
 // A user as the pilot reads him: "nobody (user 65534)", or "user 4242"
@@ -126,8 +141,10 @@ std::string userName(uid_t user, const UserDatabase &users);
 
 // Who may change a folder held by `holders`, more than one user, as the
 // pilot reads it: "every user may change", "every user may change, as the
-// users of group 4242 cannot all be told", "two users may change, ann (user
-// 1001) and nobody (user 65534)".
+// users of group crew (group 7001) and group 4242 cannot all be told" (a
+// group named as userName names a user, by its number alone where it has
+// no entry), "two users may change, ann (user 1001) and nobody (user
+// 65534)".
 std::string whoMay(const Holders &holders, const UserDatabase &users);
 
 // The folder at `path`, named `what`, and the items on its way (see

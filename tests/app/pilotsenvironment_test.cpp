@@ -24,7 +24,7 @@ namespace {
 
 using velk::Variables;
 
-// Makes the item at `path` his (the pilot's, user 65534) with `mode`: a
+// Makes the item at `path` `owner`'s, and his group's, with `mode`: a
 // folder, a file of a few bytes, or a socket no one listens on.
 enum class Kind { Folder, File, Socket };
 void make(const std::string &path, Kind kind, uid_t owner, mode_t mode)
@@ -44,6 +44,9 @@ void make(const std::string &path, Kind kind, uid_t owner, mode_t mode)
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0);
 }
+
+// A user who is neither root nor the pilot.
+constexpr uid_t kThirdUser = 4242;
 
 // His entry in the user database.
 const velk::PilotsEntry kHisEntry{"nobody", "/nonexistent", "/usr/sbin/nologin"};
@@ -67,12 +70,43 @@ Variables hisWith(Variables more, const char *shell = "/usr/sbin/nologin")
     return judgedWith(more);
 }
 
-// What a window and his language need, kept as root gave it.
-const Variables kWindowAndLanguage{{"DISPLAY", ":1"},        {"WAYLAND_DISPLAY", "wayland-0"},
-                                   {"LANG", "de_DE.UTF-8"},  {"LANGUAGE", "de"},
-                                   {"LC_TIME", "C"},         {"TZ", "Europe/Berlin"},
-                                   {"TERM", "xterm"},        {"QT_QPA_PLATFORM", "xcb"},
-                                   {"QT_SCALE_FACTOR", "2"}, {"VELK_TEST_PICTURES", "/pictures"}};
+// What a window and his language need, kept as root gave it: the display,
+// the locale's categories, Qt's platform, plug-in and scale variables, and
+// the folders Velk's tests keep pictures in.
+const Variables kWindowAndLanguage{
+    {"DISPLAY", ":1"},
+    {"WAYLAND_DISPLAY", "wayland-0"},
+    {"LANG", "de_DE.UTF-8"},
+    {"LANGUAGE", "de"},
+    {"LC_ALL", "de_DE.UTF-8"},
+    {"LC_CTYPE", "de_DE.UTF-8"},
+    {"LC_NUMERIC", "C"},
+    {"LC_TIME", "C"},
+    {"LC_COLLATE", "C"},
+    {"LC_MONETARY", "de_DE.UTF-8"},
+    {"LC_MESSAGES", "C"},
+    {"LC_PAPER", "de_DE.UTF-8"},
+    {"LC_NAME", "de_DE.UTF-8"},
+    {"LC_ADDRESS", "de_DE.UTF-8"},
+    {"LC_TELEPHONE", "de_DE.UTF-8"},
+    {"LC_MEASUREMENT", "de_DE.UTF-8"},
+    {"LC_IDENTIFICATION", "de_DE.UTF-8"},
+    {"TZ", "Europe/Berlin"},
+    {"TERM", "xterm"},
+    {"QT_QPA_PLATFORM", "xcb"},
+    {"QT_QPA_PLATFORMTHEME", "gtk3"},
+    {"QT_QPA_PLATFORM_PLUGIN_PATH", "/usr/lib/qt6/plugins/platforms"},
+    {"QT_QPA_FONTDIR", "/usr/share/fonts"},
+    {"QT_QPA_GENERIC_PLUGINS", "evdevmouse"},
+    {"QT_QPA_SYSTEM_ICON_THEME", "Adwaita"},
+    {"QT_PLUGIN_PATH", "/usr/lib/qt6/plugins"},
+    {"QT_SCALE_FACTOR", "2"},
+    {"QT_SCREEN_SCALE_FACTORS", "1;2"},
+    {"QT_FONT_DPI", "96"},
+    {"QT_ENABLE_HIGHDPI_SCALING", "1"},
+    {"QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough"},
+    {"VELK_TEST_PICTURES", "/pictures"},
+    {"VELK_SCREENSHOTS", "/shots"}};
 
 // Root's own variables, none of which his environment holds, beside
 // `more`.
@@ -90,7 +124,11 @@ Variables rootsWith(Variables more)
                              {"LD_PRELOAD", "/root/lib.so"},
                              {"XDG_CACHE_HOME", "/root/.cache"},
                              {"XDG_CONFIG_HOME", "/root/.config"},
-                             {"QT_LOGGING_RULES", "*=true"}});
+                             {"QT_LOGGING_RULES", "*=true"},
+                             // Named as the kept ones begin, but none of them.
+                             {"LC_TOKEN", "root's own"},
+                             {"QT_QPA_TOKEN", "root's own"},
+                             {"VELK_TOKEN", "root's own"}});
     return more;
 }
 
@@ -104,8 +142,9 @@ Variables sorted(Variables variables)
 
 // Root's environment, his entry and the folders Velk judged his make the
 // environment of the pilot Velk works as: what a window and his language
-// need, as given; his cookie file, run-time folder and session bus only
-// where they are his; his name, home and shell; a fixed search path.
+// need, as given; his cookie file only where he may read it, his run-time
+// folder and session bus only where they and their whole way are his or
+// root's alone; his name, home and shell; a fixed search path.
 TEST(PilotsEnvironment, HoldsWhatIsHisAndNothingElseOfRoots)
 {
     if (::geteuid() != 0)
@@ -117,11 +156,16 @@ TEST(PilotsEnvironment, HoldsWhatIsHisAndNothingElseOfRoots)
     const std::string his = at + "/his";           // 0700, his
     const std::string roots = at + "/roots";       // 0700, root's
     const std::string open = at + "/open";         // 0777, his
-    const std::string linked = at + "/his-linked"; // a link to his folder
+    const std::string linked = at + "/his-linked"; // root's link to his folder
+    const std::string third = at + "/third";       // 0755, a third user's
+    const std::string thirds = third + "/x";       // his link to the pilot's folder
     make(his, Kind::Folder, him, 0700);
     make(roots, Kind::Folder, 0, 0700);
     make(open, Kind::Folder, him, 0777);
+    make(third, Kind::Folder, kThirdUser, 0755);
     ASSERT_EQ(::symlink(his.c_str(), linked.c_str()), 0);
+    ASSERT_EQ(::symlink(his.c_str(), thirds.c_str()), 0);
+    ASSERT_EQ(::lchown(thirds.c_str(), kThirdUser, kThirdUser), 0);
     make(his + "/runtime", Kind::Folder, him, 0700);
     make(his + "/bus", Kind::Socket, him, 0600);
     make(his + "/cookie", Kind::File, him, 0600);
@@ -183,8 +227,20 @@ TEST(PilotsEnvironment, HoldsWhatIsHisAndNothingElseOfRoots)
          kHisEntry,
          hisWith({}),
          {}},
-        {"his run-time folder through a link",
+        {"his run-time folder through a link of root's",
          {{"XDG_RUNTIME_DIR", linked}},
+         kHisEntry,
+         hisWith({{"XDG_RUNTIME_DIR", linked}}),
+         {}},
+        // The third user may point his link at a folder of his own.
+        {"his run-time folder and bus through a third user's link",
+         {{"XDG_RUNTIME_DIR", thirds + "/."},
+          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + thirds + "/./bus"}},
+         kHisEntry,
+         hisWith({}),
+         {}},
+        {"his run-time folder not there yet, through a third user's link",
+         {{"XDG_RUNTIME_DIR", thirds + "/./not-yet"}},
          kHisEntry,
          hisWith({}),
          {}},

@@ -32,14 +32,17 @@ using Act = velk::ProfileUser::Act;
 // The user database of these cases: root, nobody, ann and bob; 4242 has no
 // entry. Group 100 is ann's alone (her entry names her), group 200 ann's
 // and nobody's; the users of every other group cannot be told (no entry, or
-// a directory service's group that is not listed).
+// a directory service's group that is not listed). A directory service
+// finds kim, lee and pat and their groups by id and lists no one: group
+// 7001 is kim's own, 7003 lee's but named "staff", 7004 pat's but it lists
+// a name no one has; "crew" (7002) is no one's own.
 velk::UserDatabase users()
 {
     return {[](uid_t user) -> std::optional<velk::Account> {
-                static const std::map<uid_t, velk::Account> accounts{{0, {"root", 0}},
-                                                                     {65534, {"nobody", 65534}},
-                                                                     {1001, {"ann", 1001}},
-                                                                     {1002, {"bob", 0}}};
+                static const std::map<uid_t, velk::Account> accounts{
+                    {0, {"root", 0}},     {65534, {"nobody", 65534}}, {1001, {"ann", 1001}},
+                    {1002, {"bob", 0}},   {7001, {"kim", 7001}},      {7003, {"lee", 7003}},
+                    {7004, {"pat", 7004}}};
                 const auto found = accounts.find(user);
                 return found == accounts.end() ? std::nullopt : std::optional(found->second);
             },
@@ -49,6 +52,13 @@ velk::UserDatabase users()
                 if (group == 200)
                     return std::vector<uid_t>{1001, 65534};
                 return std::nullopt;
+            },
+            [](gid_t group) -> std::optional<velk::GroupEntry> {
+                static const std::map<gid_t, velk::GroupEntry> groups{
+                    {0, {"root", {}}},    {100, {"ann", {"ann"}}}, {7001, {"kim", {}}},
+                    {7002, {"crew", {}}}, {7003, {"staff", {}}},   {7004, {"pat", {"ghost"}}}};
+                const auto found = groups.find(group);
+                return found == groups.end() ? std::nullopt : std::optional(found->second);
             }};
 }
 
@@ -320,6 +330,76 @@ TEST(ProfileOwner, RootWorksAsTheOneUserWhoseFoldersTheyAre)
              "the settings folder \"/share/p/.config\" lies in folders every user may change, "
              "as the users of group 4343 cannot all be told" +
              startAsHim},
+        {"a home of root's in folders of two groups whose users cannot be told",
+         0,
+         {folder(
+             kSettings, "/share/h/.config",
+             {item(0, 0), item(0, 7002, groupOf(7002)), item(0, 4343, groupOf(4343)), item(0, 0)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/h/.config\" lies in folders every user may change, "
+             "as the users of group crew (group 7002) and group 4343 cannot all be told" +
+             startAsHim},
+        {"a directory service's user whose own group may write in his settings folder",
+         0,
+         {folder(kSettings, "/home/k/.config",
+                 {item(0, 0), item(0, 0), item(7001, 7001), item(7001, 7001, groupOf(7001))})},
+         Act::Become,
+         7001,
+         7001,
+         "kim",
+         ""},
+        {"a folder of kim's that a group no one has as his own may write in",
+         0,
+         {folder(kSettings, "/home/k/.config",
+                 {item(0, 0), item(0, 0), item(7001, 7001), item(7001, 7002, groupOf(7002))})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/home/k/.config\" lies in folders every user may change, "
+             "as the users of group crew (group 7002) cannot all be told" +
+             startAsHim},
+        {"a folder of lee's that his own group, named otherwise, may write in",
+         0,
+         {folder(kSettings, "/home/l/.config",
+                 {item(0, 0), item(0, 0), item(7003, 7003), item(7003, 7003, groupOf(7003))})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/home/l/.config\" lies in folders every user may change, "
+             "as the users of group staff (group 7003) cannot all be told" +
+             startAsHim},
+        {"a folder of pat's that his own group, which lists a name, may write in",
+         0,
+         {folder(kSettings, "/home/p/.config",
+                 {item(0, 0), item(0, 0), item(7004, 7004), item(7004, 7004, groupOf(7004))})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/home/p/.config\" lies in folders every user may change, "
+             "as the users of group pat (group 7004) cannot all be told" +
+             startAsHim},
+        {"kim's home in a folder of root's that kim's own group may write in",
+         0,
+         {folder(kSettings, "/share/k/.config",
+                 {item(0, 0), item(0, 7001, groupOf(7001)), item(7001, 7001), item(7001, 7001)})},
+         Act::Refuse,
+         0,
+         0,
+         "",
+         refusal +
+             "the settings folder \"/share/k/.config\" lies in folders every user may change, "
+             "as the users of group kim (group 7001) cannot all be told" +
+             startAsHim},
         {"the home of a user without an entry: the group of his last item",
          0,
          {folder(kSettings, "/srv/h/x", {item(0, 0), item(4242, 100), item(4242, 200), item(0, 0)}),
@@ -522,7 +602,7 @@ TEST(ProfileOwner, AFolderThatMayNotBeLookedIntoIsItsOwnersWhereHeHoldsItAlone)
 }
 
 // The users of a group the user database has no entry for cannot be told;
-// those of root's group can.
+// those of root's group can, and its entry bears its name.
 TEST(ProfileOwner, TheUsersOfAGroupWithoutAnEntryCannotBeTold)
 {
     gid_t missing = 47000;
@@ -530,9 +610,13 @@ TEST(ProfileOwner, TheUsersOfAGroupWithoutAnEntryCannotBeTold)
         ++missing;
     const velk::UserDatabase users = velk::systemUsers();
     EXPECT_FALSE(users.members(missing).has_value());
+    EXPECT_FALSE(users.group(missing).has_value());
     const std::optional<std::vector<uid_t>> roots = users.members(0);
     ASSERT_TRUE(roots.has_value());
     EXPECT_NE(std::find(roots->begin(), roots->end(), 0U), roots->end());
+    const std::optional<velk::GroupEntry> rootsEntry = users.group(0);
+    ASSERT_TRUE(rootsEntry.has_value());
+    EXPECT_EQ(rootsEntry->name, "root");
 }
 
 // The folders Velk uses, as it finds them: the settings folder (its
