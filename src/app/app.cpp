@@ -4,7 +4,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <QWidget>
 
 #include "aboutwindow.h"
+#include "desktopopener.h"
 #include "disclaimerwindow.h"
 #include "disk/files.h"
 #include "disk/staging.h"
@@ -53,9 +53,8 @@ app &App()
 }
 
 app::app()
-    : showURL([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
-      m_windows(new WindowList(this)), m_menuBar(new MenuBar1(m_windows, this)),
-      m_handlers(MenuHandlers::of(this))
+    : showURL(velk::openWithDesktop), m_windows(new WindowList(this)),
+      m_menuBar(new MenuBar1(m_windows, this)), m_handlers(MenuHandlers::of(this))
 {
     Q_ASSERT(!theApp);
     theApp = this;
@@ -438,10 +437,11 @@ bool app::HelpVelkemailSupport_Action()
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(prefsModule::mySupportMailAddress.trimmed());
-    if (!showURL(mail))
+    showURL(mail, [address = mail.path()] {
         tellAddress(
             QStringLiteral("Velk could not start a mail program. Velk's support address is:"),
-            mail.path());
+            address);
+    });
     return false;
 }
 
@@ -449,9 +449,10 @@ bool app::HelpVelkwebsite_Action()
 {
     // A stored address may lack its scheme ("www.example.org").
     const QUrl site = QUrl::fromUserInput(prefsModule::mySupportWebSite.trimmed());
-    if (!showURL(site))
+    showURL(site, [address = site.toString()] {
         tellAddress(QStringLiteral("Velk could not start a web browser. The Velk website is:"),
-                    site.toString());
+                    address);
+    });
     return false;
 }
 

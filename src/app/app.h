@@ -84,9 +84,10 @@ public:
     WindowList &windows() const { return *m_windows; }
     MenuHandlers &handlers() const { return *m_handlers; }
     Neighbours neighbours;
-    // Hands a link to the system; answers whether a program took it (tests
-    // replace it).
-    std::function<bool(const QUrl &)> showURL;
+    // Hands a link to the desktop's opener (velk::openWithDesktop);
+    // `couldNot` runs, then or when the opener ends, where no program took
+    // it (tests replace it).
+    std::function<void(const QUrl &, std::function<void()> couldNot)> showURL;
 
     // Runs an item: the front window's handler of its name first, then,
     // when the window has none or it answers false, the application's. An

@@ -18,8 +18,9 @@ class QWidget;
 // line of main (holdSignals), which starts the thread of their own that
 // takes them and waits for nothing else, so that a request is seen at once
 // whatever the window's thread is doing: a call on a disk that does not
-// answer cannot hold it back. The programs Velk starts (Qt starts them
-// with fork) get them unblocked. The hangup the kernel sends in Velk's own
+// answer cannot hold it back. The programs Velk starts get them unblocked
+// (a fork handler; the desktop's opener, which Qt starts without the
+// handlers, unblocks them itself). The hangup the kernel sends in Velk's own
 // name as Velk, leading its session, gives up its terminal is no request
 // (ownHangupComes).
 //

@@ -1,5 +1,6 @@
 #include "downloads/updateprogress.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -361,10 +362,16 @@ QString updateProgress::downloadUpdateInfo(const QString &name)
         return QStringLiteral("The server offers it under a name that cannot be a file name.");
     // Made as Velk's other folders are, its owner's to write in whatever
     // the umask.
-    if (m_notesFolder.isEmpty())
-        m_notesFolder = velk::makeNewFolder(QDir::tempPath(), QStringLiteral("Velk-XXXXXX"));
-    if (m_notesFolder.isEmpty())
-        return QStringLiteral("No temporary folder could be made for it.");
+    if (m_notesFolder.isEmpty()) {
+        const QString temporary = QDir::tempPath();
+        const QString made = velk::makeNewFolder(temporary, QStringLiteral("Velk-XXXXXX"));
+        if (made.isEmpty()) {
+            const int error = errno;
+            return QStringLiteral("No temporary folder could be made for it in \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(temporary), velk::diskReason(error));
+        }
+        m_notesFolder = made;
+    }
     const QString local = QDir(m_notesFolder).filePath(name);
     velk::FTPSocket *socket = connectedSocket();
     if (!socket)

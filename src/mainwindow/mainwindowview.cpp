@@ -125,10 +125,13 @@ bool MainWindow::ViewHotelList_Action()
                               {}});
         return false;
     }
-    if (!App().showURL || !App().showURL(QUrl::fromLocalFile(list)))
-        velk::Messages::show({QStringLiteral("Velk could not open the hotel list."),
-                              QDir::toNativeSeparators(list),
-                              {}});
+    const auto couldNot = [shown = QDir::toNativeSeparators(list)] {
+        velk::Messages::show({QStringLiteral("Velk could not open the hotel list."), shown, {}});
+    };
+    if (App().showURL)
+        App().showURL(QUrl::fromLocalFile(list), couldNot);
+    else
+        couldNot();
     return false;
 }
 

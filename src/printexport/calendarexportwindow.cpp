@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -305,8 +304,12 @@ void CalendarExportWindow::tellExported(const calendarstore::Outcome &outcome, q
                        {QStringLiteral("OK"), QStringLiteral("Open in Your Calendar")}};
     // Escape and the close box only dismiss the news.
     done.escapeButton = 0;
-    if (velk::Messages::show(done) == 1)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(outcome.file));
+    if (velk::Messages::show(done) != 1)
+        return;
+    const auto couldNot = [shown = QDir::toNativeSeparators(outcome.file)] {
+        velk::Messages::show({QStringLiteral("Velk could not open the calendar file."), shown, {}});
+    };
+    App().showURL(QUrl::fromLocalFile(outcome.file), couldNot);
 }
 
 void CalendarExportWindow::Cancel_Action()

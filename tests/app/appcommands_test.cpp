@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/aboutwindow.h"
+#include "app/desktopopener.h"
 #include "app/disclaimerwindow.h"
 #include "app/menubar1.h"
 #include "app/windowlist.h"
@@ -149,9 +155,8 @@ TEST_F(AppCommandsTest, SupportLinksGoToTheAddressesTheSettingsHold)
         prefsModule::mySupportMailAddress = c.mail;
         prefsModule::mySupportWebSite = c.site;
         QList<QUrl> opened;
-        application->showURL = [&](const QUrl &url) {
+        application->showURL = [&](const QUrl &url, const std::function<void()> &) {
             opened.append(url);
-            return true;
         };
         application->dispatch(QStringLiteral("HelpVelkemailSupport"));
         application->dispatch(QStringLiteral("HelpVelkwebsite"));
@@ -169,7 +174,7 @@ TEST_F(AppCommandsTest, WithoutABrowserOrMailProgramThePilotIsToldTheAddress)
 {
     prefsModule::mySupportMailAddress = QStringLiteral("help@example.org");
     prefsModule::mySupportWebSite = QStringLiteral("www.example.org");
-    application->showURL = [](const QUrl &) { return false; };
+    application->showURL = [](const QUrl &, const std::function<void()> &couldNot) { couldNot(); };
     application->dispatch(QStringLiteral("HelpVelkemailSupport"));
     application->dispatch(QStringLiteral("HelpVelkwebsite"));
     const QList<velk::Message> shown = velk::Messages::takeShown();
@@ -180,6 +185,72 @@ TEST_F(AppCommandsTest, WithoutABrowserOrMailProgramThePilotIsToldTheAddress)
     EXPECT_EQ(shown[1].text,
               QStringLiteral("Velk could not start a web browser. The Velk website is:"));
     EXPECT_EQ(shown[1].detail, QStringLiteral("http://www.example.org"));
+}
+
+// Help > Velk Website hands the address to the desktop's opener, a
+// stand-in first on the search path. One that starts but ends in failure
+// (it found no program for the address, or it crashed) has the pilot told
+// the address, in the words said where no opener could start; one that
+// opened it has him told nothing, and so has one still running after the
+// while it is watched (a browser it kept in the foreground), however it
+// ends then.
+TEST_F(AppCommandsTest, AnOpenerThatEndsInFailureHasThePilotToldTheAddress)
+{
+    using namespace std::chrono_literals;
+    prefsModule::mySupportWebSite = QStringLiteral("www.example.org");
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    const QString record = bin.filePath(QStringLiteral("record"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const std::chrono::milliseconds watch = velk::setOpenerWatch(60s);
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        velk::setOpenerWatch(watch);
+    });
+    const struct
+    {
+        const char *name;
+        const char *end;
+        std::chrono::milliseconds watch;
+        bool told;
+    } cases[] = {
+        {"finds no program", "exit 3", 60s, true},
+        {"crashes", "kill -KILL $$", 60s, true},
+        {"opens it", "exit 0", 60s, false},
+        {"fails after the while it is watched", "exit 3", 0ms, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        // It writes down its process and the address, then ends.
+        velktest::writeFile(opener, "#!/bin/sh\necho \"$$ $1\" > '" + QFile::encodeName(record) +
+                                        ".part'\nmv '" + QFile::encodeName(record) + ".part' '" +
+                                        QFile::encodeName(record) + "'\n" + c.end + '\n');
+        ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner));
+        velk::setOpenerWatch(c.watch);
+
+        application->dispatch(QStringLiteral("HelpVelkwebsite"));
+        // Until the opener has ended and Velk has heard how.
+        QStringList ran;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                ran = QString::fromUtf8(velktest::readFile(record)).trimmed().split(u' ');
+                return ran.size() == 2 && !QFile::exists(QStringLiteral("/proc/") + ran[0]);
+            },
+            10000));
+        EXPECT_EQ(ran[1], QStringLiteral("http://www.example.org"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<velk::Message> shown = velk::Messages::takeShown();
+        if (!c.told) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.value(0).text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("Velk could not start a web browser. The Velk website is:"));
+        EXPECT_EQ(shown[0].detail, QStringLiteral("http://www.example.org"));
+    }
 }
 
 TEST_F(AppCommandsTest, AboutShowsOneWindowUntilItIsClosed)

@@ -43,9 +43,8 @@ protected:
         application->loadSettings();
         velktest::writeFile(velk::dataRoot() + QStringLiteral("/CBATL3.737/ATLCPN.TXT"), "LINE 1");
         velktest::writeFile(velk::dataRoot() + QStringLiteral("/CBATL3.737/ATLCPR.TXT"), "COVER");
-        application->showURL = [this](const QUrl &url) {
+        application->showURL = [this](const QUrl &url, const std::function<void()> &) {
             links.append(url.toString());
-            return true;
         };
         // The system's page setup dialog, as a window the pilot sees.
         dialogs.onPageSetup = [](QPrinter &) {

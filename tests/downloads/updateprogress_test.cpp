@@ -509,6 +509,32 @@ TEST_F(UpdateCheckTest, TheReleaseNotesOnScreenLeaveNothingInTheTemporaryFolder)
               QStringList());
 }
 
+// A temporary folder the release notes cannot arrive in (TMPDIR names a
+// file) ends the check, and the pilot who asked is told why in the disk's
+// words.
+TEST_F(UpdateCheckTest, NoFolderForTheReleaseNotesIsToldWithTheDisksReason)
+{
+    server.put(QStringLiteral("Velk/assets/version168.txt"), "Notes\n");
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("temporary"));
+    velktest::writeFile(file, "a file, not a folder");
+    const QByteArray wasTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(file));
+    const auto restore = qScopeGuard([&] {
+        if (wasTemporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", wasTemporary);
+    });
+    const QList<velk::Message> shown = runManualCheck();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Update info is not available."));
+    EXPECT_EQ(shown[0].detail, QStringLiteral("No temporary folder could be made for it in \"") +
+                                   file + QStringLiteral("\": Not a directory."));
+    EXPECT_FALSE(updateProgress::exists());
+}
+
 // Every way the pilot has out of the release notes closes them.
 class NotesWayOut : public UpdateCheckTest, public testing::WithParamInterface<const char *>
 {

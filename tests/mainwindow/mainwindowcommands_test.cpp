@@ -44,9 +44,8 @@ protected:
     {
         AppTest::SetUp();
         application->loadSettings();
-        application->showURL = [this](const QUrl &url) {
+        application->showURL = [this](const QUrl &url, const std::function<void()> &) {
             opened.append(url.toLocalFile());
-            return true;
         };
     }
     void TearDown() override

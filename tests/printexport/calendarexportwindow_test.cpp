@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
 
 #include "app/windowlist.h"
 #include "appfixture.h"
@@ -334,6 +337,30 @@ TEST_F(CalendarExportTest, ReturnExportsWhereverTheFocusIs)
                       : QStringList());
         EXPECT_EQ(icalread::events(calendarPath(QStringLiteral("Velk"))).size(), c.exports ? 2 : 0);
     }
+}
+
+// Open in Your Calendar hands the calendar file to the desktop's opener;
+// where no program takes it, the pilot is told which file it is, to import
+// it himself.
+TEST_F(CalendarExportTest, OpenInYourCalendarNamesTheFileWhereNoProgramTakesIt)
+{
+    QStringList opened;
+    application->showURL = [&opened](const QUrl &url, const std::function<void()> &couldNot) {
+        opened.append(url.toLocalFile());
+        couldNot();
+    };
+    CalendarExportWindow *w =
+        lineWindow(42, {{QStringLiteral("BOS")}, {velk::Date(2010, 3, 2)}, {QString()}});
+    velk::Messages::setNextAnswer(1);
+    w->Export()->click();
+    settle();
+    const QString file = calendarPath(QStringLiteral("Velk"));
+    EXPECT_EQ(opened, QStringList{file});
+    const QList<velk::Message> shown = velk::Messages::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, QStringLiteral("1 day was added to the calendar \"Velk\"."));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Velk could not open the calendar file."));
+    EXPECT_EQ(shown[1].detail, file);
 }
 
 TEST_F(CalendarExportTest, TheLineWindowsChecksStopTheExport)
