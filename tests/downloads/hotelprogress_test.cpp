@@ -588,6 +588,27 @@ TEST_F(HotelDownloadTest, AHotelListThatCannotTakeItsPlaceIsToldWithTheDisksWord
         EXPECT_EQ(velktest::filesUnder(hotlist), QStringList{"his notes.txt=notes"});
         QDir(hotlist).removeRecursively();
     }
+    // Root on root's own profile (these tests run as root), where the hotel
+    // list is another user's file: it is neither replaced nor the model of
+    // root's new one, which would take his owner.
+    if (::geteuid() == 0) {
+        SCOPED_TRACE("another user's hotel list");
+        velktest::writeFile(hotlist, "%PDF his");
+        ASSERT_EQ(::chown(QFile::encodeName(hotlist).constData(), velktest::kOtherUser,
+                          velktest::kOtherGroup),
+                  0);
+        EXPECT_EQ(downloadAndTell(),
+                  QStringList{placed + QStringLiteral("The file ") + hotlist +
+                              QStringLiteral(" belongs to nobody (user 65534): start Velk as him. "
+                                             "| The hotel data have been downloaded and are in "
+                                             "place. The hotel list there before was kept.")});
+        EXPECT_EQ(velktest::readFile(hotlist), QByteArray("%PDF his"));
+        EXPECT_EQ(
+            velktest::HisFolder::notHisUnder(velk::dataRoot()).filter(QStringLiteral("Hotlist")),
+            QStringList());
+        EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(u' ').toStdString();
+        QFile::remove(hotlist);
+    }
 }
 
 // While another Velk holds the Velk folder, before the download's folder is

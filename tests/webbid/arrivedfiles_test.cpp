@@ -101,7 +101,7 @@ protected:
 // A receipt or the awards that arrive over a file that had the set-user-id
 // or set-group-id bit, or a file capability, take neither: an answer of a
 // server never runs with the old program's rights. The rest of what the
-// pilot gave the old file stays.
+// pilot gave the old file stays, its group too.
 TEST_F(ArrivedFileTest, AnAnswerOverASetIdFileWithACapabilityTakesNeither)
 {
     if (::geteuid() != 0)
@@ -111,7 +111,7 @@ TEST_F(ArrivedFileTest, AnAnswerOverASetIdFileWithACapabilityTakesNeither)
         const QString path = QDir(folder).filePath(QString::fromLatin1(job.file));
         velktest::writeFile(path, "the file of before");
         const QByteArray native = QFile::encodeName(path);
-        ASSERT_EQ(::chown(native.constData(), velktest::kOtherUser, velktest::kOtherGroup), 0);
+        ASSERT_EQ(::chown(native.constData(), 0, velktest::kOtherGroup), 0);
         ASSERT_EQ(::chmod(native.constData(), 06750), 0);
         const QByteArray cap = rawSocketCapability();
         if (::lsetxattr(native.constData(), kCapability, cap.constData(), size_t(cap.size()), 0) !=
@@ -123,7 +123,7 @@ TEST_F(ArrivedFileTest, AnAnswerOverASetIdFileWithACapabilityTakesNeither)
         EXPECT_TRUE(velktest::readFile(path).startsWith(job.beginning));
         const struct stat after = lstatOf(path);
         EXPECT_EQ(after.st_mode & 07777, 0750U);
-        EXPECT_EQ(after.st_uid, velktest::kOtherUser);
+        EXPECT_EQ(after.st_uid, 0U);
         EXPECT_EQ(after.st_gid, velktest::kOtherGroup);
         EXPECT_LT(::lgetxattr(native.constData(), kCapability, nullptr, 0), 0);
         EXPECT_EQ(errno, ENODATA);
