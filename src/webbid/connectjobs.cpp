@@ -473,8 +473,7 @@ void connectWindow::processBidAwards(const Ended &ended)
     if (start.trimmed().isEmpty() || WebBid::isRefusal(QString::fromLatin1(start.left(5))) ||
         WebBid::isPage(start, QString())) {
         // Read through the descriptor held, never by the part file's name.
-        handleErrorFiles(QStringLiteral("/proc/self/fd/%1").arg(m_partFile.fd()),
-                         QStringLiteral("the bid awards"));
+        handleErrorFileAt(m_partFile.fd(), QStringLiteral("the bid awards"));
         closeWindow();
         return;
     }

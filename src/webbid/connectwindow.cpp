@@ -357,9 +357,20 @@ void connectWindow::handleErrorFiles(const QString &file, const QString &what)
 {
     if (file.isEmpty())
         return;
-    QByteArray bytes;
-    if (const velk::UniqueFd in = velk::openToRead(file))
-        bytes = velk::readFileAt(in.get(), std::max<qint64>(prefsModule::myAnswerSizeLimit, 1));
+    const velk::UniqueFd in = velk::openToRead(file);
+    handleErrorFileAt(in.get(), what);
+}
+
+void connectWindow::handleErrorFileAt(int fd, const QString &what)
+{
+    handleErrorBytes(
+        fd < 0 ? QByteArray()
+               : velk::readFileAt(fd, std::max<qint64>(prefsModule::myAnswerSizeLimit, 1)),
+        what);
+}
+
+void connectWindow::handleErrorBytes(const QByteArray &bytes, const QString &what)
+{
     const WebBid::ErrorFile judged = WebBid::judgeErrorFile(bytes);
     switch (judged.kind) {
     case WebBid::ErrorFile::Kind::Empty:

@@ -57,9 +57,14 @@ public:
     // indeterminate bar and "<received> transferred" without a usable total.
     void transfer(double received, double total);
     // Shows, in one message, what arrived in place of `what` ("the bid
-    // package"): the service's refusal or page, readable and with the
-    // caution icon, the corrupt-download message, or that nothing came.
+    // package"), the file `file`: the service's refusal or page, readable
+    // and with the caution icon, the corrupt-download message, or that
+    // nothing came.
     static void handleErrorFiles(const QString &file, const QString &what);
+    // The same for what arrived, read from the file Velk holds, `fd`.
+    static void handleErrorFileAt(int fd, const QString &what);
+    // The same for `bytes`, what arrived.
+    static void handleErrorBytes(const QByteArray &bytes, const QString &what);
 
     bool loggingOn = false;
     bool userCancelled = false;
