@@ -5,11 +5,15 @@
 // time from main to the painted list, its peak memory (VmHWM) and its minor
 // and major page faults.
 //
-//   startup_month [--runs N] [--profile DIR] [LINES ...]
+//   startup_month [--runs N] [--profile DIR] [--root-and-pilot] [LINES ...]
 //
 // The month has VELK_BENCH_LINES lines (1,000 by default) unless sizes are
 // given; several sizes run in turns, so that they meet the same machine, and
-// the last one is compared with the first. --profile keeps each size's
+// the last one is compared with the first. With --root-and-pilot (run as
+// root), each size starts in turns as root on root's own profile, where
+// every way Velk opens is judged, and as the pilot (the user 65534) on his,
+// where none is, and root's time is compared with the pilot's: it should
+// be within 10%. --profile keeps each size's
 // profile in DIR/LINES, so that one start-up can be run under a profiler:
 //   HOME=DIR/4000 XDG_CONFIG_HOME=DIR/4000/config XDG_DATA_HOME=DIR/4000/data
 //   QT_QPA_PLATFORM=offscreen heaptrack startup_month --child
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <grp.h>
 #include <memory>
 #include <sys/resource.h>
 #include <vector>
@@ -39,6 +44,7 @@
 #include "linelist/brixlistbox.h"
 #include "mainwindow/mainwindow.h"
 #include "packagegen.h"
+#include "playspilot.h"
 #include "plist/plist.h"
 #include "plist/plistdict.h"
 #include "settings/prefsmodule.h"
@@ -115,10 +121,10 @@ int runChild(int argc, char **argv, Clock::time_point start)
 // whose settings name it, as after the pilot's last session.
 struct Profile
 {
-    Profile(int lines, const QString &keepIn) : lines(lines)
+    Profile(int lines, const QString &keepIn, bool pilot = false) : lines(lines), pilot(pilot)
     {
         if (!keepIn.isEmpty()) {
-            kept = keepIn + u'/' + QString::number(lines);
+            kept = keepIn + u'/' + QString::number(lines) + (pilot ? "-pilot" : "");
             QDir().mkpath(kept);
         }
         qputenv("VELK_BENCH_LINES", QByteArray::number(lines));
@@ -133,11 +139,15 @@ struct Profile
         prefsModule::myLastBidFileOpened = package.packageId;
         prefsModule::savePrefs(*application.prefs);
         environment = QProcessEnvironment::systemEnvironment();
+        // His profile, all of it.
+        if (pilot)
+            velkbench::PlaysPilot(true, path());
     }
 
     QString path() const { return kept.isEmpty() ? dir.path() : kept; }
 
     int lines;
+    bool pilot;
     QTemporaryDir dir;
     QString kept;
     QProcessEnvironment environment;
@@ -155,6 +165,14 @@ Figures runOnce(const Profile &profile)
 {
     QProcess child;
     child.setProcessEnvironment(profile.environment);
+    // The pilot's start is his process from its first step.
+    if (profile.pilot)
+        child.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 ||
+                ::setresgid(velkbench::kPilot, velkbench::kPilot, velkbench::kPilot) != 0 ||
+                ::setresuid(velkbench::kPilot, velkbench::kPilot, velkbench::kPilot) != 0)
+                ::_exit(126);
+        });
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChild)});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
@@ -178,6 +196,7 @@ int runParent(int argc, char **argv)
     QApplication qtApplication(argc, argv);
     velk::Messages::startCapture();
     int runs = 5;
+    bool rootAndPilot = false;
     QString keepIn;
     QList<int> sizes;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -186,25 +205,32 @@ int runParent(int argc, char **argv)
             runs = std::max(1, arguments[++i].toInt());
         else if (arguments[i] == QLatin1String("--profile") && i + 1 < arguments.size())
             keepIn = QDir(arguments[++i]).absolutePath();
+        else if (arguments[i] == QLatin1String("--root-and-pilot"))
+            rootAndPilot = true;
         else if (arguments[i].toInt() > 0)
             sizes.append(std::min(arguments[i].toInt(), PackageGen::kMaxPairings / 3));
     }
     if (sizes.isEmpty())
         sizes.append(velkbench::benchLines());
 
+    if (rootAndPilot && ::geteuid() != 0)
+        qFatal("startup_month: only root may start as root and as the pilot");
     std::vector<std::unique_ptr<Profile>> profiles;
-    for (const int lines : sizes)
+    for (const int lines : sizes) {
         profiles.push_back(std::make_unique<Profile>(lines, keepIn));
-    QList<QList<Figures>> figures(sizes.size());
+        if (rootAndPilot)
+            profiles.push_back(std::make_unique<Profile>(lines, keepIn, true));
+    }
+    QList<QList<Figures>> figures(qsizetype(profiles.size()));
     for (int run = 0; run < runs; ++run) {
         for (size_t s = 0; s < profiles.size(); ++s)
             figures[static_cast<qsizetype>(s)].append(runOnce(*profiles[s]));
     }
 
-    std::printf("%8s %10s %10s %12s %12s %12s\n", "lines", "best ms", "median ms", "peak MiB",
-                "minor flt", "major flt");
+    std::printf("%8s %6s %10s %10s %12s %12s %12s\n", "lines", "as", "best ms", "median ms",
+                "peak MiB", "minor flt", "major flt");
     QList<double> best;
-    for (qsizetype s = 0; s < sizes.size(); ++s) {
+    for (qsizetype s = 0; s < qsizetype(profiles.size()); ++s) {
         QList<double> times;
         long peak = 0;
         long minor = 0;
@@ -216,12 +242,18 @@ int runParent(int argc, char **argv)
             major = std::max(major, f.majorFaults);
         }
         best.append(*std::min_element(times.cbegin(), times.cend()));
-        std::printf("%8d %10.1f %10.1f %12.1f %12ld %12ld\n", sizes[s], best.last(), median(times),
-                    static_cast<double>(peak) / 1024.0, minor, major);
+        const Profile &profile = *profiles[size_t(s)];
+        std::printf("%8d %6s %10.1f %10.1f %12.1f %12ld %12ld\n", profile.lines,
+                    profile.pilot ? "pilot" : (::geteuid() == 0 ? "root" : "user"), best.last(),
+                    median(times), static_cast<double>(peak) / 1024.0, minor, major);
+        if (profile.pilot)
+            std::printf("best time as root over as the pilot at %d lines: %.2fx\n", profile.lines,
+                        best[s - 1] / best[s]);
     }
+    const int perSize = rootAndPilot ? 2 : 1;
     if (sizes.size() > 1)
         std::printf("best time at %d lines over %d lines: %.2fx\n", sizes.last(), sizes.first(),
-                    best.last() / best.first());
+                    best[best.size() - perSize] / best.first());
     return 0;
 }
 

@@ -4,7 +4,10 @@
 // already has in any letter case. 500 and 4,000 support files side by side
 // (an archive may hold up to 20,000 entries); each case also gives the time
 // ("coldMs"), the peak memory and the minor page faults of a fresh process
-// that joins once.
+// that joins once. Run as root, each case runs as root on root's own
+// folders ("pilot:0"), where every way Velk opens is judged, and as the
+// pilot on his ("pilot:1"), where none is: root's run should be within 10%
+// of the pilot's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "benchrun.h"
 #include "disk/staging.h"
 #include "freshprocess.h"
+#include "playspilot.h"
 
 namespace {
 
@@ -83,21 +87,26 @@ struct FirstJoin
     double minorFaults = 0;
 };
 
-FirstJoin firstJoin(int files)
+FirstJoin firstJoin(int files, bool pilot)
 {
     const QList<QByteArray> fields =
-        velkbench::runFresh({kJoinOnce, QByteArray::number(files)}).split(' ');
+        velkbench::runFresh({kJoinOnce, QByteArray::number(files), QByteArray::number(pilot)})
+            .split(' ');
     if (fields.size() != 3)
         return {};
     return {fields[0].toDouble(), fields[1].toDouble() / 1024.0, fields[2].toDouble()};
 }
 
-// The child's side: joins once and prints the milliseconds it took, its
-// peak memory in KiB and the minor page faults of the join.
-int joinOnce(int files)
+// The child's side: joins once, as the pilot where told, and prints the
+// milliseconds it took, its peak memory in KiB and the minor page faults of
+// the join.
+int joinOnce(int files, bool pilot)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
+        return 1;
+    const velkbench::PlaysPilot who(pilot, dir.path());
+    if (!who.plays())
         return 1;
     const Join join(dir.path(), files);
     rusage before{};
@@ -117,7 +126,13 @@ int joinOnce(int files)
 void BM_JoinSupportFiles(benchmark::State &state)
 {
     const int files = static_cast<int>(state.range(0));
+    const bool pilot = state.range(1) != 0;
     QTemporaryDir dir;
+    const velkbench::PlaysPilot who(pilot, dir.path());
+    if (!who.plays()) {
+        state.SkipWithError(who.whyNot().c_str());
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto join = std::make_unique<Join>(dir.path(), files);
@@ -130,7 +145,7 @@ void BM_JoinSupportFiles(benchmark::State &state)
         join.reset();
         state.ResumeTiming();
     }
-    const FirstJoin first = firstJoin(files);
+    const FirstJoin first = firstJoin(files, pilot);
     state.counters["coldMs"] = first.ms;
     state.counters["peakMiB"] = first.peakMiB;
     state.counters["minorFaults"] = first.minorFaults;
@@ -144,9 +159,8 @@ double best(const std::vector<double> &times)
 } // namespace
 
 BENCHMARK(BM_JoinSupportFiles)
-    ->Arg(500)
-    ->Arg(4000)
-    ->ArgName("files")
+    ->ArgsProduct({{500, 4000}, {0, 1}})
+    ->ArgNames({"files", "pilot"})
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("best", best)
     ->Repetitions(3)
@@ -154,7 +168,7 @@ BENCHMARK(BM_JoinSupportFiles)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], kJoinOnce) == 0)
-        return joinOnce(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], kJoinOnce) == 0)
+        return joinOnce(std::atoi(argv[2]), std::atoi(argv[3]) != 0);
     return velkbench::runBenchmarks(argc, argv);
 }
