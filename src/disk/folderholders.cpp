@@ -296,8 +296,7 @@ public:
         return true;
     }
 
-    bool meets(const HeldFolder &in, const struct stat &item, const std::string &path,
-               Taken) override
+    bool meets(const HeldFolder &in, const struct stat &item, const std::string &path) override
     {
         metAgain();
         // In a folder with the sticky bit, only root and its owner may

@@ -149,8 +149,7 @@ public:
         return true;
     }
 
-    bool meets(const HeldFolder &in, const struct stat &item, const std::string &path,
-               Taken) override
+    bool meets(const HeldFolder &in, const struct stat &item, const std::string &path) override
     {
         // Whoever may write in a folder may put another item in the place
         // of one; with the sticky bit, only its owner may.

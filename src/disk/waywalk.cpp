@@ -107,18 +107,15 @@ WayEnd walkWay(HeldFolder start, std::deque<std::string> names, bool followLast,
             end.name = name;
             return end;
         }
-        std::optional<HeldFolder> into;
         if (S_ISDIR(item.st_mode)) {
-            if (!watcher.meets(at, item, path, last ? Taken::Last : Taken::Entered))
+            if (!watcher.meets(at, item, path))
                 return ended(0, true);
             UniqueFd fd(
                 ::openat(at.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
             if (!fd)
                 return ended(errno, false);
             const int held = fd.get();
-            into = HeldFolder{held, std::make_shared<const UniqueFd>(std::move(fd)), item, path};
-        }
-        if (into) {
+            HeldFolder into{held, std::make_shared<const UniqueFd>(std::move(fd)), item, path};
             if (last) {
                 ended(0, false);
                 end.name = name;
@@ -127,13 +124,13 @@ WayEnd walkWay(HeldFolder start, std::deque<std::string> names, bool followLast,
                 end.itemFolder = std::move(into);
                 return end;
             }
-            at = std::move(*into);
+            at = std::move(into);
             if (!watcher.holds(at, true))
                 return ended(0, true);
             continue;
         }
         if (S_ISLNK(item.st_mode) && (!last || followLast)) {
-            if (!watcher.meets(at, item, path, Taken::Followed))
+            if (!watcher.meets(at, item, path))
                 return ended(0, true);
             if (++links > kMostLinks)
                 return ended(ELOOP, false);
@@ -152,7 +149,7 @@ WayEnd walkWay(HeldFolder start, std::deque<std::string> names, bool followLast,
             continue;
         }
         // An item that is no folder ends the way, the last or not.
-        if (!watcher.meets(at, item, path, last ? Taken::Last : Taken::Entered))
+        if (!watcher.meets(at, item, path))
             return ended(0, true);
         if (!last)
             return ended(ENOTDIR, false);

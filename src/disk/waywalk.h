@@ -27,13 +27,6 @@ struct HeldFolder
     std::string path;
 };
 
-// What a walk does with an item it meets.
-enum class Taken {
-    Entered,  // a folder it goes on in
-    Followed, // a link it follows
-    Last      // the last item of the way
-};
-
 // Told what a walk meets as it goes; an answer false stops it there.
 class WayWatcher
 {
@@ -43,10 +36,9 @@ public:
     // a link or "..", or, where `steppedIn`, one it stepped into from the
     // folder it held.
     virtual bool holds(const HeldFolder &folder, bool steppedIn) = 0;
-    // In the folder `in` that it holds, the walk meets `item` at `path` and
-    // takes it as `taken`.
-    virtual bool meets(const HeldFolder &in, const struct stat &item, const std::string &path,
-                       Taken taken) = 0;
+    // In the folder `in` that it holds, the walk meets `item` at `path`,
+    // before it goes on in it, follows it or ends there.
+    virtual bool meets(const HeldFolder &in, const struct stat &item, const std::string &path) = 0;
 };
 
 // Where a walk ended.
